@@ -180,14 +180,16 @@ DocumentWindows::~DocumentWindows() {
 bool DocumentWindows::PlaceWindow(frmChildDoc& w, int16_t tag) {
   const bool first = !w.Visible();
   if (zt::forms::MdiForm* parent = frame_ ? frame_->MdiParent() : nullptr) {
-    w.ShowAsMdiChild(*parent);
     if (first) {
       // A new window takes most of the document area, a little below and
-      // right of the one before it.
+      // right of the one before it; placed before it is shown, it is laid
+      // out once.
+      w.MakeMdiChild(*parent);
       const int32_t step = 300 * ((tag - 1) % 6);
       zt::forms::SetOuterSize(w, frame_->ClientWidth() * 3 / 4, frame_->ClientHeight() * 3 / 4);
       w.Move(step, step);
     }
+    w.ShowAsMdiChild(*parent);
   } else {
     if (w.Width() < 1500) w.Resize(9000, 7000);
     w.Show();

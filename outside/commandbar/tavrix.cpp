@@ -16,6 +16,13 @@ namespace zt::commandbar {
 struct Tavrix::Impl {
   std::vector<std::shared_ptr<Tool>> tools;  // collection order
   std::unordered_map<std::string, std::shared_ptr<Tool>> byId;  // folded ids
+  // The same by each id as it was given: the program asks by those, and a
+  // lookup that finds one folds nothing.
+  struct ExactHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::shared_ptr<Tool>, ExactHash, std::equal_to<>> byExactId;
   std::vector<std::unique_ptr<Bar>> bars;                       // stored order
   std::unordered_map<std::string, Bar*> byName;
   std::map<int16_t, std::vector<Tool*>> byShortcut;  // collection order
@@ -27,6 +34,7 @@ struct Tavrix::Impl {
 
   Tool& Find(std::string_view id) const { return *FindShared(id); }
   const std::shared_ptr<Tool>& FindShared(std::string_view id) const {
+    if (auto exact = byExactId.find(id); exact != byExactId.end()) return exact->second;
     auto it = byId.find(zt::text::Fold(id));
     if (it == byId.end()) {
       Raise(kErrNoSuchTool, "The command bar holds no tool \"" + std::string(id) + "\"");
@@ -144,6 +152,7 @@ std::shared_ptr<Tool> ToolCollection::Add(std::string_view id) {
   tool->owner_ = &owner_;
   d.tools.push_back(tool);
   d.byId.emplace(key, tool);
+  d.byExactId.emplace(tool->ID(), tool);
   if (d.binder) d.binder->Bind(*tool);
   if (d.view) d.view->ToolAdded(*tool);
   return tool;
@@ -155,6 +164,7 @@ void ToolCollection::Remove(std::string_view id) {
   const std::shared_ptr<Tool> keep = d.byId.at(zt::text::Fold(id));
   std::erase(d.tools, keep);
   d.byId.erase(zt::text::Fold(id));
+  d.byExactId.erase(keep->ID());
   if (tool.Shortcut() != 0) std::erase(d.byShortcut[tool.Shortcut()], &tool);
   if (tool.menu_) std::erase(tool.menu_->openers_, &tool);
   std::vector<Bar*> bars = tool.onBars_;
@@ -219,6 +229,7 @@ Tavrix::Tavrix(const Catalogue& layout) : d_(std::make_unique<Impl>()), tools_(*
       Raise(kErrCatalogue, layout.file + ", line " + std::to_string(t.line) + ": \"" + t.id +
                                "\" is described twice");
     }
+    d_->byExactId.emplace(t.id, tool);
     if (t.shortcut != 0) d_->byShortcut[t.shortcut].push_back(tool.get());
     d_->tools.push_back(tool);
     made.push_back(tool);

@@ -25,17 +25,22 @@ detail::Blob Stream(const Page& page, int kind) {
   return doc->LoadStream(p, kind);
 }
 
-void SetStream(Page& page, int kind, std::string bytes) {
+void SetStream(Page& page, int kind, detail::Blob bytes) {
   PageState& p = Loaded(page);
   const uint32_t bit = 1u << kind;
-  if (bytes.empty() && (kind == detail::kSound || kind == detail::kPicture)) {
+  if (bytes->empty() && (kind == detail::kSound || kind == detail::kPicture)) {
     p.present &= ~bit;
   } else {
     p.present |= bit;
   }
-  p.streams[kind] = std::make_shared<const std::string>(std::move(bytes));
+  p.streams[kind] = std::move(bytes);
   p.streamDirty |= bit;
   p.propsDirty = true;  // the row records which streams exist
+  if (auto doc = p.doc.lock()) doc->HoldContent(p);
+}
+
+void SetStream(Page& page, int kind, std::string bytes) {
+  SetStream(page, kind, std::make_shared<const std::string>(std::move(bytes)));
 }
 
 bool Has(const Page& page, int kind) { return (Loaded(page).present & (1u << kind)) != 0; }
@@ -170,6 +175,10 @@ void Page::CopyTextPictureToPage(const std::string& path, bool) {
 void Page::SetTextPicture(std::string tiffBytes) {
   if (!IsTiff(tiffBytes)) Raise(kErrTiffUnreadable, "The picture is not a TIFF file.");
   SetStream(*this, detail::kPicture, std::move(tiffBytes));
+}
+void Page::SetTextPicture(std::shared_ptr<const std::string> tiffBytes) {
+  if (!tiffBytes || !IsTiff(*tiffBytes)) Raise(kErrTiffUnreadable, "The picture is not a TIFF file.");
+  SetStream(*this, detail::kPicture, detail::Blob(std::move(tiffBytes)));
 }
 void Page::CopyRTFTextToPage(const std::string& path, bool) {
   SetStream(*this, detail::kRtf, detail::ReadWholeFile(path));

@@ -112,6 +112,9 @@ class Page : public std::enable_shared_from_this<Page> {
   // Replaces the text picture by these TIFF bytes, as CopyTextPictureToPage
   // does by a file's.
   void SetTextPicture(std::string tiffBytes);
+  // The same, the bytes shared with whoever else reads them (they never
+  // change).
+  void SetTextPicture(std::shared_ptr<const std::string> tiffBytes);
 
   std::shared_ptr<PageStream> OCRStream();
   std::shared_ptr<PageStream> OCRStream2();

@@ -3,6 +3,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 #if defined(__x86_64__)
 #include <immintrin.h>  // carry-less multiplies for the sums
 #endif
@@ -434,6 +436,13 @@ void DocCore::MarkClean() {
     p.marksDirty->value = false;
     p.streamDirty = 0;
     p.persisted = true;
+    // What the file now holds is read again when asked, as for a page
+    // read from it: only the pages read or written last keep it (a book
+    // added page by page would otherwise keep every picture twice).
+    if (p.section.expired() || std::find(contentHeld.begin(), contentHeld.end(), id) != contentHeld.end())
+      continue;
+    for (int k = 0; k < kStreamKinds; ++k)
+      if ((p.present & (1u << k)) != 0) p.streams[k].reset();
   }
   deleted.clear();
   committedTag = tag;

@@ -83,6 +83,7 @@ struct ControlCore {
   // The engines working ahead on the pages of a file; null until asked.
   std::unique_ptr<WorkAhead> ahead;
   int32_t aheadEngines = 0;  // 0: one for each core besides the worker's
+  std::shared_ptr<MachineMemory> memory;  // bounds the engines ahead; null: no bound
 
   int32_t PositionOf(const OcrPage* page) const;
   void Start(OcrPage& page, int16_t& tasks, bool noColumns);

@@ -188,7 +188,12 @@ Glyphor::Glyphor()
 }
 
 Glyphor::Glyphor(std::vector<std::shared_ptr<RecognitionBackend>> engines)
+    : Glyphor(std::move(engines), SystemMemory()) {}
+
+Glyphor::Glyphor(std::vector<std::shared_ptr<RecognitionBackend>> engines,
+                 std::shared_ptr<MachineMemory> memory)
     : core_(std::make_shared<detail::ControlCore>(ControlLoop())), pages_(core_) {
+  core_->memory = std::move(memory);
   std::vector<std::shared_ptr<Engine>> list;
   for (auto& backend : engines) {
     if (backend) list.push_back(std::make_shared<Engine>(std::move(backend)));
@@ -242,7 +247,7 @@ detail::WorkAhead* Ahead(detail::ControlCore& core) {
                                 ? core.aheadEngines
                                 : detail::WorkAhead::ThreadsFor(detail::UsableCores());
     if (engines <= 0) return nullptr;
-    core.ahead = std::make_unique<detail::WorkAhead>(engines, core.events);
+    core.ahead = std::make_unique<detail::WorkAhead>(engines, core.events, core.memory);
   }
   return core.ahead.get();
 }

@@ -91,6 +91,18 @@ class EngineCollection {
   int32_t selected_ = 1;
 };
 
+// What the control asks of the machine it runs on.
+class MachineMemory {
+ public:
+  virtual ~MachineMemory() = default;
+  // Bytes the system can still give without swapping; -1 when it cannot
+  // tell.
+  virtual int64_t AvailableBytes() = 0;
+};
+
+// The system's own figure (MemAvailable of /proc/meminfo).
+std::shared_ptr<MachineMemory> SystemMemory();
+
 class Glyphor {
  public:
   // Tesseract with the languages installed in the system's tessdata
@@ -98,6 +110,9 @@ class Glyphor {
   Glyphor();
   // The engines given, the first selected with its first language enabled.
   explicit Glyphor(std::vector<std::shared_ptr<RecognitionBackend>> engines);
+  // The same, with the memory figure that bounds the engines working ahead.
+  Glyphor(std::vector<std::shared_ptr<RecognitionBackend>> engines,
+          std::shared_ptr<MachineMemory> memory);
   ~Glyphor();
   Glyphor(const Glyphor&) = delete;
   Glyphor& operator=(const Glyphor&) = delete;
@@ -128,7 +143,8 @@ class Glyphor {
 
   // Recognition ahead of a file's pages: the pages after current (1-based)
   // up to last of the TIFF or PDF file are recognised on the other cores,
-  // one engine a core, with tasks (the whole set a new page's TasksToDo
+  // one engine a core as far as half the machine's available memory holds
+  // them (at least one), with tasks (the whole set a new page's TasksToDo
   // holds), noColumns and the languages in use now.  An OCR page that later
   // runs the same tasks on the same picture with the same settings gets that
   // result in place of running the engine again, with the same events; any
@@ -157,6 +173,9 @@ class Glyphor {
   // Drops the work ahead, cancelling what runs (an OCR page waiting for it
   // ends cancelled).
   void StopWorkAhead();
+  // An engine ahead is ended, and its memory given back to the system, once
+  // no page is left for it, or when no work has come for two seconds; the
+  // next WorkAhead starts engines again.
   // Pages worked ahead and not yet taken or dropped; of them, those whose
   // picture is ready for LoadImage.
   int32_t PagesWorkedAhead() const;

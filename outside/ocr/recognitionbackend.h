@@ -78,6 +78,10 @@ class RecognitionBackend {
   // Another engine of the same kind and languages, for another thread to
   // use on its own; called on that thread.
   virtual std::shared_ptr<RecognitionBackend> NewInstance() const = 0;
+  // The memory an instance takes while it reads pages in these languages
+  // (its models and a page's work), in bytes; what bounds the number of
+  // engines a machine can run side by side.
+  virtual int64_t InstanceBytes(const std::vector<std::string>& languages) const = 0;
   // The image is read, never changed.
   // Clockwise degrees (0, 90, 180, 270) that make the page upright.
   virtual int32_t DetectOrientation(Pix* image, EngineProgress& progress) = 0;

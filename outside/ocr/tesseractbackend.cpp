@@ -108,6 +108,23 @@ bool TesseractBackend::IsRecognizableFile(const std::string& path) const {
   return file.kind != FileKind::kUnknown && CountPages(file) > 0;
 }
 
+int64_t TesseractBackend::InstanceBytes(const std::vector<std::string>& languages) const {
+  // Measured on Letter pages at 300 dpi: an engine's resident memory is
+  // about 16 MB for a page's work and three times the size of each model it
+  // loads (English with the orientation model: 60 MB).
+  constexpr int64_t kPageWork = 16 << 20;
+  constexpr int64_t kPerModelByte = 3;
+  int64_t models = 0;
+  std::vector<std::string> files = languages;
+  files.push_back("osd");
+  for (const std::string& code : files) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(folder_ + "/" + code + kSuffix, ec);
+    if (!ec) models += static_cast<int64_t>(size);
+  }
+  return kPageWork + kPerModelByte * models;
+}
+
 TesseractEngine& TesseractBackend::Engine() {
   if (!engine_) {
     const auto make = reinterpret_cast<TesseractFactory>(

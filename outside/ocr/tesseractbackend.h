@@ -31,6 +31,7 @@ class TesseractBackend : public RecognitionBackend {
   std::shared_ptr<RecognitionBackend> NewInstance() const override {
     return std::make_shared<TesseractBackend>(folder_);
   }
+  int64_t InstanceBytes(const std::vector<std::string>& languages) const override;
   int32_t DetectOrientation(Pix* image, EngineProgress& progress) override;
   std::vector<EngineBlock> Recognize(Pix* image, const RecognizeRequest& request,
                                      EngineProgress& progress) override;

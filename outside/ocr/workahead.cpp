@@ -1,7 +1,10 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "outside/ocr/workahead.h"
 
+#include <malloc.h>
 #include <sched.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <functional>
@@ -113,13 +116,89 @@ int32_t WorkAhead::ThreadsFor(int32_t cores) {
   return std::max(0, cores - 1);
 }
 
-WorkAhead::WorkAhead(int threads, std::shared_ptr<CallChannel> events)
-    : threads_(std::max(1, threads)), events_(std::move(events)) {}
+int32_t WorkAhead::EnginesFor(int32_t most, int32_t running, int64_t available, int64_t cost) {
+  if (available < 0 || cost <= 0) return most;
+  // The rest of the machine, the document and the engines' peaks need the
+  // other half.
+  const int64_t more = available / 2 / cost;
+  return static_cast<int32_t>(std::clamp<int64_t>(running + more, 1, most));
+}
+
+namespace {
+
+class ProcMemInfo final : public MachineMemory {
+ public:
+  int64_t AvailableBytes() override {
+    std::FILE* f = std::fopen("/proc/meminfo", "re");
+    if (!f) return -1;
+    char line[256];
+    int64_t kib = -1;
+    while (std::fgets(line, sizeof line, f)) {
+      long long value = 0;
+      if (std::sscanf(line, "MemAvailable: %lld kB", &value) == 1) {
+        kib = value;
+        break;
+      }
+    }
+    std::fclose(f);
+    return kib < 0 ? -1 : kib * 1024;
+  }
+};
+
+// What the freed engine held goes back to the system now: the allocator
+// would keep the free blocks of the thread's arena for the next engine.
+void GiveBackFreedMemory() { malloc_trim(0); }
+
+}  // namespace
+
+WorkAhead::WorkAhead(int threads, std::shared_ptr<CallChannel> events,
+                     std::shared_ptr<MachineMemory> memory)
+    : threads_(std::max(1, threads)), events_(std::move(events)), memory_(std::move(memory)) {}
 
 WorkAhead::~WorkAhead() {
   Stop();
-  for (Thread& t : pool_) t.RequestStop();
+  for (auto& w : pool_) w->thread.RequestStop();
   pool_.clear();  // joins; a cancelled engine call returns soon
+}
+
+void WorkAhead::StartThreads(int32_t wanted) {
+  std::vector<std::unique_ptr<Worker>> over;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = pool_.begin(); it != pool_.end();) {
+      if ((*it)->returned) {
+        over.push_back(std::move(*it));
+        it = pool_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  over.clear();  // joins threads whose body is over
+  int32_t more = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    more = std::max(0, wanted - running_);
+    running_ += more;
+  }
+  // Each runs an engine of its own.
+  for (int32_t i = 0; i < more; ++i) {
+    auto w = std::make_unique<Worker>();
+    Worker& self = *w;
+    pool_.push_back(std::move(w));
+    self.thread = Thread([this, &self](StopToken stop) { Run(stop, self); });
+  }
+}
+
+std::shared_ptr<const FileData> WorkAhead::SharedFile(const std::string& path) {
+  std::lock_guard<std::mutex> lock(fileMutex_);
+  if (sharedPath_ == path) {
+    if (auto file = shared_.lock()) return file;
+  }
+  auto file = std::make_shared<const FileData>(ReadPictureFile(path));
+  sharedPath_ = path;
+  shared_ = file;
+  return file;
 }
 
 int32_t WorkAhead::PagesAhead() const {
@@ -181,12 +260,17 @@ void WorkAhead::Ask(const std::string& path, int32_t current, int32_t last,
     entries_.push_back(e);
     waiting_.push_back(e);
   }
-  const std::size_t wanted =
-      std::min<std::size_t>(static_cast<std::size_t>(threads_), waiting_.size());
+  const int32_t wanted =
+      static_cast<int32_t>(std::min<std::size_t>(static_cast<std::size_t>(threads_), waiting_.size()));
+  const int32_t running = running_;
   lock.unlock();
   wake_.notify_all();
-  // Threads start as they are first needed; each runs an engine of its own.
-  while (pool_.size() < wanted) pool_.emplace_back([this](StopToken stop) { Run(stop); });
+  // Threads start as they are needed, as far as the memory holds their
+  // engines.
+  if (wanted <= running) return;
+  const int64_t available = memory_ ? memory_->AvailableBytes() : -1;
+  const int64_t cost = settings.engine->InstanceBytes(settings.languages);
+  StartThreads(std::min(wanted, EnginesFor(threads_, running, available, cost)));
 }
 
 void WorkAhead::AskPicture(const std::string& path, int32_t page) {
@@ -209,7 +293,7 @@ void WorkAhead::AskPicture(const std::string& path, int32_t page) {
     waiting_.push_front(e);
   }
   wake_.notify_all();
-  if (pool_.empty()) pool_.emplace_back([this](StopToken stop) { Run(stop); });
+  StartThreads(1);
 }
 
 bool WorkAhead::GiveUp(const std::string& path, int32_t page, const std::string& why) {
@@ -236,8 +320,12 @@ bool WorkAhead::GiveUp(const std::string& path, int32_t page, const std::string&
 }
 
 void WorkAhead::Stop() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  for (const auto& e : std::vector<std::shared_ptr<Entry>>(entries_)) Drop(e);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& e : std::vector<std::shared_ptr<Entry>>(entries_)) Drop(e);
+  }
+  // Nothing is left: the engines go.
+  wake_.notify_all();
 }
 
 bool WorkAhead::Take(const std::shared_ptr<TaskJob>& job, std::function<void()> finish) {
@@ -271,6 +359,8 @@ bool WorkAhead::Take(const std::shared_ptr<TaskJob>& job, std::function<void()> 
       if (std::all_of(e->stages.begin(), e->stages.end(),
                       [](const Stage& st) { return st.taken; })) {
         entries_.erase(std::find(entries_.begin(), entries_.end(), e));
+        // The last page taken: the engines go until more is asked for.
+        if (entries_.empty()) wake_.notify_all();
       }
       events_->Post(MakeFuncCall(std::move(finish)));
       return true;
@@ -318,6 +408,7 @@ bool WorkAhead::TakePicture(const FileData& file, const std::string& path, int32
     e->pictureTaken = true;
     // A page with its own words has no tasks to wait for.
     if (e->stages.empty()) entries_.erase(std::find(entries_.begin(), entries_.end(), e));
+    if (entries_.empty()) wake_.notify_all();
     return true;
   }
 }
@@ -350,31 +441,61 @@ bool WorkAhead::Cancel(const std::shared_ptr<TaskJob>& job) {
   return false;
 }
 
-void WorkAhead::Run(StopToken stop) {
+void WorkAhead::Run(StopToken stop, Worker& self) {
   std::shared_ptr<RecognitionBackend> source, engine;
   std::string filePath;
   std::shared_ptr<const FileData> file;
+  // Unlocked: the engine and the file go, and their memory with them.
+  const auto giveBack = [&] {
+    engine.reset();
+    source.reset();
+    file.reset();
+    filePath.clear();
+    GiveBackFreedMemory();
+  };
+  // Under the mutex: no more work for this thread.
+  const auto end = [&](std::unique_lock<std::mutex>& lock) {
+    self.ended = true;
+    --running_;
+    lock.unlock();
+    if (engine || file) giveBack();
+    lock.lock();
+    self.returned = true;
+  };
   while (true) {
     std::shared_ptr<Entry> e;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      if (waiting_.empty() && entries_.empty()) {
-        // Nothing asked for: the engine's memory goes until work comes.
-        lock.unlock();
-        engine.reset();
-        source.reset();
-        file.reset();
-        lock.lock();
-      }
       // A PDF's next page waits while another of its pages is drawn.
       const auto next = [&] {
         return std::find_if(waiting_.begin(), waiting_.end(), [&](const auto& w) {
           return !w->oneAtATime || oneAtATimeDecoding_ == 0;
         });
       };
-      const bool work =
-          stop.WaitFor(lock, wake_, kNoLimit, [&] { return next() != waiting_.end(); });
-      if (!work || stop.StopRequested()) return;
+      const auto idle = [&] { return waiting_.empty() && entries_.empty(); };
+      if (idle() && (engine || file)) {
+        // Nothing asked for: the engine's memory goes until work comes.
+        lock.unlock();
+        giveBack();
+        lock.lock();
+      }
+      const int64_t since = stop.GetClock().NowMs();
+      const bool work = stop.WaitFor(lock, wake_, kIdleLimitMs, [&] {
+        return next() != waiting_.end() || (idle() && (engine || file));
+      });
+      if (stop.StopRequested()) {
+        end(lock);
+        return;
+      }
+      if (!work) {
+        // Another thread may have taken what woke this one.
+        if (stop.GetClock().NowMs() - since < kIdleLimitMs) continue;
+        // No work came: the thread ends, unless pages wait for their turn.
+        if (!waiting_.empty()) continue;
+        end(lock);
+        return;
+      }
+      if (next() == waiting_.end()) continue;  // only woken to give the engine back
       const auto it = next();
       e = *it;
       waiting_.erase(it);
@@ -399,7 +520,7 @@ void WorkAhead::Run(StopToken stop) {
         engine = source ? source->NewInstance() : nullptr;
       }
       if (filePath != e->path || !file) {
-        file = std::make_shared<const FileData>(ReadPictureFile(e->path));
+        file = SharedFile(e->path);
         filePath = e->path;
       }
       std::shared_ptr<const TextBlocks> text;
@@ -492,3 +613,9 @@ void WorkAhead::Run(StopToken stop) {
 }
 
 }  // namespace zt::ocr::detail
+
+namespace zt::ocr {
+
+std::shared_ptr<MachineMemory> SystemMemory() { return std::make_shared<detail::ProcMemInfo>(); }
+
+}  // namespace zt::ocr

@@ -15,6 +15,13 @@
 //
 // The control's thread asks, takes and stops; the threads only read the
 // file, run the engine and post back through the control's channel.
+//
+// An engine is given back (and the memory it freed returned to the
+// system) as soon as no page is left to work on, and its thread ends when
+// no work has come for kIdleLimitMs; the next Ask starts threads again.
+// Threads start only as far as half the machine's available memory holds
+// another engine (at least one thread); the threads share one copy of the
+// file they read.
 
 #include <condition_variable>
 #include <cstdint>
@@ -42,8 +49,13 @@ struct AheadSettings {
 
 class WorkAhead {
  public:
-  // threads: how many engines work ahead (at least 1).
-  WorkAhead(int threads, std::shared_ptr<CallChannel> events);
+  // How long a thread with nothing queued waits for work before it ends.
+  static constexpr int64_t kIdleLimitMs = 2000;
+
+  // threads: how many engines work ahead at most (at least 1); memory:
+  // what bounds them further (null: nothing).
+  WorkAhead(int threads, std::shared_ptr<CallChannel> events,
+            std::shared_ptr<MachineMemory> memory = nullptr);
   ~WorkAhead();
   WorkAhead(const WorkAhead&) = delete;
   WorkAhead& operator=(const WorkAhead&) = delete;
@@ -90,23 +102,42 @@ class WorkAhead {
   int32_t PagesAhead() const;
   int32_t PicturesAhead() const;
   static int32_t ThreadsFor(int32_t cores);
+  // How many engines may run at once when running are running already and
+  // each new one costs cost bytes, with available bytes free (-1: unknown):
+  // new ones take at most half of what is free, and one always may.
+  static int32_t EnginesFor(int32_t most, int32_t running, int64_t available, int64_t cost);
 
   struct Entry;
 
  private:
-  void Run(StopToken stop);
+  struct Worker {
+    Thread thread;
+    bool ended = false;     // under the mutex: it takes no more work
+    bool returned = false;  // under the mutex: its body is over
+  };
+  void Run(StopToken stop, Worker& self);
   void Drop(const std::shared_ptr<Entry>& e);
   void Ready(Entry& e);
+  // Starts threads until wanted run (not ended), joining those that
+  // returned; on the control's thread.
+  void StartThreads(int32_t wanted);
+  // The file at path as the threads share it, read once.
+  std::shared_ptr<const FileData> SharedFile(const std::string& path);
 
   const int threads_;
   std::shared_ptr<CallChannel> events_;
+  std::shared_ptr<MachineMemory> memory_;
+  std::mutex fileMutex_;
+  std::string sharedPath_;                  // under fileMutex_
+  std::weak_ptr<const FileData> shared_;    // under fileMutex_
+  int32_t running_ = 0;                     // threads not ended; under the mutex
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable decoded_;              // a page's decode ended
   int32_t oneAtATimeDecoding_ = 0;               // PDF pages being drawn now
   std::vector<std::shared_ptr<Entry>> entries_;  // in page order
   std::deque<std::shared_ptr<Entry>> waiting_;   // not yet started
-  std::vector<Thread> pool_;
+  std::vector<std::unique_ptr<Worker>> pool_;  // the control's thread only
 };
 
 // The cores this process may run on.

@@ -11,6 +11,7 @@
 #include <sys/stat.h>  // fstat, fchmod
 #include <unistd.h>    // write, pwrite, fsync, close, unlink
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>  // rename, renameat2
 #include <cstdlib>
@@ -289,13 +290,17 @@ std::optional<std::string> ReadOpened(int fd, int* error, uint64_t maxBytes) {
     ::close(fd);
     return std::nullopt;
   }
+  // Read straight into the result, sized for the file's length and one
+  // byte more, so that a file read whole takes one read and no copy; one
+  // that grows meanwhile (or a length the file system does not know) takes
+  // more room as it comes.
   std::string out;
-  // The whole size at once: a string grown a read at a time copies a
-  // large file over and over.
-  if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-  std::vector<char> buf(1 << 16);
+  const uint64_t known = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  out.resize(static_cast<std::size_t>(std::min<uint64_t>(known, maxBytes) + 1));
+  std::size_t used = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buf.data(), buf.size());
+    if (used == out.size()) out.resize(std::max<std::size_t>(out.size() * 2, 1 << 16));
+    const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       SetError(error, errno);
@@ -303,14 +308,15 @@ std::optional<std::string> ReadOpened(int fd, int* error, uint64_t maxBytes) {
       return std::nullopt;
     }
     if (n == 0) break;
-    if (out.size() + static_cast<uint64_t>(n) > maxBytes) {
+    if (used + static_cast<uint64_t>(n) > maxBytes) {
       SetError(error, EFBIG);
       ::close(fd);
       return std::nullopt;
     }
-    out.append(buf.data(), static_cast<std::size_t>(n));
+    used += static_cast<std::size_t>(n);
   }
   ::close(fd);
+  out.resize(used);
   SetError(error, 0);
   return out;
 }

@@ -227,9 +227,16 @@ std::string LCase(std::string_view s) { return MapChars(s, ToLower); }
 std::string UCase(std::string_view s) { return MapChars(s, ToUpper); }
 
 std::string Fold(std::string_view s) {
+  // The names folded most (tools, keys, controls, on every command-state
+  // lookup) are ASCII, whose fold is its lower case, byte by byte.
+  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string ascii(s);
+    for (char& c : ascii)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    return ascii;
+  }
   // Lower case of the upper case, so that pairs like the two Greek sigmas
-  // and the Kelvin sign fold together.  The names folded most (tools,
-  // keys, controls) are ASCII, whose fold is its lower case.
+  // and the Kelvin sign fold together.
   return MapChars(s, [](char32_t c) -> char32_t {
     if (c < 0x80) return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
     return ToLower(ToUpper(c));

@@ -343,10 +343,15 @@ void Form::SetFont(const Font& font) {
 }
 Font Form::GetFont() const { return d_->font; }
 
-std::string Form::Caption() const { return d_->window->windowTitle().toStdString(); }
+std::string Form::Caption() const {
+  return (d_->heldTitle ? *d_->heldTitle : d_->window->windowTitle()).toStdString();
+}
 void Form::SetCaption(const std::string& caption) {
-  const bool hadTitle = !d_->window->windowTitle().isEmpty();
-  d_->window->setWindowTitle(QString::fromStdString(caption));
+  const bool hadTitle = !(d_->heldTitle ? *d_->heldTitle : d_->window->windowTitle()).isEmpty();
+  if (d_->heldTitle)
+    d_->heldTitle = QString::fromStdString(caption);
+  else
+    d_->window->setWindowTitle(QString::fromStdString(caption));
   if (hadTitle != !caption.empty() && !d_->controlBox) d_->ApplyWindowFlags();
 }
 

@@ -131,6 +131,10 @@ class Form {
 
   // Shows this form as a child window of an MDI parent.
   void ShowAsMdiChild(MdiForm& parent);
+  // Makes it that child without showing it, so that its size and place
+  // are set before its first show: each change of a shown child's
+  // geometry measures its title bar again.  ShowAsMdiChild shows it.
+  void MakeMdiChild(MdiForm& parent);
   bool IsMdiChild() const;
   // For a child shown in its parent: paints now what the parent has to
   // paint (the child's title bar and edges among it), not the form's own

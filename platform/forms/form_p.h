@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -82,6 +83,10 @@ struct Form::Impl {
   MousePointer pointer = MousePointer::Default;
   MdiForm* mdiParent = nullptr;
   QPointer<QMdiSubWindow> subWindow;
+  // The caption of a child made in its MDI parent and not yet shown and
+  // laid out there: its sub-window gets it only then (each layout of a
+  // sub-window with a title measures and elides that title many times).
+  std::optional<QString> heldTitle;
   bool followsMainWindow = false;
   bool hiddenWithMainWindow = false;  // hidden as the main window was minimised
   // What waits for the first paint; painted once the window was exposed.

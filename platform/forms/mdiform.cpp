@@ -188,12 +188,14 @@ void MdiForm::ArrangeChildren(Arrange how) {
   }
 }
 
-void Form::ShowAsMdiChild(MdiForm& parent) {
+void Form::MakeMdiChild(MdiForm& parent) {
   Load();
   if (!d_->loaded) return;
   auto& m = parent.MdiInternals();
   if (!d_->subWindow) {
     d_->mdiParent = &parent;
+    d_->heldTitle = d_->window->windowTitle();
+    if (!d_->heldTitle->isEmpty()) d_->window->setWindowTitle(QString());
     d_->subWindow = m.area->addSubWindow(d_->window);
     // Its own background painted, the form's paint does not paint the
     // frame around it (title bar and edges) again beneath it.
@@ -208,8 +210,21 @@ void Form::ShowAsMdiChild(MdiForm& parent) {
       m.children.push_back(this);
     }
   }
+}
+
+void Form::ShowAsMdiChild(MdiForm& parent) {
+  MakeMdiChild(parent);
+  if (!d_->loaded || !d_->subWindow) return;
+  auto& m = parent.MdiInternals();
   d_->window->show();
   d_->subWindow->show();
+  if (d_->heldTitle) {
+    // Laid out first, then titled.
+    QCoreApplication::sendPostedEvents(d_->subWindow, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(d_->window, QEvent::LayoutRequest);
+    const QString title = *std::exchange(d_->heldTitle, std::nullopt);
+    if (!title.isEmpty()) d_->window->setWindowTitle(title);
+  }
   m.area->setActiveSubWindow(d_->subWindow);
   Activate();
 }

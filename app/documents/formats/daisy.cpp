@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -227,6 +228,13 @@ class BookReader {
   // A file of the book by its reference, parsed; false after noting why.
   bool Load(const std::string& href, pugi::xml_document& doc, std::string* fullPath = nullptr) {
     const std::string ref = FilePart(href);
+    // A book may name thousands of files that are not there, and the
+    // first look for each missing name is slow: the book's own folder is
+    // listed once, and a plain name it does not hold is missing at once.
+    if (PlainName(ref) && !InBookFolder(ref)) {
+      problems.push_back(ref + ": the file is missing");
+      return false;
+    }
     const std::optional<std::string> path = zt::files::ConfinedPath(folder_, ref);
     if (!path) {
       problems.push_back(ref + ": the name leads out of the book's folder");
@@ -367,7 +375,25 @@ class BookReader {
   int textFiles = 0;
 
  private:
+  static bool PlainName(const std::string& ref) {
+    return !ref.empty() && ref != "." && ref != ".." &&
+           ref.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+  }
+  bool InBookFolder(const std::string& name) {
+    if (!listed_) {
+      listed_ = true;
+      std::error_code ec;
+      for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+        names_.insert(it->path().filename().string());
+      // An unreadable folder says nothing: each name is looked at instead.
+      if (ec) names_.clear(), unlisted_ = true;
+    }
+    return unlisted_ || names_.count(name) != 0;
+  }
+
   std::string folder_;
+  bool listed_ = false, unlisted_ = false;
+  std::unordered_set<std::string> names_;
   bool pictures_;
 };
 

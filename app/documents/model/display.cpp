@@ -190,6 +190,11 @@ void SaveTextPictureToCurrentPage(app::Documents& docs, int16_t tag, const std::
   DocModel& doc = DocOrRaise(docs, tag);
   if (!doc.CurrentPage()) return;
   if (page == 1 && app::pictures::IsOneBilevelPage(tiffFile)) {
+    // The bytes read for the page's decode ahead, if they are this file's.
+    if (auto bytes = app::pictures::TakePageFileReadAhead(tiffFile)) {
+      doc.CurrentPage()->SetTextPicture(std::move(bytes));
+      return;
+    }
     doc.CurrentPage()->CopyTextPictureToPage(tiffFile, false);
     return;
   }

@@ -59,12 +59,51 @@ ZNDImage::TiffFileFacts ProbedFacts(const std::string& tiffPath) {
 
 }  // namespace
 
-void DecodeFirstPageAhead(const std::string& tiffPath) {
-  // The probe's facts stand for the open's own questions after it.
-  if (BitsPerPixel(tiffPath, 1) == 1) ZNDImage::DecodeAhead(tiffPath, 0);
+namespace {
+
+// The one-page file read whole for its decode ahead, kept for the page's
+// store until it is taken or the next open.
+struct ReadAhead {
+  std::string path;
+  zt::files::FileStamp stamp;
+  std::shared_ptr<const std::string> bytes;
+};
+ReadAhead& LastReadAhead() {
+  thread_local ReadAhead last;
+  return last;
 }
 
-void DropPageDecodedAhead() { ZNDImage::DropDecodedAhead(); }
+}  // namespace
+
+void DecodeFirstPageAhead(const std::string& tiffPath) {
+  LastReadAhead() = {};
+  // The probe's facts stand for the open's own questions after it.
+  if (BitsPerPixel(tiffPath, 1) != 1) return;
+  // The store copies such a file whole: one read serves both.
+  if (IsOneBilevelPage(tiffPath)) {
+    const std::optional<zt::files::FileStamp> before = zt::files::StampOf(tiffPath);
+    std::optional<std::string> bytes =
+        before ? zt::files::ReadFile(tiffPath, nullptr, ZNDImage::kKeptFileBytes) : std::nullopt;
+    if (bytes && zt::files::StampOf(tiffPath) == before) {
+      auto shared = std::make_shared<const std::string>(std::move(*bytes));
+      LastReadAhead() = {tiffPath, *before, shared};
+      ZNDImage::DecodeAhead(tiffPath, 0, std::move(shared), *before);
+      return;
+    }
+  }
+  ZNDImage::DecodeAhead(tiffPath, 0);
+}
+
+std::shared_ptr<const std::string> TakePageFileReadAhead(const std::string& tiffPath) {
+  ReadAhead last = std::exchange(LastReadAhead(), {});
+  if (!last.bytes || last.path != tiffPath || zt::files::StampOf(tiffPath) != last.stamp) return nullptr;
+  return last.bytes;
+}
+
+void DropPageDecodedAhead() {
+  LastReadAhead() = {};
+  ZNDImage::DropDecodedAhead();
+}
 
 void KeepPagesDecoded(std::vector<std::string> tiffs) { ZNDImage::KeepDecoded(std::move(tiffs)); }
 

@@ -8,6 +8,7 @@
 // the colour picture beside it for a 24-bit page.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,12 @@ namespace app::pictures {
 // Starts decoding the first page of a TIFF file on a thread of its own,
 // for the page view that is to show it next (ZNDImage::DecodeAhead); only
 // a black-and-white page.
+// A file of one black-and-white page is read whole for it, once: its bytes
+// serve the decode and then the page's store (TakePageFileReadAhead).
 void DecodeFirstPageAhead(const std::string& tiffPath);
+// The bytes of a one-page file DecodeFirstPageAhead read, taken (null
+// when it read none of that file, or the file changed since).
+std::shared_ptr<const std::string> TakePageFileReadAhead(const std::string& tiffPath);
 // Lets go of a page decoded ahead that no page view took.
 void DropPageDecodedAhead();
 // Keeps these page pictures (each a whole one-page TIFF file's bytes)

@@ -166,11 +166,16 @@ struct WindowsBench {
   docwindow::DocumentWindows windows{neighbours, face.get()};
 };
 
-// Argument 1: into the frame, as the program opens it (the window's title
+// frame:1: into the frame, as the program opens it (the window's title
 // bar, its place among the frame's children, the frame's paint); 0: as a
-// window of its own.
+// window of its own.  spare:1: each window stays open, untimed, until the
+// work after its first paint has made the next document's working copy,
+// as while the student reads the page, so that every open but the first
+// takes it; spare:0: each window closes at once and every open makes its
+// own working copy, as a session's first open does.
 void BM_OpenPageToFirstPaint(benchmark::State& state) {
   WindowsBench bench("openpage", state.range(0) != 0);
+  const bool spare = state.range(1) != 0;
   auto& docs = bench.docs;
   auto& windows = bench.windows;
   const std::string page = PageTiff(bench.dir);
@@ -197,7 +202,17 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
       zt::forms::Runtime::DoEvents();
     return painted;
   };
+  // The spare working copy made while the page is read, if it is asked for.
+  int spareFound = 0;
+  auto read = [&] {
+    if (!spare) return;
+    const auto start = std::chrono::steady_clock::now();
+    while (!docs->spareWorkingCopy && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+      zt::forms::Runtime::DoEvents();
+    spareFound += docs->spareWorkingCopy ? 1 : 0;
+  };
   auto close = [&] {
+    read();
     windows.CloseDocument(docs->ActiveDocTag());
     zt::forms::Runtime::DoEvents();
   };
@@ -208,6 +223,7 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
   state.counters["cpus"] = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
   state.counters["first_open_ms"] = MsSince(first);
   if (docs->ActiveDocTag() > 0) close();
+  spareFound = 0;
   // A skipped benchmark runs no rounds.
   if (!firstOk) state.SkipWithError("the page did not open to a paint");
   // Each round's open against the page's decode alone just after it, on
@@ -234,10 +250,12 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
   state.counters["median_ms"] = Median(rounds);
   state.counters["decode_median_ms"] = Median(decodes);
   state.counters["ratio_median"] = Median(ratios);
+  // The rounds after which a spare working copy was there for the next.
+  if (spare) state.counters["spares_made"] = spareFound;
 }
 BENCHMARK(BM_OpenPageToFirstPaint)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"frame", "spare"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(zt::testing::BenchRounds(20));
 

@@ -21,9 +21,15 @@
 // and to the last recognised, pages per minute of both roads, their ratio,
 // and the longest time the UI loop went without running a 10 ms timer
 // while the file was read (how long the program did not answer input
-// between pages).  A smoke run (ZT_BENCH_SMOKE) reads a file of one page
-// of three lines.
+// between pages).  It also prints the program's resident memory: its peak
+// from the open to the last page recognised, and settled, a few seconds
+// after (once the engines that worked ahead have ended), beside the peak
+// of the command.  Run it at 50 and 500 pages for a book's memory (target:
+// a recognised book of 500 pages settled at most 300 MB in the whole
+// program).  A smoke run (ZT_BENCH_SMOKE) reads a file of one page of three
+// lines.
 #include <leptonica/allheaders.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -64,6 +70,34 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A figure of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 unknown.
+int64_t StatusKb(const std::string& name) {
+  std::FILE* f = std::fopen("/proc/self/status", "re");
+  if (!f) return -1;
+  char line[256];
+  int64_t kb = -1;
+  while (std::fgets(line, sizeof line, f)) {
+    long long value = 0;
+    if (std::string(line).rfind(name + ":", 0) == 0 &&
+        std::sscanf(line + name.size() + 1, "%lld", &value) == 1) {
+      kb = value;
+      break;
+    }
+  }
+  std::fclose(f);
+  return kb;
+}
+
+// The peak starts again from what is resident now (the file made above
+// is no part of the road).
+void ResetPeak() {
+  malloc_trim(0);
+  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "we")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
 
 // A Letter page at 300 dpi, 30 lines of text (3 in a smoke run), black
 // and white.
@@ -175,7 +209,30 @@ int main(int argc, char** argv) {
     pixaDestroy(&pixa);
   }
 
+  // The command's road: one run over the whole file, as the engine reads it;
+  // first, while this process is small, since the child's peak counts what
+  // it shared of this one's memory before it started the command.
+  malloc_trim(0);
+  zt::shell::ProcessOptions o;
+  o.args = {"tesseract", tif, dir + "/out", "-l", "eng", "--psm", "3"};
+  if (pdf) o.args = {"pdftoppm", "-r", "300", "-mono", tif, dir + "/out"};
+  o.timeoutMs = 30 * 60 * 1000;
+  o.workingDir = dir;
+  // One thread, as the control's engine runs.
+  o.environment = {"OMP_THREAD_LIMIT=1"};
+  const auto commandStart = Clock::now();
+  const auto r = zt::shell::RunProcess(o);
+  const double commandSeconds =
+      std::chrono::duration<double>(Clock::now() - commandStart).count();
+  if (!r.Succeeded()) {
+    std::printf("%s did not run: %s\n", o.args[0].c_str(), r.error.c_str());
+    return 1;
+  }
+
   // The program's road.
+  ResetPeak();
+  const int64_t startKb = StatusKb("VmRSS");
+  int64_t peakKb = -1, doneKb = -1, settledKb = -1;
   double programSeconds = 0, firstSeconds = 0, allInSeconds = 0;
   int64_t longestPauseMs = 0;
   int recognised = 0;
@@ -213,26 +270,15 @@ int main(int argc, char** argv) {
         30 * 60 * 1000);
     programSeconds = seconds();
     loop.StopTimer(tick);
+    doneKb = StatusKb("VmRSS");
+    // The engines ahead end once idle; the document stays open.
+    zt::testing::RunLoopUntil(loop, [] { return false; }, 4000);
+    settledKb = StatusKb("VmRSS");
+    peakKb = StatusKb("VmHWM");
     const int16_t tag = docs->ActiveDocTag();
     const auto section = docs->Doc(tag)->CurrentSection->Pages();
     for (int32_t p = 1; p <= section->Count(); ++p) recognised += section->Item(p)->ContainsOCRInfo();
     if (!done) std::printf("the program did not finish\n");
-  }
-
-  // The command's road: one run over the whole file, as the engine reads it.
-  zt::shell::ProcessOptions o;
-  o.args = {"tesseract", tif, dir + "/out", "-l", "eng", "--psm", "3"};
-  if (pdf) o.args = {"pdftoppm", "-r", "300", "-mono", tif, dir + "/out"};
-  o.timeoutMs = 30 * 60 * 1000;
-  o.workingDir = dir;
-  // One thread, as the control's engine runs.
-  o.environment = {"OMP_THREAD_LIMIT=1"};
-  const auto start = Clock::now();
-  const auto r = zt::shell::RunProcess(o);
-  const double commandSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-  if (!r.Succeeded()) {
-    std::printf("%s did not run: %s\n", o.args[0].c_str(), r.error.c_str());
-    return 1;
   }
 
   const double programRate = pages / programSeconds * 60, commandRate = pages / commandSeconds * 60;
@@ -245,5 +291,11 @@ int main(int argc, char** argv) {
   std::printf("ratio: %.2f of the command's rate\n", programRate / commandRate);
   std::printf("longest UI loop pause while reading: %lld ms\n",
               static_cast<long long>(longestPauseMs));
+  const auto mb = [](int64_t kb) { return kb / 1024.0; };
+  std::printf("program resident: before the open %.0f MB, peak %.0f MB, at the end %.0f MB, "
+              "settled %.0f MB\n",
+              mb(startKb), mb(peakKb), mb(doneKb), mb(settledKb));
+  std::printf("%s peak resident: %.0f MB\n", pdf ? "pdftoppm" : "tesseract command",
+              mb(r.peakResidentKb));
   return 0;
 }

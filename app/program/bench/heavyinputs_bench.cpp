@@ -119,6 +119,20 @@ std::vector<Input> Inputs() {
       {"pdf_content_64mb", "Heavy.pdf",
        [](const std::string& p) { WriteBytes(p, zt::ocr::testing::HeavyPdf(64u << 20)); }, 1},
       tiff(5000),
+      {"daisy_100000_problems", "ncc.html",
+       [](const std::string& p) {
+         // A navigation centre naming 100,000 SMIL files that are not
+         // there, and one that is.
+         const std::string folder = std::filesystem::path(p).parent_path().string();
+         std::string links;
+         for (int i = 0; i < 100000; ++i)
+           links += "<h1><a href=\"s" + std::to_string(i) + ".smil#t\">C</a></h1>";
+         links += "<h1><a href=\"a.smil#t1\">Here</a></h1>";
+         WriteBytes(p, "<html><body>" + links + "</body></html>\n");
+         WriteBytes(folder + "/a.smil",
+                    "<smil><body><par><text src=\"content.html#c1\"/></par></body></smil>\n");
+         WriteBytes(folder + "/content.html", "<html><body><p id=\"c1\">Found.</p></body></html>\n");
+       }},
       {"docx_unpacking_to_300mb", "Big.docx",
        [](const std::string& p) {
          const std::string part = p + ".xml";

@@ -169,13 +169,22 @@ class ZoomAlong {
 // for pages it knows to be bilevel: a page of another depth is read, then
 // dropped.  A file changed while it is read has another stamp by the time
 // the page is taken.  along, when given, is handed the page's rows.
-CIplImage* Decode(const std::string& path, uint32_t page,
+// bytes, when given, are the file's, read whole with the stamp it had
+// before they were read (stamp given).
+CIplImage* Decode(const std::string& path, uint32_t page, const std::shared_ptr<const std::string>& bytes,
                   std::optional<zt::files::FileStamp>& stamp, ZoomAlong* along) {
-  stamp = zt::files::StampOf(path);
+  if (!bytes) stamp = zt::files::StampOf(path);
   if (!stamp) return nullptr;
   CIplImage* image = nullptr;
   try {
-    CDiskFile file(path, CDiskFile::Mode::Read);
+    std::optional<CDiskFile> disk;
+    std::optional<CSharedBytesFile> inMemory;
+    if (bytes) {
+      inMemory.emplace(bytes);
+    } else {
+      disk.emplace(path, CDiskFile::Mode::Read);
+    }
+    CFile& file = bytes ? static_cast<CFile&>(*inMemory) : *disk;
     const RowsRead rows = [along](const KitImage& bits, int read) { along->Read(bits, read); };
     image = CreateImageFromFile(file, 1, page, nullptr, along != nullptr ? &rows : nullptr);
   } catch (const std::exception&) {
@@ -193,11 +202,14 @@ CIplImage* Decode(const std::string& path, uint32_t page,
 // decode.
 class Ahead {
  public:
-  void Request(const std::string& path, uint32_t page) {
+  void Request(const std::string& path, uint32_t page, std::shared_ptr<const std::string> bytes = nullptr,
+               std::optional<zt::files::FileStamp> stamp = std::nullopt) {
     std::lock_guard<std::mutex> guard(lock_);
     DropLocked();
     path_ = path;
     page_ = page;
+    bytes_ = std::move(bytes);
+    bytesStamp_ = stamp;
     wanted_ = true;
     if (!decoder_.Joinable()) {
       decoder_ = zt::Thread([this](zt::StopToken stop) { Run(stop); });
@@ -249,6 +261,7 @@ class Ahead {
     ++serial_;  // a decode under way is let go when it ends
     wanted_ = false;
     path_.clear();
+    bytes_.reset();
     if (image_ != nullptr) image_->Release();
     image_ = nullptr;
     if (shown_ != nullptr) shown_->Release();
@@ -322,6 +335,8 @@ class Ahead {
       if (!stop.WaitFor(guard, changed_, zt::kNoLimit, [this] { return wanted_; })) continue;
       const std::string path = path_;
       const uint32_t page = page_;
+      const std::shared_ptr<const std::string> bytes = std::exchange(bytes_, nullptr);
+      std::optional<zt::files::FileStamp> stamp = bytesStamp_;
       const uint64_t serial = serial_;
       const std::optional<ZoomRequest> asked = Asked(lastFirst_);
       const int width = lastWidth_, height = lastHeight_;
@@ -332,8 +347,7 @@ class Ahead {
       if (asked) along.emplace(*asked, width, height, lock_, changed_);
       along_ = along ? &*along : nullptr;
       guard.unlock();
-      std::optional<zt::files::FileStamp> stamp;
-      CIplImage* image = Decode(path, page, stamp, along ? &*along : nullptr);
+      CIplImage* image = Decode(path, page, bytes, stamp, along ? &*along : nullptr);
       CBilevelGrayImage* shown = image != nullptr ? ShownWithZoom(image, asked, width, height) : nullptr;
       if (shown == nullptr && along) along->Stop();  // no view waits for it
       guard.lock();
@@ -378,6 +392,9 @@ class Ahead {
   bool decoding_ = false;
   CIplImage* image_ = nullptr;
   CImage* shown_ = nullptr;  // in place of image_: the page made ready for its view
+  // The file's bytes and their stamp, when the request gave them.
+  std::shared_ptr<const std::string> bytes_;
+  std::optional<zt::files::FileStamp> bytesStamp_;
   ZoomAlong* along_ = nullptr;  // the zoom of the page being read, if one is made
   std::optional<zt::files::FileStamp> stamp_;  // the file's before the page was read
   // The first zoom asked of the page handed to a view last, and its size.
@@ -541,6 +558,11 @@ void DropKeptDecoded() { ProcessOwned<Kept>().Drop(); }
 
 void DecodeAhead(const std::string& path, uint32_t page) {
   ProcessOwned<Ahead>().Request(path, page);
+}
+
+void DecodeAhead(const std::string& path, uint32_t page, std::shared_ptr<const std::string> bytes,
+                 const zt::files::FileStamp& stamp) {
+  ProcessOwned<Ahead>().Request(path, page, std::move(bytes), stamp);
 }
 
 CIplImage* TakeDecodedAhead(const std::string& path, uint32_t page) {

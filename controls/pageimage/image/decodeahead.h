@@ -12,8 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/core/files.h"
 
 namespace ZNDImage {
 
@@ -23,6 +26,11 @@ class CIplImage;
 // page from 0, of a file whose page the caller found bilevel (a page of
 // another depth is decoded, then dropped).
 void DecodeAhead(const std::string& path, uint32_t page);
+// The same from the file's bytes, read whole with the file's stamp as it
+// was before they were read: the decode reads no file, and the page is
+// taken only while the file keeps that stamp.
+void DecodeAhead(const std::string& path, uint32_t page, std::shared_ptr<const std::string> bytes,
+                 const zt::files::FileStamp& stamp);
 // The page decoded ahead for path and page, waiting for its decode if it
 // still runs; one reference, the caller's.  Null when there is none, or
 // the file changed since it was read.

@@ -96,6 +96,29 @@ std::size_t CMemFile::Read(void* buffer, std::size_t count) {
   return n;
 }
 
+std::size_t CSharedBytesFile::Read(void* buffer, std::size_t count) {
+  const std::string& bytes = *bytes_;
+  if (pos_ >= bytes.size()) return 0;
+  const std::size_t n = std::min<std::size_t>(count, bytes.size() - static_cast<std::size_t>(pos_));
+  std::memcpy(buffer, bytes.data() + pos_, n);
+  pos_ += n;
+  return n;
+}
+
+void CSharedBytesFile::Write(const void*, std::size_t) {
+  throw CFileException("The stream is read-only");
+}
+
+uint64_t CSharedBytesFile::Seek(int64_t offset, SeekFrom from) {
+  const int64_t base = from == SeekFrom::Begin     ? 0
+                       : from == SeekFrom::Current ? static_cast<int64_t>(pos_)
+                                                   : static_cast<int64_t>(bytes_->size());
+  const int64_t target = base + offset;
+  if (target < 0) throw CFileException("Seek before the beginning of a stream");
+  pos_ = static_cast<uint64_t>(target);
+  return pos_;
+}
+
 void CMemFile::Write(const void* buffer, std::size_t count) {
   const auto at = static_cast<std::size_t>(pos_);
   if (bytes_.size() < at + count) bytes_.resize(at + count);

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -53,6 +54,22 @@ class CDiskFile : public CFile {
  private:
   int fd_ = -1;
   std::string path_;
+};
+
+// Reads bytes that others share and nobody changes, in place; it writes
+// nothing.
+class CSharedBytesFile : public CFile {
+ public:
+  explicit CSharedBytesFile(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)) {}
+  std::size_t Read(void* buffer, std::size_t count) override;
+  void Write(const void* buffer, std::size_t count) override;
+  uint64_t Seek(int64_t offset, SeekFrom from) override;
+  uint64_t GetPosition() const override { return pos_; }
+  uint64_t GetLength() const override { return bytes_->size(); }
+
+ private:
+  std::shared_ptr<const std::string> bytes_;
+  uint64_t pos_ = 0;
 };
 
 class CMemFile : public CFile {

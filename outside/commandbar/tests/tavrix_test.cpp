@@ -83,6 +83,14 @@ TEST_F(TavrixTest, OneObjectPerIdWhateverTheRoad) {
   EXPECT_EQ(ErrorOf([&] { bar.Tools(0); }), zt::errnum::kSubscriptOutOfRange);
   EXPECT_EQ(ErrorOf([&] { bar.Tools(n + 1); }), zt::errnum::kSubscriptOutOfRange);
   EXPECT_EQ(ErrorOf([&] { bar.Bars("main menu"); }), kErrNoSuchBar);  // names as given
+
+  // A tool removed is found by no case of its id; one added, by every case.
+  bar.Tools().Remove("mnuStickyOptions");
+  for (const char* id : {"mnuStickyOptions", "MNUSTICKYOPTIONS"})
+    EXPECT_EQ(ErrorOf([&] { bar.Tools(id); }), kErrNoSuchTool) << id;
+  auto added = bar.Tools().Add("MnuStickyOptions");
+  for (const char* id : {"MnuStickyOptions", "mnuStickyOptions", "MNUSTICKYOPTIONS"})
+    EXPECT_EQ(bar.Tools(id), added) << id;
 }
 
 TEST_F(TavrixTest, PropertiesReadBackAndRunTimeDefaults) {

@@ -411,6 +411,34 @@ TEST_F(DocumentTest, ContentOfPagesLongReadIsReadAgainAndUnsavedContentStays) {
             TinyTiff(1, 0xEE));
 }
 
+// A book added page by page to its file keeps in memory only the content
+// of the pages written or read last once the file holds it: the others read
+// theirs again, and nothing else of them is held.
+TEST_F(DocumentTest, CommittedContentIsLetGoButForThePagesWrittenLast) {
+  {
+    auto d = store.CreateDocument();
+    d->SetFileName(dir + "/book.znd");
+    d->SaveFile();
+  }
+  std::vector<std::shared_ptr<Page>> pages;
+  {
+    auto open = store.OpenDocument(dir + "/book.znd");
+    for (int i = 0; i < 20; ++i) {
+      pages.push_back(open->RootSection()->Pages()->Add());
+      pages.back()->CopyTextPictureToPage(
+          File("p" + std::to_string(i) + ".tif", TinyTiff(1, static_cast<uint8_t>(i))), true);
+    }
+    open->Flush();
+    EXPECT_EQ(pages[0]->DecompressCPCTextBitmapToPicture(), TinyTiff(1, 0));
+  }
+  // With the document gone, only what memory still holds can be read.
+  EXPECT_EQ(ErrorOf([&] { pages[1]->DecompressCPCTextBitmapToPicture(); }), kErrReleased);
+  EXPECT_EQ(pages[19]->DecompressCPCTextBitmapToPicture(), TinyTiff(1, 19));
+  EXPECT_EQ(store.OpenDocument(dir + "/book.znd")
+                ->RootSection()->Pages()->Item(2)->DecompressCPCTextBitmapToPicture(),
+            TinyTiff(1, 1));
+}
+
 TEST_F(DocumentTest, TiffProbeAnswersOrRaises20016) {
   const std::string black = File("b.tif", TinyTiff(1));
   const std::string white = File("w.tif", TinyTiff(0));

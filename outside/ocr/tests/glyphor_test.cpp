@@ -8,7 +8,9 @@
 #include "outside/ocr/tests/recordingsink.h"
 #include "outside/ocr/tests/scriptedbackend.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "outside/ocr/workahead.h"
 #include "platform/core/files.h"
+#include "platform/testing/clocks.h"
 #include "platform/testing/runloop.h"
 #include "platform/testing/testroots.h"
 
@@ -397,6 +399,87 @@ TEST_F(WorkAheadTest, ShutdownStopsTheWorkAheadAndFiresNothing) {
   control_.reset();  // returns without the engine being let go
   for (int i = 0; i < 20; ++i) EventLoop::Ui().RunPending();
   EXPECT_TRUE(sink_.events.empty());
+}
+
+// The engines ahead are given back as soon as no page is left for them,
+// and the next pages asked for start them again.
+TEST_F(WorkAheadTest, TheEnginesAheadGoOnceTheirPagesAreTakenAndComeBackForMore) {
+  control_->WorkAhead(book_, 1, 3, kTasks, false);
+  ASSERT_TRUE(RecognisedTimes(2));
+  ASSERT_TRUE(Read(2));
+  ASSERT_TRUE(Read(3));
+  ASSERT_TRUE(
+      zt::testing::RunLoopUntil(EventLoop::Ui(), [&] { return backend_->instances == 0; }));
+  control_->WorkAhead(book_, 3, 7, kTasks, false);
+  ASSERT_TRUE(RecognisedTimes(6));
+  auto fourth = Read(4);
+  ASSERT_TRUE(fourth);
+  EXPECT_EQ(FirstWord(*fourth), "w403");
+  EXPECT_EQ(backend_->Requests().size(), 6u);  // read ahead, not again
+}
+
+// Pages worked ahead that nobody takes keep their results, but their
+// engines and threads end once no work has come for the idle limit.
+TEST_F(WorkAheadTest, IdleEnginesEndWhilePagesDoneAheadKeepTheirResults) {
+  ManualClock clock;
+  zt::testing::ScopedProcessClock use(&clock);
+  // The control ends before the clock its threads wait on, even on a failure.
+  struct EndFirst {
+    std::unique_ptr<Glyphor>& control;
+    ~EndFirst() { control.reset(); }
+  } endFirst{control_};
+  const int threadsBefore = RunningThreads();
+  backend_->Hold();
+  control_->WorkAhead(book_, 1, 5, kTasks, false);
+  ASSERT_TRUE(backend_->WaitEntered(2));  // an engine on each thread
+  backend_->Release();
+  ASSERT_TRUE(RecognisedTimes(4));
+  ASSERT_TRUE(zt::testing::PollUntil([&] { return clock.Waiters() >= 2; }));
+  EXPECT_EQ(backend_->instances, 2);
+  clock.Advance(detail::WorkAhead::kIdleLimitMs);
+  ASSERT_TRUE(zt::testing::RunLoopUntil(EventLoop::Ui(), [&] {
+    return backend_->instances == 0 && RunningThreads() == threadsBefore;
+  }));
+  EXPECT_EQ(control_->PagesWorkedAhead(), 4);
+  auto second = Read(2);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(FirstWord(*second), "w401");
+  EXPECT_EQ(backend_->Requests().size(), 4u);
+}
+
+// How many engines work ahead: one a core, as far as half the memory the
+// machine has free holds them, and one however little it has.
+TEST_F(WorkAheadTest, TheEnginesAheadAreBoundByTheMachinesMemoryAsWellAsItsCores) {
+  struct FixedMemory : MachineMemory {
+    explicit FixedMemory(int64_t b) : bytes(b) {}
+    int64_t AvailableBytes() override { return bytes; }
+    int64_t bytes;
+  };
+  constexpr int64_t kCost = 100 << 20;
+  const struct {
+    int64_t available;
+    std::size_t engines;
+  } cases[] = {
+      {-1, 3},                           // the machine cannot tell: the cores alone
+      {int64_t{64} << 30, 3},            // plenty
+      {4 * kCost + kCost / 2, 2},        // half of it holds two
+      {kCost, 1},                        // not even one: one all the same
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.available);
+    auto backend = std::make_shared<ScriptedBackend>();
+    backend->wordOfWidth = true;
+    backend->instanceBytes = kCost;
+    Glyphor control({backend}, std::make_shared<FixedMemory>(c.available));
+    control.SetWorkAheadEngines(3);
+    backend->Hold();
+    control.WorkAhead(book_, 1, 7, kTasks, false);  // six pages
+    ASSERT_TRUE(backend->WaitEntered(static_cast<int>(c.engines)));
+    backend->Release();
+    ASSERT_TRUE(zt::testing::RunLoopUntil(EventLoop::Ui(),
+                                          [&] { return backend->Requests().size() >= 6; }));
+    EXPECT_EQ(backend->RecognitionThreads(), c.engines);
+  }
 }
 
 // A PDF's next pages are rendered ahead, words and all: LoadImage takes the

@@ -6,6 +6,7 @@
 // records what it was asked, and can hold a call until the test lets it
 // go (a bounded wait on a real thread), so a page stays busy on demand.
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -30,6 +31,7 @@ class ScriptedBackend : public RecognitionBackend {
   bool IsRecognizableFile(const std::string&) const override { return true; }
   // Each instance answers from this one's script and records here.
   std::shared_ptr<RecognitionBackend> NewInstance() const override;
+  int64_t InstanceBytes(const std::vector<std::string>&) const override { return instanceBytes; }
 
   int32_t DetectOrientation(Pix*, EngineProgress& progress) override {
     Enter(progress);
@@ -89,6 +91,9 @@ class ScriptedBackend : public RecognitionBackend {
   std::vector<EngineBlock> blocks;
   std::function<std::vector<EngineBlock>(const RecognizeRequest&)> answer;
   bool wordOfWidth = false;
+  int64_t instanceBytes = 100 << 20;
+  // Instances made by NewInstance and not yet destroyed.
+  std::atomic<int> instances{0};
 
  private:
   void Enter(EngineProgress& progress) {
@@ -127,13 +132,17 @@ class ScriptedBackend : public RecognitionBackend {
 // outlives it.
 class ScriptedInstance : public RecognitionBackend {
  public:
-  explicit ScriptedInstance(ScriptedBackend& script) : script_(script) {}
+  explicit ScriptedInstance(ScriptedBackend& script) : script_(script) { ++script_.instances; }
+  ~ScriptedInstance() override { --script_.instances; }
   std::string Name() const override { return script_.Name(); }
   std::vector<LanguageInfo> Languages() const override { return script_.Languages(); }
   bool IsRecognizableFile(const std::string& path) const override {
     return script_.IsRecognizableFile(path);
   }
   std::shared_ptr<RecognitionBackend> NewInstance() const override { return script_.NewInstance(); }
+  int64_t InstanceBytes(const std::vector<std::string>& languages) const override {
+    return script_.InstanceBytes(languages);
+  }
   int32_t DetectOrientation(Pix* image, EngineProgress& progress) override {
     return script_.DetectOrientation(image, progress);
   }

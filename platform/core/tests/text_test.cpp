@@ -45,6 +45,12 @@ TEST(Text, CaseWithoutRegardToScript) {
     const std::string one(1, static_cast<char>(c));
     EXPECT_EQ(Fold(one), LCase(UCase(one))) << c;
   }
+  // A name that leaves ASCII part way folds whole, its ASCII part too.
+  for (const char* name : {"mnuSpellWords", "MNUSPELLWORDSANDMORETOOLS", "Mnu\u212AEY\u00C9t", "ABC\u03A3"}) {
+    const std::string folded = Fold(name);
+    EXPECT_EQ(folded, LCase(UCase(name))) << name;
+    EXPECT_TRUE(EqualsNoCase(folded, name)) << name;
+  }
   EXPECT_TRUE(StartsWithNoCase("-INSTALL", "-inst"));
   EXPECT_EQ(InStr("one and ONE", "One", true), 1u);
   EXPECT_EQ(InStr("xx one and ONE", "ONE", false), 12u);

@@ -343,6 +343,46 @@ TEST(FormTest, TheActiveChildIsNotActivatedAgainWhenTheFrameGetsTheKeyboardBack)
   EXPECT_EQ(b.events, std::vector<std::string>{"Activate"});
 }
 
+// A child made in the frame and placed before it is shown keeps its size
+// and place once shown, and its caption, whenever it was set, reads back
+// and titles its sub-window once it is shown.
+TEST(FormTest, AChildPlacedBeforeItIsShownKeepsItsPlaceAndCaption) {
+  MdiForm frame("frmMDI");
+  frame.Resize(12000, 9000);
+  frame.Show();
+  struct Case {
+    const char* what;
+    const char* before;  // set before it is made a child
+    const char* between;  // set while it is made and not yet shown
+    const char* shown;
+  } cases[] = {
+      {"set before", "Page one", nullptr, "Page one"},
+      {"changed between", "Page one", "Page two", "Page two"},
+      {"set between", "", "Page three", "Page three"},
+      {"cleared between", "Page one", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form child("frmChildDoc");
+    child.SetBorderStyle(BorderStyle::Sizable);
+    child.SetCaption(c.before);
+    child.MakeMdiChild(frame);
+    EXPECT_EQ(child.Caption(), c.before);
+    SetOuterSize(child, 4500, 3000);
+    child.Move(600, 450);
+    if (c.between) child.SetCaption(c.between);
+    child.ShowAsMdiChild(frame);
+    Runtime::DoEvents();
+    EXPECT_EQ(std::vector<int32_t>({child.Left(), child.Top()}), std::vector<int32_t>({600, 450}));
+    EXPECT_EQ(std::vector<int32_t>({OuterWidth(child), OuterHeight(child)}), std::vector<int32_t>({4500, 3000}));
+    EXPECT_EQ(child.Caption(), c.shown);
+    EXPECT_EQ(child.Internals().TopWidget()->windowTitle().toStdString(), c.shown);
+    child.SetCaption("Later");
+    EXPECT_EQ(child.Internals().TopWidget()->windowTitle().toStdString(), "Later");
+    child.Unload();
+  }
+}
+
 // Cascading keeps the windows usable: each one keeps most of the area,
 // stepped down and right from the one before, the active one in front.
 TEST(FormTest, CascadeStepsWindowsAndKeepsThemLarge) {

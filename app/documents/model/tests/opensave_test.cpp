@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <signal.h>
 #include <sys/resource.h>
@@ -753,6 +754,42 @@ TEST_F(DocTest, APageFilesFactsFollowTheFile) {
   std::filesystem::remove(tif);
   EXPECT_EQ(app::pictures::CountPages(tif), 0);
   EXPECT_EQ(app::pictures::BitsPerPixel(tif, 1), 0);
+}
+
+// A one-page file read whole for its decode ahead hands the same bytes to
+// the page's store once, and only while the file is still the one read.
+TEST_F(DocTest, APageFileReadAheadServesItsStoreOnlyWhileItStands) {
+  const std::string tif = dir_ + "/ahead.tif";
+  const std::string other = dir_ + "/other.tif";
+  WriteTiff(tif, 1);
+  WriteTiff(other, 1, 96, 40);
+  app::pictures::DecodeFirstPageAhead(tif);
+  const auto bytes = app::pictures::TakePageFileReadAhead(tif);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(*bytes, ReadFile(tif));
+  EXPECT_FALSE(app::pictures::TakePageFileReadAhead(tif)) << "taken once";
+  app::pictures::DropPageDecodedAhead();
+  struct Case {
+    const char* what;
+    std::function<void()> between;
+  } cases[] = {
+      {"another file asked for", [] {}},
+      {"the file replaced", [&] { std::filesystem::copy_file(other, tif, std::filesystem::copy_options::overwrite_existing); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteTiff(tif, 1);
+    app::pictures::DecodeFirstPageAhead(tif);
+    c.between();
+    const std::string asked = &c == cases ? other : tif;
+    EXPECT_FALSE(app::pictures::TakePageFileReadAhead(asked));
+    app::pictures::DropPageDecodedAhead();
+  }
+  // The page opened stores the file's bytes.
+  WriteTiff(tif, 1);
+  ASSERT_GT(fileModule::OpenFile(Docs(), tif), 0);
+  app::DocModel* doc = Docs().Doc(Docs().ActiveDocTag());
+  EXPECT_EQ(doc->CurrentPage()->DecompressCPCTextBitmapToPicture(), ReadFile(tif));
 }
 
 // A page that cannot be read is reported and leaves the document as it
