@@ -69,7 +69,41 @@ class ChildDocView : public app::DocView {
     return *form_;
   }
 
-  bool ShowPicture(const std::string& path, int32_t page, bool firstDisplay) override {
+  // The model's picture, when it is told one: a page that cannot be read
+  // is told back with its reason.
+  void DocumentChanged(app::DocModel& doc, uint32_t what) override {
+    if (!(what & app::docchange::kPicture)) return;
+    try {
+      const app::Picture& p = doc.Picture();
+      ShowPicture(p.path, p.page, p.firstDisplay);
+    } catch (...) {
+      doc.PictureNotShown(std::current_exception());
+    }
+  }
+  void ClearPicture() override {
+    frmChildDoc& w = Form();
+    w.ImageControl().Clear();
+    w.ShowPage(false);
+  }
+  void TextShown() override { Form().CheckItems(); }
+  ATX45Lib::TextDocument& TextBox() override { return Form().TextBox(); }
+  ATX45Lib::TextDocument* LowerTextBox() override { return &Form().TextBox2(); }
+  void SetUseLowerTextBox(bool lower) override { Form().SetBoxInUse(lower ? 2 : 1); }
+  bool ImageVisible() const override { return form_->PageShown(); }
+  int32_t XScroll() const override { return form_->Ports().PageView().ImageScrollX(tag_); }
+  int32_t YScroll() const override { return form_->Ports().PageView().ImageScrollY(tag_); }
+  int16_t ZoomPercent() const override { return form_->DocZoomPercent; }
+  void Focus() override {
+    if (form_->Visible()) form_->Activate();
+  }
+  void AfterShown(std::function<void()> call) override { Form().AfterFirstPaint(std::move(call)); }
+
+ private:
+  // Sets the picture into the image control, the window laid out as a
+  // picture window (placed first when it is new), at the page view's zoom;
+  // zt::Error with the reason when the page cannot be read.  The control
+  // repaints on the loop's next pass.
+  void ShowPicture(const std::string& path, int32_t page, bool firstDisplay) {
     frmChildDoc& w = Form();
     // The window's contents are not painted before the picture is set:
     // the event loop does not run in between.
@@ -93,36 +127,8 @@ class ChildDocView : public app::DocView {
       throw zt::Error(zt::errnum::kPathFileAccess, Docuvant::GetErrorInfo().description);
     if (!placing) layOut();
     w.Ports().PageView().ApplyZoomDecision(w.DocTag(), firstDisplay);
-    return true;
   }
-  void ClearPicture() override {
-    frmChildDoc& w = Form();
-    w.ImageControl().Clear();
-    w.ShowPage(false);
-  }
-  void TextShown() override { Form().CheckItems(); }
-  ATX45Lib::TextDocument& TextBox() override { return Form().TextBox(); }
-  ATX45Lib::TextDocument* LowerTextBox() override { return &Form().TextBox2(); }
-  void SetUseLowerTextBox(bool lower) override { Form().SetBoxInUse(lower ? 2 : 1); }
-  bool ImageVisible() const override { return form_->PageShown(); }
-  int32_t XScroll() const override { return form_->Ports().PageView().ImageScrollX(tag_); }
-  int32_t YScroll() const override { return form_->Ports().PageView().ImageScrollY(tag_); }
-  int16_t ZoomPercent() const override { return form_->DocZoomPercent; }
-  // The page's own saved view, in the units it was saved in, as a page
-  // turned to gets it, and said on the status bar.
-  void RestoreView(int32_t x, int32_t y, int16_t zoomPercent) override {
-    frmChildDoc& w = Form();
-    if (w.Ports().PageView().RestorePageView(tag_)) return;
-    w.ZoomPicture(zoomPercent);
-    w.ScrollImageToX(x);
-    w.ScrollImageToY(y);
-  }
-  void Focus() override {
-    if (form_->Visible()) form_->Activate();
-  }
-  void AfterShown(std::function<void()> call) override { Form().AfterFirstPaint(std::move(call)); }
 
- private:
   int16_t tag_;
   app::Documents& docs_;
   std::function<void(frmChildDoc&, int16_t)> placeFirst_;

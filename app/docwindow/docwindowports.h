@@ -133,8 +133,9 @@ class WindowPageViewPorts {
   // kept (the control's own position is in its scroll bars' steps).
   virtual int32_t ImageScrollX(int16_t doc) = 0;
   virtual int32_t ImageScrollY(int16_t doc) = 0;
-  // A picture just shown: the default fit on its first display, else the
-  // zoom in force.
+  // A picture just shown, zoomed once: its page's saved view (said on the
+  // status bar), else the default fit on its first display, else the zoom
+  // in force.
   virtual void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) = 0;
   // Note and voice-note anchors: edge length in image pixels, and the
   // anchor size setting (0 large).

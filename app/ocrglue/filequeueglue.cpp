@@ -24,7 +24,6 @@
 #include "outside/ocr/glyphor.h"
 #include "outside/ocr/ocrerrors.h"
 #include "platform/core/errors.h"
-#include "platform/core/eventloop.h"
 #include "platform/core/text.h"
 #include "platform/forms/framewindow.h"
 
@@ -114,10 +113,6 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     if (commit == PageCommit::kCopyOfSource) r.commit = fileModule::PageRequest::Commit::kCopyOfSource;
     if (commit == PageCommit::kInBatch) r.commit = fileModule::PageRequest::Commit::kWithNextPage;
     const bool added = fileModule::AddTIFFPageToDoc(docs_, r);
-    // A page that went into view is painted before the work queued behind
-    // it (start-up's last steps, the next page's turn).
-    if (added && !keepView)
-      if (frmChildDoc* w = docwindow::Window(docs_, doc)) w->PaintNow();
     // The page queue took the rendered page on to recognise it, or it is
     // let go: it must not stand in for the next page's picture.
     ReleaseUnusedBkgd();
@@ -175,9 +170,9 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
       frmChildDoc* w = docwindow::Window(docs_, doc);
       // A window that is not on the screen is not waited for.
       if (!w || !zt::forms::OnScreen(*w)) return false;
-      // AddPage painted the page (PaintNow); the rest waits for the next
-      // turn of the loop, which first sends that paint to the screen.
-      zt::EventLoop::Ui().StartTimer(0, false, std::move(shown), "FirstPageShown");
+      // The window paints the page it was just given on the loop's next
+      // pass; the rest of the file waits for that paint.
+      docs_.Doc(doc)->View().AfterShown(std::move(shown));
       return true;
     });
   }

@@ -90,11 +90,13 @@ class ProgramOcr {
   bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
                      const std::string& colourFile);
   bool QueueBusy();
-  // The page pool, the page queue and the two-page scanning, for those
+  // The page pool, the page queue, the file queue (where scanned pages
+  // and picture files are handed in) and the two-page scanning, for those
   // the program hands them to, and the OCR control over them (made on
   // first use).
   OCR::OcrPagePool& PagePool();
   OCR::PageQueue& PageQueue();
+  OCR::FileQueue& Files();
   TwoPageScan& TwoPage();
   zt::ocr::Glyphor& Control();
   // Every page of a TIFF or PDF file added to the document one at a time,
@@ -106,10 +108,6 @@ class ProgramOcr {
   // where they cannot be (a PDF's), the page shown once its turn adds it
   // (true).
   bool BringInQueuedPages(int16_t tag, int32_t throughPage);
-  // A file (or a PDF the engine cannot read, through the virtual printer)
-  // added to doc page by page at insertPosition, or over replacePage.
-  void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
-                     bool deleteWhenDone, int16_t insertPosition, int16_t replacePage);
 
   // What the settings load hands on: the scanning language and the text
   // an illegible character is recognised as.  A control made later takes

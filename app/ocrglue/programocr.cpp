@@ -442,10 +442,6 @@ bool ProgramOcr::BringInQueuedPages(int16_t tag, int32_t throughPage) {
     return throughPage > in && d_->files.ShowWhenAdded(tag, throughPage - in, doc->CurrentPage());
   });
 }
-void ProgramOcr::QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
-                               bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) {
-  d_->files.QueueTIFFFile(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage);
-}
 
 void ProgramOcr::ChangeScanLanguage(const std::string& name) {
   if (auto& c = d_->poolHost.control) {
@@ -458,6 +454,7 @@ void ProgramOcr::SetIllegibleCharacter(const std::string& text) {
 bool ProgramOcr::QueueBusy() { return d_->pool.bDoingOCR || d_->queue.NumQueueItems() > 0; }
 OCR::OcrPagePool& ProgramOcr::PagePool() { return d_->pool; }
 OCR::PageQueue& ProgramOcr::PageQueue() { return d_->queue; }
+OCR::FileQueue& ProgramOcr::Files() { return d_->files; }
 TwoPageScan& ProgramOcr::TwoPage() { return d_->twoPage; }
 zt::ocr::Glyphor& ProgramOcr::Control() { return d_->poolHost.OcrControl(); }
 

@@ -2,6 +2,7 @@
 #include "app/pageview/frameview.h"
 
 #include <cmath>
+#include <optional>
 
 #include "app/docwindow/windowstate.h"
 #include "app/pageview/imaging.h"
@@ -68,8 +69,11 @@ void FrameView::ImgControlFitToCommand(int16_t doc, bool byHeight) {
 }
 void FrameView::FitOpenedPage(int16_t doc) {
   if (site_.Zoom().keepCurrentZoom) return;
-  if (PageWindow* w = WindowFor(doc); w && Imaging::GetImageControlVisible(w->Image()))
-    Imaging::ApplyDefaultFit(site_, app::DefaultFitCode(), true, *w);
+  PageWindow* w = WindowFor(doc);
+  if (!w || !Imaging::GetImageControlVisible(w->Image())) return;
+  // A page that keeps its own view was shown at it.
+  if (const std::optional<SavedView> saved = w->PageSavedView(); saved && saved->zoom != 0) return;
+  Imaging::ApplyDefaultFit(site_, app::DefaultFitCode(), true, *w);
 }
 void FrameView::ImgControlZoomTo(int16_t doc, int32_t percent) {
   if (PageWindow* w = WindowFor(doc)) Imaging::ImgControlZoomTo(site_, percent / 100.0, *w);

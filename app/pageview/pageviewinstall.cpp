@@ -440,7 +440,9 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
     return w ? Imaging::GetImageControlYScroll(site_, w->Image()) : 0;
   }
   void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) override {
-    if (PageWindow* w = site_.WindowOf(doc)) Imaging::ApplyZoomDecision(site_, *w, applyDefaultFit);
+    PageWindow* w = site_.WindowOf(doc);
+    if (w && !Imaging::RestorePageView(site_, *w))
+      Imaging::ApplyZoomDecision(site_, *w, applyDefaultFit);
   }
   int32_t FootnoteAnchorDimension(int16_t doc) override {
     return Imaging::GetFootnoteAnchorDimension(site_, site_.WindowOf(doc));

@@ -33,6 +33,7 @@
 #include "app/program/networkwiring.h"
 #include "app/reading/engine/reading.h"
 #include "app/scanocr/capture.h"
+#include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/pagewarnings.h"
@@ -120,10 +121,6 @@ class Ports final : public captureModule::CapturePorts {
                                     "");
   }
   void OpenFile(const std::string& path) override { fileModule::OpenFile(docs_, path); }
-  void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
-                     bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) override {
-    ocr_.QueueTIFFFile(doc, path, colourFile, deleteWhenDone, insertPosition, replacePage);
-  }
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void SetScanningState(bool on) override { modes_.SetScanningState(on); }
   bool CanScan() override { return modes_.CanScan(); }
@@ -346,6 +343,7 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
         scanWindows(windows, *this),
         ports(docs, controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr,
               m, prefs),
+        capture(ports, ocr.Files()),
         optimizerPorts(docs, capture, scanWindows, ocr, m, prefs),
         twoPage(ocr.TwoPage()) {
     ports.capture = &capture;
@@ -358,7 +356,7 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
   app::Modes& modes;
   docwindow::ScanWindows scanWindows;
   Ports ports;
-  captureModule::Capture capture{ports};
+  captureModule::Capture capture;
   OptimizerPorts optimizerPorts;
   captureModule::ScanOptimizer optimizer{optimizerPorts};
   ocrglue::TwoPageScan& twoPage;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/core/errorlog.h"
+#include "app/scanocr/filequeue.h"
 #include "controls/scanner/binaryfilter.h"
 #include "controls/scanner/capturonctrl.h"
 #include "platform/core/errors.h"
@@ -62,7 +63,8 @@ class Capture::Events final : public capturon::CapturonEvents {
   Capture& c_;
 };
 
-Capture::Capture(CapturePorts& ports) : ports_(ports), events_(std::make_unique<Events>(*this)) {}
+Capture::Capture(CapturePorts& ports, OCR::FileIntake& files)
+    : ports_(ports), files_(files), events_(std::make_unique<Events>(*this)) {}
 
 Capture::~Capture() = default;
 
@@ -287,7 +289,7 @@ void Capture::InsertImageFile(int16_t doc) {
     ports_.OpenFile(file);
     return;
   }
-  ports_.QueueTIFFFile(doc, file, "", false, static_cast<int16_t>(page), -1);
+  files_.QueueTIFFFile(doc, file, "", false, static_cast<int16_t>(page), -1);
 }
 
 bool Capture::SetTwoPageMode(bool on) {
@@ -505,7 +507,7 @@ void Capture::OnScanDone() {
   Step("scnTWAIN_ScanDone", [&] { ports_.LeaveThumbnailView(target); });
   Step("scnTWAIN_ScanDone", [&] {
     if (bBatchMode) ArmBatchTimer();
-    ports_.QueueTIFFFile(target, file, ColorScanFileName, true, ScanInsertBefore, ScanReplacePage);
+    files_.QueueTIFFFile(target, file, ColorScanFileName, true, ScanInsertBefore, ScanReplacePage);
   });
   Step("scnTWAIN_ScanDone", [&] { s.SetFileName(""); });
   ColorScanFileName.clear();

@@ -5,9 +5,9 @@
 // Scanning in the program: the scan command, the one-time start-up of the
 // scanner control within its time-out, the scan cycle that takes one sheet
 // side into a page, and the handlers of the control's events (frmTWAIN).
-// A scanned page file goes to the file recognition queue, which adds it to
-// its document and has it recognised.  Everything else of the program is
-// reached through CapturePorts.  UI thread only.
+// A scanned page file goes to the file recognition queue (FileIntake),
+// which adds it to its document and has it recognised.  Everything else of
+// the program is reached through CapturePorts.  UI thread only.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +21,9 @@ class Dialogs;
 }
 namespace capturon {
 class CCapturonCtrl;
+}
+namespace OCR {
+class FileIntake;
 }
 
 namespace captureModule {
@@ -53,9 +56,6 @@ class CapturePorts {
   virtual std::string ChooseImageFile() = 0;
   // fileModule.OpenFile: the file as a document of its own.
   virtual void OpenFile(const std::string& path) = 0;
-  // OCR.QueueTIFFFile.
-  virtual void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
-                             bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) = 0;
 
   // The frame.
   virtual void SetStatusText(const std::string& text) = 0;
@@ -144,8 +144,8 @@ class CapturePorts {
 // The scanning module's state and procedures.
 class Capture {
  public:
-  // ports outlives this object.
-  explicit Capture(CapturePorts& ports);
+  // ports and files, the queue scanned pages go to, outlive this object.
+  Capture(CapturePorts& ports, OCR::FileIntake& files);
   ~Capture();
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;
@@ -237,6 +237,7 @@ class Capture {
   void ArmBatchTimer();
 
   CapturePorts& ports_;
+  OCR::FileIntake& files_;
   std::unique_ptr<Events> events_;
   bool settingsLoaded_ = false;
 };

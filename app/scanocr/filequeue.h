@@ -115,6 +115,18 @@ class FileQueuePorts {
   virtual void NoPageAdded(int16_t doc, const std::string& path) = 0;
 };
 
+// Where a scanned page file or a picture file is handed in to become
+// pages of a document.
+class FileIntake {
+ public:
+  virtual ~FileIntake() = default;
+  // OCR.QueueTIFFFile: a file (or a PDF the engine cannot read, through
+  // the virtual printer) added to doc page by page at insertPosition, or
+  // over replacePage.
+  virtual void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
+                             bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) = 0;
+};
+
 // One file waiting to be read.
 struct QueuedFileRecord {
   std::string path;
@@ -158,20 +170,19 @@ inline constexpr int64_t kPdfPageDrawLimitMs = 60000;
 // for a book of thousands of pages was most of its time.
 inline constexpr int kPagesPerCommit = 64;
 
-class FileQueue {
+class FileQueue final : public FileIntake {
  public:
   // host outlives the queue.  Whoever queues files or asks about them is
   // handed the queue when the program is put together.
   explicit FileQueue(FileQueuePorts& host);
-  ~FileQueue();
+  ~FileQueue() override;
   FileQueue(const FileQueue&) = delete;
   FileQueue& operator=(const FileQueue&) = delete;
 
-  // OCR.QueueTIFFFile: appends a file (or hands a PDF the engine cannot
-  // read to the virtual printer) and, when the page queue is idle, arms
-  // tmrTIFQueue.
+  // Appends a file (or hands a PDF the engine cannot read to the virtual
+  // printer) and, when the page queue is idle, arms tmrTIFQueue.
   void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
-                     bool deleteWhenDone, int16_t insertPosition, int16_t replacePage);
+                     bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) override;
   // The same for a file the user opened into doc: appended at its end, the
   // first page shown and the others added behind it.
   void QueueOpenedFile(int16_t doc, const std::string& path, bool deleteWhenDone);

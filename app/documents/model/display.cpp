@@ -148,7 +148,7 @@ bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fi
       // the page.
       const bool saveFirst = page == 1 && doc.CurrentPage() && app::pictures::IsOneBilevelPage(file);
       if (saveFirst) SaveTextPictureToCurrentPage(docs, tag, file, page);
-      shown = doc.View().ShowPicture(file, page, firstDisplay);
+      shown = doc.ShowPicture(file, page, firstDisplay);
       if (shown) {
         doc.strFormFile = file;
         if (!saveFirst) SaveTextPictureToCurrentPage(docs, tag, file, page);
@@ -156,12 +156,12 @@ bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fi
     } else if (!doc.CurrentPage()) {
       const std::string placeholder = NoImagesPicture(docs);
       if (Exists(placeholder))
-        shown = doc.View().ShowPicture(placeholder, 1, false);
+        shown = doc.ShowPicture(placeholder, 1, false);
       else
         doc.View().ClearPicture();
     } else if (doc.CurrentPage()->ContainsTextPicture()) {
       const std::string temp = doc.CurrentPage()->CopyTextPictureFromPage();
-      shown = doc.View().ShowPicture(temp, 1, firstDisplay);
+      shown = doc.ShowPicture(temp, 1, firstDisplay);
       SafeKill(temp);
       if (shown) KeepNeighboursDecoded(docs, tag, doc.CurrentPage());
     } else {
@@ -170,8 +170,6 @@ bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fi
     if (shown) {
       doc.SetDisplay(DisplayKind::kPicture);
       doc.ContainsComplexText = false;
-      if (const auto& p = doc.CurrentPage(); p && p->Zoom() > 0 && doc.View().ImageVisible())
-        doc.View().RestoreView(p->XCoordinate(), p->YCoordinate(), p->Zoom());
       const bool queued = docs.Ports().ReadCurrentPage(tag, firstDisplay, colour);
       if (queued) {
         doc.LoadMarks();

@@ -2,6 +2,7 @@
 #include "app/documents/model/docmodel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/documents/model/filemodule.h"
 #include "outside/docstore/document.h"
@@ -9,7 +10,10 @@
 namespace app {
 
 DocModel::DocModel(int16_t tag, std::unique_ptr<DocView> view, std::function<int()> untitledNumber)
-    : tag_(tag), untitledNumber_(std::move(untitledNumber)), view_(std::move(view)) {}
+    : tag_(tag), untitledNumber_(std::move(untitledNumber)), view_(std::move(view)) {
+  // The view hears first: the others see the picture it shows.
+  AddObserver(view_.get());
+}
 
 DocModel::~DocModel() = default;
 
@@ -23,10 +27,44 @@ void DocModel::RemoveObserver(DocEvents* observer) {
 }
 
 void DocModel::Notify(uint32_t what, DocEvents* exclude) {
+  if (batches_ > 0 && !(what & docchange::kPicture) && !exclude) {
+    held_ |= what;
+    return;
+  }
+  if (!exclude) what |= std::exchange(held_, 0u);
   // A copy: an observer may unsubscribe while it is told.
   const std::vector<DocEvents*> observers = observers_;
   for (DocEvents* o : observers)
     if (o != exclude) o->DocumentChanged(*this, what);
+}
+
+DocModel::NoticeBatch::NoticeBatch(DocModel& doc) : doc_(doc) { ++doc_.batches_; }
+
+DocModel::NoticeBatch::~NoticeBatch() {
+  if (--doc_.batches_ == 0 && doc_.held_ != 0) doc_.Notify(0);
+}
+
+bool DocModel::ShowPicture(const std::string& path, int32_t page, bool firstDisplay) {
+  picture_ = {path, page, firstDisplay};
+  pictureShown_ = true;
+  pictureProblem_ = nullptr;
+  const DisplayKind before = display_;
+  uint32_t what = docchange::kPicture;
+  if (display_ != DisplayKind::kPicture) {
+    display_ = DisplayKind::kPicture;
+    what |= docchange::kDisplayKind;
+  }
+  Notify(what);
+  if (pictureShown_) return true;
+  // The kind shown stays what it was.
+  SetDisplay(before);
+  if (pictureProblem_) std::rethrow_exception(std::exchange(pictureProblem_, nullptr));
+  return false;
+}
+
+void DocModel::PictureNotShown(std::exception_ptr why) {
+  pictureShown_ = false;
+  pictureProblem_ = std::move(why);
 }
 
 void DocModel::StoreMarks() {

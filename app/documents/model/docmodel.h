@@ -3,14 +3,16 @@
 #define APP_DOCUMENTS_MODEL_DOCMODEL_H
 
 // One open document: the state of its window that the rest of the program
-// reads (the document object of the store, the current page, what kind of
-// file it is, passwords, change state, caption), owned by the
-// open-documents table.  The window and the page view are views of it:
-// they implement DocView, and they and any later subsystem (highlights,
-// notes) hear of changes through DocEvents, so none keeps its own copy
-// of the document's state.  UI thread only.
+// reads (the document object of the store, the current page, the picture
+// its page image shows, what kind of file it is, passwords, change state,
+// caption), owned by the open-documents table.  The window is its view: it
+// implements DocView and, like any later subsystem (highlights, notes),
+// hears of changes through DocEvents, so none keeps its own copy of the
+// document's state.  A picture to show is a change like any other: the
+// view shows it when it hears of it.  UI thread only.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +47,7 @@ inline constexpr uint32_t kFocus = 1u << 8;
 // The reading highlight of the page image: the spoken word, the unit.
 inline constexpr uint32_t kSpokenWordMarks = 1u << 9;
 inline constexpr uint32_t kReadingUnitMarks = 1u << 10;
+inline constexpr uint32_t kPicture = 1u << 11;  // the page image is to show Picture()
 }  // namespace docchange
 
 // The two layers of the reading highlight on a page image.  Their values
@@ -70,15 +73,22 @@ class DocEvents {
   virtual void LoadMarks(DocModel& /*doc*/) {}
 };
 
-// The window of a document as the model drives it.  The document window
-// implements it; tests use HeadlessDocView.
-class DocView {
+// What a document's page image is to show: page (from 1) of a TIFF file;
+// firstDisplay: a page opened or added, not turned to.
+struct Picture {
+  std::string path;
+  int32_t page = 1;
+  bool firstDisplay = false;
+};
+
+// The window of a document as the model drives it, the first of the
+// model's observers.  The document window implements it; tests use
+// HeadlessDocView.  Told kPicture, it shows the model's Picture() at the
+// one zoom it decides (the current page's saved view, else the default fit
+// on its first display, else the zoom in force), or tells the model it
+// could not (PictureNotShown).
+class DocView : public DocEvents {
  public:
-  virtual ~DocView() = default;
-  // Shows page (from 1) of a TIFF file as the page image; false when it
-  // cannot be shown, zt::Error with the reason when the page cannot be
-  // read.
-  virtual bool ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay) = 0;
   // Takes the page image away (a page without a picture).
   virtual void ClearPicture() = 0;
   // The page's text is shown (plain or rich, the display kind set): the
@@ -97,7 +107,6 @@ class DocView {
   virtual int32_t XScroll() const = 0;
   virtual int32_t YScroll() const = 0;
   virtual int16_t ZoomPercent() const = 0;
-  virtual void RestoreView(int32_t x, int32_t y, int16_t zoomPercent) = 0;
   // Brings the window to the front with the focus.
   virtual void Focus() = 0;
   // Runs call from the event loop once the window has been painted with
@@ -123,8 +132,21 @@ class DocModel {
   // --- observers ----------------------------------------------------------
   void AddObserver(DocEvents* observer);
   void RemoveObserver(DocEvents* observer);
-  // Tells every observer but exclude.
+  // Tells every observer but exclude (within a NoticeBatch, later).
   void Notify(uint32_t what, DocEvents* exclude = nullptr);
+  // While one lives, the model's notices wait and go out as one notice with
+  // the next picture shown, or at its end: a page added is told once, with
+  // its picture.
+  class NoticeBatch {
+   public:
+    explicit NoticeBatch(DocModel& doc);
+    ~NoticeBatch();
+    NoticeBatch(const NoticeBatch&) = delete;
+    NoticeBatch& operator=(const NoticeBatch&) = delete;
+
+   private:
+    DocModel& doc_;
+  };
   void StoreMarks();
   void LoadMarks();
 
@@ -136,6 +158,15 @@ class DocModel {
   std::shared_ptr<zt::docstore::Section> SoundSection;
   const std::shared_ptr<zt::docstore::Page>& CurrentPage() const { return currentPage_; }
   void SetCurrentPage(std::shared_ptr<zt::docstore::Page> page);
+  // The page image shows page (from 1) of the TIFF file at path, the
+  // display kind a picture: one notice (kPicture, with what waits in a
+  // batch), on which the view shows it.  False when it cannot be shown,
+  // the view's zt::Error with the reason when the page cannot be read.
+  bool ShowPicture(const std::string& path, int32_t page, bool firstDisplay);
+  const app::Picture& Picture() const { return picture_; }
+  // What the view tells when it cannot show Picture(): why (null: no
+  // reason known), which ShowPicture throws.
+  void PictureNotShown(std::exception_ptr why);
   int32_t HighestNoteID = 0;
   // The working copy the document object is bound to ("" for a document
   // made in memory); it stays when the object's names are moved for a save.
@@ -235,6 +266,12 @@ class DocModel {
   std::vector<DocEvents*> observers_;
   std::shared_ptr<zt::docstore::Document> file_;
   std::shared_ptr<zt::docstore::Page> currentPage_;
+  app::Picture picture_;
+  bool pictureShown_ = false;
+  std::exception_ptr pictureProblem_;
+  // Notices held by batches, and what they hold.
+  int batches_ = 0;
+  uint32_t held_ = 0;
   DisplayKind display_ = DisplayKind::kNone;
   bool readOnly_ = false;
   int32_t dirtyCount_ = 0;

@@ -2,6 +2,7 @@
 #include "app/documents/model/headlessview.h"
 
 #include "controls/pageimage/image/imagecreate.h"
+#include "outside/docstore/page.h"
 #include "outside/richtext/textdocument.h"
 
 namespace app {
@@ -12,7 +13,8 @@ HeadlessDocView::HeadlessDocView()
 
 HeadlessDocView::~HeadlessDocView() = default;
 
-bool HeadlessDocView::ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay) {
+bool HeadlessDocView::ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay,
+                                  const zt::docstore::Page* shown) {
   ++shows_;
   if (failShows > 0) {
     --failShows;
@@ -31,8 +33,19 @@ bool HeadlessDocView::ShowPicture(const std::string& tiffPath, int32_t page, boo
   height_ = image->GetHeight();
   image->Release();
   pictureShown_ = true;
-  if (firstDisplay) zoom_ = 100;
+  if (shown && shown->Zoom() > 0) {
+    SetView(shown->XCoordinate(), shown->YCoordinate(), shown->Zoom());
+  } else if (firstDisplay) {
+    zoom_ = 100;
+  }
   return true;
+}
+
+void HeadlessDocView::DocumentChanged(DocModel& doc, uint32_t what) {
+  if (!(what & docchange::kPicture)) return;
+  const Picture& p = doc.Picture();
+  if (!ShowPicture(p.path, p.page, p.firstDisplay, doc.CurrentPage().get()))
+    doc.PictureNotShown(nullptr);
 }
 
 void HeadlessDocView::ClearPicture() {
@@ -44,7 +57,7 @@ ATX45Lib::TextDocument& HeadlessDocView::TextBox() { return lower_ ? *lowerBox_ 
 
 ATX45Lib::TextDocument* HeadlessDocView::LowerTextBox() { return lowerBox_.get(); }
 
-void HeadlessDocView::RestoreView(int32_t x, int32_t y, int16_t zoomPercent) {
+void HeadlessDocView::SetView(int32_t x, int32_t y, int16_t zoomPercent) {
   x_ = x;
   y_ = y;
   zoom_ = zoomPercent;

@@ -6,6 +6,7 @@
 // a lower pane) and the page image as the image library reads it.  Used
 // where no window is shown (tests, batch runs).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,9 @@ class HeadlessDocView : public DocView {
   HeadlessDocView();
   ~HeadlessDocView() override;
 
-  bool ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay) override;
+  // Shows the model's picture when told kPicture, at its current page's
+  // saved view when it keeps one.
+  void DocumentChanged(DocModel& doc, uint32_t what) override;
   void ClearPicture() override;
   void TextShown() override {}
   ATX45Lib::TextDocument& TextBox() override;
@@ -27,7 +30,8 @@ class HeadlessDocView : public DocView {
   bool ImageVisible() const override { return pictureShown_; }
   int32_t XScroll() const override { return x_; }
   int32_t YScroll() const override { return y_; }
-  void RestoreView(int32_t x, int32_t y, int16_t zoomPercent) override;
+  // The view as a user leaves it: scrolled to x, y at zoomPercent.
+  void SetView(int32_t x, int32_t y, int16_t zoomPercent);
 
   // What the page image shows: its size in pixels, 0 when none.
   int PictureWidth() const { return width_; }
@@ -38,10 +42,12 @@ class HeadlessDocView : public DocView {
   // No window to paint.
   void AfterShown(std::function<void()> call) override { call(); }
   int ShowCount() const { return shows_; }
-  // Makes the next ShowPicture calls fail, as a damaged page does.
+  // Makes the next pictures fail to show, as a damaged page does.
   int failShows = 0;
 
  private:
+  bool ShowPicture(const std::string& tiffPath, int32_t page, bool firstDisplay,
+                   const zt::docstore::Page* shown);
   std::unique_ptr<ATX45Lib::TextDocument> main_, lowerBox_;
   bool lower_ = false;
   bool pictureShown_ = false;

@@ -674,6 +674,9 @@ bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
   const std::string& shown = r.shownName.empty() ? r.tiffFile : r.shownName;
   DocModel* doc = docs.Doc(r.tag);
   if (!doc || !doc->CurrentSection) return false;
+  // The page added, the page made current and the picture shown are one
+  // notice, on which the window shows the page.
+  DocModel::NoticeBatch oneNotice(*doc);
   // A page added hands its colour file to the background processing,
   // which deletes it once the colour layer is made: deleting it here would
   // lose the page's colours.

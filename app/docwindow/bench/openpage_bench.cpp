@@ -265,7 +265,8 @@ BENCHMARK(BM_OpenPageToFirstPaint)
 // decoded, as the window keeps them, and once with none kept (each turn
 // decodes its page), interleaved; the counters give the median of each.
 // Between turns, outside the timing, the page kept for the next turn is
-// let finish, as it would while the user reads.
+// let finish, as it would while the user reads.  Argument 1: every page
+// keeps a saved view (150 %, scrolled), which each turn comes back to.
 void BM_PageTurn(benchmark::State& state) {
   WindowsBench bench("pageturn");
   const std::string& dir = bench.dir;
@@ -277,7 +278,15 @@ void BM_PageTurn(benchmark::State& state) {
     zt::docstore::Pagivane store;
     auto made = store.CreateDocument();
     auto pages = made->RootSection()->Pages();
-    for (unsigned i = 1; i <= kPages; ++i) pages->Add()->CopyTextPictureToPage(PageTiff(dir, i), false);
+    for (unsigned i = 1; i <= kPages; ++i) {
+      const auto page = pages->Add();
+      page->CopyTextPictureToPage(PageTiff(dir, i), false);
+      if (state.range(0) != 0) {
+        page->SetZoom(150);
+        page->SetXCoordinate(300);
+        page->SetYCoordinate(600);
+      }
+    }
     made->SetFileName(book);
     made->SaveFile();
   }
@@ -322,7 +331,11 @@ void BM_PageTurn(benchmark::State& state) {
   windows.CloseDocument(tag);
   zt::forms::Runtime::DoEvents();
 }
-BENCHMARK(BM_PageTurn)->Unit(benchmark::kMillisecond)->Iterations(zt::testing::BenchRounds(60));
+BENCHMARK(BM_PageTurn)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(zt::testing::BenchRounds(60));
 
 // The measure of the open: the same page's G4 decode alone, by libtiff
 // into a buffer of its rows.  Target: the open at most twice this.

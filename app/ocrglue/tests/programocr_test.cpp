@@ -7,6 +7,7 @@
 #include <leptonica/allheaders.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,18 @@
 #include "platform/testing/testroots.h"
 
 namespace {
+
+// Runs what the program's loop runs, window events among them (the paint
+// a file's next page waits for), until done holds or timeoutMs pass.
+bool RunAsTheProgram(const std::function<bool()>& done, int timeoutMs) {
+  return zt::testing::RunLoopUntil(
+      zt::EventLoop::Ui(),
+      [&] {
+        zt::forms::Runtime::DoEvents();
+        return done();
+      },
+      timeoutMs);
+}
 
 // A bilevel Group 4 TIFF of a rendered page, as a scanner gives it.
 std::string BilevelTiff(const std::string& png, const std::string& tif) {
@@ -186,10 +199,8 @@ TEST_F(ProgramOcrTest, APictureOpenedIsRecognisedIntoItsWindow) {
     const int16_t tag = parts_->docs.ActiveDocTag();
     frmChildDoc* w = docwindow::Window(parts_->docs, tag);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(zt::testing::RunLoopUntil(
-        zt::EventLoop::Ui(),
-        [&] { return w->Data()->Fields.NumOcrPage > 0 && !parts_->ocr.QueueBusy(); },
-        60000));
+    ASSERT_TRUE(RunAsTheProgram(
+        [&] { return w->Data()->Fields.NumOcrPage > 0 && !parts_->ocr.QueueBusy(); }, 60000));
     EXPECT_TRUE(parts_->docs.Doc(tag)->CurrentPage()->ContainsOCRInfo());
     EXPECT_EQ(w->Displaying150DPIColor(), c.colour);
 
@@ -241,12 +252,8 @@ TEST_F(ProgramOcrTest, AMultiPageFileBecomesARecognisedDocumentPageByPage) {
     // The file is queued: its pages come after the opening returned.
     EXPECT_TRUE(parts_->ocr.IsDocInFileQueue(tag));
     EXPECT_LT(doc->CurrentSection->Pages()->Count(), count);
-    ASSERT_TRUE(zt::testing::RunLoopUntil(
-        zt::EventLoop::Ui(),
-        [&] {
-          return !parts_->ocr.IsDocInFileQueue(tag) && !parts_->ocr.QueueBusy();
-        },
-        120000));
+    ASSERT_TRUE(RunAsTheProgram(
+        [&] { return !parts_->ocr.IsDocInFileQueue(tag) && !parts_->ocr.QueueBusy(); }, 120000));
     const auto section = doc->CurrentSection->Pages();
     ASSERT_EQ(section->Count(), count);
     // Each page went in in its turn with the words of its own picture,
@@ -299,8 +306,7 @@ TEST_F(ProgramOcrTest, ATwoPageSpreadBecomesItsLeftAndRightPages) {
   ASSERT_GT(parts_->windows.OpenDocument(tif), 0);
   const int16_t tag = parts_->docs.ActiveDocTag();
   app::DocModel* doc = parts_->docs.Doc(tag);
-  ASSERT_TRUE(zt::testing::RunLoopUntil(
-      zt::EventLoop::Ui(),
+  ASSERT_TRUE(RunAsTheProgram(
       [&] {
         return !twoPage.pending && !parts_->ocr.IsDocInFileQueue(tag) &&
                !parts_->ocr.QueueBusy() &&

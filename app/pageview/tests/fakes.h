@@ -247,7 +247,10 @@ class FakeFrame : public NullFrameControls {
   }
   void SetPageBoxText(const std::string& t) override { pageBox = t; }
   void EnableZoomControls(bool e) override { zoomEnabled = e; }
-  void SetZoomText(const std::string& t) override { zoomText = t; }
+  void SetZoomText(const std::string& t) override {
+    zoomText = t;
+    zoomTexts.push_back(t);
+  }
   std::string ZoomText() override { return zoomText; }
   void SetZoomList(const std::vector<std::string>& l) override { zoomList = l; }
   void ShowNavigator(bool s) override { navigator = s; }
@@ -272,6 +275,8 @@ class FakeFrame : public NullFrameControls {
   bool pageControlsEnabled = false, zoomEnabled = true, navigator = false;
   std::string firstCaption, lastCaption, pageBox, zoomText;
   std::vector<std::string> zoomList;
+  // Every zoom the boxes showed, in order.
+  std::vector<std::string> zoomTexts;
   Rect shrink{100, 200, 1900, 2600};
   Rect viewRect;
   int32_t clientHeight = 9000, clientWidth = 12000;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/documents/model/filemodule.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/documentwindows.h"
@@ -20,6 +21,7 @@
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/pageview/colorlayerdecoder.h"
+#include "app/pageview/frameview.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewinstall.h"
@@ -34,6 +36,7 @@
 #include "outside/commandbar/shortcutkeys.h"
 #include "outside/commandbar/tavrix.h"
 #include "outside/docstore/page.h"
+#include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
@@ -72,6 +75,46 @@ struct PageViewParts {
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam;
   docwindow::TestDocWindowPorts neighbours;
 };
+
+// A page turned to comes at its own saved view in one zoom: the zoom in
+// force was applied first and the saved view then, and the fit of a page
+// turned to restored it again.
+TEST(PageViewInProgram, APageTurnedToIsZoomedOnceToItsSavedView) {
+  zt::forms::Runtime::Start();
+  zt::testing::ScopedRoots roots;
+  zt::SetReporter([](bool, std::string_view) {});
+  const std::string user = roots.Base() + "/user", temp = roots.Base() + "/temp";
+  std::filesystem::create_directories(user);
+  std::filesystem::create_directories(temp);
+  {
+    // The frame fits a page turned to, as the program's documents ask it.
+    struct TurnPorts : doctest::NullDocPorts {
+      void FitOpenedPage(int16_t tag) override { frame->FitOpenedPage(tag); }
+      FramePageView* frame = nullptr;
+    } docPorts;
+    app::ScopedDocuments docs(docPorts, user, temp);
+    PageViewParts parts(*docs, {});
+    FrameView frame(parts.view.Site());
+    docPorts.frame = &frame;
+    docwindow::DocumentWindows windows(parts.neighbours, nullptr);
+    const std::string tif = user + "/book.tif";
+    doctest::WriteTiff(tif, 2, 400, 600);
+    ASSERT_GT(windows.OpenDocument(tif), 0);
+    const int16_t tag = docs->ActiveDocTag();
+    app::DocModel& doc = *docs->Doc(tag);
+    ASSERT_EQ(fileModule::GetNumPages(*docs, tag), 2);
+    // The file's pages went in one after the other: the last is shown.
+    ASSERT_EQ(doc.CurrentPage()->PageNumber(), 2);
+    doc.CurrentSection->Pages()->Item(1)->SetZoom(150);
+    parts.frame.zoomTexts.clear();
+    fileModule::GoToPage(*docs, tag, 1);
+    EXPECT_EQ(parts.frame.zoomTexts, std::vector<std::string>{"150%"});
+    EXPECT_EQ(docwindow::Window(*docs, tag)->DocZoomPercent, 150);
+    zt::forms::Runtime::DoEvents();
+  }
+  zt::forms::Runtime::DoEvents();
+  zt::SetReporter(nullptr);
+}
 
 TEST(PageViewInProgram, DocumentWindowsZoomSelectAndShowTheirPage) {
   zt::forms::Runtime::Start();

@@ -47,6 +47,7 @@
 #include "app/vocabulary/tests/nullports.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
+#include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
@@ -483,7 +484,7 @@ TEST_F(ExtractionWiring, AnotherPagesParagraphsComeFromItsOwnWords) {
                               "magma cools.", "Sediment builds up in thin lay-", "ers at the bottom of lakes."});
   const std::string tif = user_ + "/second.tif";
   app::pictures::ConvertToTiff(second.path, tif);
-  rig_->ocr.QueueTIFFFile(doc, tif, "", false, -1, -1);
+  rig_->ocr.Files().QueueTIFFFile(doc, tif, "", false, -1, -1);
   ASSERT_TRUE(zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
       [&] {

@@ -4,6 +4,7 @@
 // without scanners, a scanner that fails in the middle of a page, and the
 // progress text.
 #include "app/scanocr/capture.h"
+#include "app/scanocr/filequeue.h"
 #include "app/scanocr/scandialogs.h"
 #include "app/scanocr/tests/nullports.h"
 
@@ -60,7 +61,7 @@ void UseSaneTestBackend(const std::string& extra, bool backend = true) {
                              extra);
 }
 
-struct FakePorts : NullCapturePorts {
+struct FakePorts : NullCapturePorts, OCR::FileIntake {
   explicit FakePorts(std::string dir) : dir_(std::move(dir)) {}
   capturon::CCapturonCtrl& Scanner() override {
     if (!control) {
@@ -223,7 +224,7 @@ class CaptureTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots_;
   FakePorts ports_{zt::testing::MakeTempDir("scans")};
-  Capture capture_{ports_};
+  Capture capture_{ports_, ports_};
 };
 
 TEST_F(CaptureTest, AFeederRunFillsOneNewDocumentSheetBySheet) {
@@ -571,7 +572,7 @@ TEST(ScanProgress, TheStatusTextNamesModeSidesPercentAndBrightness) {
   for (const Case& c : cases) {
     FakePorts ports(zt::testing::TestRootDir());
     ports.brightness = c.brightness;
-    Capture capture(ports);
+    Capture capture(ports, ports);
     capture.bColorScanning = c.colour;
     capture.bDuplexMode = c.duplex;
     capture.bDuplexSupported = c.duplexSupported;
@@ -589,7 +590,7 @@ TEST(ScanErrors, EachErrorNumberHasItsMessageAndTheTargetIsReset) {
   };
   for (const auto& [number, text] : cases) {
     FakePorts ports(zt::testing::TestRootDir());
-    Capture capture(ports);
+    Capture capture(ports, ports);
     capture.ScanTargetDoc = 4;
     capture.ScanReplacePage = 2;
     ports.scanning = true;

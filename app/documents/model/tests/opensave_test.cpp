@@ -675,6 +675,38 @@ TEST_F(DocTest, APageKeptBehindTheViewKeepsItsColours) {
   services.readAddedPage = nullptr;
 }
 
+// A page added is told to the window once, with its picture: the window
+// heard of the new current page, then of the pages, then showed the
+// picture, each on its own.  One added behind the view shows none.
+TEST_F(DocTest, APageAddedIsOneNoticeWithItsPicture) {
+  const std::string path = MakeZnd("told.znd", 1);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
+  const int16_t tag = Docs().ActiveDocTag();
+  struct Notices : app::DocEvents {
+    void DocumentChanged(app::DocModel&, uint32_t what) override { told.push_back(what); }
+    std::vector<uint32_t> told;
+  } notices;
+  Doc(tag).AddObserver(&notices);
+  const std::string tif = dir_ + "/scan.tif";
+  using namespace app::docchange;
+  for (const bool behind : {false, true}) {
+    SCOPED_TRACE(behind);
+    WriteTiff(tif, 1, 64, 64, 1);
+    notices.told.clear();
+    const int shows = View(tag).ShowCount();
+    fileModule::PageRequest r;
+    r.tag = tag;
+    r.tiffFile = tif;
+    r.keepPageInView = behind;
+    ASSERT_TRUE(fileModule::AddTIFFPageToDoc(Docs(), r));
+    ASSERT_EQ(notices.told.size(), 1u);
+    EXPECT_EQ(notices.told[0] & (kPages | kCurrentPage | kPicture),
+              behind ? kPages : kPages | kCurrentPage | kPicture);
+    EXPECT_EQ(View(tag).ShowCount(), shows + (behind ? 0 : 1));
+  }
+  Doc(tag).RemoveObserver(&notices);
+}
+
 // A TIFF page in a compression nothing here decodes.
 void WriteUndecodableTiff(const std::string& path, uint32_t bits = 8) {
   std::string f("II*\0", 4);
@@ -1456,7 +1488,7 @@ TEST_F(DocTest, ASavedPageViewComesBackAndCanBeForgotten) {
   const std::string path = MakeZnd("view.znd", 2);
   ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
   const int16_t tag = Docs().ActiveDocTag();
-  View(tag).RestoreView(120, 80, 150);
+  View(tag).SetView(120, 80, 150);
   fileModule::SavePageView(Docs());
   EXPECT_TRUE(Doc(tag).IsDirty());
   ASSERT_EQ(fileModule::SaveFile(Docs(), tag), fileModule::kSaved);
