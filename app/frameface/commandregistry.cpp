@@ -24,12 +24,11 @@ void CommandRegistry::Add(Procedure procedure, CommandTarget target) {
   place = std::move(target);
 }
 
-void CommandRegistry::AddInContext(Procedure procedure, std::function<bool()> applies,
-                                   CommandTarget target) {
-  if (!target || !applies) throw std::logic_error("an empty procedure for " + procedure.Name());
+void CommandRegistry::AddInContext(Procedure procedure, CommandContext* context, CommandTarget target) {
+  if (!target || !context) throw std::logic_error("an empty procedure for " + procedure.Name());
   for (const InContext& c : contexts_)
     if (c.index == procedure.Index()) throw std::logic_error(procedure.Name() + " has a context already");
-  contexts_.push_back({procedure.Index(), std::move(applies), std::move(target)});
+  contexts_.push_back({procedure.Index(), context, std::move(target)});
 }
 
 void CommandRegistry::Remove(Procedure procedure) {
@@ -39,7 +38,7 @@ void CommandRegistry::Remove(Procedure procedure) {
 
 const CommandTarget* CommandRegistry::Find(Procedure procedure) const {
   for (const InContext& c : contexts_)
-    if (c.index == procedure.Index() && c.when()) return &c.target;
+    if (c.index == procedure.Index() && c.context->Applies()) return &c.target;
   const CommandTarget& t = targets_[procedure.Index()];
   return t ? &t : nullptr;
 }

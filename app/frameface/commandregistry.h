@@ -69,6 +69,14 @@ class Procedure {
 
 inline constexpr std::size_t kProcedureCount = kCommandCount + kRunTimeCommandCount;
 
+// A kind of active window that answers some commands for itself; it
+// outlives the registry's use of it.
+class CommandContext {
+ public:
+  virtual ~CommandContext() = default;
+  virtual bool Applies() = 0;
+};
+
 class CommandRegistry {
  public:
   // speech and dialogs outlive the registry.
@@ -87,10 +95,10 @@ class CommandRegistry {
   // error (std::logic_error naming the procedure), and the first stays.
   void Add(Procedure procedure, CommandTarget target);
   // A procedure's handler in a context (a kind of active window): while
-  // applies() answers true, Find gives it in place of the procedure's
+  // the context applies, Find gives it in place of the procedure's
   // own, so that a window answers a command for itself.  One context per
   // procedure; a second is a programming error as for Add.
-  void AddInContext(Procedure procedure, std::function<bool()> applies, CommandTarget target);
+  void AddInContext(Procedure procedure, CommandContext* context, CommandTarget target);
   // Empties a procedure's place and its context (its owner goes before
   // the registry).
   void Remove(Procedure procedure);
@@ -106,7 +114,7 @@ class CommandRegistry {
   std::array<CommandTarget, kProcedureCount> targets_;
   struct InContext {
     std::size_t index;
-    std::function<bool()> when;
+    CommandContext* context;
     CommandTarget target;
   };
   std::vector<InContext> contexts_;

@@ -11,7 +11,7 @@ namespace app {
 class ReadingEvents {
  public:
   virtual ~ReadingEvents() = default;
-  virtual void ReadingStopped() {}
+  virtual void ReadingStopped() = 0;
 };
 
 }  // namespace app

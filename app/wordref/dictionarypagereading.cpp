@@ -61,7 +61,7 @@ DictionaryPageReading::~DictionaryPageReading() = default;
 
 bool DictionaryPageReading::ReadsPage() const { return page_ && reading_.Reading(); }
 
-bool DictionaryPageReading::AnswersRead() { return ReadsPage() || ports_.ActivePage() != nullptr; }
+bool DictionaryPageReading::Applies() { return ReadsPage() || ports_.ActivePage() != nullptr; }
 
 void DictionaryPageReading::ReadingStopped() { StopPage(); }
 
@@ -98,7 +98,7 @@ void DictionaryPageReading::StopPage() {
 
 void AddDictionaryPageCommands(app::CommandRegistry& commands, DictionaryPageReading& reading) {
   commands.AddInContext(
-      app::CommandId::mnuReadStartReading, [&reading] { return reading.AnswersRead(); },
+      app::CommandId::mnuReadStartReading, &reading,
       [&reading](const app::CommandCall&) { reading.PauseOrResumeReadingCommand(); });
 }
 

@@ -16,14 +16,11 @@
 #include <memory>
 #include <string>
 
+#include "app/frameface/commandregistry.h"
 #include "app/frameface/readingevents.h"
 #include "app/frameface/speaker.h"
 #include "app/wordref/definitionreading.h"
 #include "outside/lexical/definitionview.h"
-
-namespace app {
-class CommandRegistry;
-}
 
 namespace LexicalModule {
 
@@ -55,7 +52,9 @@ class PageReadingPorts {
 };
 
 // The reading of the dictionary pages.
-class DictionaryPageReading final : public app::SpeechListener, public app::ReadingEvents {
+class DictionaryPageReading final : public app::SpeechListener,
+                                    public app::ReadingEvents,
+                                    public app::CommandContext {
  public:
   // Both outlive this object.
   DictionaryPageReading(DefinitionReading& reading, PageReadingPorts& ports);
@@ -66,7 +65,7 @@ class DictionaryPageReading final : public app::SpeechListener, public app::Read
   bool ReadsPage() const;
   // The Read command is the page's: a page is read, or the active window
   // is a dictionary window.
-  bool AnswersRead();
+  bool Applies() override;
   // Reads the active dictionary window's page from its selection (from its
   // start without one), or stops that reading.
   void PauseOrResumeReadingCommand();

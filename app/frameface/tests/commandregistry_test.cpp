@@ -116,34 +116,41 @@ TEST(CommandRegistry, RefusesASecondProcedureForThePlaceAndAnEmptyOne) {
 // A window that answers a command for itself: while its context applies
 // the command runs its handler, else the command's own; a second context
 // for the command is refused, and Remove takes both away.
+// A context as a test sets it.
+struct Context final : app::CommandContext {
+  explicit Context(bool on = false) : applies(on) {}
+  bool Applies() override { return applies; }
+  bool applies;
+};
+
 TEST(CommandRegistry, AContextsHandlerRunsWhileItAppliesAndTheOwnOtherwise) {
   app::testing::SpeechRecorder speech;
   app::Dialogs dialogs;
   CommandRegistry registry{speech, dialogs};
   std::vector<std::string> ran;
-  bool dictionaryWindow = false;
+  Context dictionaryWindow, always{true}, never;
   registry.Add(CommandId::mnuReadStartReading, [&](const app::CommandCall&) { ran.push_back("reading"); });
   registry.AddInContext(
-      CommandId::mnuReadStartReading, [&] { return dictionaryWindow; },
+      CommandId::mnuReadStartReading, &dictionaryWindow,
       [&](const app::CommandCall&) { ran.push_back("page"); });
   const auto read = [&] { (*registry.Find(CommandId::mnuReadStartReading))({}); };
   read();
-  dictionaryWindow = true;
+  dictionaryWindow.applies = true;
   read();
-  dictionaryWindow = false;
+  dictionaryWindow.applies = false;
   read();
   EXPECT_EQ(ran, (std::vector<std::string>{"reading", "page", "reading"}));
   EXPECT_THROW(registry.AddInContext(
-                   CommandId::mnuReadStartReading, [] { return true; },
+                   CommandId::mnuReadStartReading, &always,
                    [&](const app::CommandCall&) { ran.push_back("second"); }),
                std::logic_error);
   EXPECT_THROW(registry.AddInContext(CommandId::mnuReadBack, nullptr, [](const app::CommandCall&) {}),
                std::logic_error);
   // A context alone fills no place of its own.
   registry.AddInContext(
-      CommandId::mnuReadBack, [] { return false; }, [&](const app::CommandCall&) { ran.push_back("back"); });
+      CommandId::mnuReadBack, &never, [&](const app::CommandCall&) { ran.push_back("back"); });
   EXPECT_EQ(registry.Find(CommandId::mnuReadBack), nullptr);
-  dictionaryWindow = true;
+  dictionaryWindow.applies = true;
   registry.Remove(CommandId::mnuReadStartReading);
   EXPECT_EQ(registry.Find(CommandId::mnuReadStartReading), nullptr);
 }

@@ -65,7 +65,7 @@ TEST(DictionaryPageReading, WithoutADictionaryPageTheDocumentsRead) {
   rig.reading.ReadingStopped();
   EXPECT_EQ(rig.documents.calls, (std::vector<std::string>{"Read"}));
   EXPECT_FALSE(rig.reading.ReadsPage());
-  EXPECT_FALSE(rig.reading.AnswersRead());
+  EXPECT_FALSE(rig.reading.Applies());
   EXPECT_TRUE(rig.speech.spoken.empty());
 }
 
