@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/frameface/commandids.h"
+#include "app/pageview/magnifiercommands.h"
+#include "app/pageview/windowmagnifiersource.h"
 
 namespace app {
 class ActiveCommandBar;
@@ -35,16 +37,19 @@ namespace mainframe {
 
 class frmMDI;
 
-class FrameSide {
+// It is also what the magnifier's command and window ask of the frame.
+class FrameSide final : public pageview::MagnifierCommandFrame,
+                        public pageview::MagnifierMainWindow {
  public:
   FrameSide();
-  ~FrameSide();
+  ~FrameSide() override;
   FrameSide(const FrameSide&) = delete;
   FrameSide& operator=(const FrameSide&) = delete;
 
   // The frame of this run (null: none any more).
   void Attach(frmMDI* frame);
   frmMDI* Frame() const;
+  zt::forms::Form* MainWindow() override;
   // The frame's command-bar menus; null without a frame or a bar.
   app::CommandBarPorts* Menus() const;
 
@@ -62,7 +67,7 @@ class FrameSide {
   app::ActiveCommandBar& ModeCommandBar();
   // Before a command on the active document: highlighter mode left, the
   // page image's passing states ended, the frame repainted.
-  void PrepareForCommand();
+  void PrepareForCommand() override;
   // One step of the reading speed as the combo bars' spin button takes it;
   // false when the frame has no combo bars.
   bool StepReadingSpeedOnBars(bool up);

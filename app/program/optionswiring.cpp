@@ -34,7 +34,7 @@
 #include "app/prediction/predictionface.h"
 #include "app/prediction/wpmodule.h"
 #include "app/program/highlightswiring.h"
-#include "app/program/magnifierwiring.h"
+#include "app/pageview/frmhighlightdisplay.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
 #include "app/program/spellingwiring.h"
@@ -103,7 +103,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
        Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
        ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ocrglue::ProgramOcr& o,
-       Options::OptionsWeb& w, ProgramTextTools& tt, ProgramMagnifier& m, app::Modes& md,
+       Options::OptionsWeb& w, ProgramTextTools& tt, pageview::MagnifierWindow& m, app::Modes& md,
        app::UserPorts& u, PrefFileModule::PrefFiles& pf)
       : site(pv),
         docs(table),
@@ -282,7 +282,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   ocrglue::ProgramOcr& ocr;
   Options::OptionsWeb& web;
   ProgramTextTools& textTools;
-  ProgramMagnifier& magnifier;
+  pageview::MagnifierWindow& magnifier;
   app::Modes& modes;
   app::UserPorts& users;
   PrefFileModule::PrefFiles& prefs;
@@ -296,7 +296,7 @@ ProgramOptions::ProgramOptions(
     Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
     vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
     ProgramHighlights& highlights, ProgramScanning& scanning, ocrglue::ProgramOcr& ocr,
-    Options::OptionsWeb& web, ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
+    Options::OptionsWeb& web, ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
     app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
     Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(docs, site, side, reading, documents, toolbars, recentFiles,

@@ -58,9 +58,11 @@
 #include "app/ocrglue/twopage.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
+#include "app/pageview/magnifiercommands.h"
 #include "app/pageview/pagecommands.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/viewermodule.h"
+#include "app/pageview/windowmagnifiersource.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/prediction/predictionface.h"
 #include "app/program/audiowiring.h"
@@ -68,7 +70,6 @@
 #include "app/program/extractionwiring.h"
 #include "app/program/formatswiring.h"
 #include "app/program/highlightswiring.h"
-#include "app/program/magnifierwiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/modewiring.h"
@@ -137,7 +138,8 @@ struct Program {
                  pageViewNeighbours),
         modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
                &side.ModeCommandBar()}),
-        magnifier(pageView.Site(), side),
+        magnifierSource(pageView.Site(), side),
+        magnifier(magnifierSource),
         highlights(
             documents, pageView.Site(), speechTest, notes, modes, replaceDialog, vocabulary,
             extraction, &voiceNotes),
@@ -229,7 +231,7 @@ struct Program {
     zones::AddZoneCommands(commands, zones, windows);
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
-    magnifier.AddCommands(commands);
+    pageview::AddMagnifierCommands(commands, magnifier, side);
     pageview::AddPageViewCommands(commands, frameView, pageCommands, imageSelector);
     docwindow::AddDocumentCommands(commands, documents, windows, documentCommands);
     docProps.AddCommands(commands);
@@ -755,7 +757,8 @@ struct Program {
   // The teacher's Lock Features window, which its command and the key
   // layer share.
   app::LockFeaturesWindow lockFeatures{modes, feedback};
-  ProgramMagnifier magnifier;
+  pageview::WindowMagnifierSource magnifierSource;
+  pageview::MagnifierWindow magnifier;
   // The find and replace dialog, which the highlights close as Find
   // Object opens; the search that holds it is made after them.
   struct LaterReplaceDialog final : ReplaceDialogCloser {
