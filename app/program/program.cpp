@@ -247,7 +247,7 @@ struct Program {
     notes.AddCommands(commands, windows, side, voiceNotes.Notes());
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);
-    network.AddCommands(commands, frameNeighbours.reading);
+    network.AddCommands(commands);
     link.AddCommands(commands);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
                                 voices.Languages(), readingCommands, prefs);
