@@ -241,7 +241,7 @@ struct Program {
     formats.AddCommands(commands);
     options.AddCommands(commands);
     app::AddLockCommands(commands, lockFeatures, lockCommands);
-    audio.AddCommands(commands, windows, frameNeighbours.reading);
+    audioexport::AddAudioCommands(commands, audio, windows, reading.Face());
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
     notes.AddCommands(commands, windows, side, voiceNotes.Notes());

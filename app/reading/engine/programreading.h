@@ -16,6 +16,7 @@
 
 #include "app/docwindow/docwindowports.h"
 #include "app/network/networkports.h"
+#include "app/reading/audioexport/audiocommands.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/engine/readingports.h"
 
@@ -89,8 +90,11 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
 };
 
 // The frame's face over an engine; its stops are told to the observers.
-// It is also reading as the classroom client and the mail commands stop it.
-class EngineReading final : public FrameReading, public NetworkModule::NetworkReading {
+// It is also reading as the classroom client, the mail commands and the
+// list editors' commands stop it.
+class EngineReading final : public FrameReading,
+                            public NetworkModule::NetworkReading,
+                            public audioexport::AudioCommandReading {
  public:
   EngineReading(ReadingEngine& engine, const std::vector<app::ReadingEvents*>& observers)
       : engine_(engine), observers_(observers) {}
