@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/frameface/commandids.h"
+#include "app/online/front/onlinecommands.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/windowmagnifiersource.h"
 
@@ -37,9 +38,11 @@ namespace mainframe {
 
 class frmMDI;
 
-// It is also what the magnifier's command and window ask of the frame.
+// It is also what the magnifier's command and window and the online
+// commands ask of the frame.
 class FrameSide final : public pageview::MagnifierCommandFrame,
-                        public pageview::MagnifierMainWindow {
+                        public pageview::MagnifierMainWindow,
+                        public Online::OnlineCommandFrame {
  public:
   FrameSide();
   ~FrameSide() override;

@@ -56,6 +56,7 @@
 #include "app/ocrglue/ocrengines.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
+#include "app/online/front/onlinebooks.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/magnifiercommands.h"
@@ -207,7 +208,7 @@ struct Program {
     frameNeighbours.toolbars = &toolbars.Face();
     frameNeighbours.options = &options;
     frameNeighbours.network = &network.Face();
-    frameNeighbours.online = &online.Face();
+    frameNeighbours.online = &online.Books();
     frameNeighbours.formats = &formats.Face();
     frameNeighbours.hostPorts = &host;
     receivers.syllables = &wordRef.SyllablesReceiver();

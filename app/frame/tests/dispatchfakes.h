@@ -515,18 +515,19 @@ class FakeOnline : public Online::FrameOnline {
   void MagazineSearch() override { log_.push_back("frmOnlMagSearch"); }
   void News() override { log_.push_back("Online.News"); }
   void Updates() override { log_.push_back("Online.Updates"); }
-  void ReferenceLookup() override { log_.push_back("frmLexiqua"); }
-  void ReferenceHistory() override { log_.push_back("frmLexiquaHistory"); }
   bool OfferDownloadedFiles() override {
     log_.push_back("Online.OfferDownloadedFiles");
     return offerTaken;
   }
-  bool IsFetching() override { return fetching; }
+  bool IsFetching() const override { return fetching; }
   void CancelAllFetches() override {
     log_.push_back("Online.CancelAllFetches");
     fetching = false;
   }
-  void InstallPendingPatch() override { log_.push_back("Online.InstallPendingPatch"); }
+  int32_t InstallPendingPatch() override {
+    log_.push_back("Online.InstallPendingPatch");
+    return -1;
+  }
   bool offerTaken = false;
   bool fetching = false;
 
