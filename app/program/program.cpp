@@ -37,6 +37,9 @@
 #include "app/documents/model/frmopenfilepassword.h"
 #include "app/documents/model/getfile.h"
 #include "app/docprops/printing.h"
+#include "app/extraction/documentextraction.h"
+#include "app/extraction/extractioncommands.h"
+#include "app/extraction/notedefaults.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
@@ -168,7 +171,7 @@ struct Program {
                                           .writing = &writing,
                                           .printing = &printing,
                                           .frame = &windowFrame,
-                                          .noteDefaults = &extraction,
+                                          .noteDefaults = &extractionPorts,
                                           .magnifier = &magnifier,
                                           .modes = &modes,
                                           .state = &windowState,
@@ -224,7 +227,7 @@ struct Program {
     frameNeighbours.commands = &commands;
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
-    extraction.AddCommands(commands);
+    Extraction::AddExtractionCommands(commands, extraction, extractionPorts.CommandFrame());
     highlights.AddCommands(commands, windows, users);
     zones::AddZoneCommands(commands, zones, windows);
     underlying.AddCommands(commands);
@@ -426,7 +429,7 @@ struct Program {
       p_.spelling.AutoSpell().LoadAutoSpellSetting(&writes.user);
     }
     void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites& writes) override {
-      p_.extraction.LoadNoteOptionsFromUserPrefs(&writes.user);
+      Extraction::LoadNoteOptionsFromUserPrefs(p_.extraction.NoteDefaults(), p_.prefs, &writes.user);
     }
     void LogServerEvent(int code, const std::string& text) override {
       p_.users.LogServerEvent(code, text);
@@ -833,32 +836,16 @@ struct Program {
                        highlights.ReadingAnnotations(), corrections,     spelling.Check(),
                        highlights};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
-  // What printing lists: the notes, and the highlighted text as the
-  // extraction reads it.
-  struct PrintedMarks final : Printing::NotesForPrinting {
-    explicit PrintedMarks(Program& p) : p_(p) {}
-    std::vector<Printing::PrintNote> Notes(int16_t doc, int32_t from, int32_t to) override {
-      return p_.notes.Windows().PrintedNotes(doc, from, to);
-    }
-    std::vector<Printing::PrintedHighlight> HighlightedText(int16_t doc, int32_t from, int32_t to) override {
-      return p_.extraction.PrintedHighlights(doc, from, to);
-    }
-    void NotesList(int16_t doc, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
-      p_.extraction.PrintedNotesList(doc, from, to, list);
-    }
-    void HighlightsList(int16_t doc, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
-      p_.extraction.PrintedHighlightsList(doc, from, to, list);
-    }
-    Program& p_;
-  };
-  PrintedMarks printedMarks{*this};
-  ProgramPrinting printing{pageView.Site(), side, highlights, printedMarks, extraction, modes,
-                           documents, feedback};
+  ProgramExtraction extractionPorts{pageView.Site(), windows,      windowNeighbours,
+                                    formats.Face(), reading.Engine(), side,
+                                    feedback,       prefs,          textWindows.Windows(),
+                                    extraction};
+  Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), notes.Windows(),
+                                            feedback};
+  ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
+                           extraction,      modes,      documents,  feedback};
   ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
                                notes.Windows(), voices.Engine(), modes,     prefs};
-  ProgramExtraction extraction{documents, pageView.Site(), windows,         windowNeighbours,
-                               formats.Face(), notes.Windows(), reading.Engine(), side,
-                               feedback,       prefs,          textWindows.Windows()};
   // Made last, in the constructor's body, and gone first: the start-up
   // windows (the frame), the message box's and file dialogs' ports.
   std::unique_ptr<mainframe::ProgramWindows> startup;
