@@ -59,6 +59,7 @@
 #include "app/ocrglue/ocrengines.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
+#include "app/ocrglue/windowsearch.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/pagecommands.h"
@@ -142,7 +143,7 @@ struct Program {
                &side.ModeCommandBar()}),
         magnifier(pageView.Site(), side),
         highlights(
-            documents, pageView.Site(), speechTest, notes, modes, replaceDialog, vocabulary,
+            documents, pageView.Site(), speechTest, notes, modes, search, vocabulary,
             extraction, &voiceNotes),
         voices(voiceNeighbours, modes),
         reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
@@ -219,7 +220,7 @@ struct Program {
     frameNeighbours.web = &link;
     frameNeighbours.highlights = &highlights.Face();
     frameNeighbours.magnifier = &magnifier;
-    frameNeighbours.search = &search.Face();
+    frameNeighbours.search = &search;
     frameNeighbours.writing = &writing;
     frameNeighbours.vocabulary = &vocabulary;
     frameNeighbours.notes = &notes.Windows();
@@ -236,7 +237,7 @@ struct Program {
     pageview::AddPageViewCommands(commands, frameView, pageCommands, imageSelector);
     docwindow::AddDocumentCommands(commands, documents, windows, documentCommands);
     docProps.AddCommands(commands);
-    search.AddCommands(commands, side);
+    TextBoxModule::AddSearchCommands(commands, search, searchCommands);
     TextBoxModule::AddParagraphCommands(commands, paragraphCommands);
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), toolbarCommands);
     formats.AddCommands(commands);
@@ -693,7 +694,7 @@ struct Program {
     explicit WindowFrame(Program& p) : p_(p) {}
     void StartCaretBlink() override { p_.host.StartCaretBlink(); }
     void HideFindBar() override { p_.side.HideFindBar(); }
-    void CloseReplaceDialog() override { p_.search.CloseDialog(); }
+    void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
     void CloseFindObject() override { p_.highlights.CloseFindObject(); }
     Program& p_;
   };
@@ -759,13 +760,6 @@ struct Program {
   // layer share.
   app::LockFeaturesWindow lockFeatures{modes, feedback};
   ProgramMagnifier magnifier;
-  // The find and replace dialog, which the highlights close as Find
-  // Object opens; the search that holds it is made after them.
-  struct LaterReplaceDialog final : ReplaceDialogCloser {
-    explicit LaterReplaceDialog(Program& p) : p_(p) {}
-    void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
-    Program& p_;
-  } replaceDialog{*this};
   ProgramHighlights highlights;
   // The text windows' pointers while reading starts; the text windows are
   // made after reading.
@@ -832,9 +826,10 @@ struct Program {
   ProgramOnline online;
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars, modes, documents, feedback, prefs};
-  ProgramSearch search{documents,   pageView.Site(), windows,         reading,
-                       highlights.ReadingAnnotations(), corrections,     spelling.Check(),
-                       highlights};
+  ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
+                               reading,     highlights.ReadingAnnotations(), corrections,
+                               spelling.Check(), highlights};
+  ProgramSearchCommands searchCommands{side, windows};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
   ProgramExtraction extractionPorts{pageView.Site(), windows,      windowNeighbours,
                                     formats.Face(), reading.Engine(), side,
