@@ -127,7 +127,7 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
 class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
  public:
   HighlightedDocuments(app::Documents& docs, pageview::PageViewSite& site, ProgramHighlights& owner,
-                       ProgramNotes& notes, ReplaceDialogCloser& replace)
+                       ProgramNotes& notes, TextBoxModule::ReplaceDialogCloser& replace)
       : docs_(docs), owner_(owner), notes_(notes), site_(site), replace_(replace) {}
   std::unique_ptr<Highlight::DocumentWindow> Window(int16_t doc) override {
     frmChildDoc* w = HighlightedWin(docs_, doc);
@@ -163,7 +163,7 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
   ProgramHighlights& owner_;
   ProgramNotes& notes_;
   pageview::PageViewSite& site_;
-  ReplaceDialogCloser& replace_;
+  TextBoxModule::ReplaceDialogCloser& replace_;
 };
 
 class HighlightedVoiceNotes final : public Highlight::VoiceNoteMarks {
@@ -301,7 +301,7 @@ struct ProgramHighlights::Impl {
   pageview::PageViewSite& site;
   Impl(app::Documents& docs, pageview::PageViewSite& pv, ProgramHighlights& owner,
        Options::SpeechTest& options, ProgramNotes& notes, app::Modes& modes,
-       ProgramVoiceNotes* voiceNotes, ReplaceDialogCloser& replace)
+       ProgramVoiceNotes* voiceNotes, TextBoxModule::ReplaceDialogCloser& replace)
       : site(pv),
         documents(docs, pv, owner, notes, replace),
         bar(modes),
@@ -322,7 +322,7 @@ struct ProgramHighlights::Impl {
 
 ProgramHighlights::ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                                      Options::SpeechTest& speechTest, ProgramNotes& notes,
-                                     app::Modes& modes, ReplaceDialogCloser& replace,
+                                     app::Modes& modes, TextBoxModule::ReplaceDialogCloser& replace,
                                      Vocabulary::FrameVocabulary& vocabulary,
                                      Extraction::FrameExtraction& extraction,
                                      ProgramVoiceNotes* voiceNotes)

@@ -17,7 +17,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/highlights/highlightsface.h"
-#include "app/program/finders.h"
+#include "app/textedit/searchface.h"
 
 namespace app {
 class CommandRegistry;
@@ -61,7 +61,7 @@ class ProgramVoiceNotes;
 
 class ProgramHighlights final : public docwindow::WindowHighlightPorts,
                                 public Highlight::FrameHighlights,
-                                public FindObjectCloser {
+                                public TextBoxModule::FindObjectCloser {
  public:
   // docs: the open-documents table; speechTest: the Options dialog's,
   // which the reading engine's speech-stopped event ends; notes: where the
@@ -73,7 +73,7 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   // Find Object window opens.  All asked once the program is made.
   ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                     Options::SpeechTest& speechTest, ProgramNotes& notes, app::Modes& modes,
-                    ReplaceDialogCloser& replace, Vocabulary::FrameVocabulary& vocabulary,
+                    TextBoxModule::ReplaceDialogCloser& replace, Vocabulary::FrameVocabulary& vocabulary,
                     Extraction::FrameExtraction& extraction,
                     ProgramVoiceNotes* voiceNotes = nullptr);
   ~ProgramHighlights() override;
