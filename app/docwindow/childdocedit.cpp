@@ -50,7 +50,7 @@ void frmChildDoc::EditCopy() {
   if (tag <= 0 || !doc_ || doc_->CopyProtected) return;
   if (!IsDisplayingText()) {
     if (n_.Notes().NoteSelected(tag)) {
-      zt::Guard("EditCopy", [&] { ExecuteOnSelectedNote("Copy"); });
+      zt::Guard("EditCopy", [&] { Notes().ExecuteOnSelectedNote("Copy"); });
       return;
     }
     // Words of the page, or the drawn rectangle's picture.
@@ -81,7 +81,7 @@ void frmChildDoc::EditCut() {
       zt::ShowPromptedNotice("Cannot cut from image files!", zt::mb::kExclamation, "");
       return;
     }
-    zt::Guard("EditCut", [&] { ExecuteOnSelectedNote("Cut"); });
+    zt::Guard("EditCut", [&] { Notes().ExecuteOnSelectedNote("Cut"); });
   } else {
     ATX45Lib::ATX45& box = TextBox();
     // The box takes the selection off as it copies it.
@@ -116,7 +116,7 @@ void frmChildDoc::EditPaste() {
       zt::ShowPromptedNotice("Cannot paste to image files!", zt::mb::kExclamation, "");
       return;
     }
-    zt::Guard("EditPaste", [&] { ExecuteOnSelectedNote("Paste"); });
+    zt::Guard("EditPaste", [&] { Notes().ExecuteOnSelectedNote("Paste"); });
     zt::Guard("EditPaste", [&] { n_.ReadingAloud().ResetReadingString(true); });
     zt::Guard("EditPaste", [&] { MarkDirty(); });
     return;

@@ -61,32 +61,32 @@ class ImageEvents : public Docuvant::DocuvantEvents {
     if (w_.IsUnloading() && !zt::text::EqualsNoCase(event, "LostFocus")) return;
     if (!a) zt::Report(false, "ImageControl_AnnotationEvent: null annotation");
     if (zt::text::EqualsNoCase(event, "GotFocus")) {
-      w_.NoteGotFocus(a);
+      w_.Notes().NoteGotFocus(a);
     } else if (zt::text::EqualsNoCase(event, "LostFocus")) {
-      w_.NoteLostFocus(a);
+      w_.Notes().NoteLostFocus(a);
     } else if (zt::text::EqualsNoCase(event, "Changed")) {
-      w_.NoteChanged(a);
+      w_.Notes().NoteChanged(a);
     } else if (zt::text::EqualsNoCase(event, "KeyDown")) {
       if (const auto* key = std::get_if<std::shared_ptr<Docuvant::KeyEventData>>(&argument); key && *key)
-        w_.NoteKeyDown(a, (*key)->keyCode, (*key)->shift);
+        w_.Notes().NoteKeyDown(a, (*key)->keyCode, (*key)->shift);
     } else if (zt::text::EqualsNoCase(event, "KeyPress")) {
-      if (const auto* character = std::get_if<int32_t>(&argument)) w_.NoteKeyPress(a, *character);
+      if (const auto* character = std::get_if<int32_t>(&argument)) w_.Notes().NoteKeyPress(a, *character);
     } else if (zt::text::EqualsNoCase(event, "KeyUp")) {
-      w_.NoteKeyUp(a);
+      w_.Notes().NoteKeyUp(a);
     } else if (zt::text::EqualsNoCase(event, "SelChange")) {
-      w_.NoteSelChange(a);
+      w_.Notes().NoteSelChange(a);
     } else if (zt::text::EqualsNoCase(event, "ContextMenu")) {
-      w_.NoteContextMenu(a);
+      w_.Notes().NoteContextMenu(a);
     }
   }
   void AnnotationClicked(const Docuvant::AnnotationPtr& a) override {
-    if (!w_.IsUnloading()) w_.NoteClicked(a);
+    if (!w_.IsUnloading()) w_.Notes().NoteClicked(a);
   }
   void AnnotationDoubleClicked(const Docuvant::AnnotationPtr& a) override {
-    if (!w_.IsUnloading()) w_.NoteDoubleClicked(a);
+    if (!w_.IsUnloading()) w_.Notes().NoteDoubleClicked(a);
   }
   void DraggingStopped(const Docuvant::AnnotationPtr& a) override {
-    if (!w_.IsUnloading()) w_.NoteDraggingStopped(a);
+    if (!w_.IsUnloading()) w_.Notes().NoteDraggingStopped(a);
   }
   void OriginChanged(int32_t, int32_t) override {
     if (!w_.IsUnloading()) w_.PageEvents().OriginChanged();

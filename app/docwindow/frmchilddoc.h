@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/docwindow/data/annotationtables.h"
+#include "app/docwindow/childdocnotes.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/pageimageevents.h"
@@ -186,14 +187,10 @@ class frmChildDoc : public zt::forms::Form,
   std::string GetMouseOverWordText(int32_t n);
 
   // ---- the switches of the notes and the text boxes
-  // Sticky and text notes can be dragged, resized, edited and dropped on
-  // only while the document is editable (drops also need EnableDragDrop);
-  // text is dragged out of them only when copying is allowed.
-  void CheckNoteEditingEnabled();
   // Text dropped onto the text boxes, by the EnableDragDrop setting.
   void CheckAllTextDragDropEnabled();
+  // The notes' switches and the text boxes' drops follow the settings.
   void CheckDragDropEnabled();
-  bool IsInvisibleNoteTemp(int32_t n) const;
 
   // Recognises the shown page again after the user's changes to it (its
   // zones, a fill): refused while the page carries marks, and after
@@ -342,69 +339,10 @@ class frmChildDoc : public zt::forms::Form,
   // The links and history of the reference article shown here.
   docwindow::OnlineRefLinks* OnlineReference() override { return &onlineRefLinks_; }
 
-  // ---- sticky and text notes on the page image
-  // A new note of noteType 2 (text) or 3 (sticky) at a point; nTop may
-  // come back moved up (bBottomY: the point is the note's bottom), and
-  // the note is moved left as far as it takes to end inside the page.
-  app::AnnotationRef CreateStickyOrText(int16_t noteType, int32_t nNote, int32_t nLeft, int32_t& nTop,
-                                        const std::string& text, bool bBottomY);
-  // rTop and rLeft come back where the note was put.
-  void ImageControlAddStickyOrTextNote(int32_t& rTop, int32_t& rLeft, int32_t width,
-                                       int32_t subscript, const std::string& dispStr,
-                                       int16_t objType, bool bBottomY);
-  // The left edge of a note of that width moved so that the note ends
-  // inside the page (a note wider than the page starts at its left).
-  int32_t NoteLeftInsidePage(int32_t left, int32_t width) const;
-  void ImageControlSetSizing(const app::AnnotationRef& annotation, int32_t width);
-  // The annotation's preferred size scaled by the EmptyNoteSize setting.
-  void GetScaledPreferredSize(const app::AnnotationRef& annotation, int32_t& width, int32_t& height,
-                              int32_t& unscaledHeight) const;
-  void CheckStickyOrTextNoteEditOptions(const app::AnnotationRef& annotation);
-  void FlushStickyOrTextNote(int32_t nIndex);
-  void DeleteSelectedStickyOrTextNote();
-  bool StickyOrTextNoteIsSelected() const;
-  // Characters selected in the text of the selected note; 0 when none.
-  int32_t SelectedNoteSelLength() const;
-  bool IsStickyOrTextNote(int32_t n) const;
-  bool IsStickyNoteAnnotation(int32_t n) const;
-  bool IsTextNoteAnnotation(int32_t n) const;
-  bool IsInvisibleNote(int32_t n) const;
-  // Index of the annotation in the note object list; -1 none.
-  int16_t GetNoteIndexNumber(const app::AnnotationRef& annotation) const;
-  // The note's selected words (note table index) become the page's word
-  // selection.
-  void SetImageSelFromNoteSel(const app::AnnotationRef& annotation, int16_t index);
-  void SetNoteAnnotationText(int32_t nIndex, const std::string& text);
-  void UpdateStickyOrTextNoteInfo(const app::AnnotationRef& annotation, int32_t nIndex);
-  void UpdateAllStickies();
-  void StoreStickyOrTextNoteStrings();
-  // False (values unchanged) when the note has no annotation.
-  bool GetNoteAnnHeightWidth(int32_t noteIndex, int16_t& height, int16_t& width) const;
-  void ForceCloseStickyOrTextNoteEdit();
-  void UpdateStickyOrTextNoteFontAndColor();
-  void MakeSelectedNoteSticky();
-  void MakeSelectedNoteText();
-  void MakeSelectedNoteManualOrAutoWidth(bool manual);
-  // The selected sticky or text note carries out "Copy", "Cut" or "Paste"
-  // on its own text selection; false when no note is selected.
-  bool ExecuteOnSelectedNote(const std::string& function);
-  // The note annotations' events.
-  void NoteGotFocus(const app::AnnotationRef& annotation);
-  void NoteLostFocus(const app::AnnotationRef& annotation);
-  void NoteChanged(const app::AnnotationRef& annotation);
-  // A key of the note (Escape ends its editing; 0 drops the key), its
-  // character after it was inserted, and its selection change.
-  void NoteKeyDown(const app::AnnotationRef& a, int32_t& keyCode, int32_t shift);
-  void NoteKeyPress(const app::AnnotationRef& a, int32_t character);
-  // The key typed into the note is spoken (speak-as-you-type).
-  void NoteKeyUp(const app::AnnotationRef& a);
-  void NoteSelChange(const app::AnnotationRef& a);
-  void NoteContextMenu(const app::AnnotationRef& annotation);
-  void NoteClicked(const app::AnnotationRef& annotation);
-  void NoteDoubleClicked(const app::AnnotationRef& annotation);
-  void NoteDraggingStopped(const app::AnnotationRef& annotation);
-  // Open note boxes (focus gains less losses).
-  int16_t nOpenTextOrStickyNotes = 0;
+  // ---- the window's roles
+  // The sticky and text notes on the page image.
+  docwindow::ChildDocNotes& Notes() { return notes_; }
+  const docwindow::ChildDocNotes& Notes() const { return notes_; }
 
   // The hook of the first paint after the window was shown (benchmarks).
   std::function<void()> FirstPaint;
@@ -420,11 +358,8 @@ class frmChildDoc : public zt::forms::Form,
   // The ruler: its picture, and a margin dragged or a tab stop set by mouse.
   void PaintRuler(zt::forms::Canvas& canvas);
   void RulerMouse(int kind, int button, int32_t x);
-  void MakeSelectedNoteKind(bool sticky);
-  bool NoteEditorActive() const;
   // The program's window state, which the windows share (the ports').
   docwindow::WindowState& S() const;
-  app::AnnotationRef focusAnn_;
   void DeleteTempFiles();
 
   // The annotation lists' way to take objects off this window's page
@@ -461,6 +396,7 @@ class frmChildDoc : public zt::forms::Form,
   const docwindow::DocWindowPorts& n_;
   std::shared_ptr<docwindow::WindowActivation> activation_;
   std::unique_ptr<Impl> d_;
+  docwindow::ChildDocNotes notes_{*this, n_};
   app::DocModel* doc_ = nullptr;
   // Before the data core, which holds them, so that they outlive it.
   ListControl windowAnnotations_{*this, false};

@@ -251,7 +251,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   int32_t SoundIdent(int32_t sound) override {
     return w_.Data() ? w_.Data()->Tables().GetSoundIdent(sound) : -1;
   }
-  bool HasSelectedNote() override { return w_.StickyOrTextNoteIsSelected(); }
+  bool HasSelectedNote() override { return w_.Notes().StickyOrTextNoteIsSelected(); }
   void PlaceTextCaretAt(int32_t x, int32_t y) override {
     ATX45Lib::ATX45& box = w_.TextBox1();
     const int32_t scrollV = box.ScrollVert(), scrollH = box.ScrollHorz();

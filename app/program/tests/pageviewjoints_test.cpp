@@ -128,7 +128,7 @@ TEST(PageViewJoints, SelectAllSelectsEveryWordOfARecognisedPage) {
     const app::AnnotationRef note = notes.GetNoteObject(1);
     ASSERT_TRUE(note);
     note->put_Text("quartz grains");
-    w->UpdateStickyOrTextNoteInfo(note, 1);
+    w->Notes().UpdateStickyOrTextNoteInfo(note, 1);
     w->Data()->Fields.objSelectedNote = note;
     view.SetImageSelection(doc, 2, 1);
     run.Menu("mnuSelectAll");
