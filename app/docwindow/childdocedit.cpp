@@ -55,7 +55,7 @@ void frmChildDoc::EditCopy() {
     }
     // Words of the page, or the drawn rectangle's picture.
     const int16_t state = S().imageInteractionState;
-    if (!HasRubberBand() || state < docwindow::kInteractionDragRect) {
+    if (!Page().HasRubberBand() || state < docwindow::kInteractionDragRect) {
       std::string text;
       zt::Guard("EditCopy", [&] { text = ImageSelString(); });
       if (!text.empty() && text.back() == ' ') text.pop_back();

@@ -141,7 +141,7 @@ int32_t DocumentStateFacts::OpenFootnoteIndex(int16_t tag) {
 }
 bool DocumentStateFacts::HasRubberBand(int16_t tag) {
   frmChildDoc* w = Window(docs_, tag);
-  return w && w->HasRubberBand();
+  return w && w->Page().HasRubberBand();
 }
 int16_t DocumentStateFacts::RubberBandState() { return windows_.imageInteractionState; }
 

@@ -143,7 +143,7 @@ class SeparatorHandler : public zt::forms::HostedControlHandler {
 }  // namespace
 
 frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::DocWindowPorts& n)
-    : window(w), pageEvents(w, n), textEvents(w, n) {
+    : window(w), pageEvents(w.Page(), n), textEvents(w, n) {
   image = std::make_unique<Docuvant::CDocuvantCtrl>(n.AnnotationKinds());
   image->SetUserMode(true);
   image->CreateControlWindow(w, "ImageControl");
@@ -480,16 +480,6 @@ int16_t frmChildDoc::DocTag() const {
 
 Docuvant::CDocuvantCtrl& frmChildDoc::ImageControl() { return *d_->image; }
 
-bool frmChildDoc::PageRectOnScreen(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
-  zt::forms::HostedControl* view = d_->image->Window();
-  if (!view || !IsDisplayingPicture()) return false;
-  const zt::gdi::Rect r = d_->image->ImageToClient({left, top, right, bottom});
-  const int tx = zt::forms::Runtime::TwipsPerPixelX(), ty = zt::forms::Runtime::TwipsPerPixelY();
-  left = r.left * tx, top = r.top * ty, right = r.right * tx, bottom = r.bottom * ty;
-  view->ToScreen(left, top);
-  view->ToScreen(right, bottom);
-  return true;
-}
 Docuvant::CDocuvantCtrl& frmChildDoc::ImageControlPrint() { return *d_->imagePrint; }
 ATX45Lib::ATX45& frmChildDoc::TextBox1() { return *d_->text1; }
 ATX45Lib::ATX45& frmChildDoc::TextBox2() { return d_->Lower(); }
@@ -538,7 +528,7 @@ void frmChildDoc::OnLoad() {
   step([&] { d_->thumbnails->SetLabelText("Page"); });
   DefaultDocumentData();
   step([&] {
-    d_->rubberBand.reset();
+    page_.ForgetRubberBand();
     d_->backupMinutes = 0;
     TextBackupFileName = n_.Writing().GetTextBackupFileName();
     d_->textBackupTimer->SetInterval(60000);
@@ -574,7 +564,7 @@ void frmChildDoc::DefaultDocumentData() {
     bZoneEdited = false;
     nMozillaSocket = -1;
     LocalPronFile.clear();
-    d_->rubberBand.reset();
+    page_.ForgetRubberBand();
     d_->pageEvents.ResetSoundDrag();
     n_.Highlights().ResetBookmarkCache(DocTag());
     if (doc_) {
@@ -845,7 +835,7 @@ void frmChildDoc::OnUnload() {
   step([&] { n_.Spelling().TurnOffWordPrediction(); });
   step([&] {
     n_.Notes().RemoveAllAnnotations(tag);
-    d_->rubberBand.reset();
+    page_.ForgetRubberBand();
     if (n_.Notes().NoteSelected(tag)) zt::Report(false, "Childdoc Form Unload");
     d_->pageEvents.ResetSoundDrag();
   });
@@ -930,8 +920,13 @@ void frmChildDoc::DeleteTempFiles() {
   if (!TextBackupFileName.empty()) fileModule::SafeKill(TextBackupFileName);
 }
 
+
 void frmChildDoc::UnloadSelf() {
   if (!unloading_) Unload();
+}
+
+void frmChildDoc::TakeFocus() {
+  if (zt::forms::Control* w = d_->image->Window(); w && d_->imageShown) w->SetFocus();
 }
 
 std::string frmChildDoc::GetMyFileName() const {

@@ -20,6 +20,7 @@
 
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/childdocnotes.h"
+#include "app/docwindow/childdocpage.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/pageimageevents.h"
@@ -66,7 +67,6 @@ struct WindowActivation;
 
 class frmChildDoc : public zt::forms::Form,
                     public app::DocEvents,
-                    public docwindow::PageImagePorts,
                     public docwindow::TextBoxPorts,
                     public docwindow::ThumbnailEvents {
  public:
@@ -85,7 +85,6 @@ class frmChildDoc : public zt::forms::Form,
   // The notes of the window's data core as the word layer places them in
   // the page's reading order; null while it has none.
   OCR::NoteTable* LayerNotes() const;
-  int16_t DocTag() const override;
 
   // ---- life cycle
   void OnLoad() override;
@@ -127,7 +126,6 @@ class frmChildDoc : public zt::forms::Form,
   bool IsDisplayingPicture() const;
   bool IsDisplayingText() const;
   bool IsDisplayingIEControl() const { return formFileIsIEControl_; }
-  bool IsEditable() const override;
   void CheckEditing();
   // After the window's text was shown: the page boxes, the editing state,
   // the writing defaults (CheckFonts) and the zoom display follow it, the
@@ -164,7 +162,6 @@ class frmChildDoc : public zt::forms::Form,
   void ZoomDocumentDelta(int32_t delta) { ZoomDocument(DocZoomPercent + delta); }
   void ZoomPicture(int32_t newZoom);
   void ZoomText(int32_t newZoom);
-  void CheckThumbnailDisplay() override;
 
   // ---- edit commands (the frame's Cut, Copy and Paste)
   void EditCopy();
@@ -216,9 +213,6 @@ class frmChildDoc : public zt::forms::Form,
   // ---- controls
   Docuvant::CDocuvantCtrl& ImageControl();
   Docuvant::CDocuvantCtrl& ImageControlPrint();
-  // A rectangle of the page picture (page pixels) where the page image
-  // shows it now, in screen twips; false when the page is not shown.
-  bool PageRectOnScreen(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
   ATX45Lib::ATX45& TextBox1();
   ATX45Lib::ATX45& TextBox2();
   // Both panes' write protection; a lower pane not made yet takes it when
@@ -276,35 +270,14 @@ class frmChildDoc : public zt::forms::Form,
   // ---- DocEvents
   void DocumentChanged(app::DocModel& doc, uint32_t what) override;
 
-  // ---- PageImagePorts
-  bool NoteAnchorsShown() const override { return ShowNoteAnns; }
-  bool Displaying150DPIColor() const override;
-  bool TextBox2Visible() const override;
-  double ZoomFactor() const override { return DocZoomFactor; }
-  double PictureScale() const override;
-  int32_t ImageWidth() const override;
-  int32_t ImageHeight() const override;
-  int32_t XScroll() const override;
-  int32_t YScroll() const override;
-  int32_t MaxXScroll() const override;
-  int32_t MaxYScroll() const override;
-  int32_t VisibleWidth() const override;
-  int32_t VisibleHeight() const override;
-  void ScrollImageToX(int32_t position) override;
-  void ScrollImageToY(int32_t position) override;
-  void DrawRubberBand(const docwindow::Rect& rect) override;
-  bool HasRubberBand() const override;
-  // The drawn rectangle leaves the page; the page tools are idle again.
-  void DeleteRubberBand();
+  // ---- what the page view, the notes and the text boxes ask of the window
+  int16_t DocTag() const override;
+  bool IsEditable() const;
+  bool TextBox2Visible() const;
+  // The thumbnails follow the page's scroll.
+  void CheckThumbnailDisplay();
+  // The page image takes the focus (while it shows a page).
   void TakeFocus() override;
-  void CaptureMouse(bool on) override;
-  void SetPointerOnAll(int16_t pointer) override;
-  void RestorePointers() override;
-  void SetWindowPointer(int16_t pointer) override;
-  void ImageControlActivated() override;
-  void BecomeActiveWindow() override;
-  void EnableDragScrollTimer(bool on) override;
-  void MoveSoundAnchor(int32_t ident, const docwindow::Rect& rect) override;
   void UnloadSelf() override;
 
   // ---- TextBoxPorts
@@ -329,8 +302,6 @@ class frmChildDoc : public zt::forms::Form,
   // The ruler's margin lines and tab marks from the paragraph at the caret.
   void UpdateRulerMarkers() override;
   void RemoveImageSelection() override;
-  // Draws the page's word selection or caret, scrolled as scrollType asks.
-  void HighlightImageSelection(int16_t scrollType);
   void TurnOffBlinkingCursor() override;
   void SpeakTyping(int character) override;
   void ForgetFootnote() override;
@@ -340,6 +311,9 @@ class frmChildDoc : public zt::forms::Form,
   docwindow::OnlineRefLinks* OnlineReference() override { return &onlineRefLinks_; }
 
   // ---- the window's roles
+  // The page view: the page image's size, scrolling, rubber band, pointers.
+  docwindow::ChildDocPage& Page() { return page_; }
+  const docwindow::ChildDocPage& Page() const { return page_; }
   // The sticky and text notes on the page image.
   docwindow::ChildDocNotes& Notes() { return notes_; }
   const docwindow::ChildDocNotes& Notes() const { return notes_; }
@@ -350,6 +324,8 @@ class frmChildDoc : public zt::forms::Form,
   struct Impl;
 
  private:
+  // The roles reach the window's controls.
+  friend class docwindow::ChildDocPage;
   void PlaceLayout(const docwindow::Layout& layout);
   // Hands the box's events (n: 1 upper, 2 lower) to the window.
   void WireTextBox(ATX45Lib::ATX45& box, int n);
@@ -396,6 +372,7 @@ class frmChildDoc : public zt::forms::Form,
   const docwindow::DocWindowPorts& n_;
   std::shared_ptr<docwindow::WindowActivation> activation_;
   std::unique_ptr<Impl> d_;
+  docwindow::ChildDocPage page_{*this, n_};
   docwindow::ChildDocNotes notes_{*this, n_};
   app::DocModel* doc_ = nullptr;
   // Before the data core, which holds them, so that they outlive it.

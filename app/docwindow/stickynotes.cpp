@@ -189,7 +189,7 @@ AnnotationRef ChildDocNotes::CreateStickyOrText(int16_t noteType, int32_t nNote,
     }
     app::AnnotationTables& t = Data()->Tables();
     t.SetNoteType(nNote, noteType);
-    if (w_.Displaying150DPIColor()) width = static_cast<int32_t>(std::nearbyint(width / 2.0));
+    if (w_.Page().Displaying150DPIColor()) width = static_cast<int32_t>(std::nearbyint(width / 2.0));
     t.SetNotePosition(nNote, -1);
     t.SetNoteText(nNote, text);
     ImageControlAddStickyOrTextNote(nTop, nLeft, width, nNote, text, objType, bBottomY);
@@ -211,7 +211,7 @@ void ChildDocNotes::GetScaledPreferredSize(const AnnotationRef& a, int32_t& widt
 }
 
 int32_t ChildDocNotes::NoteLeftInsidePage(int32_t left, int32_t width) const {
-  const int32_t page = w_.ImageWidth();
+  const int32_t page = w_.Page().ImageWidth();
   if (page <= 0) return left;
   return std::clamp(left, 0, std::max(0, page - width));
 }
@@ -585,9 +585,9 @@ void ChildDocNotes::NoteGotFocus(const AnnotationRef& a) {
     n_.ReadingAloud().StopReadingOnUserAction();
     if (n_.Highlights().HighlighterActive()) {
       n_.Highlights().CancelHighlighter(tag);
-      w_.SetWindowPointer(0);
+      w_.Page().SetWindowPointer(0);
     }
-    w_.ImageControlActivated();
+    w_.Page().ImageControlActivated();
     n_.PageView().CollapseImageSelection(tag);
     w_.RemoveImageSelection();
     S().noteHasFocus = true;

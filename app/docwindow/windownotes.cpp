@@ -150,7 +150,7 @@ app::AnnotationTables* WindowNotes::TablesFor(int16_t doc) {
 // Every document window's pointer (TextBoxModule's SetMousePointer).
 void WindowNotes::PointerOnAll(int16_t pointer) {
   for (int16_t t = 1; t <= docs_.UpperBound(); ++t)
-    if (frmChildDoc* w = WindowFor(t)) w->SetPointerOnAll(pointer);
+    if (frmChildDoc* w = WindowFor(t)) w->Page().SetPointerOnAll(pointer);
 }
 
 void WindowNotes::SetStatus(const std::string& text) {
@@ -249,7 +249,7 @@ std::optional<BubbleAnchorRect> ScreenAnchor(WindowNotes::PagePorts& page, TextB
       if (word < 1 || word > static_cast<int32_t>(words.size())) return;
       const NoteWord& pw = words[static_cast<std::size_t>(word - 1)];
       BubbleAnchorRect a{pw.left, pw.top, pw.right, pw.bottom};
-      if (w.PageRectOnScreen(a.x1, a.y1, a.x2, a.y2)) out = a;
+      if (w.Page().PageRectOnScreen(a.x1, a.y1, a.x2, a.y2)) out = a;
       return;
     }
     if (!text) return;
@@ -486,7 +486,7 @@ void WindowNotes::CancelCreateNote() {
   placement_ = 0;
   zt::Guard("CancelCreateNote", [&] {
     for (int16_t t = 1; t <= docs_.UpperBound(); ++t)
-      if (frmChildDoc* w = WindowFor(t)) w->RestorePointers();
+      if (frmChildDoc* w = WindowFor(t)) w->Page().RestorePointers();
     modes_.EnableHighlighterButtons(true);
     for (int16_t b : {22, 21, 24}) modes_.CheckToolbarButton(b, false);
     for (app::CommandId id :
@@ -1078,11 +1078,11 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
       text_->RestoreMousePointer();
     } else {
       for (int16_t tg = 1; tg <= docs_.UpperBound(); ++tg)
-        if (frmChildDoc* o = WindowFor(tg)) o->RestorePointers();
+        if (frmChildDoc* o = WindowFor(tg)) o->Page().RestorePointers();
     }
     w->Ports().ReadingAloud().ClearReadingSelections();
     // The fields were found without the word selection; it comes back.
-    w->HighlightImageSelection(0);
+    w->Page().HighlightImageSelection(0);
   });
 }
 

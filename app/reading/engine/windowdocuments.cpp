@@ -339,7 +339,7 @@ void WindowDocuments::RemoveImageSelection(int16_t doc) {
 }
 
 void WindowDocuments::HighlightImageSelection(int16_t doc) {
-  if (frmChildDoc* w = Win(docs_, doc)) w->HighlightImageSelection(0);
+  if (frmChildDoc* w = Win(docs_, doc)) w->Page().HighlightImageSelection(0);
 }
 
 // The spoken word and the unit are state of the document, which the page
