@@ -98,7 +98,7 @@ class PoolPorts final : public OCR::ScanOcrPorts {
   }
   bool Displaying150DPIColor(int16_t doc) override {
     frmChildDoc* w = Win(docs_, doc);
-    return w && w->Displaying150DPIColor();
+    return w && w->Page().Displaying150DPIColor();
   }
   bool AnyVisibleDocumentWindow() override {
     for (int16_t t = 1; t <= docs_.UpperBound(); ++t) {
@@ -181,7 +181,7 @@ class LayerPorts final : public OCR::WordLayerPorts {
   }
   bool Displaying150DPIColor(int16_t doc) override {
     frmChildDoc* w = Win(glue_.documents, doc);
-    return w && w->Displaying150DPIColor();
+    return w && w->Page().Displaying150DPIColor();
   }
   void MarkDirty(int16_t doc) override {
     if (app::DocModel* m = Model(glue_.documents, doc)) m->MarkDirty();
