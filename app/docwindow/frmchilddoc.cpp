@@ -576,7 +576,7 @@ void frmChildDoc::DefaultDocumentData() {
     LocalPronFile.clear();
     d_->rubberBand.reset();
     d_->pageEvents.ResetSoundDrag();
-    n_.Highlights().ResetBookmarkCache(DocTag());
+    n_.VoiceNotes().ResetBookmarkCache(DocTag());
     if (doc_) {
       doc_->FootnoteID = -1;
       doc_->TextPages = 1;
@@ -686,7 +686,7 @@ void frmChildDoc::OnActivate() {
     n_.PageView().UpdateShowAnnotationsMenus(tag);
   });
   step([&] {
-    n_.Highlights().SetSelectedSoundId(-1);
+    n_.VoiceNotes().SetSelected(-1);
     n_.Notes().SetSelectedFootnoteId(-1);
     n_.Modes().UpdateNoteTools(tag);
   });
