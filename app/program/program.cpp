@@ -179,7 +179,8 @@ struct Program {
                                           .modes = &modes,
                                           .state = &windowState,
                                           .documents = &documents,
-                                          .annotationKinds = annotationKinds}),
+                                          .annotationKinds = annotationKinds,
+                                          .voiceNotes = &voiceNotes.Notes()}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
@@ -787,6 +788,10 @@ struct Program {
   // neighbours, which hand its windows' notes on.
   ProgramNotes notes{pageView.Site(), side.Face(), modes, documents, voices.Engine(), &voiceNotes,
                      &textWindows.Windows()};
+  // Before reading, which plays them where it stops, and the windows'
+  // neighbours, which hand them on; reading is asked once the program is made.
+  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
+                               notes.Windows(), voices.Engine(), modes,     prefs};
   Reading::ProgramReading reading;
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
@@ -842,8 +847,6 @@ struct Program {
                                             feedback};
   ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
                            extraction,      modes,      documents,  feedback};
-  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
-                               notes.Windows(), voices.Engine(), modes,     prefs};
   // Made last, in the constructor's body, and gone first: the start-up
   // windows (the frame), the message box's and file dialogs' ports.
   std::unique_ptr<mainframe::ProgramWindows> startup;
