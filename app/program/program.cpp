@@ -110,6 +110,7 @@
 #include "app/reading/voices/voices.h"
 #include "app/reading/voices/speechcontrol.h"
 #include "app/reading/voices/voicechoice.h"
+#include "app/scanocr/filequeue.h"
 #include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellingdialogs.h"
@@ -456,9 +457,7 @@ struct Program {
     explicit ProgramDocPorts(Program& p) : p_(p) {}
     bool ImageQueueBusy() override { return p_.ocr.QueueBusy(); }
     bool IsDocInFileQueue(int16_t tag) override { return p_.ocr.IsDocInFileQueue(tag); }
-    bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) override {
-      return p_.ocr.RecognizeFilePages(path, tag, deleteWhenDone);
-    }
+    OCR::FileIntake* Files() override { return &p_.ocr.Files(); }
     bool BringInQueuedPages(int16_t tag, int32_t throughPage) override {
       return p_.ocr.BringInQueuedPages(tag, throughPage);
     }
