@@ -195,6 +195,7 @@ pageview::FrameControls& FrameSide::PageViewControls() { return d_->controls; }
 app::FrameControls& FrameSide::ModeControls() { return d_->modeControls; }
 Toolbars::ToolbarFrame& FrameSide::ToolbarFrame() { return d_->bars; }
 Toolbars::CommandTools& FrameSide::CommandTools() { return d_->bars; }
+Options::OptionsBars& FrameSide::Bars() { return d_->bars; }
 app::FrameToolbars& FrameSide::ModeToolbars() { return d_->bars; }
 app::ActiveCommandBar& FrameSide::ModeCommandBar() { return d_->commandBar; }
 

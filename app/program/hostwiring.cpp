@@ -72,7 +72,7 @@ void ProgramHost::DrawSelectionCaret() {
   const int16_t doc = docs_.ActiveDocTag();
   if (frmChildDoc* w = doc > 0 ? docwindow::Window(docs_, doc) : nullptr;
       w && w->IsDisplayingPicture())
-    w->HighlightImageSelection(0);
+    w->Page().HighlightImageSelection(0);
 }
 
 bool ProgramHost::CaretBlinking() { return windowState_.caretBlinking; }
