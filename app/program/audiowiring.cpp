@@ -387,10 +387,8 @@ ProgramAudio::ProgramAudio(docwindow::FrameDocuments& documents, const docwindow
 
 ProgramAudio::~ProgramAudio() = default;
 
-void ProgramAudio::CreateMP3File() { d_->mp3.CreateMP3File(); }
-void ProgramAudio::ShowAudioSpoolerMonitor() { d_->mp3.ShowAudioSpoolerMonitor(); }
-void ProgramAudio::EditPronunciation() { d_->editors.EditPronunciation(); }
-void ProgramAudio::EditCorrections() { d_->editors.EditCorrections(); }
+audioexport::FrameAudio& ProgramAudio::Export() { return d_->mp3; }
+audioexport::FrameListEditors& ProgramAudio::Editors() { return d_->editors; }
 mainframe::SpeakingDialog& ProgramAudio::PronunciationTest() { return d_->test; }
 
 }  // namespace program

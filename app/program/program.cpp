@@ -248,7 +248,7 @@ struct Program {
     formats.AddCommands(commands);
     options.AddCommands(commands);
     app::AddLockCommands(commands, lockFeatures, lockCommands);
-    audioexport::AddAudioCommands(commands, audio, windows, reading.Face());
+    audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
     notes.AddCommands(commands, windows, side, voiceNotes.Notes());
