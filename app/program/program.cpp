@@ -213,7 +213,8 @@ struct Program {
     receivers.pronunciationTest = &audio.PronunciationTest();
     frameNeighbours.toolbars = &toolbars.Face();
     frameNeighbours.options = &options;
-    frameNeighbours.network = &network.Face();
+    frameNeighbours.network = &network.Client();
+    frameNeighbours.mail = &network.Mail();
     frameNeighbours.online = &online.Books();
     frameNeighbours.formats = &formats.Face();
     frameNeighbours.hostPorts = &host;
@@ -528,7 +529,7 @@ struct Program {
     void AddRecentFile(const std::string& path) override { p_.toolbars.AddRecentFile(path); }
     void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
     void SaveDocToolbar(int16_t tag) override { p_.toolbars.SaveDocToolbar(tag); }
-    bool IsServerLost() override { return p_.network.IsServerLost(); }
+    bool IsServerLost() override { return p_.network.Client().IsServerLost(); }
     void BeforeSaveQuestion() override {
       p_.prediction.Module().TurnOffWordPrediction();
       p_.side.RestoreIfMinimized();
