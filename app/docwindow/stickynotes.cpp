@@ -562,7 +562,7 @@ void frmChildDoc::NoteGotFocus(const AnnotationRef& a) {
     zt::Report(n >= 0, "Annotation Event, GotFocus, no Index");
     zt::Report(IsStickyOrTextNote(n), "Annotation Event, GotFocus, not Sticky or Text");
     if (IsTextNoteAnnotation(n)) SetBool(a, "Transparent", true);
-    if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPNoteCaretMoved(a);
+    if (n_.Prediction().WordPredictionOn()) n_.Prediction().WPNoteCaretMoved(a);
     data_->Fields.objSelectedNote = a;
     app::Modes& modes = n_.Modes();
     modes.UpdateNoteTools(tag);
@@ -660,16 +660,16 @@ void frmChildDoc::NoteKeyDown(const AnnotationRef& a, int32_t& keyCode, int32_t 
   }
   if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
   S().lastTypedKey = 0;
-  if (n_.Spelling().WordPredictionOn() && n_.Spelling().WPNoteKeyDown(keyCode, shift, a)) keyCode = 0;
+  if (n_.Prediction().WordPredictionOn() && n_.Prediction().WPNoteKeyDown(keyCode, shift, a)) keyCode = 0;
 }
 
 void frmChildDoc::NoteKeyPress(const AnnotationRef& a, int32_t character) {
   if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
   if (character != 8) S().lastTypedKey = character;
-  if (!n_.Spelling().WordPredictionOn()) return;
+  if (!n_.Prediction().WordPredictionOn()) return;
   // The note has inserted the character already: dropping it changes nothing.
   int c = character;
-  n_.Spelling().WPNoteKeyPressed(c, a);
+  n_.Prediction().WPNoteKeyPressed(c, a);
 }
 
 void frmChildDoc::NoteKeyUp(const AnnotationRef& a) {
@@ -690,7 +690,7 @@ void frmChildDoc::NoteSelChange(const AnnotationRef& a) {
   n_.Modes().EnableTool(app::CommandId::mnuCopy, selected);
   n_.Modes().EnableTool(app::CommandId::mnuCut, selected);
   RemoveImageSelection();
-  if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPNoteCaretMoved(a);
+  if (n_.Prediction().WordPredictionOn()) n_.Prediction().WPNoteCaretMoved(a);
 }
 
 bool frmChildDoc::ExecuteOnSelectedNote(const std::string& function) {
