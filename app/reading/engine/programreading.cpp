@@ -205,7 +205,7 @@ ReadingEngine& ProgramReading::Engine() { return d_->engine; }
 WindowDocuments& ProgramReading::Documents() { return d_->documents; }
 docwindow::WindowReadingPorts& ProgramReading::WindowReadingPorts() { return d_->seam; }
 Spelling::SpellingReading& ProgramReading::SpellingReading() { return d_->spellingText; }
-FrameReading& ProgramReading::Face() { return d_->face; }
+EngineReading& ProgramReading::Face() { return d_->face; }
 void ProgramReading::AddObserver(app::ReadingEvents* observer) { d_->observers.push_back(observer); }
 
 }  // namespace Reading
