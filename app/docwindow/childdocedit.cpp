@@ -87,7 +87,7 @@ void frmChildDoc::EditCut() {
     // The box takes the selection off as it copies it.
     zt::Guard("EditCut", [&] { box.SetClipboardAction(kCut); });
     zt::Guard("EditCut", [&] {
-      if (autoSpellEnabled) n_.Spelling().AutoSpellRecheckWordKeepSel(DocTag(), box.SelStart());
+      if (autoSpellEnabled) n_.Spelling().WindowRecheckWordKeepSel(DocTag(), box.SelStart());
     });
     UpdateTextPageCount();
   }
@@ -144,7 +144,7 @@ void frmChildDoc::EditPaste() {
     });
   }
   zt::Guard("EditPaste", [&] {
-    if (autoSpellEnabled) n_.Spelling().AutoSpellRecheckRange(DocTag(), from, box.SelStart());
+    if (autoSpellEnabled) n_.Spelling().WindowRecheckRange(DocTag(), from, box.SelStart());
   });
   zt::Guard("EditPaste", [&] { n_.ReadingAloud().ResetReadingString(true); });
   zt::Guard("EditPaste", [&] { MarkDirty(); });

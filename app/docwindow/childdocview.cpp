@@ -184,7 +184,7 @@ void frmChildDoc::DocumentChanged(app::DocModel&, uint32_t what) {
   // A document opened in the window or another of its pages shown: the
   // misspellings of that page are marked once the text box has the focus.
   if ((what & (kCurrentPage | kDocument | kDisplayKind)) && doc_) {
-    zt::Guard("frmChildDoc.DocumentChanged", [&] { n_.Spelling().AutoSpellQueueCheck(DocTag()); });
+    zt::Guard("frmChildDoc.DocumentChanged", [&] { n_.Spelling().autoSpellQueueCheck(DocTag()); });
   }
 }
 

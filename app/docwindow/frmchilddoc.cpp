@@ -832,7 +832,7 @@ void frmChildDoc::OnUnload() {
     if (mainframe::TutorialDocTag == tag) mainframe::TutorialDocTag = 0;
   });
   step([&] { n_.Notes().ForceCloseStickyOrTextNoteEdit(tag); });
-  step([&] { n_.Spelling().TurnOffWordPrediction(); });
+  step([&] { n_.Prediction().TurnOffWordPrediction(); });
   step([&] {
     n_.Notes().RemoveAllAnnotations(tag);
     page_.ForgetRubberBand();

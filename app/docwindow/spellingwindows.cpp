@@ -63,7 +63,7 @@ bool SpellingWindows::EditingUnderlyingText(int16_t doc) {
 // As the box's own change notice would: the new word loses the old one's
 // mark unless it is misspelled too.
 void SpellingWindows::TextReplaced(int16_t doc, int32_t first, int32_t last) {
-  if (AutoSpellEnabled(doc)) windows_.Spelling().AutoSpellRecheckRange(doc, first, last);
+  if (AutoSpellEnabled(doc)) windows_.Spelling().WindowRecheckRange(doc, first, last);
 }
 // A text window shows its rich-text box; an image window its page.
 bool SpellingWindows::TextBoxActive(int16_t doc) { return IsDisplayingText(doc); }

@@ -595,7 +595,7 @@ void ChildDocNotes::NoteGotFocus(const AnnotationRef& a) {
     zt::Report(n >= 0, "Annotation Event, GotFocus, no Index");
     zt::Report(IsStickyOrTextNote(n), "Annotation Event, GotFocus, not Sticky or Text");
     if (IsTextNoteAnnotation(n)) SetBool(a, "Transparent", true);
-    if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPNoteCaretMoved(a);
+    if (n_.Prediction().WordPredictionOn()) n_.Prediction().WPNoteCaretMoved(a);
     Data()->Fields.objSelectedNote = a;
     app::Modes& modes = n_.Modes();
     modes.UpdateNoteTools(tag);
@@ -693,16 +693,16 @@ void ChildDocNotes::NoteKeyDown(const AnnotationRef& a, int32_t& keyCode, int32_
   }
   if (!Data() || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
   S().lastTypedKey = 0;
-  if (n_.Spelling().WordPredictionOn() && n_.Spelling().WPNoteKeyDown(keyCode, shift, a)) keyCode = 0;
+  if (n_.Prediction().WordPredictionOn() && n_.Prediction().WPNoteKeyDown(keyCode, shift, a)) keyCode = 0;
 }
 
 void ChildDocNotes::NoteKeyPress(const AnnotationRef& a, int32_t character) {
   if (!Data() || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
   if (character != 8) S().lastTypedKey = character;
-  if (!n_.Spelling().WordPredictionOn()) return;
+  if (!n_.Prediction().WordPredictionOn()) return;
   // The note has inserted the character already: dropping it changes nothing.
   int c = character;
-  n_.Spelling().WPNoteKeyPressed(c, a);
+  n_.Prediction().WPNoteKeyPressed(c, a);
 }
 
 void ChildDocNotes::NoteKeyUp(const AnnotationRef& a) {
@@ -723,7 +723,7 @@ void ChildDocNotes::NoteSelChange(const AnnotationRef& a) {
   n_.Modes().EnableTool(app::CommandId::mnuCopy, selected);
   n_.Modes().EnableTool(app::CommandId::mnuCut, selected);
   w_.RemoveImageSelection();
-  if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPNoteCaretMoved(a);
+  if (n_.Prediction().WordPredictionOn()) n_.Prediction().WPNoteCaretMoved(a);
 }
 
 bool ChildDocNotes::ExecuteOnSelectedNote(const std::string& function) {

@@ -722,7 +722,7 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
     page_.TileFootnotePane(doc);
     w->TextBox2().SetText("");
     // Spell-as-you-type takes the pane's text once the pane has the focus.
-    w->Ports().Spelling().AutoSpellQueueCheck(doc);
+    w->Ports().Spelling().autoSpellQueueCheck(doc);
     w->TextBox2().SetFocus();
     w->MarkExtraDirty();
     modes_.UpdateAnnotationTools(false);
@@ -760,7 +760,7 @@ void WindowNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
     if (w->IsDisplayingPicture() && t.GetNoteType(index) == nt::kFootnote && position != -1)
       w->Ports().PageView().SetImageSelection(doc, position, 1);
     ShowNotePage(*w, doc, id, t.GetNoteText(index));
-    w->Ports().Spelling().AutoSpellQueueCheck(doc);
+    w->Ports().Spelling().autoSpellQueueCheck(doc);
     selectedFootnote_ = id;
     modes_.UpdateAnnotationTools(false);
     w->TextBox2().SetFocus();

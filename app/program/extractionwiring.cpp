@@ -122,7 +122,7 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   void SetBusyPointer(bool busy) override { textWindows.ShowHourglass(busy); }
   void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
   uint32_t Rgb(int16_t n) override { return viewerModule::ColorNumberToRGB(n); }
-  void StartAutoSpell(int16_t doc) override { windows.Spelling().AutoSpellStartDocument(doc); }
+  void StartAutoSpell(int16_t doc) override { windows.Spelling().autoSpellStartDocument(doc); }
   zt::commandbar::Tavrix* CommandBar() override {
     mainframe::frmMDI* frame = side.Frame();
     return frame && frame->CommandBar() ? &frame->CommandBar()->Bar() : nullptr;

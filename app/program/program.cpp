@@ -118,7 +118,9 @@
 #include "app/textedit/textcolours.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "app/thumbnails/thumbnailmodule.h"
+#include "app/vocabulary/vocabularylists.h"
 #include "app/wordref/dictionarypagereading.h"
+#include "app/wordref/wordreference.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
 #include "platform/core/thread.h"
@@ -162,14 +164,14 @@ struct Program {
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
                    textWindows.Windows(), voices.Engine(), modes, users, prefs, extraction),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
-                   vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine(), modes,
+                   vocabulary.Lists(), textWindows.Windows(), voices.Engine(), modes,
                    users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
                                           .notes = &notes.Windows(),
                                           .ocr = &ocr.WindowReadingPorts(),
-                                          .spelling = &spelling.WindowReadingPorts(),
+                                          .spelling = &spelling.AutoSpell(),
                                           .toolbars = &toolbars,
                                           .online = &online,
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
@@ -182,7 +184,8 @@ struct Program {
                                           .state = &windowState,
                                           .documents = &documents,
                                           .annotationKinds = annotationKinds,
-                                          .voiceNotes = &voiceNotes.Notes()}),
+                                          .voiceNotes = &voiceNotes.Notes(),
+                                          .prediction = &prediction.WindowTyping()}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
@@ -218,7 +221,7 @@ struct Program {
     frameNeighbours.online = &online.Books();
     frameNeighbours.formats = &formats.Face();
     frameNeighbours.hostPorts = &host;
-    receivers.syllables = &wordRef.SyllablesReceiver();
+    receivers.syllables = &wordRef.Face();
     receivers.dictionaryPage = &wordRef.PageReading();
     reading.AddObserver(&wordRef.PageReading());
     frameNeighbours.spelling = &spelling.Face();
@@ -259,8 +262,8 @@ struct Program {
     link.AddCommands(commands);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
                                 voices.Languages(), readingCommands, prefs);
-    receivers.spelling = &spelling.WordSpellingSpeech();
-    receivers.vocabularySearch = &vocabulary.SearchSpeech();
+    receivers.spelling = &spelling.Face();
+    receivers.vocabularySearch = &vocabulary.Lists();
     receivers.bubbleNote = &notes.BubbleSpeechEvents();
     // The start-up windows, over the frame's neighbours; then the message
     // box and the file dialogs over the voices, the magnifier and the frame;

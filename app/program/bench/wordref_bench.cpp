@@ -29,7 +29,7 @@
 #include "app/pageview/windowmagnifiersource.h"
 #include "app/program/wordrefwiring.h"
 #include "app/reading/engine/tests/nullreading.h"
-#include "app/wordref/wordrefface.h"
+#include "app/wordref/wordreference.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
 #include "outside/richtext/atx45.h"

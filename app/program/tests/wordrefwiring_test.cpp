@@ -38,7 +38,7 @@
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/lexicallookup.h"
 #include "app/wordref/picturedictionary.h"
-#include "app/wordref/wordrefface.h"
+#include "app/wordref/wordreference.h"
 #include "outside/lexical/definitionview.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -212,7 +212,7 @@ TEST_F(WordRefWiringTest, ReadingAPageHearsItsOwnMarksAndStopsWhenTheWindowGoes)
 
 TEST_F(WordRefWiringTest, TheSyllablesDialogsSpeechIsRoutedToItAndReadingsToReading) {
   mainframe::SpeechRoutePorts receivers{reading, *windows};
-  receivers.syllables = &wordRef->SyllablesReceiver();
+  receivers.syllables = &wordRef->Face();
   wordRef->Lookup().SetSyllablesSpeaking(true);
   mainframe::RouteBookMark(receivers, app::Speaker::Syllables, 2);  // no dialog open: nobody
   EXPECT_TRUE(log.empty());

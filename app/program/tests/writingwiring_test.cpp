@@ -76,8 +76,9 @@ struct Rig {
         prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows.Windows(),
                    noReading.voices, noReading.modes, noServer, prefs),
         neighbours(docs,
-                   docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
-                                               nullptr, nullptr, &spelling.WindowReadingPorts()},
+                   docwindow::DocWindowPortSet{.reading = &reading.WindowReadingPorts(),
+                                               .spelling = &spelling.AutoSpell(),
+                                               .prediction = &prediction.WindowTyping()},
                    noPageView.windows),
         windows(neighbours, nullptr) {}
   app::Documents& docs;
