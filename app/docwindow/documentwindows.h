@@ -17,6 +17,7 @@
 
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
+#include "app/options/optionsports.h"
 #include "app/zones/zonecommands.h"
 
 class frmChildDoc;
@@ -86,7 +87,9 @@ class TagWindows final : public WindowLookup {
   app::Documents& documents_;
 };
 
-class DocumentWindows final : public FrameDocuments, public zones::ZoneCommandDocuments {
+class DocumentWindows final : public FrameDocuments,
+                              public zones::ZoneCommandDocuments,
+                              public Options::OptionsWindows {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
   DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);
@@ -180,6 +183,12 @@ class DocumentWindows final : public FrameDocuments, public zones::ZoneCommandDo
   int16_t NewWebPageWindow(const std::string& caption) override;
   bool DisplayFileInWebPage(int16_t doc, const std::string& path) override;
   bool IsDisplayingWebPage(int16_t doc) override;
+
+  // ---- Options::OptionsWindows (textsettings.cpp)
+  void CheckDragDropEnabled() override;
+  bool ActiveTextFont(TextFont& font) override;
+  void ApplyTextOptions() override;
+  void RefreshImageHighlightsAndNotes() override;
 
  private:
   int16_t TagOrActive(int16_t doc);
