@@ -6,7 +6,8 @@
 // every window the open-documents table makes is a frmChildDoc (its
 // DocView) over the program's neighbours, shown as a child of the main
 // frame once its document is in it.  It answers what the frame asks of
-// the windows and the file procedures (docwindowface.h).  The program
+// the windows and the file procedures (docwindowface.h), and what the
+// zone and audio commands ask of the open documents.  The program
 // makes one; tests make their own.  UI thread only.
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/options/optionsports.h"
+#include "app/reading/audioexport/audiocommands.h"
 #include "app/zones/zonecommands.h"
 
 class frmChildDoc;
@@ -89,6 +91,7 @@ class TagWindows final : public WindowLookup {
 
 class DocumentWindows final : public FrameDocuments,
                               public zones::ZoneCommandDocuments,
+                              public audioexport::AudioCommandDocuments,
                               public Options::OptionsWindows {
  public:
   // Both outlive this object; frame may be null (windows show on their own).

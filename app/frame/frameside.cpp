@@ -188,6 +188,7 @@ FrameSide::~FrameSide() = default;
 
 void FrameSide::Attach(frmMDI* frame) { d_->frame = frame; }
 frmMDI* FrameSide::Frame() const { return d_->frame; }
+zt::forms::Form* FrameSide::MainWindow() { return d_->frame; }
 app::CommandBarPorts* FrameSide::Menus() const { return d_->frame ? d_->frame->Menus() : nullptr; }
 app::FrameFace& FrameSide::Face() { return d_->face; }
 pageview::FrameControls& FrameSide::PageViewControls() { return d_->controls; }

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/frameface/commandids.h"
+#include "app/pageview/magnifiercommands.h"
+#include "app/pageview/windowmagnifiersource.h"
 #include "app/options/optionsports.h"
 
 namespace app {
@@ -36,7 +38,11 @@ namespace mainframe {
 
 class frmMDI;
 
-class FrameSide final : public Options::OptionsFrame {
+// It is also what the magnifier's command and window and the Options
+// dialog ask of the frame.
+class FrameSide final : public pageview::MagnifierCommandFrame,
+                        public pageview::MagnifierMainWindow,
+                        public Options::OptionsFrame {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -46,6 +52,7 @@ class FrameSide final : public Options::OptionsFrame {
   // The frame of this run (null: none any more).
   void Attach(frmMDI* frame);
   frmMDI* Frame() const;
+  zt::forms::Form* MainWindow() override;
   // The frame's command-bar menus; null without a frame or a bar.
   app::CommandBarPorts* Menus() const;
 
@@ -65,7 +72,7 @@ class FrameSide final : public Options::OptionsFrame {
   app::ActiveCommandBar& ModeCommandBar();
   // Before a command on the active document: highlighter mode left, the
   // page image's passing states ended, the frame repainted.
-  void PrepareForCommand();
+  void PrepareForCommand() override;
   // One step of the reading speed as the combo bars' spin button takes it;
   // false when the frame has no combo bars.
   bool StepReadingSpeedOnBars(bool up);

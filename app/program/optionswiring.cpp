@@ -19,7 +19,7 @@
 #include "app/pageview/pageviewinstall.h"
 #include "app/prediction/predictionface.h"
 #include "app/prediction/wpmodule.h"
-#include "app/program/magnifierwiring.h"
+#include "app/pageview/frmhighlightdisplay.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
 #include "app/program/spellingwiring.h"
@@ -78,7 +78,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
        Reading::ProgramReading& rd, docwindow::DocumentWindows& w, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
        ProgramPrediction& p, ProgramScanning& sc, ocrglue::ProgramOcr& o, Options::OptionsWeb& wb,
-       ProgramTextTools& tt, ProgramMagnifier& m, app::Modes& md, app::UserPorts& u,
+       ProgramTextTools& tt, pageview::MagnifierWindow& m, app::Modes& md, app::UserPorts& u,
        PrefFileModule::PrefFiles& pf, Extraction::FrameExtraction* x)
       : docs(table),
         side(s),
@@ -150,7 +150,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   ProgramPrediction& prediction;
   ProgramScanning& scanning;
   ProgramTextTools& textTools;
-  ProgramMagnifier& magnifier;
+  pageview::MagnifierWindow& magnifier;
   app::Modes& modes;
   app::UserPorts& users;
   PrefFileModule::PrefFiles& prefs;
@@ -165,7 +165,7 @@ ProgramOptions::ProgramOptions(
     Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
     vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
     ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
-    ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
+    ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
     app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
     Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(docs, pageView, side, reading, windows, toolbars, recentFiles,

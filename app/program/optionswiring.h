@@ -48,15 +48,15 @@ class ProgramReading;
 }
 
 namespace pageview {
+class MagnifierWindow;
 class ProgramPageView;
-}
+}  // namespace pageview
 namespace program {
 
 class ProgramSpelling;
 class ProgramPrediction;
 class ProgramScanning;
 class ProgramTextTools;
-class ProgramMagnifier;
 
 class ProgramOptions final : public Options::FrameOptions {
  public:
@@ -69,7 +69,7 @@ class ProgramOptions final : public Options::FrameOptions {
                  QuickPicks::QuickPickList& recentFiles, vocalonModule::ProgramVoices& voices,
                  ProgramSpelling& spelling, ProgramPrediction& prediction,
                  ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
-                 ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
+                 ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
                  Extraction::FrameExtraction* extraction = nullptr);
   ~ProgramOptions() override;
