@@ -18,6 +18,7 @@
 
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
+#include "app/options/optionsports.h"
 #include "app/reading/audioexport/audiocommands.h"
 #include "app/zones/zonecommands.h"
 
@@ -90,7 +91,8 @@ class TagWindows final : public WindowLookup {
 
 class DocumentWindows final : public FrameDocuments,
                               public zones::ZoneCommandDocuments,
-                              public audioexport::AudioCommandDocuments {
+                              public audioexport::AudioCommandDocuments,
+                              public Options::OptionsWindows {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
   DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);
@@ -184,6 +186,12 @@ class DocumentWindows final : public FrameDocuments,
   int16_t NewWebPageWindow(const std::string& caption) override;
   bool DisplayFileInWebPage(int16_t doc, const std::string& path) override;
   bool IsDisplayingWebPage(int16_t doc) override;
+
+  // ---- Options::OptionsWindows (textsettings.cpp)
+  void CheckDragDropEnabled() override;
+  bool ActiveTextFont(TextFont& font) override;
+  void ApplyTextOptions() override;
+  void RefreshImageHighlightsAndNotes() override;
 
  private:
   int16_t TagOrActive(int16_t doc);

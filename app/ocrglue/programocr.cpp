@@ -454,6 +454,19 @@ OCR::FileQueue& ProgramOcr::Files() { return d_->files; }
 TwoPageScan& ProgramOcr::TwoPage() { return d_->twoPage; }
 zt::ocr::Glyphor& ProgramOcr::Control() { return d_->poolHost.OcrControl(); }
 
+bool ProgramOcr::OcrEngineAvailable(int16_t code) { return EngineAvailable(Control(), code); }
+std::string ProgramOcr::OcrEngineName(int16_t code) {
+  zt::ocr::Glyphor& c = Control();
+  const int32_t index = EngineIndex(c, code);
+  return index > 0 ? c.Engines().Item(index)->Name() : std::string();
+}
+int16_t ProgramOcr::OcrEngineInForce() { return app::Settings.OCREngineCode; }
+void ProgramOcr::SelectOcrEngine(int16_t code, bool save) {
+  SelectOCREngine(Control(), d_->glue.documents.Ports().Prefs(), code, save);
+}
+std::vector<std::string> ProgramOcr::ScanLanguageNames() { return ocrglue::ScanLanguageNames(Control()); }
+bool ProgramOcr::AnyOcrPagesInUse() { return d_->pool.AnyOCRPagesInUse(); }
+
 ProgramOcr::~ProgramOcr() {
   zt::Guard("ReleaseProgramOcr", [this] {
     for (int16_t t = 1; t <= d_->glue.documents.UpperBound(); ++t) {

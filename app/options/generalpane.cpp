@@ -505,7 +505,7 @@ void GeneralPane::Save() {
   step(kDragDrop, [&] {
     app::Settings.EnableDragDrop = v.dragDrop;
     prefs.SaveToPrefFile(UserKey(), "EnableDragDrop", zt::vb::BoolText(v.dragDrop));
-    ports.CheckDragDropEnabled();
+    f_.Windows().CheckDragDropEnabled();
   });
 }
 

@@ -43,8 +43,6 @@ class OptionsPorts {
 
   // Speak-as-you-type reads its three settings again.
   virtual void ResetSpeakTypingState() = 0;
-  // Every open document window takes the drag-and-drop setting.
-  virtual void CheckDragDropEnabled() = 0;
   virtual void ApplyVoiceCommandsSetting() = 0;
   virtual bool VoiceCommandsAvailable() = 0;
   virtual void EnableTool(app::CommandId id, bool enabled) = 0;
@@ -66,33 +64,14 @@ class OptionsPorts {
   virtual bool ExtractSetupAvailable() = 0;
   virtual void ShowExtractSetup() = 0;
 
-  // Colour numbers as RGB (0x00BBGGRR).
-  virtual uint32_t ColorNumberToRGB(int16_t number) = 0;
-  // The Text pane: the font of the active text document's text pane (a
-  // member is -4096 where its selection mixes values; false when no text
-  // document is active), the stored text settings applied to the open
-  // documents, the reading highlight taken off, and the text backup timers
-  // started again.
-  struct TextFont {
-    std::string name;
-    int32_t size = -4096, bold = -4096, italic = -4096, underline = -4096;
-  };
-  virtual bool ActiveTextFont(TextFont& font) = 0;
-  virtual void ApplyTextOptions() = 0;
+  // The Text pane: the reading highlight taken off, and the text backup
+  // timers started again.
   virtual void UnHighlightAll() = 0;
   virtual void UpdateAutoBackupTextOptions() = 0;
   // The background-colour button shows the colour of text documents
   // (true) or of page images (false).
   virtual void ShowBackColorOnButton(bool textDocument) = 0;
 
-  // The Image pane: the page background colour (stored and shown on the
-  // open black-and-white pages), the highlights and notes of the active
-  // page drawn again, and the note-marker size with every window's
-  // markers drawn again at it.
-  virtual void SetImageBackgroundColor(int16_t number) = 0;
-  virtual void RefreshImageHighlightsAndNotes() = 0;
-  virtual int16_t AnchorSize() = 0;
-  virtual void SetAnchorSize(int16_t size) = 0;
   // The Magnifier pane: the fonts it offers, and the magnifier window and
   // the active document window given the stored colours and font.
   virtual std::vector<std::string> MagnifierFontNames() = 0;
@@ -100,24 +79,11 @@ class OptionsPorts {
 
   // The Reading pane.
   virtual void SetReadLanguage(int32_t language) = 0;
-  // While frozen (not stored) the program scrolls no page image itself.
-  virtual bool ImageScrollFrozen() = 0;
-  virtual void SetImageScrollFrozen(bool frozen) = 0;
   // The browser maker's download page; false when no browser could be
   // started.
   virtual bool OpenWebPage(const std::string& address) = 0;
 
-  // The Scanning pane.  Engines by their code 0-3; the languages are the
-  // English names the engine in force offers, in its order.
-  virtual bool OcrEngineAvailable(int16_t code) = 0;
-  virtual std::string OcrEngineName(int16_t code) = 0;
-  virtual int16_t OcrEngineInForce() = 0;
-  // save: stored as the user's choice.
-  virtual void SelectOcrEngine(int16_t code, bool save) = 0;
-  virtual std::vector<std::string> ScanLanguageNames() = 0;
-  virtual void ChangeScanLanguage(const std::string& name) = 0;
-  // A document window holds a recognised page.
-  virtual bool AnyOcrPagesInUse() = 0;
+  // The Scanning pane, the scanner's side.
   virtual bool TwoPageMode() = 0;
   virtual bool ShowNewScans() = 0;
   virtual void SetShowNewScans(bool on) = 0;
@@ -130,6 +96,55 @@ class OptionsPorts {
   virtual int16_t ScannerDefaultBrightness() = 0;
   // The scanner control's brightness, -1000..1000.
   virtual void SetScannerBrightness(int16_t brightness) = 0;
+};
+
+// The open document windows: every one takes the drag-and-drop setting;
+// the font of the active text document's text pane (a member is -4096
+// where its selection mixes values; false when no text document is
+// active); the stored text settings applied to the open documents; the
+// highlights and notes of the active page drawn again.
+class OptionsWindows {
+ public:
+  struct TextFont {
+    std::string name;
+    int32_t size = -4096, bold = -4096, italic = -4096, underline = -4096;
+  };
+  virtual ~OptionsWindows() = default;
+  virtual void CheckDragDropEnabled() = 0;
+  virtual bool ActiveTextFont(TextFont& font) = 0;
+  virtual void ApplyTextOptions() = 0;
+  virtual void RefreshImageHighlightsAndNotes() = 0;
+};
+
+// The page images: colour numbers as RGB (0x00BBGGRR); the page
+// background colour (stored and shown on the open black-and-white pages);
+// the note-marker size, with every window's markers drawn again at it;
+// while frozen (not stored) the program scrolls no page image itself.
+class OptionsPages {
+ public:
+  virtual ~OptionsPages() = default;
+  virtual uint32_t ColorNumberToRGB(int16_t number) = 0;
+  virtual void SetImageBackgroundColor(int16_t number) = 0;
+  virtual int16_t AnchorSize() = 0;
+  virtual void SetAnchorSize(int16_t size) = 0;
+  virtual bool ImageScrollFrozen() = 0;
+  virtual void SetImageScrollFrozen(bool frozen) = 0;
+};
+
+// Recognition: engines by their code 0-3 (available, by name, the one in
+// force, one selected; save: stored as the user's choice); the languages
+// are the English names the engine in force offers, in its order; whether
+// a document window holds a recognised page.
+class OptionsOcr {
+ public:
+  virtual ~OptionsOcr() = default;
+  virtual bool OcrEngineAvailable(int16_t code) = 0;
+  virtual std::string OcrEngineName(int16_t code) = 0;
+  virtual int16_t OcrEngineInForce() = 0;
+  virtual void SelectOcrEngine(int16_t code, bool save) = 0;
+  virtual std::vector<std::string> ScanLanguageNames() = 0;
+  virtual void ChangeScanLanguage(const std::string& name) = 0;
+  virtual bool AnyOcrPagesInUse() = 0;
 };
 
 // The main window itself: its status panel; around the saves, its
@@ -246,6 +261,9 @@ struct OptionsPortSet {
   OptionsRecentFiles& recentFiles;
   OptionsVoiceTest& voiceTest;
   app::SpeechPorts& speech;
+  OptionsWindows& windows;
+  OptionsPages& pages;
+  OptionsOcr& ocr;
 };
 
 // The Reading pane's speech test as the speech events see it: whether it

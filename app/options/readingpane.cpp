@@ -342,7 +342,7 @@ void ReadingPane::Init() {
     v.appBar = s.AppBar;
     v.readNoteWhenOpened = s.ReadNoteWhenOpened;
     v.readVoiceNote = s.ReadVoiceNote;
-    v.scrollFrozen = f_.Ports().ImageScrollFrozen();
+    v.scrollFrozen = f_.Pages().ImageScrollFrozen();
 
     chkSilentWhenMinimized.SetValue(v.silentWhenMinimized);
     chkHighlightSpokenWord.SetValue(v.wordHighlight);
@@ -639,7 +639,7 @@ void ReadingPane::Save() {
   });
   step(kNoteOpened, [&] { store(s.ReadNoteWhenOpened, v.readNoteWhenOpened, "Speech", "ReadNoteWhenOpened"); });
   step(kVoiceNote, [&] { store(s.ReadVoiceNote, v.readVoiceNote, "Speech", "ReadVoiceNote"); });
-  step(kScrolling, [&] { ports.SetImageScrollFrozen(v.scrollFrozen); });
+  step(kScrolling, [&] { f_.Pages().SetImageScrollFrozen(v.scrollFrozen); });
   if (const bool doubleClick = chkReadDoubleClick.Value() == 1; doubleClick != s.ReadDoubleClick)
     store(s.ReadDoubleClick, doubleClick, "Speech", "ReadDoubleClick");
   f_.MainFrame().BuildVoiceCombos(static_cast<int16_t>(f_.Voices().ReadingLanguage()));

@@ -498,4 +498,14 @@ ProgramPageView::~ProgramPageView() { d_->host.ReleaseHidden(); }
 PageViewPorts& ProgramPageView::Ports() { return d_->host; }
 PageViewSite& ProgramPageView::Site() { return d_->site; }
 
+// The Options dialog's page image settings.
+uint32_t ProgramPageView::ColorNumberToRGB(int16_t number) { return viewerModule::ColorNumberToRGB(number); }
+void ProgramPageView::SetImageBackgroundColor(int16_t number) {
+  captureModule::SetImageBackgroundColor(d_->site, number);
+}
+int16_t ProgramPageView::AnchorSize() { return Imaging::GetAnchorSize(d_->site); }
+void ProgramPageView::SetAnchorSize(int16_t size) { Imaging::ApplyAnchorSize(d_->site, size); }
+bool ProgramPageView::ImageScrollFrozen() { return d_->host.State().autoScrollImagesOff; }
+void ProgramPageView::SetImageScrollFrozen(bool frozen) { d_->host.State().autoScrollImagesOff = frozen; }
+
 }  // namespace pageview

@@ -50,9 +50,10 @@ using mainframe::BarState;
 // voices and the web link, in order.
 struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::OptionsWeb,
                         Options::OptionsFrame, Options::OptionsBars, Options::OptionsToolbars,
-                        Options::OptionsRecentFiles, Options::OptionsVoiceTest, app::SpeechPorts {
+                        Options::OptionsRecentFiles, Options::OptionsVoiceTest, app::SpeechPorts,
+                        Options::OptionsWindows, Options::OptionsPages, Options::OptionsOcr {
   operator Options::OptionsPortSet() {
-    return {*this, *this, *this, *this, *this, *this, *this, *this, *this};
+    return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
   }
   std::vector<std::string> said, calls;
   app::Dialogs dialogs;  // standing alone
@@ -617,7 +618,7 @@ TEST_F(OptionsTest, ColourChoosersMapTheirPositionsToColourNumbers) {
 }
 
 TEST_F(OptionsTest, TextFontComesFromTheActiveDocumentAndSpacingAndBackupAreBounded) {
-  Options::OptionsPorts::TextFont mixed;
+  Options::OptionsWindows::TextFont mixed;
   mixed.name = "dejavu sans";  // the list's own spelling is taken
   mixed.bold = 0;              // one value: taken; the size is mixed
   ports.activeFont = mixed;
