@@ -94,6 +94,8 @@
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/toolbars/toolbarcommands.h"
+#include "app/toolbars/quickpicks.h"
+#include "app/toolbars/toolbars.h"
 #include "app/program/writingwiring.h"
 #include "app/program/pageviewwiring.h"
 #include "app/program/underlyingwiring.h"
@@ -529,9 +531,11 @@ struct Program {
     bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) override {
       return fileFormats::FilterDaisyBook(p_.documents, path, tag, caption);
     }
-    void AddRecentFile(const std::string& path) override { p_.toolbars.AddRecentFile(path); }
-    void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
-    void SaveDocToolbar(int16_t tag) override { p_.toolbars.SaveDocToolbar(tag); }
+    void AddRecentFile(const std::string& path) override {
+      p_.toolbars.RecentFiles().AddQuickPick(path);
+    }
+    void ApplyDocToolbar(int16_t tag) override { p_.toolbars.Module().ApplyDocToolbar(tag); }
+    void SaveDocToolbar(int16_t tag) override { p_.toolbars.Module().SaveDocToolbar(tag); }
     bool IsServerLost() override { return p_.network.Client().IsServerLost(); }
     void BeforeSaveQuestion() override {
       p_.prediction.Module().TurnOffWordPrediction();
@@ -837,7 +841,7 @@ struct Program {
   ProgramKeys keys;
   ProgramOnline online;
   ProgramFormats formats;
-  ProgramDocProps docProps{side, voices, toolbars, modes, documents, feedback, prefs};
+  ProgramDocProps docProps{side, voices, toolbars.Module(), modes, documents, feedback, prefs};
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.ReadingAnnotations(), corrections,
                                spelling.Check(), highlights};

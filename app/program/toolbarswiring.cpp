@@ -187,19 +187,8 @@ ProgramToolbars::ProgramToolbars(app::Documents& docs, pageview::PageViewSite& s
 
 ProgramToolbars::~ProgramToolbars() = default;
 
-void ProgramToolbars::AddRecentFile(const std::string& path) { d_->subsystem.RecentFiles().AddQuickPick(path); }
-void ProgramToolbars::ApplyDocToolbar(int16_t tag) { d_->subsystem.Module().ApplyDocToolbar(tag); }
-bool ProgramToolbars::DocContainsToolbarInfo(int16_t tag) {
-  return d_->subsystem.Module().DocContainsToolbarInfo(tag);
-}
-
-void ProgramToolbars::SaveTBToDoc(int16_t tag, bool include) {
-  d_->subsystem.Module().SaveTBToDoc(tag, include);
-}
-
-void ProgramToolbars::SaveDocToolbar(int16_t tag) { d_->subsystem.Module().SaveDocToolbar(tag); }
-
 Toolbars::ToolbarsFace& ProgramToolbars::Face() { return d_->subsystem; }
+Toolbars::ToolbarModule& ProgramToolbars::Module() { return d_->subsystem.Module(); }
 QuickPicks::QuickPickList& ProgramToolbars::RecentFiles() { return d_->subsystem.RecentFiles(); }
 void ProgramToolbars::EnableBackColorButton(bool enable) {
   d_->subsystem.BackColor().EnableBackColorButton(enable);
