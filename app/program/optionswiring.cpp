@@ -180,7 +180,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
     const int16_t doc = documents.ActiveDocTag();
     frmChildDoc* w = doc == 0 ? nullptr : docwindow::Window(docs, doc);
     if (!w || !w->IsDisplayingText()) return false;
-    ATX45Lib::ATX45& box = w->TextBox();
+    ATX45Lib::ATX45& box = w->Text().TextBox();
     font.name = box.FontName();
     font.size = box.FontSize();
     font.bold = box.FontBold();
