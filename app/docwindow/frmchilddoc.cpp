@@ -544,7 +544,7 @@ void frmChildDoc::DefaultDocumentData() {
     LocalPronFile.clear();
     page_.ForgetRubberBand();
     d_->pageEvents.ResetSoundDrag();
-    n_.Highlights().ResetBookmarkCache(DocTag());
+    n_.VoiceNotes().ResetBookmarkCache(DocTag());
     if (doc_) {
       doc_->FootnoteID = -1;
       doc_->TextPages = 1;
@@ -654,7 +654,7 @@ void frmChildDoc::OnActivate() {
     n_.PageView().UpdateShowAnnotationsMenus(tag);
   });
   step([&] {
-    n_.Highlights().SetSelectedSoundId(-1);
+    n_.VoiceNotes().SetSelected(-1);
     n_.Notes().SetSelectedFootnoteId(-1);
     n_.Modes().UpdateNoteTools(tag);
   });

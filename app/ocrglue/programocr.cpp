@@ -426,10 +426,6 @@ bool ProgramOcr::ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::
                                const std::string& colourFile) {
   return d_->queue.ReadAddedPage(tag, page, colourFile);
 }
-bool ProgramOcr::RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) {
-  d_->files.QueueOpenedFile(tag, path, deleteWhenDone);
-  return true;
-}
 bool ProgramOcr::IsDocInFileQueue(int16_t tag) { return d_->files.IsDocInFileQueue(tag); }
 bool ProgramOcr::BringInQueuedPages(int16_t tag, int32_t throughPage) {
   return zt::GuardValue("BringInQueuedPages", false, [&] {

@@ -122,9 +122,7 @@ class ProgramOcrTest : public ::testing::Test {
                          const std::string& colour) override {
         return ocr.ReadAddedPage(tag, page, colour);
       }
-      bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) override {
-        return ocr.RecognizeFilePages(path, tag, deleteWhenDone);
-      }
+      OCR::FileIntake* Files() override { return &ocr.Files(); }
       bool BringInQueuedPages(int16_t tag, int32_t through) override {
         return ocr.BringInQueuedPages(tag, through);
       }
