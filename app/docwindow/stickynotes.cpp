@@ -390,7 +390,7 @@ void ChildDocNotes::FlushStickyOrTextNote(int32_t nIndex) {
     if (!page) return;
     const std::string temp = fileModule::GetUniqueTmpFileName(n_.Documents());
     Data()->CacheHSN(false);
-    ATX45Lib::TextDocument& box = w_.Box(3);
+    ATX45Lib::TextDocument& box = w_.Text().Box(3);
     const AnnotationRef& a = Data()->Fields.objSelectedNote;
     box.SetText("");
     Docuvant::FontPtr font;
@@ -589,7 +589,7 @@ void ChildDocNotes::NoteGotFocus(const AnnotationRef& a) {
     }
     w_.Page().ImageControlActivated();
     n_.PageView().CollapseImageSelection(tag);
-    w_.RemoveImageSelection();
+    w_.Text().RemoveImageSelection();
     S().noteHasFocus = true;
     const int16_t n = GetNoteIndexNumber(a);
     zt::Report(n >= 0, "Annotation Event, GotFocus, no Index");
@@ -722,7 +722,7 @@ void ChildDocNotes::NoteSelChange(const AnnotationRef& a) {
   const bool selected = a && !SelText(a).empty();
   n_.Modes().EnableTool(app::CommandId::mnuCopy, selected);
   n_.Modes().EnableTool(app::CommandId::mnuCut, selected);
-  w_.RemoveImageSelection();
+  w_.Text().RemoveImageSelection();
   if (n_.Prediction().WordPredictionOn()) n_.Prediction().WPNoteCaretMoved(a);
 }
 

@@ -110,11 +110,11 @@ class ExportDocuments final : public audioexport::ExportDocuments {
   }
   std::string SelectedText(int16_t doc) override {
     frmChildDoc* w = Window(windows_.Documents(), doc);
-    return w ? w->TextBox().SelText() : std::string();
+    return w ? w->Text().TextBox().SelText() : std::string();
   }
   std::string WholeText(int16_t doc) override {
     frmChildDoc* w = Window(windows_.Documents(), doc);
-    return w ? w->TextBox().Text() : std::string();
+    return w ? w->Text().TextBox().Text() : std::string();
   }
   audioexport::PageReadingText LoadPageText(int16_t doc, int32_t page) override {
     docs_.GoToPage(doc, page);
@@ -274,7 +274,7 @@ class PronunciationVoice final : public listeditors::PronunciationVoice {
     if (doc < 1) return {};
     if (docs_.IsDisplayingPicture(doc)) return SelectedImageWords(windows_, doc);
     frmChildDoc* w = Window(windows_.Documents(), doc);
-    return w ? w->TextBox().SelText() : std::string();
+    return w ? w->Text().TextBox().SelText() : std::string();
   }
 
  private:

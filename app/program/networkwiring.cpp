@@ -79,7 +79,7 @@ class MailDocuments final : public NetworkModule::MailDocuments {
     if (tag <= 0) return {};
     if (!documents_.FormFileIsZNDLFile(tag) && !documents_.IsDisplayingPicture(tag)) {
       frmChildDoc* w = docwindow::Window(docs_, tag);
-      return w ? w->TextBox().Text() : std::string();
+      return w ? w->Text().TextBox().Text() : std::string();
     }
     // A page document: the recognised text of every page, as reading
     // finds it, and back to the page shown.

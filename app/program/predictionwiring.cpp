@@ -182,7 +182,7 @@ class SpellingPort final : public WPModule::PredictionSpelling {
   }
   bool AutoSpellOn(int16_t doc) override {
     frmChildDoc* w = Win(windows_.Documents(), doc);
-    return w && w->autoSpellEnabled;
+    return w && w->Text().autoSpellEnabled;
   }
   void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) override {
     spelling_.AutoSpell().WindowRecheckRange(doc, first, last);

@@ -60,7 +60,7 @@ class Documents final : public Toolbars::ToolbarDocuments {
   }
   void SetTextBackColor(int16_t doc, int16_t colourNumber) override {
     if (frmChildDoc* w = docwindow::Window(docs_, doc)) {
-      w->TextBox().SetBackColor(static_cast<int32_t>(viewerModule::ColorNumberToRGB(colourNumber)));
+      w->Text().TextBox().SetBackColor(static_cast<int32_t>(viewerModule::ColorNumberToRGB(colourNumber)));
     }
   }
   void SetImageBackgroundColor(int16_t colourNumber) override {

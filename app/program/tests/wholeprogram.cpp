@@ -96,7 +96,7 @@ namespace {
 
 ATX45Lib::TextDocument* ActiveTextBox(mainframe::frmMDI& frame, app::Documents& table) {
   frmChildDoc* w = docwindow::Window(table, frame.Ports().documents.ActiveDocTag());
-  return w ? &w->TextBox() : nullptr;
+  return w ? &w->Text().TextBox() : nullptr;
 }
 
 }  // namespace
