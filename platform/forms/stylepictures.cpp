@@ -154,11 +154,12 @@ bool LaySides(QPainter& painter, const QRect& r, int edge, const QString& name,
 }
 
 // The application's style: the icons of a window's title bar made once,
-// and, under Fusion, a sub-window's frame and title bar laid from their
-// pictures.  Every window opened in the frame paints both whole on its
-// first paint, line by line; the frame and the title bar (but its text,
-// which differs from window to window) look alike for every window of a
-// size and state.
+// and, under Fusion, a sub-window's title bar laid from its picture.
+// Every window opened in the frame paints it whole on its first paint,
+// line by line, and but for its text, which differs from window to
+// window, it looks alike for every window of a width and state.  (Its
+// frame stays drawn: laid from pictures of its sides, a first paint on one
+// processor took longer than drawing them, for fewer instructions.)
 class SubWindowStyle final : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
@@ -168,22 +169,6 @@ class SubWindowStyle final : public QProxyStyle {
     QIcon& kept = icons_[icon - SP_TitleBarMenuButton];
     if (kept.isNull()) kept = QProxyStyle::standardIcon(icon, nullptr, widget);
     return kept;
-  }
-
-  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
-    auto direct = [&](QPainter& p) { QProxyStyle::drawPrimitive(element, option, &p, widget); };
-    if (element != PE_FrameWindow || !frame || !painter || !Pictured(*painter, *baseStyle())) {
-      if (painter) direct(*painter);
-      return;
-    }
-    const QRect r = frame->rect;
-    const int edge = frame->lineWidth;
-    const QString name = LookName("zt-subwindow-frame", *frame, {frame->lineWidth, frame->midLineWidth,
-                                                                 frame->features, frame->frameShape});
-    if (edge <= 0 || r.width() <= 2 * edge || r.height() <= 2 * edge || !LaySides(*painter, r, edge, name, direct))
-      direct(*painter);
   }
 
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,

@@ -33,8 +33,8 @@ QStyle* ScrollBarPictureStyle();
 // icons of a window's title bar once made: every window made in an MDI
 // parent asks for all of them, and Fusion draws each from its XPM text
 // every time, about a millisecond for each window.  Under Fusion it also
-// lays a sub-window's frame and its title bar (all but the title's text)
-// from pictures of their looks.  Before any widget.
+// lays a sub-window's title bar (all but the title's text) from a picture
+// of its look.  Before any widget.
 void KeepSubWindowLooks();
 
 // Paints a frame's edge (edge pixels wide, look as the frame's
