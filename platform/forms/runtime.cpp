@@ -190,7 +190,7 @@ void Runtime::Start(int& argc, char** argv) {
   if (QApplication::instance()) return;
   KeepPageSizedBlocks();
   gApp = new QApplication(argc, argv);
-  KeepTitleBarIcons();
+  KeepSubWindowLooks();
   QApplication::setQuitOnLastWindowClosed(false);
   gApp->installEventFilter(new ModalKeeper());
   gApp->installEventFilter(new UpdatesBeforeExpose());

@@ -2,10 +2,13 @@
 #include "platform/forms/stylepictures_p.h"
 
 #include <QApplication>
+#include <QBrush>
+#include <QByteArray>
 #include <QIcon>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QProxyStyle>
@@ -58,12 +61,30 @@ void Lay(QPainter& painter, const QPoint& at, const QPixmap& picture) {
   painter.restore();
 }
 
+// A palette by what it holds: its cache key differs for each widget's
+// copy, while most widgets of a program hold the same colours.  A palette
+// with a brush other than a plain colour goes by its cache key.
+QString PaletteName(const QPalette& palette) {
+  QByteArray colours;
+  colours.reserve(QPalette::NColorGroups * QPalette::NColorRoles * 4);
+  for (int group = 0; group < QPalette::NColorGroups; ++group) {
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const QBrush& brush = palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
+      if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush)
+        return QString::number(palette.cacheKey());
+      const QRgb rgba = brush.style() == Qt::NoBrush ? 0 : brush.color().rgba();
+      colours.append(reinterpret_cast<const char*>(&rgba), sizeof rgba);
+    }
+  }
+  return QString::fromLatin1(colours.toBase64());
+}
+
 // The name of a look: everything the style draws it from.
 QString LookName(const char* what, const QStyleOption& o, std::initializer_list<qint64> more) {
   QString name = QString::fromLatin1(what);
-  for (qint64 v : {qint64{o.rect.width()}, qint64{o.rect.height()}, qint64{o.state}, qint64{o.direction},
-                   qint64(o.palette.cacheKey())})
+  for (qint64 v : {qint64{o.rect.width()}, qint64{o.rect.height()}, qint64{o.state}, qint64{o.direction}})
     name += QLatin1Char('-') + QString::number(v);
+  name += QLatin1Char('-') + PaletteName(o.palette);
   for (qint64 v : more) name += QLatin1Char('-') + QString::number(v);
   return name;
 }
@@ -92,7 +113,54 @@ class PictureStyle final : public QProxyStyle {
   }
 };
 
-class TitleBarIconsStyle final : public QProxyStyle {
+// The four sides of a frame edge (edge pixels wide around r, nothing
+// painted inside them) laid from their pictures, kept under name; draw
+// paints the whole frame.  False, and nothing laid, when the frame paints
+// inside its edge: it is then drawn directly, now and for that look.
+bool LaySides(QPainter& painter, const QRect& r, int edge, const QString& name,
+              const std::function<void(QPainter&)>& draw) {
+  const QRect sides[] = {{r.left(), r.top(), r.width(), edge},
+                         {r.left(), r.bottom() + 1 - edge, r.width(), edge},
+                         {r.left(), r.top() + edge, edge, r.height() - 2 * edge},
+                         {r.right() + 1 - edge, r.top() + edge, edge, r.height() - 2 * edge}};
+  // A look known to paint inside its edge is marked so.
+  const QString inside = name + QLatin1String("-inside");
+  QPixmap marked;
+  if (QPixmapCache::find(inside, &marked)) return false;
+  QPixmap pictures[4];
+  bool held = true;
+  for (int i = 0; i < 4 && held; ++i)
+    held = QPixmapCache::find(name + QLatin1Char('-') + QString::number(i), &pictures[i]);
+  if (!held) {
+    const QImage whole = Drawn(r, painter, draw);
+    const QRect within = r.adjusted(edge, edge, -edge, -edge).translated(-r.topLeft());
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+      for (int x = within.left(); x <= within.right(); ++x) {
+        if (row[x] == 0) continue;
+        QPixmap mark(1, 1);
+        mark.fill(Qt::transparent);
+        QPixmapCache::insert(inside, mark);
+        return false;
+      }
+    }
+    for (int i = 0; i < 4; ++i) {
+      pictures[i] = QPixmap::fromImage(whole.copy(sides[i].translated(-r.topLeft())));
+      QPixmapCache::insert(name + QLatin1Char('-') + QString::number(i), pictures[i]);
+    }
+  }
+  for (int i = 0; i < 4; ++i) Lay(painter, sides[i].topLeft(), pictures[i]);
+  return true;
+}
+
+// The application's style: the icons of a window's title bar made once,
+// and, under Fusion, a sub-window's title bar laid from its picture.
+// Every window opened in the frame paints it whole on its first paint,
+// line by line, and but for its text, which differs from window to
+// window, it looks alike for every window of a width and state.  (Its
+// frame stays drawn: laid from pictures of its sides, a first paint on one
+// processor took longer than drawing them, for fewer instructions.)
+class SubWindowStyle final : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
   QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
@@ -103,17 +171,51 @@ class TitleBarIconsStyle final : public QProxyStyle {
     return kept;
   }
 
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(option);
+    if (control != CC_TitleBar || !bar || !painter || !Pictured(*painter, *baseStyle()) || bar->rect.isEmpty()) {
+      QProxyStyle::drawComplexControl(control, option, painter, widget);
+      return;
+    }
+    // The bar without its text, from its picture.
+    QStyleOptionTitleBar bare = *bar;
+    bare.subControls &= ~SC_TitleBarLabel;
+    bare.text.clear();
+    const QString name =
+        LookName("zt-titlebar", bare,
+                 {bare.subControls, bare.activeSubControls, bare.titleBarState, qint64(bare.titleBarFlags),
+                  bare.icon.cacheKey()});
+    QPixmap picture;
+    if (!QPixmapCache::find(name, &picture)) {
+      picture = QPixmap::fromImage(Drawn(bare.rect, *painter, [&](QPainter& p) {
+        QProxyStyle::drawComplexControl(control, &bare, &p, widget);
+      }));
+      QPixmapCache::insert(name, picture);
+    }
+    Lay(*painter, bare.rect.topLeft(), picture);
+    if (!(bar->subControls & SC_TitleBarLabel)) return;
+    // The text's place painted as the style paints it there, its shadow
+    // one pixel to the right included.
+    const QRect label = subControlRect(CC_TitleBar, bar, SC_TitleBarLabel, widget);
+    painter->save();
+    painter->setClipRect(QRect(label.left(), bar->rect.top(), label.width() + 1, bar->rect.height()) & bar->rect,
+                         Qt::IntersectClip);
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    painter->restore();
+  }
+
  private:
   mutable QIcon icons_[SP_TitleBarContextHelpButton - SP_TitleBarMenuButton + 1];
 };
 
 }  // namespace
 
-void KeepTitleBarIcons() {
+void KeepSubWindowLooks() {
   // Only a style the factory makes anew is put behind the proxy: another
   // (a plug-in's own object, say) stays as it is.
   QStyle* base = QStyleFactory::create(QApplication::style()->name());
-  if (base) QApplication::setStyle(new TitleBarIconsStyle(base));
+  if (base) QApplication::setStyle(new SubWindowStyle(base));
 }
 
 QStyle* ScrollBarPictureStyle() {
@@ -134,21 +236,7 @@ void PaintFrameEdge(QWidget& frame, const QStyleOptionFrame& look, int edge,
                                 {look.lineWidth, look.midLineWidth, look.features, look.frameShape, edge});
   // The four sides only, kept as pictures of their own: the edge paints
   // nothing inside them.
-  const QRect sides[] = {{r.left(), r.top(), r.width(), edge},
-                         {r.left(), r.bottom() + 1 - edge, r.width(), edge},
-                         {r.left(), r.top() + edge, edge, r.height() - 2 * edge},
-                         {r.right() + 1 - edge, r.top() + edge, edge, r.height() - 2 * edge}};
-  QPixmap pictures[4];
-  bool held = true;
-  for (int i = 0; i < 4 && held; ++i) held = QPixmapCache::find(name + QLatin1Char('-') + QString::number(i), &pictures[i]);
-  if (!held) {
-    const QImage whole = Drawn(r, painter, draw);
-    for (int i = 0; i < 4; ++i) {
-      pictures[i] = QPixmap::fromImage(whole.copy(sides[i].translated(-r.topLeft())));
-      QPixmapCache::insert(name + QLatin1Char('-') + QString::number(i), pictures[i]);
-    }
-  }
-  for (int i = 0; i < 4; ++i) Lay(painter, sides[i].topLeft(), pictures[i]);
+  if (!LaySides(painter, r, edge, name, draw)) draw(painter);
 }
 
 }  // namespace zt::forms

@@ -32,8 +32,10 @@ QStyle* ScrollBarPictureStyle();
 // Makes the application's style (one the style factory knows) keep the
 // icons of a window's title bar once made: every window made in an MDI
 // parent asks for all of them, and Fusion draws each from its XPM text
-// every time, about a millisecond for each window.  Before any widget.
-void KeepTitleBarIcons();
+// every time, about a millisecond for each window.  Under Fusion it also
+// lays a sub-window's title bar (all but the title's text) from a picture
+// of its look.  Before any widget.
+void KeepSubWindowLooks();
 
 // Paints a frame's edge (edge pixels wide, look as the frame's
 // initStyleOption gives it) from its picture; draw paints the frame onto

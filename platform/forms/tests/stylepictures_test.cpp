@@ -10,6 +10,10 @@
 #include <QFrame>
 #include <QIcon>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPalette>
 #include <QScrollBar>
 #include <QStyleFactory>
 
@@ -102,6 +106,73 @@ TEST_F(StylePictures, FrameEdgesLookAsTheStyleDrawsThem) {
       const QImage want = Rendered(plain);
       EXPECT_EQ(Rendered(pictured), want) << "drawn";
       EXPECT_EQ(Rendered(pictured), want) << "laid again";
+    }
+  }
+}
+
+// A frame that paints inside its edge is drawn whole, every time.
+TEST_F(StylePictures, AFramePaintingInsideItsEdgeIsDrawnWhole) {
+  struct Filled final : QFrame {
+    void paintEvent(QPaintEvent*) override {
+      QStyleOptionFrame look;
+      initStyleOption(&look);
+      PaintFrameEdge(*this, look, 2, [this](QPainter& p) {
+        p.fillRect(rect(), QColor(200, 30, 30));
+        p.fillRect(rect().adjusted(1, 1, -1, -1), QColor(30, 200, 30));
+      });
+    }
+  } frame;
+  frame.setStyle(fusion.get());
+  frame.resize(120, 80);
+  QImage want(frame.size(), QImage::Format_ARGB32_Premultiplied);
+  want.fill(QColor(200, 30, 30));
+  QPainter(&want).fillRect(QRect(1, 1, 118, 78), QColor(30, 200, 30));
+  EXPECT_EQ(Rendered(frame), want) << "drawn";
+  EXPECT_EQ(Rendered(frame), want) << "drawn again";
+}
+
+// A sub-window of the frame, its frame and title bar laid from their
+// pictures, looks as the style draws it: active and not, of two sizes, for
+// titles short and elided, in the usual colours and others, the first time
+// and when laid again.
+TEST_F(StylePictures, SubWindowsLookAsTheStyleDrawsThem) {
+  const QString titles[] = {
+      QStringLiteral("page1.tif"),
+      QStringLiteral("A title far too long for its bar, which the bar shortens")};
+  QPalette other = QApplication::palette();
+  for (const QPalette::ColorRole role :
+       {QPalette::Window, QPalette::Highlight, QPalette::Text, QPalette::Dark})
+    other.setColor(role, QColor(40, 90, 160));
+  for (const QSize size : {QSize(640, 480), QSize(190, 90)}) {
+    for (const QString& title : titles) {
+      for (const bool active : {false, true}) {
+        for (const bool coloured : {false, true}) {
+          SCOPED_TRACE(::testing::Message()
+                       << size.width() << "x" << size.height() << " " << title.toStdString()
+                       << (active ? " active" : "") << (coloured ? " coloured" : ""));
+          auto rendered = [&](QStyle* style, int times) {
+            QMdiArea area;
+            area.resize(size + QSize(60, 60));
+            auto* sub = new QMdiSubWindow;
+            sub->setStyle(style);
+            if (coloured) sub->setPalette(other);
+            sub->setWidget(new QWidget);
+            sub->setWindowTitle(title);
+            area.addSubWindow(sub);
+            sub->setGeometry(QRect(QPoint(10, 10), size));
+            if (active) {
+              area.show();
+              area.setActiveSubWindow(sub);
+            }
+            QImage out;
+            for (int i = 0; i < times; ++i) out = Rendered(*sub);
+            return out;
+          };
+          const QImage want = rendered(fusion.get(), 1);
+          EXPECT_EQ(rendered(QApplication::style(), 1), want) << "drawn";
+          EXPECT_EQ(rendered(QApplication::style(), 2), want) << "laid again";
+        }
+      }
     }
   }
 }
