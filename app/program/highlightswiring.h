@@ -26,25 +26,12 @@ class UserPorts;
 namespace docwindow {
 class FrameDocuments;
 }
-namespace Reading {
-class HighlighterRuns;
-class LanguageTags;
-class ReadingAnnotations;
-}
-
 namespace Vocabulary {
 class FrameVocabulary;
 }
 namespace Extraction {
 class FrameExtraction;
 }
-namespace Spelling {
-class SpellingLanguageTags;
-}
-namespace Options {
-class SpeechTest;
-}
-
 namespace zt::docstore {
 class Page;
 }
@@ -55,35 +42,30 @@ class PageViewSite;
 namespace program {
 
 class ProgramNotes;
-class ProgramVoiceNotes;
 
 class ProgramHighlights final : public docwindow::WindowHighlightPorts,
                                 public Highlight::FrameHighlights,
                                 public FindObjectCloser {
  public:
-  // docs: the open-documents table; speechTest: the Options dialog's,
-  // which the reading engine's speech-stopped event ends; notes: where the
+  // docs: the open-documents table; notes: where the
   // Find Object window selects a footnote; modes: the
   // highlighter's commands and buttons checked; vocabulary: whether a
   // list's words are being highlighted; voiceNotes: the voice notes and
   // bookmarks (null: none); extraction: whether an extraction is writing
   // a new document; replace: the find and replace window, closed as the
   // Find Object window opens.  All asked once the program is made.
-  ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
-                    Options::SpeechTest& speechTest, ProgramNotes& notes, app::Modes& modes,
+  ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site, ProgramNotes& notes,
+                    app::Modes& modes,
                     ReplaceDialogCloser& replace, Vocabulary::FrameVocabulary& vocabulary,
                     Extraction::FrameExtraction& extraction,
-                    ProgramVoiceNotes* voiceNotes = nullptr);
+                    Highlight::VoiceNoteMarks* voiceNotes = nullptr);
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;
   ProgramHighlights& operator=(const ProgramHighlights&) = delete;
 
-  // What the reading engine and its unit finder ask.
-  Reading::ReadingAnnotations& ReadingAnnotations();
-  Reading::HighlighterRuns& ReadingHighlights();
-  Reading::LanguageTags& ReadingLanguages();
-  // The language tags the spelling check asks.
-  Spelling::SpellingLanguageTags& SpellingTags();
+  // The highlights themselves, which answer the reading engine, its unit
+  // finder and the spelling check.
+  Highlight::DocumentHighlights& Highlights();
   Highlight::FrameHighlights& Face() { return *this; }
   // Adds the highlights' commands to the program's registry; documents
   // outlives this object.

@@ -138,18 +138,17 @@ struct Program {
         modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
                &side.ModeCommandBar()}),
         magnifier(pageView.Site(), side),
-        highlights(
-            documents, pageView.Site(), speechTest, notes, modes, replaceDialog, vocabulary,
-            extraction, &voiceNotes),
         voices(voiceNeighbours, modes),
-        reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
-                highlights.ReadingLanguages(), notes.Windows(), voices.Engine(), modes, readingPage,
-                lending, &magnifier, &readingPointers),
+        highlights(documents, pageView.Site(), notes, modes, replaceDialog, vocabulary, extraction,
+                   &voiceNotes.Notes()),
+        reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
+                notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
+                &readingPointers, &voiceNotes.Notes(), &speechTest),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
             &underlying, &feedback),
         spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
-                 highlights.SpellingTags(), underlying, corrections, textWindows.Windows(),
+                 highlights.Highlights(), underlying, corrections, textWindows.Windows(),
                  voices.Engine(), users, prefs),
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
                    textWindows.Windows(), voices.Engine(), modes, users, prefs, extraction),
@@ -764,7 +763,6 @@ struct Program {
     void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
     Program& p_;
   } replaceDialog{*this};
-  ProgramHighlights highlights;
   // The text windows' pointers while reading starts; the text windows are
   // made after reading.
   struct LaterTextPointers final : Reading::ReadingPointers {
@@ -784,14 +782,17 @@ struct Program {
   // Made before reading, which speaks with them.
   vocalonModule::ProgramVoices voices;
   ProgramTextWindows textWindows{documents, side.PageViewControls(), windowState};
+  // Before the notes, the highlights and reading, which ask them, and the
+  // windows' neighbours, which hand them on; reading and the notes are
+  // asked once the program is made.
+  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
+                               notes,     voices.Engine(), modes,     prefs};
   // Before reading, which meets its bubble notes, and the windows'
   // neighbours, which hand its windows' notes on.
-  ProgramNotes notes{pageView.Site(), side.Face(), modes, documents, voices.Engine(), &voiceNotes,
-                     &textWindows.Windows()};
-  // Before reading, which plays them where it stops, and the windows'
-  // neighbours, which hand them on; reading is asked once the program is made.
-  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
-                               notes.Windows(), voices.Engine(), modes,     prefs};
+  ProgramNotes notes{pageView.Site(), side.Face(),          modes, documents, voices.Engine(),
+                     &voiceNotes.Notes(), &textWindows.Windows()};
+  // Before reading and spelling, which ask them.
+  ProgramHighlights highlights;
   Reading::ProgramReading reading;
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
@@ -835,7 +836,7 @@ struct Program {
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars, modes, documents, feedback, prefs};
   ProgramSearch search{documents,   pageView.Site(), windows,         reading,
-                       highlights.ReadingAnnotations(), corrections,     spelling.Check(),
+                       highlights.Highlights(), corrections,     spelling.Check(),
                        highlights};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
   // What printing lists: the notes, and the highlighted text as the
