@@ -20,6 +20,7 @@
 #include "app/docwindow/data/annotationtables.h"
 #include "app/highlights/findobject.h"
 #include "app/highlights/highlighter.h"
+#include "app/highlights/highlightsface.h"
 #include "app/highlights/shapes.h"
 #include "app/highlights/voicenotemarks.h"
 #include "app/reading/text/readingmarks.h"
@@ -131,9 +132,10 @@ struct PrintedBox {
   bool circle = false;
 };
 
-// The highlights answer reading aloud's and the spelling check's
-// questions themselves.
-class DocumentHighlights final : public Reading::ReadingAnnotations,
+// The highlights answer the frame's, reading aloud's and the spelling
+// check's questions themselves.
+class DocumentHighlights final : public FrameHighlights,
+                                 public Reading::ReadingAnnotations,
                                  public Reading::HighlighterRuns,
                                  public Reading::LanguageTags,
                                  public Spelling::SpellingLanguageTags {
@@ -146,11 +148,13 @@ class DocumentHighlights final : public Reading::ReadingAnnotations,
   DocumentHighlights& operator=(const DocumentHighlights&) = delete;
 
   // The highlighter.
-  bool HighlighterActive();
+  bool HighlighterActive() override;
   int32_t CurrentHighlighterColor();
   bool HighlighterCircle();
-  bool PenChosen(int32_t colour, bool circle);
-  void SelectHighlighter(int16_t doc, int32_t colour, bool circle);
+  bool PenChosen(int32_t colour, bool circle) override;
+  void SelectHighlighter(int16_t doc, int32_t colour, bool circle) override;
+  // The highlighter put down: the pointers and buttons back.
+  void CancelHighlighter(int16_t doc) override { SelectHighlighter(doc, colour::kLeave, false); }
   void DoHighlight(int16_t doc, int32_t colour, bool circle);
   void HighlightPointers(int16_t doc);
   void NormalPointers(int16_t doc);
@@ -171,16 +175,16 @@ class DocumentHighlights final : public Reading::ReadingAnnotations,
   // keeps the page's marks from a turn.
   bool AnnotationAtPosition(int32_t position, int16_t doc);
   bool ConfirmRotateLoss(int16_t doc);
-  bool RefuseIfPageAnnotated(int16_t doc);
+  bool RefuseIfPageAnnotated(int16_t doc) override;
   bool RefuseIfPageMarked(int16_t doc);
   bool ConfirmLoseLangTags(int16_t doc);
   bool IsFootnoteWindow(int16_t doc);
 
-  bool SetSelectionLanguage(int16_t doc, int32_t language);
+  bool SetSelectionLanguage(int16_t doc, int32_t language) override;
   // The Find Object window, modeless over the program: shown (brought to
   // the front when it is open), and closed (with the find and replace
   // window's opening, and a document window's closing).
-  void ShowFindObject();
+  void ShowFindObject() override;
   void CloseFindObject();
   bool FindObjectOpen() const;
   // It has the keyboard: its keys are its own.

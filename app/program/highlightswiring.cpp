@@ -199,24 +199,17 @@ bool ProgramHighlights::ExtractionRunning() { return extraction_.ExtractionRunni
 ProgramHighlights::~ProgramHighlights() = default;
 
 Highlight::DocumentHighlights& ProgramHighlights::Highlights() { return d_->highlights; }
+Highlight::FrameHighlights& ProgramHighlights::Face() { return d_->highlights; }
 void ProgramHighlights::AddCommands(app::CommandRegistry& commands,
                                     docwindow::FrameDocuments& documents, app::UserPorts& users) {
   d_->penDocuments = std::make_unique<PenDocuments>(documents, users);
-  Highlight::AddHighlightCommands(commands, *this, *d_->penDocuments);
+  Highlight::AddHighlightCommands(commands, d_->highlights, *d_->penDocuments);
 }
 
 bool ProgramHighlights::HighlighterActive() { return d_->highlights.HighlighterActive(); }
 int32_t ProgramHighlights::CurrentHighlighterColor() { return d_->highlights.CurrentHighlighterColor(); }
 bool ProgramHighlights::HighlighterCircle() { return d_->highlights.HighlighterCircle(); }
-bool ProgramHighlights::PenChosen(int32_t colour, bool circle) {
-  return d_->highlights.PenChosen(colour, circle);
-}
-void ProgramHighlights::SelectHighlighter(int16_t doc, int32_t colour, bool circle) {
-  d_->highlights.SelectHighlighter(doc, colour, circle);
-}
-void ProgramHighlights::CancelHighlighter(int16_t doc) {
-  SelectHighlighter(doc, Highlight::colour::kLeave, false);
-}
+void ProgramHighlights::CancelHighlighter(int16_t doc) { d_->highlights.CancelHighlighter(doc); }
 void ProgramHighlights::DoHighlight(int16_t doc, int32_t colour, bool circle) {
   d_->highlights.DoHighlight(doc, colour, circle);
 }
@@ -233,16 +226,9 @@ bool ProgramHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
 }
 bool ProgramHighlights::IsFootnoteWindow(int16_t doc) { return d_->highlights.IsFootnoteWindow(doc); }
 bool ProgramHighlights::ConfirmRotateLoss(int16_t doc) { return d_->highlights.ConfirmRotateLoss(doc); }
-bool ProgramHighlights::SetSelectionLanguage(int16_t doc, int32_t language) {
-  return d_->highlights.SetSelectionLanguage(doc, language);
-}
-void ProgramHighlights::ShowFindObject() { d_->highlights.ShowFindObject(); }
 bool ProgramHighlights::FindObjectOpen() const { return d_->highlights.FindObjectOpen(); }
 bool ProgramHighlights::FindObjectActive() { return d_->highlights.FindObjectActive(); }
 void ProgramHighlights::CloseFindObject() { d_->highlights.CloseFindObject(); }
-bool ProgramHighlights::RefuseIfPageAnnotated(int16_t doc) {
-  return d_->highlights.RefuseIfPageAnnotated(doc);
-}
 bool ProgramHighlights::RefuseIfPageMarked(int16_t doc) { return d_->highlights.RefuseIfPageMarked(doc); }
 bool ProgramHighlights::ConfirmLoseLangTags(int16_t doc) { return d_->highlights.ConfirmLoseLangTags(doc); }
 

@@ -44,7 +44,6 @@ namespace program {
 class ProgramNotes;
 
 class ProgramHighlights final : public docwindow::WindowHighlightPorts,
-                                public Highlight::FrameHighlights,
                                 public FindObjectCloser {
  public:
   // docs: the open-documents table; notes: where the
@@ -66,7 +65,7 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   // The highlights themselves, which answer the reading engine, its unit
   // finder and the spelling check.
   Highlight::DocumentHighlights& Highlights();
-  Highlight::FrameHighlights& Face() { return *this; }
+  Highlight::FrameHighlights& Face();
   // Adds the highlights' commands to the program's registry; documents
   // outlives this object.
   void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
@@ -91,16 +90,10 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) override;
   int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) override;
 
-  // Highlight::FrameHighlights
-  bool PenChosen(int32_t colour, bool circle) override;
-  void SelectHighlighter(int16_t doc, int32_t colour, bool circle) override;
-  bool SetSelectionLanguage(int16_t doc, int32_t language) override;
-  void ShowFindObject() override;
   // The find-object dialog is open.
   bool FindObjectOpen() const;
   bool FindObjectActive() override;
   void CloseFindObject() override;
-  bool RefuseIfPageAnnotated(int16_t doc) override;
 
   // Draws the page's highlight table again (the shapes of the table
   // replace those drawn before).

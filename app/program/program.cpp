@@ -462,7 +462,9 @@ struct Program {
                        const std::string& colourFile) override {
       return p_.ocr.ReadAddedPage(tag, page, colourFile);
     }
-    bool RefuseIfPageAnnotated(int16_t tag) override { return p_.highlights.RefuseIfPageAnnotated(tag); }
+    bool RefuseIfPageAnnotated(int16_t tag) override {
+      return p_.highlights.Highlights().RefuseIfPageAnnotated(tag);
+    }
     bool EditorPageChanging(int16_t tag, int32_t toPage) override {
       if (!p_.zones.PageChanging(tag, toPage)) return false;
       p_.underlying.PageChanging(tag);

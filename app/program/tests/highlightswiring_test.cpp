@@ -79,7 +79,9 @@ struct HighlightRig {
                        const std::string& colour) override {
       return rig.ocr.ReadAddedPage(tag, page, colour);
     }
-    bool RefuseIfPageAnnotated(int16_t tag) override { return rig.highlights.RefuseIfPageAnnotated(tag); }
+    bool RefuseIfPageAnnotated(int16_t tag) override {
+      return rig.highlights.Highlights().RefuseIfPageAnnotated(tag);
+    }
     int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
       return doctest::WriteTextWindowAs(rig.docs, tag, name);
     }
