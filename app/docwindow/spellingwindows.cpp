@@ -191,7 +191,7 @@ bool SpellingWindows::FindTextInTextDoc(int16_t doc, const std::string& text, bo
   return w &&
          search::FindTextInTextDoc(
              w->Text().TextBox(), {text, caseSensitive, wholeWord, forward, language},
-             [&](int32_t at) { return tags_.AtTextPosition(doc, at, app::ReadingLanguage()); });
+             [&](int32_t at) { return tags_.ForeignLangAtTextPos(doc, at, app::ReadingLanguage()); });
 }
 // The recognised words of the shown page after the selected one (from the
 // caret word without a selection), their punctuation set aside.

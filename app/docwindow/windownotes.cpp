@@ -129,7 +129,8 @@ bool AnchorWordPlace(WindowNotes::PagePorts& page, int16_t doc, const std::vecto
 
 WindowNotes::WindowNotes(app::FrameFace& frame, app::Modes& modes, WindowState& windows,
                          app::Documents& documents, TeacherNotes::TeacherNoteWindows& bubbles,
-                         PagePorts& page, VoicePorts* voice, TextBoxModule::TextWindows* text)
+                         PagePorts& page, SoundModule::WindowVoiceNotes* voice,
+                         TextBoxModule::TextWindows* text)
     : frame_(frame),
       modes_(modes),
       windows_(windows),
@@ -1051,7 +1052,7 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
         if (word && word->text.find('_') == std::string::npos) continue;
         const int32_t x = f.left + 5, y = f.top - 5;
         if (voiceAnswers) {
-          if (voice_->AddAnswerSound(doc, x, y)) ++placed;
+          if (voice_->AddFIBSoundAnnotation(doc, x, y)) ++placed;
           continue;
         }
         // AddFIBTextNote: not beside a note already there.

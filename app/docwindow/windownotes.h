@@ -75,18 +75,6 @@ class WindowNotes final : public WindowNotesPorts,
   };
 
   // The voice notes of a window's page.
-  class VoicePorts {
-   public:
-    virtual ~VoicePorts() = default;
-    // The recorder for a note at the click.
-    virtual void PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) = 0;
-    virtual std::vector<int32_t> SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right,
-                                             int32_t bottom) = 0;
-    virtual void DeleteSounds(int16_t doc, const std::vector<int32_t>& ids) = 0;
-    // An answer field's voice note; false when none was placed.
-    virtual bool AddAnswerSound(int16_t doc, int32_t x, int32_t y) = 0;
-  };
-
   // frame: the status bar; modes: the note commands' and buttons' states;
   // windows: the program's window state (its rubber band and tools' state);
   // documents: the open-documents table whose windows take the notes;
@@ -96,7 +84,7 @@ class WindowNotes final : public WindowNotesPorts,
   // object.
   WindowNotes(app::FrameFace& frame, app::Modes& modes, WindowState& windows,
               app::Documents& documents, TeacherNotes::TeacherNoteWindows& bubbles, PagePorts& page,
-              VoicePorts* voice, TextBoxModule::TextWindows* text);
+              SoundModule::WindowVoiceNotes* voice, TextBoxModule::TextWindows* text);
   WindowNotes(const WindowNotes&) = delete;
   WindowNotes& operator=(const WindowNotes&) = delete;
 
@@ -196,7 +184,7 @@ class WindowNotes final : public WindowNotesPorts,
   TableNotes tables_;
   TeacherNotes::TeacherNoteWindows& bubbles_;
   PagePorts& page_;
-  VoicePorts* voice_ = nullptr;
+  SoundModule::WindowVoiceNotes* voice_ = nullptr;
   TextBoxModule::TextWindows* text_ = nullptr;
   int16_t placement_ = 0;          // NotePlacementMode: 0, 2 text, 3 sticky, 4 voice
   int32_t selectedFootnote_ = -1;  // SelectedFootnoteID

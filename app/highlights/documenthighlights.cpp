@@ -27,6 +27,10 @@
 #include "platform/forms/runtime.h"
 
 namespace Highlight {
+
+// Reading aloud hears "none" in the highlights' own sentinel.
+static_assert(Reading::kNoPosition == kNotFoundPosition);
+
 namespace {
 
 // What the find window says and the help it opens, through the ports.
@@ -195,7 +199,7 @@ PageFacts ShownPageFacts(DocumentWindow& w) {
 // The Find Object window's view of the active document.
 class DocumentHighlights::ActiveTarget final : public FindTarget {
  public:
-  explicit ActiveTarget(DocumentHighlightsPorts& n) : n_(n) {}
+  ActiveTarget(DocumentHighlightsPorts& n, VoiceNoteMarks* voice) : n_(n), voice_(voice) {}
   bool HasDocument() override { return W() != nullptr; }
   bool HasCurrentPage() override {
     auto w = W();
@@ -277,8 +281,8 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
   }
   void FoundSound(int16_t index) override {
     auto w = W();
-    if (w && w->Data() && index >= 1)
-      n_.SelectSound(n_.ActiveDoc(), w->Data()->Tables().GetSoundIdent(index));
+    if (voice_ && w && w->Data() && index >= 1)
+      voice_->SelectSound(n_.ActiveDoc(), w->Data()->Tables().GetSoundIdent(index), true);
   }
   int32_t TextSelStart() override {
     auto w = W();
@@ -326,6 +330,7 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
  private:
   std::unique_ptr<DocumentWindow> W() { return n_.Window(n_.ActiveDoc()); }
   DocumentHighlightsPorts& n_;
+  VoiceNoteMarks* voice_;
 };
 
 DocumentHighlights::DocumentHighlights(DocumentHighlightsPorts& neighbours, HighlighterBar& bar,
@@ -337,7 +342,7 @@ DocumentHighlights::DocumentHighlights(DocumentHighlightsPorts& neighbours, High
           SettingsNow(), [this](int16_t c) { return n_.Rgb(c); },
           [this](const std::string& q) { return n_.Tell(q, true, nullptr, kChangePrompt); }),
       findObjectMessages_(std::make_unique<FindObjectMessages>(neighbours)),
-      active_(std::make_unique<ActiveTarget>(neighbours)) {}
+      active_(std::make_unique<ActiveTarget>(neighbours, voice)) {}
 
 DocumentHighlights::~DocumentHighlights() = default;
 

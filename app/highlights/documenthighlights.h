@@ -20,7 +20,12 @@
 #include "app/docwindow/data/annotationtables.h"
 #include "app/highlights/findobject.h"
 #include "app/highlights/highlighter.h"
+#include "app/highlights/highlightsface.h"
 #include "app/highlights/shapes.h"
+#include "app/highlights/voicenotemarks.h"
+#include "app/reading/text/readingmarks.h"
+#include "app/reading/text/readingtext.h"
+#include "app/spelling/spellingports.h"
 
 namespace app {
 class ChildDocData;
@@ -95,15 +100,6 @@ class DocumentWindow {
   virtual void GoToPage(int32_t page) = 0;
 };
 
-// The voice notes and bookmarks of the windows.
-class VoiceNoteMarks {
- public:
-  virtual ~VoiceNoteMarks() = default;
-  virtual bool VoiceNoteIsEmpty(int16_t doc, int32_t id) = 0;
-  virtual void AnnotateSounds(int16_t doc) = 0;
-  virtual void AnnotateBookmarks(int16_t doc) = 0;
-};
-
 class DocumentHighlightsPorts {
  public:
   virtual ~DocumentHighlightsPorts() = default;
@@ -118,9 +114,8 @@ class DocumentHighlightsPorts {
   virtual void SetStatusText(const std::string& text) = 0;
   // No recording is stored for the document's voice note.
   virtual bool StoredVoiceNoteEmpty(app::DocModel& document, int32_t ident) = 0;
-  // Selects the footnote or voice note of the ident in the window.
+  // Selects the footnote of the ident in the window.
   virtual void SelectFootnote(int16_t doc, int32_t ident) = 0;
-  virtual void SelectSound(int16_t doc, int32_t ident) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   // Before the Find Object window shows: the spoken-word magnifier goes,
   // and the find and replace window, which shares its search, closes.
@@ -137,21 +132,29 @@ struct PrintedBox {
   bool circle = false;
 };
 
-class DocumentHighlights {
+// The highlights answer the frame's, reading aloud's and the spelling
+// check's questions themselves.
+class DocumentHighlights final : public FrameHighlights,
+                                 public Reading::ReadingAnnotations,
+                                 public Reading::HighlighterRuns,
+                                 public Reading::LanguageTags,
+                                 public Spelling::SpellingLanguageTags {
  public:
   // voice: null when there are none.  The highlighter's bar takes the
   // pen's button and command checks.
   DocumentHighlights(DocumentHighlightsPorts& neighbours, HighlighterBar& bar, VoiceNoteMarks* voice);
-  ~DocumentHighlights();
+  ~DocumentHighlights() override;
   DocumentHighlights(const DocumentHighlights&) = delete;
   DocumentHighlights& operator=(const DocumentHighlights&) = delete;
 
   // The highlighter.
-  bool HighlighterActive();
+  bool HighlighterActive() override;
   int32_t CurrentHighlighterColor();
   bool HighlighterCircle();
-  bool PenChosen(int32_t colour, bool circle);
-  void SelectHighlighter(int16_t doc, int32_t colour, bool circle);
+  bool PenChosen(int32_t colour, bool circle) override;
+  void SelectHighlighter(int16_t doc, int32_t colour, bool circle) override;
+  // The highlighter put down: the pointers and buttons back.
+  void CancelHighlighter(int16_t doc) override { SelectHighlighter(doc, colour::kLeave, false); }
   void DoHighlight(int16_t doc, int32_t colour, bool circle);
   void HighlightPointers(int16_t doc);
   void NormalPointers(int16_t doc);
@@ -172,16 +175,16 @@ class DocumentHighlights {
   // keeps the page's marks from a turn.
   bool AnnotationAtPosition(int32_t position, int16_t doc);
   bool ConfirmRotateLoss(int16_t doc);
-  bool RefuseIfPageAnnotated(int16_t doc);
+  bool RefuseIfPageAnnotated(int16_t doc) override;
   bool RefuseIfPageMarked(int16_t doc);
   bool ConfirmLoseLangTags(int16_t doc);
   bool IsFootnoteWindow(int16_t doc);
 
-  bool SetSelectionLanguage(int16_t doc, int32_t language);
+  bool SetSelectionLanguage(int16_t doc, int32_t language) override;
   // The Find Object window, modeless over the program: shown (brought to
   // the front when it is open), and closed (with the find and replace
   // window's opening, and a document window's closing).
-  void ShowFindObject();
+  void ShowFindObject() override;
   void CloseFindObject();
   bool FindObjectOpen() const;
   // It has the keyboard: its keys are its own.
@@ -189,29 +192,29 @@ class DocumentHighlights {
 
   // What reading aloud and the spelling check ask of the window doc;
   // kNotFoundPosition (or the fallback) when there is none.
-  int32_t NextBookmarkPosInImage(int16_t doc, int32_t word);
-  int32_t NextBookmarkPosInText(int16_t doc, int32_t position);
-  int32_t NextEmptyNoteOrSoundPosInImage(int16_t doc, int32_t word);
-  int32_t NextEmptyFootnoteOrSoundPosInText(int16_t doc, int32_t position);
-  int32_t NextSoundPosInImage(int16_t doc, int32_t word, int16_t& soundIndex);
+  int32_t NextBookmarkPosInImage(int16_t doc, int32_t word) override;
+  int32_t NextBookmarkPosInText(int16_t doc, int32_t position) override;
+  int32_t NextEmptyNoteOrSoundPosInImage(int16_t doc, int32_t word) override;
+  int32_t NextEmptyFootnoteOrSoundPosInText(int16_t doc, int32_t position) override;
+  int32_t NextSoundPosInImage(int16_t doc, int32_t word, int16_t& soundIndex) override;
   // The keyboard's steps between anchors: the next (back: previous) note
   // or voice-note anchor of the page from a word, -1 when none.
   int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& noteIndex);
   int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& soundIndex);
-  int32_t NextSoundPosInText(int16_t doc, int32_t position, int32_t& tag);
-  int16_t GetSoundIdent(int16_t doc, int16_t index);
-  int32_t NextPageWithHighlights(int16_t doc, int32_t firstPage);
-  int32_t ForeignLangAtImagePos(int16_t doc, int32_t word, int32_t fallback);
-  int32_t ForeignLangAtTextPos(int16_t doc, int32_t position, int32_t fallback);
-  int32_t ForeignLangAtCaret(int16_t doc, int32_t fallback);
-  bool HasLanguageChanges(int16_t doc);
+  int32_t NextSoundPosInText(int16_t doc, int32_t position, int32_t& tag) override;
+  int16_t GetSoundIdent(int16_t doc, int16_t index) override;
+  int32_t NextPageWithHighlights(int16_t doc, int32_t firstPage) override;
+  int32_t ForeignLangAtImagePos(int16_t doc, int32_t word, int32_t fallback) override;
+  int32_t ForeignLangAtTextPos(int16_t doc, int32_t position, int32_t fallback) override;
+  int32_t ForeignLangAtCaret(int16_t doc, int32_t fallback) override;
+  bool HasLanguageChanges(int16_t doc) override;
   // The same of the active window.
-  int32_t NextHighlightPosInText(int32_t position, int32_t& length, bool includeCurrent);
-  int32_t PrevHighlightPosInText(int32_t position, int32_t& length);
-  int32_t NextHighlightPosInImage(int32_t word, int32_t& count, bool includeCurrent);
-  int32_t PrevHighlightPosInImage(int32_t word, int32_t& count);
-  int32_t NextLangChangePosInText(int32_t position);
-  int32_t NextLangChangePosInImage(int32_t word);
+  int32_t NextHighlightPosInText(int32_t position, int32_t& length, bool includeCurrent) override;
+  int32_t PrevHighlightPosInText(int32_t position, int32_t& length) override;
+  int32_t NextHighlightPosInImage(int32_t word, int32_t& count, bool includeCurrent) override;
+  int32_t PrevHighlightPosInImage(int32_t word, int32_t& count) override;
+  int32_t NextLangChangePosInText(int32_t position) override;
+  int32_t NextLangChangePosInImage(int32_t word) override;
 
  private:
   class ActiveTarget;

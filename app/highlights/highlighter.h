@@ -19,6 +19,7 @@
 #include "app/frameface/commandids.h"
 #include "app/highlights/highlightports.h"
 #include "app/highlights/imagehighlights.h"
+#include "app/modes/toolchecks.h"
 
 namespace app {
 class AnnotationTables;
@@ -69,13 +70,8 @@ class HighlightWindow {
   virtual void NormalPointers() = 0;
 };
 
-// The frame's highlighter buttons and command checks.
-class HighlighterBar {
- public:
-  virtual ~HighlighterBar() = default;
-  virtual void CheckToolbarButton(int16_t button, bool pressed) = 0;
-  virtual void CheckTool(app::CommandId id, bool checked) = 0;
-};
+// The frame's highlighter buttons and command checks: the modes'.
+using HighlighterBar = app::ToolChecks;
 
 // A highlighter choice: its button and command (0 and none for none).
 struct HighlighterChoice {

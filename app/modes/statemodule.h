@@ -25,6 +25,7 @@
 
 #include "app/frameface/commandids.h"
 #include "app/modes/statefacts.h"
+#include "app/modes/toolchecks.h"
 
 namespace varModule {
 class PendingMachineWrites;
@@ -95,10 +96,10 @@ namespace app {
 // that reads or changes a command's or a frame button's state, over the
 // neighbours it is made with.  The program makes one and hands it to whoever
 // changes or reads tool states; a test makes its own.  UI thread only.
-class Modes {
+class Modes final : public ToolChecks {
  public:
   explicit Modes(ModePorts neighbours);
-  ~Modes();
+  ~Modes() override;
   Modes(const Modes&) = delete;
   Modes& operator=(const Modes&) = delete;
 
@@ -154,7 +155,7 @@ class Modes {
   // The primitives.
   void EnableTool(CommandId id, bool enabled);
   void ShowTool(CommandId id, bool visible);
-  void CheckTool(CommandId id, bool checked);
+  void CheckTool(CommandId id, bool checked) override;
   // The same for a tool the program adds to the bar as it runs (a
   // dictionary, language or picture dictionary entry, a recent file, a
   // toolbar set): no command of the catalogue, so the bar's id names it.
@@ -163,7 +164,7 @@ class Modes {
   void CheckAddedTool(std::string_view id, bool checked);
   void EnableToolbarButton(int16_t number, bool enabled);
   void ShowToolbarButton(int16_t number, bool visible);
-  void CheckToolbarButton(int16_t number, bool pressed);
+  void CheckToolbarButton(int16_t number, bool pressed) override;
 
   // Tests of the command sets.
   bool CanScan();

@@ -22,7 +22,6 @@
 #include "app/highlights/highlightcommands.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrglue.h"
-#include "app/options/optionsports.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/selection.h"
@@ -30,10 +29,8 @@
 #include "app/pageview/windowpart.h"
 #include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
-#include "app/program/voicenoteswiring.h"
 #include "app/reading/engine/readingports.h"
 #include "app/reading/text/readingtext.h"
-#include "app/spelling/spellingports.h"
 #include "app/vocabulary/vocabularyface.h"
 #include "app/voicenotes/soundmodule.h"
 #include "controls/pageimage/annotationsite.h"
@@ -41,11 +38,6 @@
 
 namespace program {
 namespace {
-
-// The highlights answer the reading engine's searches with their own
-// sentinel.
-static_assert(Reading::kNoStop == Highlight::kNotFoundPosition);
-static_assert(Reading::kNoPosition == Highlight::kNotFoundPosition);
 
 frmChildDoc* HighlightedWin(app::Documents& docs, int16_t doc) {
   return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
@@ -126,9 +118,9 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
 
 class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
  public:
-  HighlightedDocuments(app::Documents& docs, pageview::PageViewSite& site, ProgramVoiceNotes* voice,
-                       ProgramNotes& notes, TextBoxModule::ReplaceDialogCloser& replace)
-      : docs_(docs), voice_(voice), notes_(notes), site_(site), replace_(replace) {}
+  HighlightedDocuments(app::Documents& docs, pageview::PageViewSite& site, ProgramNotes& notes,
+                       TextBoxModule::ReplaceDialogCloser& replace)
+      : docs_(docs), notes_(notes), site_(site), replace_(replace) {}
   std::unique_ptr<Highlight::DocumentWindow> Window(int16_t doc) override {
     frmChildDoc* w = HighlightedWin(docs_, doc);
     return w ? std::make_unique<HighlightedWindow>(site_, *w, doc) : nullptr;
@@ -152,9 +144,6 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
     return SoundModule::VoiceNoteIsEmpty({m.CurrentSection, m.SoundSection}, ident);
   }
   void SelectFootnote(int16_t doc, int32_t ident) override { notes_.Windows().SelectFootnote(doc, ident, true); }
-  void SelectSound(int16_t doc, int32_t ident) override {
-    if (voice_) voice_->Notes().SelectSound(doc, ident, true);
-  }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   void HideMagnifier() override { docs_.Ports().Dialogs().HideMagnifier(); }
   void CloseReplaceDialog() override { replace_.CloseReplaceDialog(); }
@@ -162,127 +151,15 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
 
  private:
   app::Documents& docs_;
-  ProgramVoiceNotes* voice_;
   ProgramNotes& notes_;
   pageview::PageViewSite& site_;
   TextBoxModule::ReplaceDialogCloser& replace_;
 };
 
-class HighlightedVoiceNotes final : public Highlight::VoiceNoteMarks {
- public:
-  explicit HighlightedVoiceNotes(ProgramVoiceNotes& v) : v_(v) {}
-  bool VoiceNoteIsEmpty(int16_t doc, int32_t id) override { return v_.Notes().VoiceNoteIsEmpty(doc, id); }
-  void AnnotateSounds(int16_t doc) override { v_.Notes().AnnotateSounds(doc); }
-  void AnnotateBookmarks(int16_t doc) override { v_.Notes().AnnotateBookmarks(doc); }
-
- private:
-  ProgramVoiceNotes& v_;
-};
-
-class HighlighterFrameBar final : public Highlight::HighlighterBar {
- public:
-  explicit HighlighterFrameBar(app::Modes& modes) : modes_(modes) {}
-  void CheckToolbarButton(int16_t button, bool pressed) override {
-    modes_.CheckToolbarButton(button, pressed);
-  }
-  void CheckTool(app::CommandId id, bool checked) override { modes_.CheckTool(id, checked); }
-
- private:
-  app::Modes& modes_;
-};
-
 }  // namespace
 
-// What reading aloud asks, over the window it reads.
-class ReadingParts final : public Reading::ReadingAnnotations,
-                           public Reading::HighlighterRuns,
-                           public Reading::LanguageTags {
- public:
-  ReadingParts(Options::SpeechTest& options, Highlight::DocumentHighlights& h) : options_(options), h_(h) {}
-  // The voice notes (null: none), which play where reading stops for them.
-  ProgramVoiceNotes* voice = nullptr;
-  void PlaySoundWhileReading(int16_t doc, int16_t soundId) override {
-    if (voice) voice->Notes().PlaySoundWhileReading(doc, soundId);
-  }
-  void StopPlayingSoundWhileReading() override {
-    if (voice) voice->Notes().StopPlayingSoundWhileReading();
-  }
-  // The Options dialog's speech test ends when its speech stops.
-  bool SpeechTestRunning() override { return options_.SpeechTestRunning(); }
-  void SpeechTestReset() override { options_.SpeechTestReset(); }
-
-  // Reading::ReadingAnnotations
-  int32_t NextBookmarkPosInImage(int16_t doc, int32_t word) override {
-    return h_.NextBookmarkPosInImage(doc, word);
-  }
-  int32_t NextBookmarkPosInText(int16_t doc, int32_t position) override {
-    return h_.NextBookmarkPosInText(doc, position);
-  }
-  int32_t NextEmptyNoteOrSoundPosInImage(int16_t doc, int32_t word) override {
-    return h_.NextEmptyNoteOrSoundPosInImage(doc, word);
-  }
-  int32_t NextEmptyFootnoteOrSoundPosInText(int16_t doc, int32_t position) override {
-    return h_.NextEmptyFootnoteOrSoundPosInText(doc, position);
-  }
-  int32_t NextSoundPosInImage(int16_t doc, int32_t word, int16_t& soundIndex) override {
-    return h_.NextSoundPosInImage(doc, word, soundIndex);
-  }
-  int32_t NextSoundPosInText(int16_t doc, int32_t position, int32_t& tag) override {
-    return h_.NextSoundPosInText(doc, position, tag);
-  }
-  int16_t GetSoundIdent(int16_t doc, int16_t index) override { return h_.GetSoundIdent(doc, index); }
-  int32_t NextPageWithHighlights(int16_t doc, int32_t firstPage) override {
-    return h_.NextPageWithHighlights(doc, firstPage);
-  }
-  int32_t ForeignLangAtImagePos(int16_t doc, int32_t word, int32_t fallback) override {
-    return h_.ForeignLangAtImagePos(doc, word, fallback);
-  }
-  int32_t ForeignLangAtTextPos(int16_t doc, int32_t position, int32_t fallback) override {
-    return h_.ForeignLangAtTextPos(doc, position, fallback);
-  }
-  int32_t ForeignLangAtCaret(int16_t doc, int32_t fallback) override {
-    return h_.ForeignLangAtCaret(doc, fallback);
-  }
-  bool HasLanguageChanges(int16_t doc) override { return h_.HasLanguageChanges(doc); }
-
-  // Reading::HighlighterRuns, on the window being read.
-  int32_t NextHighlightPosInText(int32_t pos, int32_t& length, bool includeCurrent) override {
-    return h_.NextHighlightPosInText(pos, length, includeCurrent);
-  }
-  int32_t PrevHighlightPosInText(int32_t pos, int32_t& length) override {
-    return h_.PrevHighlightPosInText(pos, length);
-  }
-  int32_t NextHighlightPosInImage(int32_t word, int32_t& count, bool includeCurrent) override {
-    return h_.NextHighlightPosInImage(word, count, includeCurrent);
-  }
-  int32_t PrevHighlightPosInImage(int32_t word, int32_t& count) override {
-    return h_.PrevHighlightPosInImage(word, count);
-  }
-
-  // Reading::LanguageTags
-  int32_t NextLangChangePosInText(int32_t pos) override { return h_.NextLangChangePosInText(pos); }
-  int32_t NextLangChangePosInImage(int32_t word) override { return h_.NextLangChangePosInImage(word); }
-
- private:
-  Options::SpeechTest& options_;
-  Highlight::DocumentHighlights& h_;
-};
-
 namespace {
-// What the spelling check asks: the language at a word or position.
-class SpellingTagsOf final : public Spelling::SpellingLanguageTags {
- public:
-  explicit SpellingTagsOf(Highlight::DocumentHighlights& h) : h_(h) {}
-  int32_t AtImageWord(int16_t doc, int32_t word, int32_t fallback) override {
-    return h_.ForeignLangAtImagePos(doc, word, fallback);
-  }
-  int32_t AtTextPosition(int16_t doc, int32_t position, int32_t fallback) override {
-    return h_.ForeignLangAtTextPos(doc, position, fallback);
-  }
 
- private:
-  Highlight::DocumentHighlights& h_;
-};
 // The open documents as the pens ask them.
 class PenDocuments final : public Highlight::HighlightCommandDocuments {
  public:
@@ -301,62 +178,38 @@ class PenDocuments final : public Highlight::HighlightCommandDocuments {
 
 struct ProgramHighlights::Impl {
   pageview::PageViewSite& site;
-  Impl(app::Documents& docs, pageview::PageViewSite& pv,
-       Options::SpeechTest& options, ProgramNotes& notes, app::Modes& modes,
-       ProgramVoiceNotes* voiceNotes, TextBoxModule::ReplaceDialogCloser& replace)
-      : site(pv),
-        documents(docs, pv, voiceNotes, notes, replace),
-        bar(modes),
-        voiceMarks(voiceNotes ? std::make_unique<HighlightedVoiceNotes>(*voiceNotes) : nullptr),
-        highlights(documents, bar, voiceMarks.get()),
-        reading(options, highlights),
-        spellingTags(highlights) {
-    reading.voice = voiceNotes;
-  }
+  Impl(app::Documents& docs, pageview::PageViewSite& pv, ProgramNotes& notes, app::Modes& modes,
+       Highlight::VoiceNoteMarks* voiceNotes, TextBoxModule::ReplaceDialogCloser& replace)
+      : site(pv), documents(docs, pv, notes, replace), highlights(documents, modes, voiceNotes) {}
   HighlightedDocuments documents;
-  HighlighterFrameBar bar;
-  std::unique_ptr<HighlightedVoiceNotes> voiceMarks;
   Highlight::DocumentHighlights highlights;
-  ReadingParts reading;
-  SpellingTagsOf spellingTags;
   std::unique_ptr<PenDocuments> penDocuments;
 };
 
 ProgramHighlights::ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
-                                     Options::SpeechTest& speechTest, ProgramNotes& notes,
-                                     app::Modes& modes, TextBoxModule::ReplaceDialogCloser& replace,
+                                     ProgramNotes& notes, app::Modes& modes, TextBoxModule::ReplaceDialogCloser& replace,
                                      Vocabulary::FrameVocabulary& vocabulary,
                                      Extraction::FrameExtraction& extraction,
-                                     ProgramVoiceNotes* voiceNotes)
-    : d_(std::make_unique<Impl>(docs, site, speechTest, notes, modes, voiceNotes, replace)),
+                                     Highlight::VoiceNoteMarks* voiceNotes)
+    : d_(std::make_unique<Impl>(docs, site, notes, modes, voiceNotes, replace)),
       vocabulary_(vocabulary),
       extraction_(extraction) {}
 bool ProgramHighlights::VocabularyHighlightRunning() { return vocabulary_.HighlightRunning(); }
 bool ProgramHighlights::ExtractionRunning() { return extraction_.ExtractionRunning(false); }
 ProgramHighlights::~ProgramHighlights() = default;
 
-Reading::ReadingAnnotations& ProgramHighlights::ReadingAnnotations() { return d_->reading; }
-Reading::HighlighterRuns& ProgramHighlights::ReadingHighlights() { return d_->reading; }
-Reading::LanguageTags& ProgramHighlights::ReadingLanguages() { return d_->reading; }
-Spelling::SpellingLanguageTags& ProgramHighlights::SpellingTags() { return d_->spellingTags; }
+Highlight::DocumentHighlights& ProgramHighlights::Highlights() { return d_->highlights; }
+Highlight::FrameHighlights& ProgramHighlights::Face() { return d_->highlights; }
 void ProgramHighlights::AddCommands(app::CommandRegistry& commands,
                                     docwindow::FrameDocuments& documents, app::UserPorts& users) {
   d_->penDocuments = std::make_unique<PenDocuments>(documents, users);
-  Highlight::AddHighlightCommands(commands, *this, *d_->penDocuments);
+  Highlight::AddHighlightCommands(commands, d_->highlights, *d_->penDocuments);
 }
 
 bool ProgramHighlights::HighlighterActive() { return d_->highlights.HighlighterActive(); }
 int32_t ProgramHighlights::CurrentHighlighterColor() { return d_->highlights.CurrentHighlighterColor(); }
 bool ProgramHighlights::HighlighterCircle() { return d_->highlights.HighlighterCircle(); }
-bool ProgramHighlights::PenChosen(int32_t colour, bool circle) {
-  return d_->highlights.PenChosen(colour, circle);
-}
-void ProgramHighlights::SelectHighlighter(int16_t doc, int32_t colour, bool circle) {
-  d_->highlights.SelectHighlighter(doc, colour, circle);
-}
-void ProgramHighlights::CancelHighlighter(int16_t doc) {
-  SelectHighlighter(doc, Highlight::colour::kLeave, false);
-}
+void ProgramHighlights::CancelHighlighter(int16_t doc) { d_->highlights.CancelHighlighter(doc); }
 void ProgramHighlights::DoHighlight(int16_t doc, int32_t colour, bool circle) {
   d_->highlights.DoHighlight(doc, colour, circle);
 }
@@ -373,16 +226,9 @@ bool ProgramHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
 }
 bool ProgramHighlights::IsFootnoteWindow(int16_t doc) { return d_->highlights.IsFootnoteWindow(doc); }
 bool ProgramHighlights::ConfirmRotateLoss(int16_t doc) { return d_->highlights.ConfirmRotateLoss(doc); }
-bool ProgramHighlights::SetSelectionLanguage(int16_t doc, int32_t language) {
-  return d_->highlights.SetSelectionLanguage(doc, language);
-}
-void ProgramHighlights::ShowFindObject() { d_->highlights.ShowFindObject(); }
 bool ProgramHighlights::FindObjectOpen() const { return d_->highlights.FindObjectOpen(); }
 bool ProgramHighlights::FindObjectActive() { return d_->highlights.FindObjectActive(); }
 void ProgramHighlights::CloseFindObject() { d_->highlights.CloseFindObject(); }
-bool ProgramHighlights::RefuseIfPageAnnotated(int16_t doc) {
-  return d_->highlights.RefuseIfPageAnnotated(doc);
-}
 bool ProgramHighlights::RefuseIfPageMarked(int16_t doc) { return d_->highlights.RefuseIfPageMarked(doc); }
 bool ProgramHighlights::ConfirmLoseLangTags(int16_t doc) { return d_->highlights.ConfirmLoseLangTags(doc); }
 

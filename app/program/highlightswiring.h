@@ -26,25 +26,12 @@ class UserPorts;
 namespace docwindow {
 class FrameDocuments;
 }
-namespace Reading {
-class HighlighterRuns;
-class LanguageTags;
-class ReadingAnnotations;
-}
-
 namespace Vocabulary {
 class FrameVocabulary;
 }
 namespace Extraction {
 class FrameExtraction;
 }
-namespace Spelling {
-class SpellingLanguageTags;
-}
-namespace Options {
-class SpeechTest;
-}
-
 namespace zt::docstore {
 class Page;
 }
@@ -55,36 +42,30 @@ class PageViewSite;
 namespace program {
 
 class ProgramNotes;
-class ProgramVoiceNotes;
 
 class ProgramHighlights final : public docwindow::WindowHighlightPorts,
-                                public Highlight::FrameHighlights,
                                 public TextBoxModule::FindObjectCloser {
  public:
-  // docs: the open-documents table; speechTest: the Options dialog's,
-  // which the reading engine's speech-stopped event ends; notes: where the
+  // docs: the open-documents table; notes: where the
   // Find Object window selects a footnote; modes: the
   // highlighter's commands and buttons checked; vocabulary: whether a
   // list's words are being highlighted; voiceNotes: the voice notes and
   // bookmarks (null: none); extraction: whether an extraction is writing
   // a new document; replace: the find and replace window, closed as the
   // Find Object window opens.  All asked once the program is made.
-  ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
-                    Options::SpeechTest& speechTest, ProgramNotes& notes, app::Modes& modes,
+  ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site, ProgramNotes& notes,
+                    app::Modes& modes,
                     TextBoxModule::ReplaceDialogCloser& replace, Vocabulary::FrameVocabulary& vocabulary,
                     Extraction::FrameExtraction& extraction,
-                    ProgramVoiceNotes* voiceNotes = nullptr);
+                    Highlight::VoiceNoteMarks* voiceNotes = nullptr);
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;
   ProgramHighlights& operator=(const ProgramHighlights&) = delete;
 
-  // What the reading engine and its unit finder ask.
-  Reading::ReadingAnnotations& ReadingAnnotations();
-  Reading::HighlighterRuns& ReadingHighlights();
-  Reading::LanguageTags& ReadingLanguages();
-  // The language tags the spelling check asks.
-  Spelling::SpellingLanguageTags& SpellingTags();
-  Highlight::FrameHighlights& Face() { return *this; }
+  // The highlights themselves, which answer the reading engine, its unit
+  // finder and the spelling check.
+  Highlight::DocumentHighlights& Highlights();
+  Highlight::FrameHighlights& Face();
   // Adds the highlights' commands to the program's registry; documents
   // outlives this object.
   void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
@@ -109,16 +90,10 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) override;
   int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) override;
 
-  // Highlight::FrameHighlights
-  bool PenChosen(int32_t colour, bool circle) override;
-  void SelectHighlighter(int16_t doc, int32_t colour, bool circle) override;
-  bool SetSelectionLanguage(int16_t doc, int32_t language) override;
-  void ShowFindObject() override;
   // The find-object dialog is open.
   bool FindObjectOpen() const;
   bool FindObjectActive() override;
   void CloseFindObject() override;
-  bool RefuseIfPageAnnotated(int16_t doc) override;
 
   // Draws the page's highlight table again (the shapes of the table
   // replace those drawn before).

@@ -1,7 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/noteswiring.h"
 #include "app/pageview/pageviewports.h"
-#include "app/program/voicenoteswiring.h"
 
 #include <algorithm>
 #include <iterator>
@@ -25,6 +24,7 @@
 #include "app/pageview/windowpart.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
+#include "app/voicenotes/framevoicenotes.h"
 #include "controls/pageimage/docuvantctrl.h"
 
 namespace program {
@@ -98,24 +98,6 @@ class NotesPageView final : public docwindow::WindowNotes::PagePorts {
   app::Documents& docs_;
 };
 
-// The windows' voice notes.
-class NotesVoice final : public docwindow::WindowNotes::VoicePorts {
- public:
-  explicit NotesVoice(ProgramVoiceNotes* voiceNotes) : v_(voiceNotes) {}
-  void PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) override { v_->Notes().PlaceVoiceNote(doc, x, y); }
-  std::vector<int32_t> SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right,
-                                   int32_t bottom) override {
-    return v_->Notes().SoundsInBox(doc, left, top, right, bottom);
-  }
-  void DeleteSounds(int16_t doc, const std::vector<int32_t>& ids) override { v_->Notes().DeleteSounds(doc, ids); }
-  bool AddAnswerSound(int16_t doc, int32_t x, int32_t y) override {
-    return v_->Notes().AddFIBSoundAnnotation(doc, x, y);
-  }
-
- private:
-  ProgramVoiceNotes* v_;
-};
-
 // What the notes' commands ask of the program.
 class CommandPorts final : public Notes::NoteCommandPorts {
  public:
@@ -138,26 +120,24 @@ class CommandPorts final : public Notes::NoteCommandPorts {
 struct ProgramNotes::Impl {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, app::FrameFace& frame, app::Modes& modes,
-       app::Documents& documents, vocalonModule::Voices& voices, ProgramVoiceNotes* voiceNotes,
-       TextBoxModule::TextWindows* text)
+       app::Documents& documents, vocalonModule::Voices& voices,
+       SoundModule::WindowVoiceNotes* voiceNotes, TextBoxModule::TextWindows* text)
       : site(pv),
         speech(voices),
         page(pv, documents),
-        voice(voiceNotes),
-        notes(frame, modes, pv.Windows(), documents, bubbles, page, voiceNotes ? &voice : nullptr,
-              text) {}
+        notes(frame, modes, pv.Windows(), documents, bubbles, page, voiceNotes, text) {}
   BubbleVoice speech;
   TeacherNotes::TeacherNoteWindows bubbles{speech};
   BubbleEvents bubbleEvents{bubbles};
   NotesPageView page;
-  NotesVoice voice;
   docwindow::WindowNotes notes;
   std::unique_ptr<CommandPorts> commandPorts;
 };
 
 ProgramNotes::ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame, app::Modes& modes,
                            app::Documents& documents, vocalonModule::Voices& voices,
-                           ProgramVoiceNotes* voiceNotes, TextBoxModule::TextWindows* text)
+                           SoundModule::WindowVoiceNotes* voiceNotes,
+                           TextBoxModule::TextWindows* text)
     : d_(std::make_unique<Impl>(site, frame, modes, documents, voices, voiceNotes, text)) {}
 ProgramNotes::~ProgramNotes() = default;
 

@@ -20,6 +20,7 @@ class SpeakingDialog;
 }  // namespace mainframe
 namespace SoundModule {
 class FrameVoiceNotes;
+class WindowVoiceNotes;
 }
 namespace app {
 class CommandRegistry;
@@ -40,8 +41,6 @@ class PageViewSite;
 }
 namespace program {
 
-class ProgramVoiceNotes;
-
 class ProgramNotes {
  public:
   // frame: the status bar; modes: the note commands' and buttons' states;
@@ -52,7 +51,8 @@ class ProgramNotes {
   // All used once the program is made.
   ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame, app::Modes& modes,
                app::Documents& documents, vocalonModule::Voices& voices,
-               ProgramVoiceNotes* voiceNotes = nullptr, TextBoxModule::TextWindows* text = nullptr);
+               SoundModule::WindowVoiceNotes* voiceNotes = nullptr,
+               TextBoxModule::TextWindows* text = nullptr);
   ~ProgramNotes();
   ProgramNotes(const ProgramNotes&) = delete;
   ProgramNotes& operator=(const ProgramNotes&) = delete;

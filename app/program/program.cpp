@@ -150,18 +150,17 @@ struct Program {
                &side.ModeCommandBar()}),
         magnifierSource(pageView.Site(), side),
         magnifier(magnifierSource),
-        highlights(
-            documents, pageView.Site(), speechTest, notes, modes, search, vocabulary,
-            extraction, &voiceNotes),
         voices(voiceNeighbours, modes),
-        reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
-                highlights.ReadingLanguages(), notes.Windows(), voices.Engine(), modes, readingPage,
-                lending, &magnifier, &readingPointers),
+        highlights(documents, pageView.Site(), notes, modes, search, vocabulary, extraction,
+                   &voiceNotes.Notes()),
+        reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
+                notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
+                &readingPointers, &voiceNotes.Notes(), &speechTest),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
             &underlying, &feedback),
         spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
-                 highlights.SpellingTags(), underlying, corrections, textWindows.Windows(),
+                 highlights.Highlights(), underlying, corrections, textWindows.Windows(),
                  voices.Engine(), users, prefs),
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
                    textWindows.Windows(), voices.Engine(), modes, users, prefs, extraction),
@@ -475,7 +474,9 @@ struct Program {
                        const std::string& colourFile) override {
       return p_.ocr.ReadAddedPage(tag, page, colourFile);
     }
-    bool RefuseIfPageAnnotated(int16_t tag) override { return p_.highlights.RefuseIfPageAnnotated(tag); }
+    bool RefuseIfPageAnnotated(int16_t tag) override {
+      return p_.highlights.Highlights().RefuseIfPageAnnotated(tag);
+    }
     bool EditorPageChanging(int16_t tag, int32_t toPage) override {
       if (!p_.zones.PageChanging(tag, toPage)) return false;
       p_.underlying.PageChanging(tag);
@@ -772,7 +773,6 @@ struct Program {
   app::LockFeaturesWindow lockFeatures{modes, feedback};
   pageview::WindowMagnifierSource magnifierSource;
   pageview::MagnifierWindow magnifier;
-  ProgramHighlights highlights;
   // The text windows' pointers while reading starts; the text windows are
   // made after reading.
   struct LaterTextPointers final : Reading::ReadingPointers {
@@ -792,14 +792,17 @@ struct Program {
   // Made before reading, which speaks with them.
   vocalonModule::ProgramVoices voices;
   ProgramTextWindows textWindows{documents, side.PageViewControls(), windowState};
+  // Before the notes, the highlights and reading, which ask them, and the
+  // windows' neighbours, which hand them on; reading and the notes are
+  // asked once the program is made.
+  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
+                               notes,     voices.Engine(), modes,     prefs};
   // Before reading, which meets its bubble notes, and the windows'
   // neighbours, which hand its windows' notes on.
-  ProgramNotes notes{pageView.Site(), side.Face(), modes, documents, voices.Engine(), &voiceNotes,
-                     &textWindows.Windows()};
-  // Before reading, which plays them where it stops, and the windows'
-  // neighbours, which hand them on; reading is asked once the program is made.
-  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
-                               notes.Windows(), voices.Engine(), modes,     prefs};
+  ProgramNotes notes{pageView.Site(), side.Face(),          modes, documents, voices.Engine(),
+                     &voiceNotes.Notes(), &textWindows.Windows()};
+  // Before reading and spelling, which ask them.
+  ProgramHighlights highlights;
   Reading::ProgramReading reading;
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
@@ -843,7 +846,7 @@ struct Program {
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars.Module(), modes, documents, feedback, prefs};
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
-                               reading,     highlights.ReadingAnnotations(), corrections,
+                               reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights};
   ProgramSearchCommands searchCommands{side, windows};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};

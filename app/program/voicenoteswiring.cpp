@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/voicenoteswiring.h"
+#include "app/program/noteswiring.h"
 
 #include <algorithm>
 #include <string>
@@ -138,7 +139,7 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
 class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
  public:
   Ports(app::Documents& docs, pageview::PageViewSite& site, app::FrameFace& frame,
-        Reading::ProgramReading& reading, docwindow::WindowNotes& notes, vocalonModule::Voices& voices,
+        Reading::ProgramReading& reading, ProgramNotes& notes, vocalonModule::Voices& voices,
         app::Modes& modes, PrefFileModule::PrefFiles& prefs)
       : docs_(docs),
         frame_(frame),
@@ -158,7 +159,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   }
   app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
-  void PlaceAtNextClick(int16_t doc) override { notes_.CreateStickyOrTextOrVoiceNote(doc, 4); }
+  void PlaceAtNextClick(int16_t doc) override { notes_.Windows().CreateStickyOrTextOrVoiceNote(doc, 4); }
   void UpdateNoteTools(int16_t doc) override { modes_.UpdateNoteTools(doc); }
   void ContinueReading() override { reading_.Engine().ContinueAfterSound(); }
   void RemoveFile(const std::string& path) override { fileModule::SafeKill(path); }
@@ -185,7 +186,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   app::Documents& docs_;
   app::FrameFace& frame_;
   Reading::ProgramReading& reading_;
-  docwindow::WindowNotes& notes_;
+  ProgramNotes& notes_;
   pageview::PageViewSite& site_;
   vocalonModule::Voices& voices_;
   app::Modes& modes_;
@@ -216,7 +217,7 @@ class CommandPorts final : public SoundModule::VoiceNoteCommandPorts {
 struct ProgramVoiceNotes::Impl {
   pageview::PageViewSite& site;
   Impl(app::Documents& docs, pageview::PageViewSite& pv, app::FrameFace& frame,
-       Reading::ProgramReading& reading, docwindow::WindowNotes& notes, vocalonModule::Voices& voices,
+       Reading::ProgramReading& reading, ProgramNotes& notes, vocalonModule::Voices& voices,
        app::Modes& modes, PrefFileModule::PrefFiles& prefs)
       : site(pv),
         ports(docs, pv, frame, reading, notes, voices, modes, prefs),
@@ -230,7 +231,7 @@ struct ProgramVoiceNotes::Impl {
 
 ProgramVoiceNotes::ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSite& site,
                                      app::FrameFace& frame, Reading::ProgramReading& reading,
-                                     docwindow::WindowNotes& notes, vocalonModule::Voices& voices,
+                                     ProgramNotes& notes, vocalonModule::Voices& voices,
                                      app::Modes& modes, PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(docs, site, frame, reading, notes, voices, modes, prefs)) {}
 ProgramVoiceNotes::~ProgramVoiceNotes() = default;

@@ -47,13 +47,16 @@ class Voices;
 namespace program {
 
 
+class ProgramNotes;
+
 class ProgramVoiceNotes {
  public:
   // docs: the open-documents table whose windows hold the notes; notes:
-  // the placing of notes on a page image, which a voice note shares (used
-  // once the program is made); voices: the list's entries spoken.
+  // the placing of notes on a page image, which a voice note shares;
+  // reading and notes are asked once the program is made; voices: the
+  // list's entries spoken.
   ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSite& site, app::FrameFace& frame,
-                    Reading::ProgramReading& reading, docwindow::WindowNotes& notes,
+                    Reading::ProgramReading& reading, ProgramNotes& notes,
                     vocalonModule::Voices& voices, app::Modes& modes,
                     PrefFileModule::PrefFiles& prefs);
   ~ProgramVoiceNotes();

@@ -25,8 +25,8 @@ void SpellCheck::RefreshText() { text_ = ports_.reading->ReadingText(); }
 int32_t SpellCheck::LanguageAt(int32_t position) const {
   const int32_t fallback = ReadingLanguage();
   if (ports_.documents->IsDisplayingPicture(run_.document))
-    return ports_.tags->AtImageWord(run_.document, ports_.reading->VirWordFromChar(position + 1), fallback);
-  return ports_.tags->AtTextPosition(run_.document, position, fallback);
+    return ports_.tags->ForeignLangAtImagePos(run_.document, ports_.reading->VirWordFromChar(position + 1), fallback);
+  return ports_.tags->ForeignLangAtTextPos(run_.document, position, fallback);
 }
 
 bool SpellCheck::Accepted(const std::string& word, bool followedByFullStop, int32_t language, int32_t position,

@@ -161,8 +161,8 @@ class SpellingLanguageTags {
  public:
   virtual ~SpellingLanguageTags() = default;
   // The language in force; fallback (the reading language) without a tag.
-  virtual int32_t AtImageWord(int16_t doc, int32_t word, int32_t fallback) = 0;
-  virtual int32_t AtTextPosition(int16_t doc, int32_t position, int32_t fallback) = 0;
+  virtual int32_t ForeignLangAtImagePos(int16_t doc, int32_t word, int32_t fallback) = 0;
+  virtual int32_t ForeignLangAtTextPos(int16_t doc, int32_t position, int32_t fallback) = 0;
 };
 
 // One word of the shown page's virtual word layer.

@@ -18,6 +18,8 @@
 #include "app/docwindow/data/annotationtables.h"
 #include "app/voicenotes/framevoicenotes.h"
 #include "app/voicenotes/frmwav.h"
+#include "app/highlights/voicenotemarks.h"
+#include "app/reading/text/readingmarks.h"
 #include "app/voicenotes/windowvoicenotes.h"
 #include "controls/pageimage/picture.h"
 
@@ -128,9 +130,12 @@ class VoiceNotePorts {
   virtual void SetBookmarksAlphabetical(bool on) = 0;
 };
 
-// The voice notes answer the frame, the document windows and their own
-// commands themselves.
-class VoiceNotes final : public FrameVoiceNotes, public WindowVoiceNotes {
+// The voice notes answer the frame, the document windows, the
+// highlights, reading aloud and their own commands themselves.
+class VoiceNotes final : public FrameVoiceNotes,
+                         public WindowVoiceNotes,
+                         public Highlight::VoiceNoteMarks,
+                         public Reading::ReadingVoiceNotes {
  public:
   // Both outlive this object.
   VoiceNotes(VoiceNotePorts& ports, RecorderPorts& recorder);
@@ -143,15 +148,16 @@ class VoiceNotes final : public FrameVoiceNotes, public WindowVoiceNotes {
   void AddVoiceNote(int16_t doc) override;
   // A voice note at a click on the page image: at the word under the
   // point, else at the point.
-  void PlaceVoiceNote(int16_t doc, int32_t x, int32_t y);
+  void PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) override;
   // Fill-in-the-blanks: an empty voice note beside a blank's corner (page
   // pixels) unless one sits there already; true when one was added.
-  bool AddFIBSoundAnnotation(int16_t doc, int32_t x, int32_t y);
+  bool AddFIBSoundAnnotation(int16_t doc, int32_t x, int32_t y) override;
 
   // The voice notes whose anchors lie wholly inside a page box, and their
   // deletion without a question (the caller asked), sound pages with them.
-  std::vector<int32_t> SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right, int32_t bottom);
-  void DeleteSounds(int16_t doc, const std::vector<int32_t>& ids);
+  std::vector<int32_t> SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right,
+                                   int32_t bottom) override;
+  void DeleteSounds(int16_t doc, const std::vector<int32_t>& ids) override;
   // The selected voice note deleted, after the question unless the user
   // turned it off.
   void DeleteVoiceNote(int16_t doc, int32_t id) override;
@@ -172,8 +178,8 @@ class VoiceNotes final : public FrameVoiceNotes, public WindowVoiceNotes {
   // The Bookmarks list of the page, opened at its first entry.
   void ShowBookmarks(int16_t doc) override { OpenClickedBookmark(doc, 0); }
   // The page's voice-note anchors and bookmark icons drawn again.
-  void AnnotateSounds(int16_t doc);
-  void AnnotateBookmarks(int16_t doc);
+  void AnnotateSounds(int16_t doc) override;
+  void AnnotateBookmarks(int16_t doc) override;
   void RedrawAnchors(int16_t doc) override {
     AnnotateSounds(doc);
     AnnotateBookmarks(doc);
@@ -181,9 +187,9 @@ class VoiceNotes final : public FrameVoiceNotes, public WindowVoiceNotes {
 
   // Reading aloud: the voice note played where reading stopped for it;
   // reading goes on when it has played, not after the stop.
-  void PlaySoundWhileReading(int16_t doc, int32_t id);
-  void StopPlayingSoundWhileReading();
-  bool VoiceNoteIsEmpty(int16_t doc, int32_t id);
+  void PlaySoundWhileReading(int16_t doc, int32_t id) override;
+  void StopPlayingSoundWhileReading() override;
+  bool VoiceNoteIsEmpty(int16_t doc, int32_t id) override;
 
  private:
   bool Record(const std::string& given, bool& modified, std::string& file);

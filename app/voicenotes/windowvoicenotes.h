@@ -2,12 +2,14 @@
 #ifndef APP_VOICENOTES_WINDOWVOICENOTES_H
 #define APP_VOICENOTES_WINDOWVOICENOTES_H
 
-// The voice notes and bookmarks as the document windows and their page
-// view ask them: the selected voice note, clicks and keys on anchors, the
-// anchors under a point.  The voice notes implement it; the windows are
+// The voice notes and bookmarks as the document windows, their page view
+// and their notes ask them: the selected voice note, clicks and keys on
+// anchors, the anchors under a point, a voice note placed at a click or in
+// a box.  The voice notes implement it; the windows are
 // handed them.  UI thread only.
 
 #include <cstdint>
+#include <vector>
 
 namespace SoundModule {
 
@@ -33,6 +35,16 @@ class WindowVoiceNotes {
   // list read again.
   virtual void OpenClickedBookmark(int16_t doc, int32_t clicked) = 0;
   virtual void ResetBookmarkCache(int16_t doc) = 0;
+  // The recorder for a voice note at a click on the page image.
+  virtual void PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) = 0;
+  // The voice notes whose anchors lie wholly inside a page box, and their
+  // deletion without a question.
+  virtual std::vector<int32_t> SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right,
+                                           int32_t bottom) = 0;
+  virtual void DeleteSounds(int16_t doc, const std::vector<int32_t>& ids) = 0;
+  // A fill-in-the-blanks answer's empty voice note at a blank's corner;
+  // false when none was placed.
+  virtual bool AddFIBSoundAnnotation(int16_t doc, int32_t x, int32_t y) = 0;
 };
 
 }  // namespace SoundModule

@@ -130,6 +130,10 @@ class NullWindowVoiceNotes : public SoundModule::WindowVoiceNotes {
   int32_t BookmarkAtXY(int16_t, int32_t, int32_t) override { return -1; }
   void OpenClickedBookmark(int16_t, int32_t) override {}
   void ResetBookmarkCache(int16_t) override {}
+  void PlaceVoiceNote(int16_t, int32_t, int32_t) override {}
+  std::vector<int32_t> SoundsInBox(int16_t, int32_t, int32_t, int32_t, int32_t) override { return {}; }
+  void DeleteSounds(int16_t, const std::vector<int32_t>&) override {}
+  bool AddFIBSoundAnnotation(int16_t, int32_t, int32_t) override { return false; }
 };
 
 class NullWindowNotesPorts : public WindowNotesPorts {

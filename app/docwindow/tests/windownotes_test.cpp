@@ -89,7 +89,7 @@ struct RecordedPage : WindowNotes::PagePorts {
   void EndFootnotePane(int16_t) override {}
 };
 
-struct RecordedVoice : WindowNotes::VoicePorts {
+struct RecordedVoice : NullWindowVoiceNotes {
   std::vector<std::string> calls;
   std::vector<int32_t> inBox;
   void PlaceVoiceNote(int16_t, int32_t x, int32_t y) override {
@@ -99,7 +99,6 @@ struct RecordedVoice : WindowNotes::VoicePorts {
   void DeleteSounds(int16_t, const std::vector<int32_t>& ids) override {
     calls.push_back("Delete " + std::to_string(ids.size()));
   }
-  bool AddAnswerSound(int16_t, int32_t, int32_t) override { return false; }
 };
 
 class WindowNotesTest : public ::testing::Test {

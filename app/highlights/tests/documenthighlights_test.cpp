@@ -108,7 +108,6 @@ class TestDocuments final : public DocumentHighlightsPorts {
   void SetStatusText(const std::string& text) override { status.push_back(text); }
   bool StoredVoiceNoteEmpty(app::DocModel&, int32_t) override { return false; }
   void SelectFootnote(int16_t, int32_t) override {}
-  void SelectSound(int16_t, int32_t) override {}
   void ShowHelpTopic(const std::string&) override {}
   void HideMagnifier() override { calls.push_back("HideMagnifier"); }
   void CloseReplaceDialog() override { calls.push_back("CloseReplaceDialog"); }

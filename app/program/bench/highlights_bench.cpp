@@ -61,11 +61,6 @@ struct NoStatusBar final : app::FrameFace {
 };
 
 // No Options dialog is open: no speech test runs.
-struct NoOptions : Options::SpeechTest {
-  bool SpeechTestRunning() override { return false; }
-  void SpeechTestReset() override {}
-};
-
 struct Parts {
   // The table first, over the test's folders, with what the documents ask
   // of the parts: the windows below are made over it.
@@ -86,7 +81,6 @@ struct Parts {
   docwindow::WindowState windowState;
   pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                      pageViewFrame, windowState, programNeighbours};
-  NoOptions options;
   struct : TextBoxModule::ReplaceDialogCloser {
     void CloseReplaceDialog() override {}
   } noReplace;  // no find and replace dialog to close
@@ -95,15 +89,15 @@ struct Parts {
   program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
   Vocabulary::testing::NullFrameVocabulary noVocabulary;
   Extraction::NullFrameExtraction noExtraction;
-  program::ProgramHighlights highlights{docs,      pageView.Site(), options,     notes, noVoices.modes,
+  program::ProgramHighlights highlights{docs,      pageView.Site(), notes, noVoices.modes,
                                        noReplace, noVocabulary,    noExtraction};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,
-                                  highlights.ReadingAnnotations(),
-                                  highlights.ReadingHighlights(),
-                                  highlights.ReadingLanguages(),
+                                  highlights.Highlights(),
+                                  highlights.Highlights(),
+                                  highlights.Highlights(),
                                   noBubbles,
                                   noVoices.voices,
                                   noVoices.modes, readingPage, noLending, nullptr, nullptr};

@@ -34,7 +34,6 @@
 #include "app/extraction/frmextracttext.h"
 #include "app/frame/frameside.h"
 #include "app/ocrglue/ocrglue.h"
-#include "app/options/optionsports.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
@@ -133,21 +132,20 @@ struct Rig {
   docwindow::WindowState windowState;
   pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                      pageViewFrame, windowState, programNeighbours};
-  testing::NoSpeechTest options;
   testing::NullReplaceDialog noReplace;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
   Vocabulary::testing::NullFrameVocabulary noVocabulary;
-  ProgramHighlights highlights{docs,      pageView.Site(), options,   notes, noVoices.modes,
+  ProgramHighlights highlights{docs,      pageView.Site(), notes, noVoices.modes,
                                noReplace, noVocabulary,    extraction};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,
-                                  highlights.ReadingAnnotations(),
-                                  highlights.ReadingHighlights(),
-                                  highlights.ReadingLanguages(),
+                                  highlights.Highlights(),
+                                  highlights.Highlights(),
+                                  highlights.Highlights(),
                                   noBubbles,
                                   noVoices.voices,
                                   noVoices.modes, readingPage, noLending, nullptr, nullptr};

@@ -32,7 +32,6 @@
 #include "app/modes/featurelocks.h"
 #include "app/notes/notetable.h"
 #include "app/ocrglue/ocrglue.h"
-#include "app/options/optionsports.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
@@ -80,7 +79,9 @@ struct HighlightRig {
                        const std::string& colour) override {
       return rig.ocr.ReadAddedPage(tag, page, colour);
     }
-    bool RefuseIfPageAnnotated(int16_t tag) override { return rig.highlights.RefuseIfPageAnnotated(tag); }
+    bool RefuseIfPageAnnotated(int16_t tag) override {
+      return rig.highlights.Highlights().RefuseIfPageAnnotated(tag);
+    }
     int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
       return doctest::WriteTextWindowAs(rig.docs, tag, name);
     }
@@ -95,21 +96,20 @@ struct HighlightRig {
   docwindow::WindowState windowState;
   pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                      pageViewFrame, windowState, programNeighbours};
-  testing::NoSpeechTest options;
   testing::NullReplaceDialog noReplace;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
   Vocabulary::testing::NullFrameVocabulary noVocabulary;
   Extraction::NullFrameExtraction noExtraction;
-  ProgramHighlights highlights{docs,      pageView.Site(), options,     notes, noVoices.modes,
+  ProgramHighlights highlights{docs,      pageView.Site(), notes, noVoices.modes,
                                noReplace, noVocabulary,    noExtraction};
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,
-                                  highlights.ReadingAnnotations(),
-                                  highlights.ReadingHighlights(),
-                                  highlights.ReadingLanguages(),
+                                  highlights.Highlights(),
+                                  highlights.Highlights(),
+                                  highlights.Highlights(),
                                   notes.Windows(),
                                   noVoices.voices,
                                   noVoices.modes, readingPage, noLending, nullptr, nullptr};
@@ -209,7 +209,7 @@ TEST_F(HighlightsWiring, ImagePageHighlightsAreSavedAndComeBackDrawn) {
 
   // The reading engine's questions answer from the same table.
   int32_t count = 0;
-  EXPECT_EQ(rig_->highlights.ReadingHighlights().NextHighlightPosInImage(3, count, false), 7);
+  EXPECT_EQ(rig_->highlights.Highlights().NextHighlightPosInImage(3, count, false), 7);
   EXPECT_EQ(count, 3);
 
   // A language chosen for words 4 and 5: reading speaks them in it.
@@ -217,17 +217,17 @@ TEST_F(HighlightsWiring, ImagePageHighlightsAreSavedAndComeBackDrawn) {
   EXPECT_FALSE(face.SetSelectionLanguage(doc, 12));
   SelectWords(w, 4, 2);
   EXPECT_TRUE(face.SetSelectionLanguage(doc, 12));
-  Reading::ReadingAnnotations& reading = rig_->highlights.ReadingAnnotations();
+  Reading::ReadingAnnotations& reading = rig_->highlights.Highlights();
   EXPECT_EQ(reading.ForeignLangAtImagePos(doc, 5, 9), 12);
   EXPECT_EQ(reading.ForeignLangAtImagePos(doc, 6, 9), 9);
   EXPECT_TRUE(reading.HasLanguageChanges(doc));
-  EXPECT_EQ(rig_->highlights.ReadingLanguages().NextLangChangePosInImage(4), 6);
+  EXPECT_EQ(rig_->highlights.Highlights().NextLangChangePosInImage(4), 6);
 
   SaveAndClose(w, user_ + "/scan.znd");
   frmChildDoc& again = Open(user_ + "/scan.znd");
   EXPECT_EQ(HighlightRecords(again), (std::vector<HighlightRec>{{1, 2, 14}, {7, 3, 10}}));
   EXPECT_GT(DrawnHighlights(again), 0u);
-  EXPECT_EQ(rig_->highlights.ReadingAnnotations().ForeignLangAtImagePos(again.DocTag(), 4, 9), 12);
+  EXPECT_EQ(rig_->highlights.Highlights().ForeignLangAtImagePos(again.DocTag(), 4, 9), 12);
 
   // A page with highlights is not deleted.
   zt::forms::DialogScript script;
@@ -273,7 +273,7 @@ TEST_F(HighlightsWiring, TextHighlightsAreSavedWithTheText) {
   select(w, 11, 5);
   rig_->highlights.DoHighlight(doc, 15, false);  // the eraser over "gamma"
   int32_t length = 0;
-  EXPECT_EQ(rig_->highlights.ReadingHighlights().NextHighlightPosInText(1, length, false), 17);
+  EXPECT_EQ(rig_->highlights.Highlights().NextHighlightPosInText(1, length, false), 17);
 
   SaveAndClose(w, user_ + "/essay2.rtf");
   frmChildDoc& again = Open(user_ + "/essay2.rtf");

@@ -25,7 +25,6 @@
 #include "app/docwindow/windowstate.h"
 #include "app/frameface/frameface.h"
 #include "app/ocrglue/ocrglue.h"
-#include "app/options/optionsports.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
@@ -98,25 +97,28 @@ struct VoiceRig {
   docwindow::WindowState windowState;
   pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                      pageViewFrame, windowState, programNeighbours};
-  testing::NoSpeechTest options;
   testing::NullReplaceDialog noReplace;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes};
   Vocabulary::testing::NullFrameVocabulary noVocabulary;
   Extraction::NullFrameExtraction noExtraction;
-  ProgramHighlights highlights{docs,      pageView.Site(), options,      notes,      modes,
-                               noReplace, noVocabulary,    noExtraction, &voiceNotes};
+  PrefFileModule::PrefFiles prefs;
+  ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), frame, reading,
+                               notes, noVoices.voices, modes, prefs};
+  ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes.Notes()};
+  ProgramHighlights highlights{docs,      pageView.Site(), notes,      modes,
+                               noReplace, noVocabulary,    noExtraction, &voiceNotes.Notes()};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,
-                                  highlights.ReadingAnnotations(),
-                                  highlights.ReadingHighlights(),
-                                  highlights.ReadingLanguages(),
+                                  highlights.Highlights(),
+                                  highlights.Highlights(),
+                                  highlights.Highlights(),
                                   noBubbles,
                                   noVoices.voices,
-                                  noVoices.modes, readingPage, noLending, nullptr, nullptr};
+                                  noVoices.modes, readingPage, noLending, nullptr, nullptr,
+                                  &voiceNotes.Notes()};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
@@ -124,14 +126,15 @@ struct VoiceRig {
   docwindow::TestDocWindowPorts neighbours{
       docs,
       testing::WithAnnotationKinds(
-          docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(),
-                                      &highlights, &notes.Windows(), &ocr.WindowReadingPorts()}),
+          docwindow::DocWindowPortSet{.pageView = pageViewSeam.get(),
+                                      .reading = &reading.WindowReadingPorts(),
+                                      .highlight = &highlights,
+                                      .notes = &notes.Windows(),
+                                      .ocr = &ocr.WindowReadingPorts(),
+                                      .voiceNotes = &voiceNotes.Notes()}),
       modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
-  PrefFileModule::PrefFiles prefs;
-  ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), frame, reading,
-                               notes.Windows(), noVoices.voices, modes, prefs};
   VoiceRig(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
 };
@@ -330,7 +333,7 @@ TEST_F(VoiceNotesWiring, ReadingStopsAtTheBookmarkAndTheVoiceNotesOfThePage) {
   frmChildDoc& w = Open(page.path);
   ASSERT_TRUE(testing::WaitForRecognition(w));
   const int16_t doc = w.DocTag();
-  Reading::ReadingAnnotations& reading = rig_->highlights.ReadingAnnotations();
+  Reading::ReadingAnnotations& reading = rig_->highlights.Highlights();
   EXPECT_GE(reading.NextBookmarkPosInImage(doc, 0), Reading::kNoStop);
   int16_t none = 0;
   EXPECT_EQ(reading.NextSoundPosInImage(doc, 0, none), -1);
@@ -355,8 +358,9 @@ TEST_F(VoiceNotesWiring, ReadingStopsAtTheBookmarkAndTheVoiceNotesOfThePage) {
   SoundModule::DeleteSoundPage(Sections(w), t.GetSoundIdent(1));
   EXPECT_EQ(reading.NextEmptyNoteOrSoundPosInImage(doc, 0), 4);
   // Its sound gone, playing it for reading plays nothing and tells nothing.
-  reading.PlaySoundWhileReading(doc, static_cast<int16_t>(t.GetSoundIdent(1)));
-  reading.StopPlayingSoundWhileReading();
+  Reading::ReadingVoiceNotes& playing = rig_->voiceNotes.Notes();
+  playing.PlaySoundWhileReading(doc, static_cast<int16_t>(t.GetSoundIdent(1)));
+  playing.StopPlayingSoundWhileReading();
 }
 
 TEST_F(VoiceNotesWiring, InATextDocumentAnchorsAreTaggedRunsThatMoveWithTheText) {

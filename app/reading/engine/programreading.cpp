@@ -174,12 +174,13 @@ struct ProgramReading::Impl {
        LanguageTags& languages, ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices,
        app::Modes& modes, WindowPagePorts& page, LendingPorts& lending,
        ReadingMagnifier* magnifier,
-       ReadingPointers* pointers)
+       ReadingPointers* pointers, ReadingVoiceNotes* voiceNotes, Options::SpeechTest* speechTest)
       : documents(docs, page, lending, magnifier),
         speech(voices),
         units(documents, &highlights, &languages),
         frame(documents, modes, pointers),
-        engine(ReadingPorts{&units, &documents, &speech, &neighbours, &frame, &bubbles}) {}
+        engine(ReadingPorts{&units, &documents, &speech, &neighbours, &frame, &bubbles, voiceNotes,
+                            speechTest}) {}
   WindowDocuments documents;
   ProgramReadingSpeech speech;
   TextUnitFinder units;
@@ -196,9 +197,10 @@ ProgramReading::ProgramReading(app::Documents& docs, ReadingAnnotations& neighbo
                                ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices,
                                app::Modes& modes, WindowPagePorts& page, LendingPorts& lending,
                                ReadingMagnifier* magnifier,
-                               ReadingPointers* pointers)
+                               ReadingPointers* pointers, ReadingVoiceNotes* voiceNotes,
+                               Options::SpeechTest* speechTest)
     : d_(std::make_unique<Impl>(docs, neighbours, highlights, languages, bubbles, voices, modes,
-                                page, lending, magnifier, pointers)) {}
+                                page, lending, magnifier, pointers, voiceNotes, speechTest)) {}
 ProgramReading::~ProgramReading() = default;
 
 ReadingEngine& ProgramReading::Engine() { return d_->engine; }

@@ -157,12 +157,15 @@ class ProgramReading {
   // windows' page view and the lenders of a text; they outlive the engine
   // and are asked only once the program is made.  magnifier may be null.
   // pointers: the windows whose mouse pointers show the hourglass while
-  // reading starts (null where there are none, as in a part's tests).
+  // reading starts (null where there are none, as in a part's tests);
+  // voiceNotes: those played where reading stops for one, speechTest: the
+  // Options dialog's, ended when the speech stops (null: none).
   ProgramReading(app::Documents& docs, ReadingAnnotations& neighbours,
                  HighlighterRuns& highlights, LanguageTags& languages,
                  ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices, app::Modes& modes,
                  WindowPagePorts& page, LendingPorts& lending, ReadingMagnifier* magnifier,
-                 ReadingPointers* pointers);
+                 ReadingPointers* pointers, ReadingVoiceNotes* voiceNotes = nullptr,
+                 Options::SpeechTest* speechTest = nullptr);
   ~ProgramReading();
   ProgramReading(const ProgramReading&) = delete;
   ProgramReading& operator=(const ProgramReading&) = delete;

@@ -386,7 +386,7 @@ void ReadingEngine::PageRecognised(int16_t doc) {
 }
 
 void ReadingEngine::StopReadingOnUserAction() {
-  ports_.neighbours->StopPlayingSoundWhileReading();
+  if (ports_.voiceNotes) ports_.voiceNotes->StopPlayingSoundWhileReading();
   if (s_.ReadingSession) StopReadingCommon(true, true);
   ClearReadingSelections();
 }
@@ -573,7 +573,7 @@ void ReadingEngine::StartReadingCommon(bool showMessages) {
   auto& docs = *ports_.documents;
   auto& frame = *ports_.frame;
   auto& speech = *ports_.speech;
-  ports_.neighbours->StopPlayingSoundWhileReading();
+  if (ports_.voiceNotes) ports_.voiceNotes->StopPlayingSoundWhileReading();
   int16_t doc = docs.ActiveDocTag();
   if (doc < 0) {
     zt::Report(false, "StartReadingCommon: no document");
@@ -1010,7 +1010,7 @@ void ReadingEngine::BookmarkEvent(int32_t markNum) {
     } else if (s_.StopIsVoiceNote) {
       ports_.frame->SetStatusText("Reading voice note.");
       s_.StopIsVoiceNote = false;
-      ports_.neighbours->PlaySoundWhileReading(docs.ActiveDocTag(), s_.StopVoiceNoteId);
+      if (ports_.voiceNotes) ports_.voiceNotes->PlaySoundWhileReading(docs.ActiveDocTag(), s_.StopVoiceNoteId);
     } else {
       ClearStatus();
     }
@@ -1193,7 +1193,7 @@ void ReadingEngine::OpenNotesAfterUnit() {
 
 void ReadingEngine::SpeechStoppedEvent() {
   speechStopped_ = true;
-  if (ports_.neighbours->SpeechTestRunning()) ports_.neighbours->SpeechTestReset();
+  if (ports_.speechTest && ports_.speechTest->SpeechTestRunning()) ports_.speechTest->SpeechTestReset();
   if (staleStops_ > 0) {
     --staleStops_;  // the end of a silenced request
     return;

@@ -93,9 +93,10 @@ struct ReadingState {
 };
 
 // The engine's neighbours, each outliving the engine.  All are needed but
-// the unit finder: without one the engine cuts units with its own
-// TextUnitFinder over the documents (no highlighter runs, no language
-// tags).
+// the unit finder (without one the engine cuts units with its own
+// TextUnitFinder over the documents: no highlighter runs, no language
+// tags), the voice notes (none: a voice note stop plays nothing) and the
+// speech test (none: there is none to end).
 struct ReadingPorts {
   UnitFinder* units = nullptr;
   ReadingDocuments* documents = nullptr;
@@ -103,6 +104,8 @@ struct ReadingPorts {
   ReadingAnnotations* neighbours = nullptr;
   ReadingFrame* frame = nullptr;
   ReadingBubbleNotes* bubbles = nullptr;
+  ReadingVoiceNotes* voiceNotes = nullptr;
+  Options::SpeechTest* speechTest = nullptr;
 };
 
 class ReadingEngine {

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/notes/readingbubblenotes.h"
+#include "app/options/optionsports.h"
+#include "app/reading/text/readingmarks.h"
 
 namespace Reading {
 
@@ -23,6 +25,8 @@ class TextLines;
 
 // Sentinel of the stop finders: no further stop.
 inline constexpr int32_t kNoStop = 1000000000;
+// The marks answer with the same sentinel.
+static_assert(kNoStop == kNoPosition);
 
 // One recognised word of a page, in page pixels.
 struct PageWord {
@@ -216,34 +220,10 @@ class ReadingSpeech {
   virtual bool SilentReading() = 0;
 };
 
-// Bookmarks, notes, voice notes, language tags, highlighter runs, the
-// options dialog's speech test.
-class ReadingAnnotations {
- public:
-  virtual ~ReadingAnnotations() = default;
-  // kNoStop when there is none.
-  virtual int32_t NextBookmarkPosInImage(int16_t doc, int32_t word) = 0;
-  virtual int32_t NextBookmarkPosInText(int16_t doc, int32_t position) = 0;
-  // -1 when there is none.
-  virtual int32_t NextEmptyNoteOrSoundPosInImage(int16_t doc, int32_t word) = 0;
-  virtual int32_t NextEmptyFootnoteOrSoundPosInText(int16_t doc, int32_t position) = 0;
-  // soundIndex: the voice note's index in the window; -1 when none.
-  virtual int32_t NextSoundPosInImage(int16_t doc, int32_t word, int16_t& soundIndex) = 0;
-  // tag: 0x30000000 + the sound id; kNoStop when none.
-  virtual int32_t NextSoundPosInText(int16_t doc, int32_t position, int32_t& tag) = 0;
-  virtual int16_t GetSoundIdent(int16_t doc, int16_t index) = 0;
-  virtual void PlaySoundWhileReading(int16_t doc, int16_t soundId) = 0;
-  virtual void StopPlayingSoundWhileReading() = 0;
-  // 0 when no page from firstPage on has highlights.
-  virtual int32_t NextPageWithHighlights(int16_t doc, int32_t firstPage) = 0;
-  // The language tag in force; `fallback` (the reading language) when none.
-  virtual int32_t ForeignLangAtImagePos(int16_t doc, int32_t word, int32_t fallback) = 0;
-  virtual int32_t ForeignLangAtTextPos(int16_t doc, int32_t position, int32_t fallback) = 0;
-  virtual int32_t ForeignLangAtCaret(int16_t doc, int32_t fallback) = 0;
-  virtual bool HasLanguageChanges(int16_t doc) = 0;
-  virtual bool SpeechTestRunning() = 0;
-  virtual void SpeechTestReset() = 0;
-};
+// The marks reading stops at and the voice notes it plays are
+// app/reading/text/readingmarks.h's ReadingAnnotations and
+// ReadingVoiceNotes; the Options dialog's speech test, which ends when the
+// speech stops, Options::SpeechTest.
 
 // The teacher's bubble notes met while reading (app/notes/readingbubblenotes.h).
 using Notes::ReadingBubbleNotes;

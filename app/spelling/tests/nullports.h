@@ -93,8 +93,8 @@ class NullSpellingReading : public SpellingReading {
 // No tags: the fallback language everywhere.
 class NullSpellingLanguageTags : public SpellingLanguageTags {
  public:
-  int32_t AtImageWord(int16_t, int32_t, int32_t fallback) override { return fallback; }
-  int32_t AtTextPosition(int16_t, int32_t, int32_t fallback) override { return fallback; }
+  int32_t ForeignLangAtImagePos(int16_t, int32_t, int32_t fallback) override { return fallback; }
+  int32_t ForeignLangAtTextPos(int16_t, int32_t, int32_t fallback) override { return fallback; }
 };
 
 class NullSpellingWordLayer : public SpellingWordLayer {

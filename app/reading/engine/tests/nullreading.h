@@ -95,15 +95,11 @@ struct NullReadingAnnotations : ReadingAnnotations {
   int32_t NextSoundPosInImage(int16_t, int32_t, int16_t&) override { return -1; }
   int32_t NextSoundPosInText(int16_t, int32_t, int32_t&) override { return kNoStop; }
   int16_t GetSoundIdent(int16_t, int16_t) override { return 0; }
-  void PlaySoundWhileReading(int16_t, int16_t) override {}
-  void StopPlayingSoundWhileReading() override {}
   int32_t NextPageWithHighlights(int16_t, int32_t) override { return 0; }
   int32_t ForeignLangAtImagePos(int16_t, int32_t, int32_t fallback) override { return fallback; }
   int32_t ForeignLangAtTextPos(int16_t, int32_t, int32_t fallback) override { return fallback; }
   int32_t ForeignLangAtCaret(int16_t, int32_t fallback) override { return fallback; }
   bool HasLanguageChanges(int16_t) override { return false; }
-  bool SpeechTestRunning() override { return false; }
-  void SpeechTestReset() override {}
 };
 
 struct NullReadingBubbleNotes : ReadingBubbleNotes {

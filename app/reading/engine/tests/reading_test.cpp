@@ -796,7 +796,7 @@ TEST_F(ReadingTest, BubbleNotesOpenBeforeAfterAndAtTheirPlaceWhileReading) {
 // A voice note in the text: reading stops at it, plays it, and goes on
 // from there once it has played; a bookmark further on then pauses it.
 TEST_F(ReadingTest, AVoiceNotePlaysWhereItStandsAndReadingGoesOnToTheBookmark) {
-  struct Marks : NullReadingAnnotations {
+  struct Marks : NullReadingAnnotations, ReadingVoiceNotes {
     int32_t NextSoundPosInText(int16_t, int32_t position, int32_t& tag) override {
       tag = 0x30000000 + 7;
       return position <= 6 ? 6 : kNoStop;  // 0-based: the blank before "beta"
@@ -804,7 +804,8 @@ TEST_F(ReadingTest, AVoiceNotePlaysWhereItStandsAndReadingGoesOnToTheBookmark) {
     int32_t NextBookmarkPosInText(int16_t, int32_t position) override {
       return position < 16 ? 16 : kNoStop;  // the blank before "delta"
     }
-    void PlaySoundWhileReading(int16_t, int16_t id) override { played.push_back(id); }
+    void PlaySoundWhileReading(int16_t, int32_t id) override { played.push_back(static_cast<int16_t>(id)); }
+    void StopPlayingSoundWhileReading() override {}
     std::vector<int16_t> played;
   } marks;
   // The window's caret follows the spoken word, as the text box's does.
@@ -815,7 +816,7 @@ TEST_F(ReadingTest, AVoiceNotePlaysWhereItStandsAndReadingGoesOnToTheBookmark) {
     }
   } caretDocs;
   engine =
-      std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &caretDocs, &speech, &marks, &frame, &noBubbles});
+      std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &caretDocs, &speech, &marks, &frame, &noBubbles, &marks});
   app::Settings.ReadVoiceNote = true;
   app::Settings.PauseAtBookmarks = true;
   caretDocs.text = "Alpha beta gamma delta.";
