@@ -112,6 +112,8 @@
 #include "app/textedit/textcolours.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "app/thumbnails/thumbnailmodule.h"
+#include "app/underlying/editcache.h"
+#include "app/underlying/editocr.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
@@ -148,7 +150,7 @@ struct Program {
                 lending, &magnifier, &readingPointers),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
-            &underlying, &feedback),
+            &underlying.Editor(), &feedback, &underlying.Cache()),
         spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
                  highlights.SpellingTags(), underlying, corrections, textWindows.Windows(),
                  voices.Engine(), users, prefs),
@@ -464,12 +466,12 @@ struct Program {
     bool RefuseIfPageAnnotated(int16_t tag) override { return p_.highlights.RefuseIfPageAnnotated(tag); }
     bool EditorPageChanging(int16_t tag, int32_t toPage) override {
       if (!p_.zones.PageChanging(tag, toPage)) return false;
-      p_.underlying.PageChanging(tag);
+      p_.underlying.Editor().PageChanging(tag);
       return true;
     }
     void EditorPageChanged(int16_t tag) override {
       p_.zones.PageChanged(tag);
-      p_.underlying.PageChanged(tag);
+      p_.underlying.Editor().PageChanged(tag);
     }
     int32_t TextBoxPageCount(int16_t tag) override {
       return p_.textWindows.Windows().TextBoxPageCount(tag);
