@@ -75,7 +75,7 @@ class ChildDocView : public app::DocView {
     if (!(what & app::docchange::kPicture)) return;
     try {
       const app::Picture& p = doc.Picture();
-      ShowPicture(p.path, p.page, p.firstDisplay);
+      ShowPicture(p);
     } catch (...) {
       doc.PictureNotShown(std::current_exception());
     }
@@ -100,10 +100,13 @@ class ChildDocView : public app::DocView {
 
  private:
   // Sets the picture into the image control, the window laid out as a
-  // picture window (placed first when it is new), at the page view's zoom;
-  // zt::Error with the reason when the page cannot be read.  The control
-  // repaints on the loop's next pass.
-  void ShowPicture(const std::string& path, int32_t page, bool firstDisplay) {
+  // picture window (placed first when it is new), at the page view's zoom
+  // unless the zoom is decided once the page's words are in; zt::Error
+  // with the reason when the page cannot be read.  The control repaints on
+  // the loop's next pass.
+  void ShowPicture(const app::Picture& picture) {
+    const std::string& path = picture.path;
+    const int32_t page = picture.page;
     frmChildDoc& w = Form();
     // The window's contents are not painted before the picture is set:
     // the event loop does not run in between.
@@ -126,7 +129,7 @@ class ChildDocView : public app::DocView {
     if (w.ImageControl().SetPictureFromFilePage(path, page > 0 ? page - 1 : 0) < 0)
       throw zt::Error(zt::errnum::kPathFileAccess, Docuvant::GetErrorInfo().description);
     if (!placing) layOut();
-    w.Ports().PageView().ApplyZoomDecision(w.DocTag(), firstDisplay);
+    if (!picture.zoomAfterWords) w.Ports().PageView().ApplyZoomDecision(w.DocTag(), picture.firstDisplay);
   }
 
   int16_t tag_;

@@ -45,8 +45,9 @@ namespace zones {
 class ZonesFace;
 }
 namespace underlying {
+class RecognitionEdits;
 class UnderlyingFace;
-}
+}  // namespace underlying
 
 namespace ocrglue {
 
@@ -73,12 +74,14 @@ class ProgramOcr final : public Options::OptionsOcr {
   // the page view's site (the windows' parts and hidden controls), the
   // corrections (null: recognised words stay as recognised) and the
   // scanner optimisation and the zone editors (null: none; pages then hold
-  // no zones, headers or footers), the underlying-text editor (null: none)
-  // and the windows' spoken feedback (null: nothing is said).
+  // no zones, headers or footers), the underlying-text editor (null: none),
+  // the windows' spoken feedback (null: nothing is said) and the words
+  // edited on a page kept across its new recognition (null: none).
   ProgramOcr(app::Documents& documents, const docwindow::DocWindowPorts& windows,
              pageview::PageViewSite& site, CorrectionList* corrections = nullptr,
              ScanOptimizationRun* optimization = nullptr, zones::ZonesFace* zones = nullptr,
-             underlying::UnderlyingFace* underlying = nullptr, app::SpeechPorts* speech = nullptr);
+             underlying::UnderlyingFace* underlying = nullptr, app::SpeechPorts* speech = nullptr,
+             underlying::RecognitionEdits* edits = nullptr);
   ~ProgramOcr() override;
   ProgramOcr(const ProgramOcr&) = delete;
   ProgramOcr& operator=(const ProgramOcr&) = delete;

@@ -65,11 +65,11 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
     if (optimization_) optimization_->PageRecognised();
   }
   void UncacheOCREdits(int16_t doc) override {
-    if (Underlying()) Underlying()->UncacheOCREdits(doc);
+    if (glue_.edits) glue_.edits->UncacheOCREdits(doc);
     if (Zones()) Zones()->PageRecognitionSettled(doc);
   }
   void CacheOCREdits(int16_t doc) override {
-    if (Underlying()) Underlying()->CacheOCREdits(doc);
+    if (glue_.edits) glue_.edits->CacheOCREdits(doc);
   }
   void PutZones(int16_t doc, int16_t poolPage) override {
     const auto page = pool_.PoolPage(poolPage);
@@ -304,7 +304,6 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   const GluePorts glue_;
   ScanOptimizationRun* optimization_;
   zones::ZonesFace* Zones() const { return glue_.zones; }
-  underlying::UnderlyingFace* Underlying() const { return glue_.underlying; }
   pageview::ImageControl* Hidden(OCR::HiddenImage which) {
     return which == OCR::HiddenImage::Color ? site_.Ports().ColorImageControl()
                                             : site_.Ports().BackgroundImageControl();

@@ -27,8 +27,9 @@ namespace zones {
 class ZonesFace;
 }
 namespace underlying {
+class RecognitionEdits;
 class UnderlyingFace;
-}
+}  // namespace underlying
 
 namespace ocrglue {
 
@@ -37,14 +38,15 @@ class TwoPageScan;
 
 // What the glue's hosts reach besides recognition's own objects: the
 // open-documents table, the document windows' neighbours (used only once
-// the program is made), the zone and header/footer editors and the
-// underlying-text editor (null: the program has none).  All outlive the
-// hosts.
+// the program is made), the zone and header/footer editors, the
+// underlying-text editor and its words kept across a new recognition
+// (null: the program has none).  All outlive the hosts.
 struct GluePorts {
   app::Documents& documents;
   const docwindow::DocWindowPorts& windows;
   zones::ZonesFace* zones = nullptr;
   underlying::UnderlyingFace* underlying = nullptr;
+  underlying::RecognitionEdits* edits = nullptr;
   // The windows' spoken feedback; null: the queue says nothing.
   app::SpeechPorts* speech = nullptr;
 };

@@ -407,9 +407,10 @@ std::string AddOcrSpaces(const std::string& text) {
 ProgramOcr::ProgramOcr(app::Documents& documents, const docwindow::DocWindowPorts& windows,
                        pageview::PageViewSite& site, CorrectionList* corrections,
                        ScanOptimizationRun* optimization, zones::ZonesFace* zones,
-                       underlying::UnderlyingFace* underlying, app::SpeechPorts* speech)
+                       underlying::UnderlyingFace* underlying, app::SpeechPorts* speech,
+                       underlying::RecognitionEdits* edits)
     : site_(site) {
-  d_ = std::make_unique<Impl>(GluePorts{documents, windows, zones, underlying, speech}, site,
+  d_ = std::make_unique<Impl>(GluePorts{documents, windows, zones, underlying, edits, speech}, site,
                               optimization);
   d_->poolHost.corrections = corrections;
   d_->layer.VirAllocate();

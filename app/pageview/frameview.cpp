@@ -68,12 +68,14 @@ void FrameView::ImgControlFitToCommand(int16_t doc, bool byHeight) {
   if (PageWindow* w = WindowFor(doc)) Imaging::ImgControlFitToCommand(site_, byHeight, *w);
 }
 void FrameView::FitOpenedPage(int16_t doc) {
-  if (site_.Zoom().keepCurrentZoom) return;
   PageWindow* w = WindowFor(doc);
   if (!w || !Imaging::GetImageControlVisible(w->Image())) return;
-  // A page that keeps its own view was shown at it.
-  if (const std::optional<SavedView> saved = w->PageSavedView(); saved && saved->zoom != 0) return;
-  Imaging::ApplyDefaultFit(site_, app::DefaultFitCode(), true, *w);
+  // The page was set without a zoom: this is its one decision.
+  if (!site_.Zoom().keepCurrentZoom) {
+    Imaging::ApplyDefaultFit(site_, app::DefaultFitCode(), true, *w);
+  } else if (!Imaging::RestorePageView(site_, *w)) {
+    Imaging::ImgControlZoomTo(site_, site_.Zoom().factor, *w);
+  }
 }
 void FrameView::ImgControlZoomTo(int16_t doc, int32_t percent) {
   if (PageWindow* w = WindowFor(doc)) Imaging::ImgControlZoomTo(site_, percent / 100.0, *w);

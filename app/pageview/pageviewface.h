@@ -53,9 +53,10 @@ class FramePageView {
   virtual void FitToTextHeight(int16_t doc) = 0;
   virtual void ClearFitToText(int16_t doc) = 0;
   virtual void ImgControlFitToCommand(int16_t doc, bool byHeight) = 0;
-  // A page just opened or turned to: nothing for a page that keeps its own
-  // view (it was shown at it), else the default fit with the fits to the
-  // text allowed; nothing while a turned page waits for its recognition.
+  // A page just opened or turned to, its picture set without a zoom and its
+  // words in: its one zoom decision, the page's saved view, else the
+  // default fit with the fits to the text allowed (the zoom in force while
+  // the zoom is kept).
   virtual void FitOpenedPage(int16_t doc) = 0;
   // percent as the zoom boxes give it (100: the picture's own size).
   virtual void ImgControlZoomTo(int16_t doc, int32_t percent) = 0;

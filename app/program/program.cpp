@@ -120,6 +120,8 @@
 #include "app/textedit/textcolours.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "app/thumbnails/thumbnailmodule.h"
+#include "app/underlying/editcache.h"
+#include "app/underlying/editocr.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/wordreference.h"
@@ -158,7 +160,7 @@ struct Program {
                 &readingPointers, &voiceNotes.Notes(), &speechTest),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
-            &underlying, &feedback),
+            &underlying.Editor(), &feedback, &underlying.Cache()),
         spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
                  highlights.Highlights(), underlying, corrections, textWindows.Windows(),
                  voices.Engine(), users, prefs),
@@ -479,12 +481,12 @@ struct Program {
     }
     bool EditorPageChanging(int16_t tag, int32_t toPage) override {
       if (!p_.zones.PageChanging(tag, toPage)) return false;
-      p_.underlying.PageChanging(tag);
+      p_.underlying.Editor().PageChanging(tag);
       return true;
     }
     void EditorPageChanged(int16_t tag) override {
       p_.zones.PageChanged(tag);
-      p_.underlying.PageChanged(tag);
+      p_.underlying.Editor().PageChanged(tag);
     }
     int32_t TextBoxPageCount(int16_t tag) override {
       return p_.textWindows.Windows().TextBoxPageCount(tag);

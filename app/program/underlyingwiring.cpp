@@ -63,11 +63,9 @@ class WindowPorts final : public docwindow::UnderlyingWindowPorts {
 }  // namespace
 
 struct ProgramUnderlyingText::Impl {
-  pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        Reading::ReadingEngine& reading, vocalonModule::Voices& voices, app::SpeechPorts& feedback)
-      : site(pv),
-        windowPorts(pv, windows, reading, voices, feedback),
+      : windowPorts(pv, windows, reading, voices, feedback),
         modePorts(windows, windowPorts),
         editor(modePorts),
         cachePorts(frame, windowPorts),
@@ -87,26 +85,8 @@ ProgramUnderlyingText::ProgramUnderlyingText(pageview::PageViewSite& site,
     : d_(std::make_unique<Impl>(site, windows, frame, reading, voices, feedback)) {}
 ProgramUnderlyingText::~ProgramUnderlyingText() = default;
 
-void ProgramUnderlyingText::CacheOCREdits(int16_t doc) { d_->cache.CacheOCREdits(doc); }
-void ProgramUnderlyingText::PageChanging(int16_t doc) { d_->editor.PageChanging(doc); }
-void ProgramUnderlyingText::PageChanged(int16_t doc) { d_->editor.PageChanged(doc); }
 EditOCR::Editor& ProgramUnderlyingText::Editor() { return d_->editor; }
-
-bool ProgramUnderlyingText::EditOCRModeOn() { return d_->editor.ModeOn(); }
-int16_t ProgramUnderlyingText::EditOCRModeDoc() { return d_->editor.ModeOn() ? d_->editor.ModeDoc() : 0; }
-void ProgramUnderlyingText::EditOCRClickedInImage(int32_t word) { d_->editor.EditOCRClickedInImage(word); }
-void ProgramUnderlyingText::ExitEditOCRMode() { d_->editor.ExitEditOCRMode(); }
-bool ProgramUnderlyingText::ResizeEditOCRDocument(int32_t x, int32_t y) {
-  return d_->editor.ResizeEditOCRDocument(x, y);
-}
-void ProgramUnderlyingText::ShowEditOCRTools(bool on) { d_->editor.ShowEditOCRToolsInMode(on); }
-void ProgramUnderlyingText::EditOCRTextBoxMouseUp() { d_->editor.HandleEditOCRTextBox_MouseUp(false); }
-void ProgramUnderlyingText::EditOCRFieldChanged() { d_->editor.Handle_txtEditOCR_Change(); }
-bool ProgramUnderlyingText::EditOCRKeyPressed(int16_t key, int16_t shift) {
-  return d_->editor.ModeOn() && d_->editor.EditOCRKeyPressed(key, shift);
-}
-std::string ProgramUnderlyingText::EditOCRSelectedWord() { return d_->editor.SelectedWordText(); }
-void ProgramUnderlyingText::UncacheOCREdits(int16_t doc) { d_->cache.UncacheOCREdits(doc); }
+CacheOCREditsModule::EditCache& ProgramUnderlyingText::Cache() { return d_->cache; }
 
 bool ProgramUnderlyingText::ConflictDialogShowing() { return d_->cachePorts.Shown() != nullptr; }
 int16_t ProgramUnderlyingText::ConflictDialogKey(int16_t key) {
@@ -114,11 +94,8 @@ int16_t ProgramUnderlyingText::ConflictDialogKey(int16_t key) {
   return dialog && dialog->HandleKey(key) ? 0 : key;
 }
 
-void ProgramUnderlyingText::EditUnderlyingTextCommand() { d_->editor.Command(); }
-
-void ProgramUnderlyingText::ChangeUnderlyingWordCommand() { d_->editor.ChangeUnderlyingWord(); }
 void ProgramUnderlyingText::AddCommands(app::CommandRegistry& commands) {
-  underlying::AddUnderlyingCommands(commands, *this);
+  underlying::AddUnderlyingCommands(commands, d_->editor);
 }
 
 }  // namespace program

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "app/underlying/underlyingface.h"
+
 namespace CacheOCREditsModule {
 
 struct CachedOCRWord {
@@ -63,14 +65,14 @@ class CachePorts {
   virtual void StoreSettledWords(int16_t doc) = 0;
 };
 
-class EditCache {
+class EditCache final : public underlying::RecognitionEdits {
  public:
   explicit EditCache(CachePorts& ports) : ports_(ports) {}
 
   // Before the page of doc is recognised again.
-  void CacheOCREdits(int16_t doc);
+  void CacheOCREdits(int16_t doc) override;
   // A recognition job of doc has finished.
-  void UncacheOCREdits(int16_t doc);
+  void UncacheOCREdits(int16_t doc) override;
   // The document whose kept words wait for comparison; 0 or less none.
   int16_t GetSaveZoneDoc() const { return saveZoneDoc_; }
   const std::vector<CachedOCRWord>& Cache() const { return cache_; }

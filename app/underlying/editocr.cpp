@@ -126,7 +126,7 @@ void Editor::EditOCRString(bool refresh) {
     words_ = std::move(markup.words);
     if (n < 1) {
       ports_.SetHourglass(false);
-      if (entering) ShowEditOCRTools(true);
+      if (entering) LayOutEditOCRTools(true);
       if (box) box->SetWriteProtect(ATX45Lib::kReadOnly);
       ports_.Ask(doc_, "There is no underlying text on this page.", "", kButtonsOK, kIconInformation);
       return;
@@ -139,7 +139,7 @@ void Editor::EditOCRString(bool refresh) {
       ports_.ReadingTextStale(doc_);
       return;
     }
-    ShowEditOCRTools(true);
+    LayOutEditOCRTools(true);
     ports_.FocusEditBox(doc_);
     if (box) {
       SetCaret(*box, WordStartPos(box->Text(), ports_.SelectStartWord(doc_)));
@@ -204,7 +204,7 @@ void Editor::Leave(bool apply) {
     SaveChanges();
   }
   changed_ = false;
-  ShowEditOCRTools(false);
+  LayOutEditOCRTools(false);
   modeOn_ = false;
   modeDoc_ = -1;
   currentWord_ = -1;
@@ -213,7 +213,7 @@ void Editor::Leave(bool apply) {
   if (apply) ports_.SetHourglass(false);
 }
 
-void Editor::ShowEditOCRTools(bool show) {
+void Editor::LayOutEditOCRTools(bool show) {
   zt::Guard("EditOCR::ShowEditOCRTools()", [&] {
     if (doc_ <= 0) return;
     if (!ports_.ShowEditArea(doc_, show) && show) return;
@@ -221,8 +221,8 @@ void Editor::ShowEditOCRTools(bool show) {
   });
 }
 
-void Editor::ShowEditOCRToolsInMode(bool show) {
-  if (modeOn_) ShowEditOCRTools(show);
+void Editor::ShowEditOCRTools(bool show) {
+  if (modeOn_) LayOutEditOCRTools(show);
 }
 
 bool Editor::ResizeEditOCRDocument(int32_t x, int32_t y) {
@@ -270,7 +270,7 @@ void Editor::HandleEditOCRTextBox_MouseUp(bool keepSelection) {
   });
 }
 
-void Editor::Handle_txtEditOCR_Change() {
+void Editor::EditOCRFieldChanged() {
   zt::Guard("EditOCR::Handle_txtEditOCR_Change()", [&] {
     if (fieldUpdating_ || currentWord_ < 0 || currentWord_ > WordCount()) return;
     EditField* f = Field();
@@ -334,6 +334,7 @@ void Editor::EditOCRClickedInImage(int32_t n) {
 }
 
 bool Editor::EditOCRKeyPressed(int16_t keyCode, int16_t shiftFlags) {
+  if (!modeOn_) return false;
   return zt::GuardValue("EditOCR::EditOCRKeyPressed()", false, [&] {
     if (shiftFlags & 7) return false;
     switch (keyCode) {

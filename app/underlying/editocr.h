@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "app/underlying/frameunderlying.h"
 #include "app/underlying/markup.h"
+#include "app/underlying/underlyingface.h"
 
 namespace ATX45Lib {
 class TextDocument;
@@ -117,9 +119,20 @@ class EditOCRPorts {
   virtual void WordReplaced(int16_t doc) = 0;
 };
 
-class Editor {
+// The mode is what the document windows meet (UnderlyingFace) and what
+// the commands run (FrameUnderlyingText).
+class Editor final : public underlying::UnderlyingFace, public underlying::FrameUnderlyingText {
  public:
   explicit Editor(EditOCRPorts& ports);
+
+  // ---- underlying::UnderlyingFace
+  bool EditOCRModeOn() override { return modeOn_; }
+  int16_t EditOCRModeDoc() override { return modeOn_ ? modeDoc_ : 0; }
+  std::string EditOCRSelectedWord() override { return SelectedWordText(); }
+  void EditOCRTextBoxMouseUp() override { HandleEditOCRTextBox_MouseUp(false); }
+  // ---- underlying::FrameUnderlyingText
+  void EditUnderlyingTextCommand() override { Command(); }
+  void ChangeUnderlyingWordCommand() override { ChangeUnderlyingWord(); }
 
   bool ModeOn() const { return modeOn_; }
   // The window in the mode; -1 when none.
@@ -142,13 +155,13 @@ class Editor {
   void PageChanging(int16_t doc);
   void PageChanged(int16_t doc);
   void SaveChanges();
-  void ExitEditOCRMode();
+  void ExitEditOCRMode() override;
   // The window's layout: the edit area laid out again; the window's own
-  // layout asks through ShowEditOCRToolsInMode, which does nothing out of
-  // the mode.
-  void ShowEditOCRTools(bool show);
-  void ShowEditOCRToolsInMode(bool show);
-  bool ResizeEditOCRDocument(int32_t x, int32_t y);
+  // layout asks through ShowEditOCRTools, which does nothing out of the
+  // mode.
+  void LayOutEditOCRTools(bool show);
+  void ShowEditOCRTools(bool show) override;
+  bool ResizeEditOCRDocument(int32_t x, int32_t y) override;
   // The window closes in the mode: the mode ends without asking.
   void WindowClosing(int16_t doc);
 
@@ -159,12 +172,13 @@ class Editor {
 
   // Selecting and editing words.
   void HandleEditOCRTextBox_MouseUp(bool keepSelection);
-  void Handle_txtEditOCR_Change();
+  void EditOCRFieldChanged() override;
   void ChangeUnderlyingText(const std::string& newText);
-  void EditOCRClickedInImage(int32_t n);
+  void EditOCRClickedInImage(int32_t n) override;
   // F9 previous word, F10 next word, F11 previous line, F12 next line;
-  // with Shift, Ctrl or Alt nothing.  True when the key was taken.
-  bool EditOCRKeyPressed(int16_t keyCode, int16_t shiftFlags);
+  // with Shift, Ctrl or Alt, or out of the mode, nothing.  True when the
+  // key was taken.
+  bool EditOCRKeyPressed(int16_t keyCode, int16_t shiftFlags) override;
   void SelectNextWord();
   void SelectPreviousWord();
   void SelectNextLine();

@@ -3,8 +3,8 @@
 #define APP_UNDERLYING_FRAMEUNDERLYING_H
 
 // The underlying text of the active image window as its commands run it:
-// the edit mode and the change of one word.  The program's wiring
-// implements it over the mode.  UI thread only.
+// the edit mode and the change of one word.  The mode (EditOCR::Editor)
+// implements it.  UI thread only.
 
 namespace underlying {
 

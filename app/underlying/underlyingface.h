@@ -2,8 +2,9 @@
 #ifndef APP_UNDERLYING_UNDERLYINGFACE_H
 #define APP_UNDERLYING_UNDERLYINGFACE_H
 
-// The underlying-text mode and the edit cache as the document windows
-// and the recognition queue meet them.
+// The underlying-text mode as the document windows meet it (the mode's
+// editor, EditOCR::Editor, is it), and the edit cache as the recognition
+// queue meets it (CacheOCREditsModule::EditCache).
 
 #include <cstdint>
 #include <string>
@@ -25,8 +26,14 @@ class UnderlyingFace {
   virtual void EditOCRFieldChanged() = 0;
   virtual bool EditOCRKeyPressed(int16_t key, int16_t shift) = 0;
   virtual std::string EditOCRSelectedWord() = 0;
-  // ---- recognition: before the shown page of doc is recognised again,
-  // and when a page job of doc has finished
+};
+
+// The words edited on a page, kept across its new recognition.
+class RecognitionEdits {
+ public:
+  virtual ~RecognitionEdits() = default;
+  // Before the shown page of doc is recognised again, and when a page job
+  // of doc has finished.
   virtual void CacheOCREdits(int16_t doc) = 0;
   virtual void UncacheOCREdits(int16_t doc) = 0;
 };

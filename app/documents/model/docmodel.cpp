@@ -44,8 +44,12 @@ DocModel::NoticeBatch::~NoticeBatch() {
   if (--doc_.batches_ == 0 && doc_.held_ != 0) doc_.Notify(0);
 }
 
+DocModel::ZoomAfterWords::ZoomAfterWords(DocModel& doc) : doc_(doc) { ++doc_.zoomAfterWords_; }
+
+DocModel::ZoomAfterWords::~ZoomAfterWords() { --doc_.zoomAfterWords_; }
+
 bool DocModel::ShowPicture(const std::string& path, int32_t page, bool firstDisplay) {
-  picture_ = {path, page, firstDisplay};
+  picture_ = {path, page, firstDisplay, zoomAfterWords_ > 0};
   pictureShown_ = true;
   pictureProblem_ = nullptr;
   const DisplayKind before = display_;

@@ -74,19 +74,23 @@ class DocEvents {
 };
 
 // What a document's page image is to show: page (from 1) of a TIFF file;
-// firstDisplay: a page opened or added, not turned to.
+// firstDisplay: a page opened or added, not turned to; zoomAfterWords: set
+// without a zoom decision, which is taken once the page's words are in (a
+// page turned to, whose default fit may take the words' width).
 struct Picture {
   std::string path;
   int32_t page = 1;
   bool firstDisplay = false;
+  bool zoomAfterWords = false;
 };
 
 // The window of a document as the model drives it, the first of the
 // model's observers.  The document window implements it; tests use
 // HeadlessDocView.  Told kPicture, it shows the model's Picture() at the
 // one zoom it decides (the current page's saved view, else the default fit
-// on its first display, else the zoom in force), or tells the model it
-// could not (PictureNotShown).
+// on its first display, else the zoom in force; none when the zoom is
+// decided after the page's words), or tells the model it could not
+// (PictureNotShown).
 class DocView : public DocEvents {
  public:
   // Takes the page image away (a page without a picture).
@@ -143,6 +147,18 @@ class DocModel {
     ~NoticeBatch();
     NoticeBatch(const NoticeBatch&) = delete;
     NoticeBatch& operator=(const NoticeBatch&) = delete;
+
+   private:
+    DocModel& doc_;
+  };
+  // While one lives, the pictures shown are set without a zoom decision:
+  // its holder decides the page's zoom once, when the page's words are in.
+  class ZoomAfterWords {
+   public:
+    explicit ZoomAfterWords(DocModel& doc);
+    ~ZoomAfterWords();
+    ZoomAfterWords(const ZoomAfterWords&) = delete;
+    ZoomAfterWords& operator=(const ZoomAfterWords&) = delete;
 
    private:
     DocModel& doc_;
@@ -271,6 +287,7 @@ class DocModel {
   std::exception_ptr pictureProblem_;
   // Notices held by batches, and what they hold.
   int batches_ = 0;
+  int zoomAfterWords_ = 0;
   uint32_t held_ = 0;
   DisplayKind display_ = DisplayKind::kNone;
   bool readOnly_ = false;

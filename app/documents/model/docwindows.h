@@ -93,9 +93,9 @@ class DocPorts {
   // colour layer rewritten in the current form.
   virtual void UpgradeColour(int16_t tag) = 0;
   // An own document just opened, or a page just turned to, that shows a
-  // picture: the page's saved view, else the default fit with the fits to
-  // the text allowed; the zoom in force while a turned page waits for its
-  // recognition.
+  // picture set without a zoom (DocModel::ZoomAfterWords), its words in:
+  // the page's one zoom decision, its saved view, else the default fit with
+  // the fits to the text allowed.
   virtual void FitOpenedPage(int16_t tag) = 0;
   // Conversion of a foreign document to RTF.
   virtual ConvertedDocument ConvertToRtf(const std::string& path) = 0;

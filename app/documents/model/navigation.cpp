@@ -84,6 +84,9 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
   bool shown = false;
   zt::Guard("GoToPage", [&] {
     doc->SetCurrentPage(doc->CurrentSection->Pages()->Item(p));
+    // The page's words come in after its picture: the turn decides the
+    // zoom once, below, rather than as the picture is set and again.
+    DocModel::ZoomAfterWords later(*doc);
     shown = DisplayZNDLFilePage(docs, tag, false);
   });
   SetStatus(docs, "");

@@ -349,7 +349,14 @@ bool OpenZNDLFile(app::Documents& docs, const std::string& path, int16_t tag,
     doc.nPageOffset = ToInt32(GetPropValueFromTag(file->Tag(), "PageNumberOffset"), numeric);
     doc.SetCaption(caption);
     doc.FormFileIsZNDLFile = true;
-    if (!DisplayZNDLFilePage(docs, tag, true) && pages->Count() > 1) {
+    bool shown = false;
+    {
+      // The page's words come in after its picture: the zoom is decided
+      // once, below.
+      DocModel::ZoomAfterWords later(doc);
+      shown = DisplayZNDLFilePage(docs, tag, true);
+    }
+    if (!shown && pages->Count() > 1) {
       // A damaged first page: the page change offers the way out.
       doc.SetCurrentPage(nullptr);
       GoToPage(docs, tag, 1, true);

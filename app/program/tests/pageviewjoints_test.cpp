@@ -38,6 +38,7 @@
 #include "platform/gdi/clipboard.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/hostedcontrol.h"
+#include "platform/forms/lists.h"
 #include "platform/forms/textcontrols.h"
 #include "platform/forms/userinput.h"
 #include "platform/testing/clocks.h"
@@ -530,6 +531,53 @@ TEST(PageViewJoints, APageTurnShowsTheNextPageAtTheDefaultFit) {
     run.Settle();
     ASSERT_EQ(run.Frame().Ports().documents.CurrentPageNumber(doc), 2);
     EXPECT_EQ(w->DocZoomPercent, fitted);
+  });
+}
+
+// A page's words come in after its picture, and the fit may take their
+// width: the page is zoomed once, when they are in.  A recognised page
+// opened again from its own document was first fitted to the page's
+// width and then to its text's, the zoom box showing both.
+TEST(PageViewJoints, AnOpenedOrTurnedPageIsZoomedOnceAtItsTextsWidth) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string pdf = run.Home() + "/Rivers.pdf";
+    zt::ocr::testing::WriteTextPdf(pdf, {{"Rivers carry water."}, {"Snow melts slowly."}});
+    const int16_t doc = run.Open(pdf);
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return fileModule::GetNumPages(run.Documents(), doc) == 2 && w->Data()->Fields.NumOcrPage > 0 &&
+             !run.Documents().Ports().ImageQueueBusy() && !run.Recognition().IsDocInFileQueue(doc);
+    }));
+    const int16_t fitted = w->DocZoomPercent;
+    const std::string saved = run.Home() + "/Rivers.znd";
+    run.Script().AnswerInput(saved);
+    run.Menu("mnuSaveAs");
+    run.Menu("mnuClose");
+    ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().Doc(doc) == nullptr; }));
+    // Every zoom the zoom box shows (its list is filled again meanwhile).
+    zt::forms::ComboBox& box = *run.Frame().Combos()->Bar(0).comboZoom;
+    std::vector<std::string> shown;
+    box.Change = [&] {
+      const std::string text = box.Text();
+      if (!text.empty() && text.back() == '%') shown.push_back(text);
+    };
+    const int16_t again = run.Open(saved);
+    frmChildDoc* reopened = again > 0 ? docwindow::Window(run.Documents(), again) : nullptr;
+    ASSERT_NE(reopened, nullptr);
+    run.Settle();
+    // The new window's own zoom before its page is in, then the fit.
+    const std::string zoom = std::to_string(fitted) + "%";
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()),
+              (std::set<std::string>{"100%", zoom}))
+        << "opened";
+    shown.clear();
+    run.Menu("mnuNextPage");
+    run.Settle();
+    ASSERT_EQ(run.Frame().Ports().documents.CurrentPageNumber(again), 2);
+    EXPECT_NEAR(reopened->DocZoomPercent, fitted, 3) << "the next page's text is as wide";
+    EXPECT_LE(shown.size(), 1u) << "turned";
+    box.Change = nullptr;
   });
 }
 

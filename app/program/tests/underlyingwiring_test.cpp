@@ -38,6 +38,8 @@
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
 #include "app/underlying/dialogs.h"
+#include "app/underlying/editcache.h"
+#include "app/underlying/editocr.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/docstore/page.h"
 #include "outside/ocr/tests/testpictures.h"
@@ -69,8 +71,8 @@ struct UnderlyingRig {
                        const std::string& colour) override {
       return rig.ocr.ReadAddedPage(tag, page, colour);
     }
-    bool EditorPageChanging(int16_t tag, int32_t) override { return rig.underlying.PageChanging(tag), true; }
-    void EditorPageChanged(int16_t tag) override { rig.underlying.PageChanged(tag); }
+    bool EditorPageChanging(int16_t tag, int32_t) override { return rig.underlying.Editor().PageChanging(tag), true; }
+    void EditorPageChanged(int16_t tag) override { rig.underlying.Editor().PageChanged(tag); }
     UnderlyingRig& rig;
   } services{*this};
   app::ScopedDocuments table;
@@ -92,7 +94,8 @@ struct UnderlyingRig {
   app::testing::SpeechRecorder speech;
   ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, reading.Engine(),
                                    noReading.voices, speech};
-  ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site(), nullptr, nullptr, nullptr, &underlying};
+  ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site(), nullptr, nullptr, nullptr,
+                        &underlying.Editor(), nullptr, &underlying.Cache()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
@@ -146,8 +149,8 @@ TEST_F(UnderlyingWiring, TheEditBoxBreaksBetweenParagraphs) {
   ASSERT_TRUE(testing::WaitForRecognition(w));
   zt::forms::DialogScript script;
   script.AnswerMessage(6);
-  rig_->underlying.EditUnderlyingTextCommand();
-  ASSERT_TRUE(rig_->underlying.EditOCRModeOn());
+  rig_->underlying.Editor().EditUnderlyingTextCommand();
+  ASSERT_TRUE(rig_->underlying.Editor().EditOCRModeOn());
   const std::string text = w.EditOCRTextBox().Text();
   std::size_t breaks = 0;
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -156,7 +159,7 @@ TEST_F(UnderlyingWiring, TheEditBoxBreaksBetweenParagraphs) {
   }
   EXPECT_EQ(breaks, 1u) << text;
   EXPECT_LT(text.find("here."), text.find("Another")) << text;
-  rig_->underlying.ExitEditOCRMode();
+  rig_->underlying.Editor().ExitEditOCRMode();
 }
 
 TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognition) {
@@ -170,9 +173,9 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
   // Into the mode: the document was never zone-edited, so it asks first.
   zt::forms::DialogScript script;
   script.AnswerMessage(6);
-  rig_->underlying.EditUnderlyingTextCommand();
-  ASSERT_TRUE(rig_->underlying.EditOCRModeOn());
-  EXPECT_EQ(rig_->underlying.EditOCRModeDoc(), w.DocTag());
+  rig_->underlying.Editor().EditUnderlyingTextCommand();
+  ASSERT_TRUE(rig_->underlying.Editor().EditOCRModeOn());
+  EXPECT_EQ(rig_->underlying.Editor().EditOCRModeDoc(), w.DocTag());
   EXPECT_TRUE(w.EditOCRTextBox().Visible());
   EXPECT_TRUE(w.txtEditOCR().Visible());
   EXPECT_EQ(w.lblEditOCR().Caption(), "Selected Word:");
@@ -180,19 +183,19 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
   EXPECT_EQ(w.txtEditOCR().Text(), recognised[0]);
 
   // Word 2 by a click on the page, word 5 by F10 from word 4.
-  rig_->underlying.EditOCRClickedInImage(2);
+  rig_->underlying.Editor().EditOCRClickedInImage(2);
   EXPECT_EQ(w.txtEditOCR().Text(), recognised[1]);
   w.txtEditOCR().SetText("allowed");
-  rig_->underlying.EditOCRClickedInImage(4);
-  EXPECT_TRUE(rig_->underlying.EditOCRKeyPressed(121, 0));
+  rig_->underlying.Editor().EditOCRClickedInImage(4);
+  EXPECT_TRUE(rig_->underlying.Editor().EditOCRKeyPressed(121, 0));
   EXPECT_EQ(w.txtEditOCR().Text(), recognised[4]);
   w.txtEditOCR().SetText("pupil");
-  EXPECT_EQ(rig_->underlying.EditOCRSelectedWord(), "pupil");
+  EXPECT_EQ(rig_->underlying.Editor().EditOCRSelectedWord(), "pupil");
 
   // Leaving applies: the page's words are the corrected ones.
   script.AnswerMessage(6);
-  rig_->underlying.ExitEditOCRMode();
-  EXPECT_FALSE(rig_->underlying.EditOCRModeOn());
+  rig_->underlying.Editor().ExitEditOCRMode();
+  EXPECT_FALSE(rig_->underlying.Editor().EditOCRModeOn());
   EXPECT_EQ(&w.Text().TextBox(), &w.Text().TextBox1());
   EXPECT_FALSE(w.EditOCRTextBox().Visible());
   std::vector<std::string> corrected = recognised;
@@ -300,7 +303,7 @@ TEST_F(UnderlyingWiring, ChangeUnderlyingWordReplacesTheSelectedWord) {
     d.txtProofEditWith.SetText("quietly");
     zt::forms::user::Press(d.cmdProofEditOK);
   });
-  rig_->underlying.ChangeUnderlyingWordCommand();
+  rig_->underlying.Editor().ChangeUnderlyingWordCommand();
   EXPECT_EQ(shown, words[1]);
   words[1] = "quietly";
   EXPECT_EQ(Words(w), words);

@@ -24,7 +24,7 @@ class FakeField final : public EditField {
   void SetText(const std::string& t) override {
     if (t == text) return;
     text = t;
-    if (editor_) editor_->Handle_txtEditOCR_Change();
+    if (editor_) editor_->EditOCRFieldChanged();
   }
   void SetEnabled(bool on) override { enabled = on; }
   void SetLocked(bool on) override { locked = on; }
@@ -224,13 +224,13 @@ TEST_F(EditOCRTest, LeavingWithNoOrCancelWritesNothingAndWithoutChangesAsksNothi
 
 TEST_F(EditOCRTest, TheWindowsLayoutShowsTheEditAreaOnlyInTheMode) {
   Enter();
-  editor.ShowEditOCRToolsInMode(false);
+  editor.ShowEditOCRTools(false);
   EXPECT_FALSE(ports.shown);
-  editor.ShowEditOCRToolsInMode(true);
+  editor.ShowEditOCRTools(true);
   EXPECT_TRUE(ports.shown);
   editor.ExitEditOCRMode();
   ASSERT_FALSE(editor.ModeOn());
-  editor.ShowEditOCRToolsInMode(true);
+  editor.ShowEditOCRTools(true);
   EXPECT_FALSE(ports.shown);
 }
 
