@@ -24,6 +24,7 @@
 #include "app/docwindow/data/noteoptions.h"
 #include "app/documents/model/docmodel.h"
 #include "app/docwindow/thumbnailevents.h"
+#include "app/voicenotes/windowvoicenotes.h"
 
 namespace zt::forms {
 class Form;
@@ -186,8 +187,6 @@ class WindowHighlightPorts {
   virtual bool HighlighterActive() = 0;
   virtual int32_t CurrentHighlighterColor() = 0;
   virtual bool HighlighterCircle() = 0;
-  virtual int32_t SelectedSoundId() = 0;
-  virtual void SetSelectedSoundId(int32_t id) = 0;
   virtual void CancelHighlighter(int16_t doc) = 0;
   virtual void DoHighlight(int16_t doc, int32_t colour, bool circle) = 0;
   // The note and voice-note anchors of the shown page from a word
@@ -199,8 +198,6 @@ class WindowHighlightPorts {
   virtual bool IsFootnoteWindow(int16_t doc) = 0;
   // True, after telling the user, when an annotation sits at the word.
   virtual bool AnnotationAtPosition(int32_t position, int16_t doc) = 0;
-  virtual void OpenClickedBookmark(int16_t doc, int32_t bookmark) = 0;
-  virtual void ResetBookmarkCache(int16_t doc) = 0;
   virtual bool ExtractionRunning() = 0;
   virtual bool VocabularyHighlightRunning() = 0;
   // The Find Object window stands beside the documents with the keyboard.
@@ -221,18 +218,6 @@ class WindowHighlightPorts {
   // and whether the user accepts losing its language marks.
   virtual bool RefuseIfPageMarked(int16_t doc) = 0;
   virtual bool ConfirmLoseLangTags(int16_t doc) = 0;
-  // Voice notes.
-  virtual void SelectSound(int16_t doc, int32_t id, bool flag) = 0;
-  virtual void PlayOrEditSoundAnnotation(int16_t doc, int32_t id) = 0;
-  virtual int32_t GetSoundNumFromID(int16_t doc, int32_t id) = 0;
-  virtual void SelectSoundInText(int16_t doc, int32_t id) = 0;
-  // The top-left corner of a voice note's anchor on the page; false when
-  // it has none.
-  virtual bool SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) = 0;
-  // The voice note (Ident) and the bookmark (collection index) whose
-  // anchor on the page holds the point; -1 none.
-  virtual int32_t SoundAtXY(int16_t doc, int32_t x, int32_t y) = 0;
-  virtual int32_t BookmarkAtXY(int16_t doc, int32_t x, int32_t y) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -557,6 +542,8 @@ struct DocWindowPortSet {
   // The annotation kinds the windows' page image controls host (notes,
   // highlights, stamps); none: a page's annotations are not available.
   std::shared_ptr<Docuvant::IAnnotationFactory> annotationKinds;
+  // The voice notes and bookmarks of the windows' pages.
+  SoundModule::WindowVoiceNotes* voiceNotes = nullptr;
 };
 
 // The ports as the windows call them.  The program makes one for all its
@@ -574,6 +561,7 @@ class DocWindowPorts {
   WindowReadingPorts& ReadingAloud() const { return *seams_.reading; }
   WindowHighlightPorts& Highlights() const { return *seams_.highlight; }
   WindowNotesPorts& Notes() const { return *seams_.notes; }
+  SoundModule::WindowVoiceNotes& VoiceNotes() const { return *seams_.voiceNotes; }
   WindowOcrPorts& Ocr() const { return *seams_.ocr; }
   WindowSpellingPorts& Spelling() const { return *seams_.spelling; }
   WindowToolbarsPorts& Toolbars() const { return *seams_.toolbars; }

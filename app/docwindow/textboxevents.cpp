@@ -102,10 +102,10 @@ void TextBoxEvents::Click(int box) {
       if (FollowReferenceLink(*links, In(box))) return;
     }
     const int32_t t = In(box).HTag();
-    n_.Highlights().SetSelectedSoundId(-1);
+    n_.VoiceNotes().SetSelected(-1);
     if (!n_.Highlights().IsFootnoteWindow(doc)) n_.Notes().SetSelectedFootnoteId(-1);
     if (InRange(t, kSoundTag)) {
-      n_.Highlights().SelectSound(doc, t - kSoundTag, true);
+      n_.VoiceNotes().SelectSound(doc, t - kSoundTag, true);
       return;
     }
     if (InRange(t, kFootnoteTag)) n_.Notes().SelectFootnote(doc, t - kFootnoteTag, true);
@@ -187,21 +187,21 @@ void TextBoxEvents::DblClick(int box) {
       n_.Modes().UpdateNoteTools(doc);
     } else if (InRange(t, kSoundTag)) {
       const int32_t id = t - kSoundTag;
-      if (n_.Highlights().GetSoundNumFromID(doc, id) > 0) {
-        n_.Highlights().PlayOrEditSoundAnnotation(doc, id);
+      if (n_.VoiceNotes().GetSoundNumFromID(doc, id) > 0) {
+        n_.VoiceNotes().PlayOrEditSoundAnnotation(doc, id);
       } else if (zt::ShowPromptedNotice("There is no voice note attached to this marker.  Would "
                                         "you like to delete this voice note marker now?",
                                         zt::mb::kYesNo | zt::mb::kQuestion,
                                         "Press Enter to delete the voice note marker") ==
                  zt::mb::kAnswerYes) {
-        n_.Highlights().SelectSoundInText(doc, id);
+        n_.VoiceNotes().SelectSoundInText(doc, id);
         untag(12);
         host_.ForgetSound();
-        n_.Highlights().SetSelectedSoundId(-1);
+        n_.VoiceNotes().SetSelected(-1);
       }
       n_.Modes().UpdateNoteTools(doc);
     } else if (InRange(t, kBookmarkTag)) {
-      n_.Highlights().OpenClickedBookmark(doc, -(t - kBookmarkTag));
+      n_.VoiceNotes().OpenClickedBookmark(doc, -(t - kBookmarkTag));
     }
   });
 }

@@ -152,7 +152,7 @@ bool WindowSearch::MatchScreenPoint(int16_t doc, int32_t& x, int32_t& y) {
     if (word < 1 || word > static_cast<int32_t>(page.words.size())) return false;
     const Reading::PageWord& pw = page.words[static_cast<std::size_t>(word - 1)];
     int32_t left = pw.left, top = pw.top, right = pw.right, bottom = pw.bottom;
-    if (!w->PageRectOnScreen(left, top, right, bottom)) return false;
+    if (!w->Page().PageRectOnScreen(left, top, right, bottom)) return false;
     x = left;
     y = (top + bottom) / 2;
     return true;

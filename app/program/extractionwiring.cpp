@@ -44,7 +44,7 @@ class ExtractedWindow final : public Extraction::ExtractionWindow {
   app::ChildDocData* Data() override { return w_.Data(); }
   bool IsDisplayingPicture() override { return w_.IsDisplayingPicture(); }
   ATX45Lib::TextDocument& TextBox() override { return w_.TextBox(); }
-  void UpdateNoteLook() override { w_.UpdateStickyOrTextNoteFontAndColor(); }
+  void UpdateNoteLook() override { w_.Notes().UpdateStickyOrTextNoteFontAndColor(); }
   void ReleaseRecognisedPage() override { w_.Ports().Ocr().ReleaseOCRPage(w_.DocTag()); }
   void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) override {
     w_.Ports().Ocr().LoadDocumentOCRPage(w_.DocTag(), page);

@@ -4,10 +4,8 @@
 
 // The highlights in the program: the highlights' DocumentHighlights over
 // the document windows, offered as the windows' highlight ports, the
-// frame's face and what reading aloud and the spelling check ask; the
-// windows' voice-note questions of the ports handed on (their note
-// questions go to the windows' notes themselves).  UI
-// thread only.
+// frame's face and what reading aloud and the spelling check ask (the
+// windows ask their notes and voice notes themselves).  UI thread only.
 
 #include <cstdint>
 #include <functional>
@@ -110,18 +108,6 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   bool ExtractionRunning() override;
   int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) override;
   int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) override;
-  // Handed on to the voice notes and bookmarks.
-  int32_t SelectedSoundId() override;
-  void SetSelectedSoundId(int32_t id) override;
-  void SelectSound(int16_t doc, int32_t id, bool flag) override;
-  void PlayOrEditSoundAnnotation(int16_t doc, int32_t id) override;
-  int32_t GetSoundNumFromID(int16_t doc, int32_t id) override;
-  void SelectSoundInText(int16_t doc, int32_t id) override;
-  bool SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) override;
-  int32_t SoundAtXY(int16_t doc, int32_t x, int32_t y) override;
-  int32_t BookmarkAtXY(int16_t doc, int32_t x, int32_t y) override;
-  void OpenClickedBookmark(int16_t doc, int32_t bookmark) override;
-  void ResetBookmarkCache(int16_t doc) override;
 
   // Highlight::FrameHighlights
   bool PenChosen(int32_t colour, bool circle) override;
@@ -150,7 +136,6 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   std::unique_ptr<Impl> d_;
   Vocabulary::FrameVocabulary& vocabulary_;
   Extraction::FrameExtraction& extraction_;
-  ProgramVoiceNotes* voiceNotes_;
 };
 
 }  // namespace program

@@ -62,9 +62,11 @@
 #include "app/ocrglue/windowsearch.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
+#include "app/pageview/magnifiercommands.h"
 #include "app/pageview/pagecommands.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/viewermodule.h"
+#include "app/pageview/windowmagnifiersource.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/prediction/predictionface.h"
 #include "app/program/audiowiring.h"
@@ -72,7 +74,6 @@
 #include "app/program/extractionwiring.h"
 #include "app/program/formatswiring.h"
 #include "app/program/highlightswiring.h"
-#include "app/program/magnifierwiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/modewiring.h"
@@ -111,6 +112,7 @@
 #include "app/reading/voices/voices.h"
 #include "app/reading/voices/speechcontrol.h"
 #include "app/reading/voices/voicechoice.h"
+#include "app/scanocr/filequeue.h"
 #include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellingdialogs.h"
@@ -143,7 +145,8 @@ struct Program {
                  pageViewNeighbours),
         modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
                &side.ModeCommandBar()}),
-        magnifier(pageView.Site(), side),
+        magnifierSource(pageView.Site(), side),
+        magnifier(magnifierSource),
         highlights(
             documents, pageView.Site(), speechTest, notes, modes, search, vocabulary,
             extraction, &voiceNotes),
@@ -179,7 +182,8 @@ struct Program {
                                           .modes = &modes,
                                           .state = &windowState,
                                           .documents = &documents,
-                                          .annotationKinds = annotationKinds}),
+                                          .annotationKinds = annotationKinds,
+                                          .voiceNotes = &voiceNotes.Notes()}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
@@ -235,7 +239,7 @@ struct Program {
     zones::AddZoneCommands(commands, zones, windows);
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
-    magnifier.AddCommands(commands);
+    pageview::AddMagnifierCommands(commands, magnifier, side);
     pageview::AddPageViewCommands(commands, frameView, pageCommands, imageSelector);
     docwindow::AddDocumentCommands(commands, documents, windows, documentCommands);
     docProps.AddCommands(commands);
@@ -245,13 +249,13 @@ struct Program {
     formats.AddCommands(commands);
     options.AddCommands(commands);
     app::AddLockCommands(commands, lockFeatures, lockCommands);
-    audio.AddCommands(commands, windows, frameNeighbours.reading);
+    audioexport::AddAudioCommands(commands, audio, windows, reading.Face());
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
     notes.AddCommands(commands, windows, side, voiceNotes.Notes());
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);
-    network.AddCommands(commands, frameNeighbours.reading);
+    network.AddCommands(commands);
     link.AddCommands(commands);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
                                 voices.Languages(), readingCommands, prefs);
@@ -455,9 +459,7 @@ struct Program {
     explicit ProgramDocPorts(Program& p) : p_(p) {}
     bool ImageQueueBusy() override { return p_.ocr.QueueBusy(); }
     bool IsDocInFileQueue(int16_t tag) override { return p_.ocr.IsDocInFileQueue(tag); }
-    bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) override {
-      return p_.ocr.RecognizeFilePages(path, tag, deleteWhenDone);
-    }
+    OCR::FileIntake* Files() override { return &p_.ocr.Files(); }
     bool BringInQueuedPages(int16_t tag, int32_t throughPage) override {
       return p_.ocr.BringInQueuedPages(tag, throughPage);
     }
@@ -763,7 +765,8 @@ struct Program {
   // The teacher's Lock Features window, which its command and the key
   // layer share.
   app::LockFeaturesWindow lockFeatures{modes, feedback};
-  ProgramMagnifier magnifier;
+  pageview::WindowMagnifierSource magnifierSource;
+  pageview::MagnifierWindow magnifier;
   ProgramHighlights highlights;
   // The text windows' pointers while reading starts; the text windows are
   // made after reading.
@@ -788,6 +791,10 @@ struct Program {
   // neighbours, which hand its windows' notes on.
   ProgramNotes notes{pageView.Site(), side.Face(), modes, documents, voices.Engine(), &voiceNotes,
                      &textWindows.Windows()};
+  // Before reading, which plays them where it stops, and the windows'
+  // neighbours, which hand them on; reading is asked once the program is made.
+  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
+                               notes.Windows(), voices.Engine(), modes,     prefs};
   Reading::ProgramReading reading;
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
@@ -843,8 +850,6 @@ struct Program {
                                             feedback};
   ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
                            extraction,      modes,      documents,  feedback};
-  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
-                               notes.Windows(), voices.Engine(), modes,     prefs};
   // Made last, in the constructor's body, and gone first: the start-up
   // windows (the frame), the message box's and file dialogs' ports.
   std::unique_ptr<mainframe::ProgramWindows> startup;

@@ -128,7 +128,7 @@ TEST(PageViewJoints, SelectAllSelectsEveryWordOfARecognisedPage) {
     const app::AnnotationRef note = notes.GetNoteObject(1);
     ASSERT_TRUE(note);
     note->put_Text("quartz grains");
-    w->UpdateStickyOrTextNoteInfo(note, 1);
+    w->Notes().UpdateStickyOrTextNoteInfo(note, 1);
     w->Data()->Fields.objSelectedNote = note;
     view.SetImageSelection(doc, 2, 1);
     run.Menu("mnuSelectAll");
@@ -241,7 +241,7 @@ TEST(PageViewJoints, TabStepsFromAnchorToAnchorOfAPageAndEnterOpensTheSelectedOn
     ASSERT_NE(w, nullptr);
     const int16_t doc = w->DocTag();
     docwindow::WindowPageViewPorts& view = w->Ports().PageView();
-    docwindow::WindowHighlightPorts& marks = w->Ports().Highlights();
+    SoundModule::WindowVoiceNotes& marks = w->Ports().VoiceNotes();
     docwindow::WindowNotesPorts& notes = w->Ports().Notes();
     app::AnnotationTables& t = w->Data()->Tables();
     // A footnote at "water", its pane closed again.
@@ -269,11 +269,11 @@ TEST(PageViewJoints, TabStepsFromAnchorToAnchorOfAPageAndEnterOpensTheSelectedOn
     EXPECT_EQ(notes.SelectedFootnoteId(), footnote);
     PressOnPage(*w, 9);
     EXPECT_EQ(view.SelectStartWord(doc), 8);
-    EXPECT_EQ(marks.SelectedSoundId(), sound);
+    EXPECT_EQ(marks.SelectedVoiceNote(), sound);
     EXPECT_LE(notes.SelectedFootnoteId(), 0) << "one anchor is selected at a time";
     PressOnPage(*w, 9);  // none further on
     EXPECT_EQ(view.SelectStartWord(doc), 8);
-    EXPECT_EQ(marks.SelectedSoundId(), sound);
+    EXPECT_EQ(marks.SelectedVoiceNote(), sound);
 
     // Enter on the voice note plays it in the Voice Note window.
     const std::size_t shown = run.Script().ModalForms().size();
@@ -289,7 +289,7 @@ TEST(PageViewJoints, TabStepsFromAnchorToAnchorOfAPageAndEnterOpensTheSelectedOn
     PressOnPage(*w, 9, 1);  // Shift+Tab
     EXPECT_EQ(view.SelectStartWord(doc), 3);
     EXPECT_EQ(notes.SelectedFootnoteId(), footnote);
-    EXPECT_LE(marks.SelectedSoundId(), 0);
+    EXPECT_LE(marks.SelectedVoiceNote(), 0);
     PressOnPage(*w, 13);
     EXPECT_TRUE(w->TextBox2Visible()) << "Enter opens the selected footnote";
   });
@@ -459,7 +459,7 @@ TEST(PageViewJoints, ThePagesCaretIsAsWideOnTheScreenAsItsSetting) {
     const int16_t doc = w->DocTag();
     const auto caretWidth = [&] {
       w->Ports().PageView().SetImageSelection(doc, 2, 0);
-      w->HighlightImageSelection(0);
+      w->Page().HighlightImageSelection(0);
       const auto& shown = w->Data()->Tables().AnnList(app::AnnListKind::kSelection);
       for (const auto& a : shown) {
         if (!a) continue;
