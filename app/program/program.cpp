@@ -247,7 +247,9 @@ struct Program {
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
     pageview::AddMagnifierCommands(commands, magnifier, side);
     pageview::AddPageViewCommands(commands, frameView, pageCommands, imageSelector);
-    docwindow::AddDocumentCommands(commands, documents, windows, documentCommands);
+    docwindow::AddDocumentCommands(commands, documents, windows,
+                                   {modes, modes.Facts(), voiceNotes.Notes(),
+                                    reading.WindowReadingPorts()});
     docProps.AddCommands(commands);
     TextBoxModule::AddSearchCommands(commands, search, searchCommands);
     TextBoxModule::AddParagraphCommands(commands, paragraphCommands);
@@ -683,19 +685,6 @@ struct Program {
     Program& p_;
   };
   ParagraphCommandLink paragraphCommands{*this};
-  // What the document windows' commands ask of the mode state, the voice
-  // notes and reading as the frame sees it.
-  struct DocumentCommandLink final : docwindow::DocumentCommandPorts {
-    explicit DocumentCommandLink(Program& p) : p_(p) {}
-    void CheckTool(app::CommandId id, bool checked) override { p_.modes.CheckTool(id, checked); }
-    void EnableTool(app::CommandId id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
-    void UpdateNoteTools(int16_t doc) override { p_.modes.UpdateNoteTools(doc); }
-    bool ImageControlVisible(int16_t doc) override { return p_.modes.Facts().ImageControlVisible(doc); }
-    void RedrawAnchors(int16_t doc) override { p_.voiceNotes.Notes().RedrawAnchors(doc); }
-    bool IsReading() override { return p_.frameNeighbours.reading.IsReading(); }
-    Program& p_;
-  };
-  DocumentCommandLink documentCommands{*this};
   // The links to the parts made later that the first parts are handed:
   // the windows' spoken feedback (the voices'), the network client and
   // word prediction, what the dialogs ask.
