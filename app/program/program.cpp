@@ -246,7 +246,7 @@ struct Program {
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
     pageview::AddMagnifierCommands(commands, magnifier, side);
-    pageview::AddPageViewCommands(commands, frameView, pageCommands, imageSelector);
+    pageview::AddPageViewCommands(commands, frameView, {windows, modes.Facts()}, imageSelector);
     docwindow::AddDocumentCommands(commands, documents, windows,
                                    {modes, modes.Facts(), voiceNotes.Notes(),
                                     reading.WindowReadingPorts()});
@@ -647,18 +647,6 @@ struct Program {
     Program& p_;
   };
   ReadingCommandLink readingCommands{*this};
-  // What the page view's commands ask of the document windows.
-  struct PageCommandLink final : pageview::PageCommandDocuments {
-    explicit PageCommandLink(Program& p) : p_(p) {}
-    bool NoActiveDoc() override { return p_.windows.NoActiveDoc(); }
-    int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
-    bool IsDisplayingText(int16_t doc) override { return p_.modes.Facts().IsDisplayingText(doc); }
-    bool IsDisplayingPicture(int16_t doc) override { return p_.modes.Facts().IsDisplayingPicture(doc); }
-    bool ThumbView(int16_t doc) override { return p_.modes.Facts().ThumbView(doc); }
-    void ZoomDocument(int16_t doc, int32_t percent) override { p_.windows.ZoomDocument(doc, percent); }
-    Program& p_;
-  };
-  PageCommandLink pageCommands{*this};
   // What the image selector asks of the key layer's highlighter and the
   // mode state.
   struct ImageSelectorLink final : pageview::PageCommandFrame {
