@@ -4,6 +4,7 @@
 #include "app/core/application.h"
 #include "app/core/speechhook.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/magnifierswitch.h"
 #include "app/modes/frmlockfeatures.h"
 #include "platform/core/errors.h"
 
@@ -29,13 +30,14 @@ void LockFeaturesWindow::TurnTab(bool back) {
 }
 
 void AddLockCommands(CommandRegistry& commands, LockFeaturesWindow& window,
-                     LockCommandPorts& ports) {
+                     LockCommandPorts& ports, MagnifierSwitch& magnifier) {
   SpeechPorts& feedback = commands.Speech();
-  commands.Add(CommandId::mnuMachineOptions, [&window, &ports, &feedback](const CommandCall&) {
+  commands.Add(CommandId::mnuMachineOptions,
+               [&window, &ports, &magnifier, &feedback](const CommandCall&) {
     if (ports.IsReading()) ports.StopReading();
     feedback.SpeakButtonName("Showing options");
-    const bool magnifying = ports.MagnifySpokenWordOn();
-    if (magnifying) ports.ToggleMagnifySpokenWord();
+    const bool magnifying = magnifier.MagnifySpokenWordOn();
+    if (magnifying) magnifier.ToggleMagnifySpokenWord();
     const bool predicting = ports.HidePredictionWindowWhileOn();
     window.Show(ports.Owner());
     if (predicting) ports.ShowPredictionWindowWhileOn();
@@ -44,7 +46,7 @@ void AddLockCommands(CommandRegistry& commands, LockFeaturesWindow& window,
     } catch (...) {
       zt::ClearPendingError();  // the focus is a courtesy
     }
-    if (magnifying) ports.ToggleMagnifySpokenWord();
+    if (magnifying) magnifier.ToggleMagnifySpokenWord();
   });
 }
 

@@ -18,6 +18,7 @@ class Form;
 namespace app {
 
 class CommandRegistry;
+class MagnifierSwitch;
 class Modes;
 class SpeechPorts;
 
@@ -36,10 +37,6 @@ class LockCommandPorts {
   virtual int16_t ActiveDocTag() = 0;
   // Throws when the window has gone.
   virtual void FocusDocument(int16_t doc) = 0;
-  // The spoken-word magnifier: whether it is on, and switching it; it is
-  // off while the window shows, so that it stands over nothing there.
-  virtual bool MagnifySpokenWordOn() = 0;
-  virtual void ToggleMagnifySpokenWord() = 0;
   // The main window, which the Lock Features window stands over and is
   // centred on; null while there is none.
   virtual zt::forms::Form* Owner() = 0;
@@ -68,9 +65,10 @@ class LockFeaturesWindow {
   frmLockFeatures* showing_ = nullptr;
 };
 
-// Adds the procedure; window and ports outlive the registry's use of it.
+// Adds the procedure; the spoken-word magnifier is off while the window
+// shows.  window, ports and magnifier outlive the registry's use of it.
 void AddLockCommands(CommandRegistry& commands, LockFeaturesWindow& window,
-                     LockCommandPorts& ports);
+                     LockCommandPorts& ports, MagnifierSwitch& magnifier);
 
 }  // namespace app
 

@@ -2,6 +2,7 @@
 #include "app/options/optionscommands.h"
 
 #include "app/core/speechhook.h"
+#include "app/frameface/magnifierswitch.h"
 #include "app/frameface/commandregistry.h"
 #include "app/options/optionsports.h"
 #include "platform/core/errors.h"
@@ -10,13 +11,13 @@
 namespace Options {
 
 void AddOptionsCommands(app::CommandRegistry& commands, FrameOptions& options,
-                        OptionsCommandPorts& ports) {
+                        OptionsCommandPorts& ports, app::MagnifierSwitch& magnifier) {
   app::SpeechPorts& speech = commands.Speech();
-  commands.Add(app::CommandId::mnuOptions, [&options, &ports, &speech](const app::CommandCall&) {
+  commands.Add(app::CommandId::mnuOptions, [&options, &ports, &magnifier, &speech](const app::CommandCall&) {
     if (ports.IsReading()) ports.StopReading();
     speech.SpeakButtonName("Showing options");
-    const bool magnifying = ports.MagnifySpokenWordOn();
-    if (magnifying) ports.ToggleMagnifySpokenWord();
+    const bool magnifying = magnifier.MagnifySpokenWordOn();
+    if (magnifying) magnifier.ToggleMagnifySpokenWord();
     const bool predicting = ports.HidePredictionWindowWhileOn();
     options.ShowOptions();
     if (zt::forms::Form* frame = ports.Frame()) frame->Activate();
@@ -28,7 +29,7 @@ void AddOptionsCommands(app::CommandRegistry& commands, FrameOptions& options,
       if (doc != 0) ports.FocusDocument(doc);
     } catch (const zt::Error&) {
     }
-    if (magnifying) ports.ToggleMagnifySpokenWord();
+    if (magnifying) magnifier.ToggleMagnifySpokenWord();
   });
 }
 

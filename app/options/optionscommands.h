@@ -11,6 +11,7 @@
 
 namespace app {
 class CommandRegistry;
+class MagnifierSwitch;
 }
 namespace zt::forms {
 class Form;
@@ -37,15 +38,12 @@ class OptionsCommandPorts {
   virtual int16_t ActiveDocTag() = 0;
   // Throws zt::Error when the window has gone.
   virtual void FocusDocument(int16_t doc) = 0;
-  // The spoken-word magnifier: whether it is on, and switching it; it is
-  // off while the dialog shows, so that it stands over nothing there.
-  virtual bool MagnifySpokenWordOn() = 0;
-  virtual void ToggleMagnifySpokenWord() = 0;
 };
 
-// Adds the procedure; both outlive the registry's use of it.
+// Adds the procedure; the spoken-word magnifier is off while the dialog
+// shows.  options, ports and magnifier outlive the registry's use of it.
 void AddOptionsCommands(app::CommandRegistry& commands, FrameOptions& options,
-                        OptionsCommandPorts& ports);
+                        OptionsCommandPorts& ports, app::MagnifierSwitch& magnifier);
 
 }  // namespace Options
 

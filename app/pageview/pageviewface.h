@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "app/frameface/magnifierswitch.h"
+
 namespace pageview {
 
 class FramePageView {
@@ -87,12 +89,8 @@ class FramePageView {
 };
 
 // The spoken-word magnifier window, loaded and shown or unloaded.
-class FrameMagnifier {
+class FrameMagnifier : public app::MagnifierSwitch {
  public:
-  virtual ~FrameMagnifier() = default;
-  // Whether the window is loaded (the magnifier is on).
-  virtual bool MagnifySpokenWordOn() = 0;
-  virtual void ToggleMagnifySpokenWord() = 0;
   // The main window came back from being minimised: the window, when
   // loaded, stands on top again.
   virtual void BringToTop() = 0;

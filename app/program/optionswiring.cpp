@@ -46,13 +46,8 @@ namespace {
 class CommandPorts final : public Options::OptionsCommandPorts {
  public:
   CommandPorts(mainframe::FrameSide& side, Reading::FrameReading& reading,
-               WPModule::FramePrediction& prediction, docwindow::FrameDocuments& documents,
-               pageview::FrameMagnifier& magnifier)
-      : side_(side),
-        reading_(reading),
-        prediction_(prediction),
-        documents_(documents),
-        magnifier_(magnifier) {}
+               WPModule::FramePrediction& prediction, docwindow::FrameDocuments& documents)
+      : side_(side), reading_(reading), prediction_(prediction), documents_(documents) {}
   bool IsReading() override { return reading_.IsReading(); }
   void StopReading() override { reading_.StopReading(); }
   bool HidePredictionWindowWhileOn() override { return prediction_.HideWindowWhileOn(); }
@@ -60,15 +55,12 @@ class CommandPorts final : public Options::OptionsCommandPorts {
   zt::forms::Form* Frame() override { return side_.Frame(); }
   int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
   void FocusDocument(int16_t doc) override { documents_.FocusDocument(doc); }
-  bool MagnifySpokenWordOn() override { return magnifier_.MagnifySpokenWordOn(); }
-  void ToggleMagnifySpokenWord() override { magnifier_.ToggleMagnifySpokenWord(); }
 
  private:
   mainframe::FrameSide& side_;
   Reading::FrameReading& reading_;
   WPModule::FramePrediction& prediction_;
   docwindow::FrameDocuments& documents_;
-  pageview::FrameMagnifier& magnifier_;
 };
 
 }  // namespace
@@ -182,8 +174,8 @@ void ProgramOptions::SpeechTestReset() { d_->window.SpeechTestReset(); }
 
 void ProgramOptions::AddCommands(app::CommandRegistry& commands) {
   d_->commandPorts = std::make_unique<CommandPorts>(
-      d_->side, d_->reading.Face(), d_->prediction.Face(), d_->windows, d_->magnifier);
-  Options::AddOptionsCommands(commands, *this, *d_->commandPorts);
+      d_->side, d_->reading.Face(), d_->prediction.Face(), d_->windows);
+  Options::AddOptionsCommands(commands, *this, *d_->commandPorts, d_->magnifier);
 }
 
 }  // namespace program

@@ -256,7 +256,7 @@ struct Program {
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), toolbarCommands);
     formats.AddCommands(commands);
     options.AddCommands(commands);
-    app::AddLockCommands(commands, lockFeatures, lockCommands);
+    app::AddLockCommands(commands, lockFeatures, lockCommands, magnifier);
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
@@ -700,8 +700,6 @@ struct Program {
     void ShowPredictionWindowWhileOn() override { p_.prediction.Face().ShowWindowWhileOn(); }
     int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
     void FocusDocument(int16_t doc) override { p_.windows.FocusDocument(doc); }
-    bool MagnifySpokenWordOn() override { return p_.magnifier.MagnifySpokenWordOn(); }
-    void ToggleMagnifySpokenWord() override { p_.magnifier.ToggleMagnifySpokenWord(); }
     zt::forms::Form* Owner() override { return p_.side.Frame(); }
     Program& p_;
   };

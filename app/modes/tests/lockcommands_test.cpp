@@ -11,6 +11,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/magnifierswitch.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/frmlockfeatures.h"
 #include "app/modes/tests/modesfixture.h"
@@ -25,8 +26,10 @@ namespace {
 
 using zt::forms::Form;
 
-// Reading, the prediction window and the document windows, logged.
-class RecordingPorts final : public modes_test::NullLockCommandPorts {
+// Reading, the prediction window, the document windows and the
+// magnifier, logged.
+class RecordingPorts final : public modes_test::NullLockCommandPorts,
+                             public app::MagnifierSwitch {
  public:
   explicit RecordingPorts(std::vector<std::string>& log) : log_(log) {}
   bool IsReading() override { return reading; }
@@ -61,7 +64,7 @@ class LockCommandTest : public modes_test::ModesTest {
     zt::registry::RegistryControl::Reset();
     app::LockFeaturesLastCategory = 1;
     app::SpeakButtonsOn = true;
-    app::AddLockCommands(commands, window, ports);
+    app::AddLockCommands(commands, window, ports, ports);
   }
   ~LockCommandTest() override {
     app::SpeakButtonsOn = false;

@@ -137,8 +137,6 @@ class NullLockCommandPorts : public app::LockCommandPorts {
   void ShowPredictionWindowWhileOn() override {}
   int16_t ActiveDocTag() override { return 0; }
   void FocusDocument(int16_t) override {}
-  bool MagnifySpokenWordOn() override { return false; }
-  void ToggleMagnifySpokenWord() override {}
   zt::forms::Form* Owner() override { return nullptr; }
 };
 

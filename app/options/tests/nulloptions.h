@@ -31,8 +31,6 @@ class NullOptionsCommandPorts : public OptionsCommandPorts {
   zt::forms::Form* Frame() override { return nullptr; }
   int16_t ActiveDocTag() override { return 0; }
   void FocusDocument(int16_t) override {}
-  bool MagnifySpokenWordOn() override { return false; }
-  void ToggleMagnifySpokenWord() override {}
 };
 
 }  // namespace Options::testing

@@ -9,6 +9,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/magnifierswitch.h"
 #include "app/frameface/messagebox.h"
 #include "app/options/tests/nulloptions.h"
 #include "platform/core/errors.h"
@@ -25,7 +26,8 @@ class RecordingOptions final : public testing::NullFrameOptions {
   std::vector<std::string>& log_;
 };
 
-class RecordingPorts final : public testing::NullOptionsCommandPorts {
+class RecordingPorts final : public testing::NullOptionsCommandPorts,
+                             public app::MagnifierSwitch {
  public:
   explicit RecordingPorts(std::vector<std::string>& log) : log_(log) {}
   bool IsReading() override { return reading; }
@@ -64,7 +66,7 @@ class OptionsCommandsTest : public ::testing::Test {
  protected:
   OptionsCommandsTest() {
     app::SpeakButtonsOn = true;
-    AddOptionsCommands(commands, options, ports);
+    AddOptionsCommands(commands, options, ports, ports);
   }
   ~OptionsCommandsTest() override { app::SpeakButtonsOn = false; }
   void Run() {
