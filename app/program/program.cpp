@@ -157,7 +157,7 @@ struct Program {
                    &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
                 notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
-                &readingPointers, &voiceNotes.Notes(), &speechTest),
+                &readingPointers, &voiceNotes.Notes(), &options),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
             &underlying.Editor(), &feedback, &underlying.Cache()),
@@ -582,14 +582,6 @@ struct Program {
     Program& p_;
   };
 
-  // What reading asks of the Options dialog, made before both.
-  struct OptionsSpeechTest final : Options::SpeechTest {
-    explicit OptionsSpeechTest(Program& p) : p_(p) {}
-    bool SpeechTestRunning() override { return p_.options.SpeechTestRunning(); }
-    void SpeechTestReset() override { p_.options.SpeechTestReset(); }
-    Program& p_;
-  };
-
   // The message box and the file dialogs, handed to every part that shows
   // one; they ask the voices, the magnifier and the frame (dialogPorts)
   // only once the program is made.
@@ -614,8 +606,6 @@ struct Program {
   // connected; handed to every part that reads or writes the user's
   // settings.
   PrefFileModule::PrefFiles prefs{&serverPrefs};
-
-  OptionsSpeechTest speechTest{*this};
 
   // What reading asks of the program or page that lent a window its text:
   // the browser link's, made later.
