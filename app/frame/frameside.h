@@ -20,6 +20,7 @@
 #include "app/options/optionsports.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/windowmagnifiersource.h"
+#include "app/reading/engine/readingcommands.h"
 
 namespace app {
 class ActiveCommandBar;
@@ -46,7 +47,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public pageview::MagnifierMainWindow,
                         public Online::OnlineCommandFrame,
                         public browserlink::WebCommandFrame,
-                        public Options::OptionsFrame {
+                        public Options::OptionsFrame,
+                        public Reading::ReadingCommandPorts {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -79,7 +81,7 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   void PrepareForCommand() override;
   // One step of the reading speed as the combo bars' spin button takes it;
   // false when the frame has no combo bars.
-  bool StepReadingSpeedOnBars(bool up);
+  bool StepReadingSpeedOnBars(bool up) override;
 
   // ---- the frame's own controls, as the Options dialog
   // (Options::OptionsFrame) and the browser link reach them

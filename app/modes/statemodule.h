@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "app/frameface/commandids.h"
+#include "app/modes/readmenus.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/toolchecks.h"
 
@@ -96,7 +97,7 @@ namespace app {
 // that reads or changes a command's or a frame button's state, over the
 // neighbours it is made with.  The program makes one and hands it to whoever
 // changes or reads tool states; a test makes its own.  UI thread only.
-class Modes final : public ToolStates {
+class Modes final : public ToolStates, public ReadMenus {
  public:
   explicit Modes(ModePorts neighbours);
   ~Modes() override;
@@ -197,13 +198,13 @@ class Modes final : public ToolStates {
   void SetStateNoText(bool noText);
 
   // Reading, writing format, scanning, pages and views.
-  void SetReadByMenu(int16_t unit);
-  void SetReadModeMenu(std::string_view caption);
+  void SetReadByMenu(int16_t unit) override;
+  void SetReadModeMenu(std::string_view caption) override;
   void SetSilentReadingTools();
   // The Language menu's check mark on the reading language's entry; the
   // reading language changed (voice, speed, setting) and checked.
   void CheckReadLanguageMenu();
-  void SetReadLanguage(int32_t language);
+  void SetReadLanguage(int32_t language) override;
   void EnableReadingSpeed(bool enable);
   void EnableFormatCombos(bool enable);
   void EnableLanguageCombos(bool enable);

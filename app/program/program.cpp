@@ -266,7 +266,7 @@ struct Program {
     network.AddCommands(commands);
     link.AddCommands(commands);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
-                                voices.Languages(), readingCommands, prefs);
+                                voices.Languages(), modes, side, prefs);
     receivers.spelling = &spelling.Face();
     receivers.vocabularySearch = &vocabulary.Lists();
     receivers.bubbleNote = &notes.BubbleSpeechEvents();
@@ -627,16 +627,6 @@ struct Program {
     Program& p_;
   };
   LendingLink lending{*this};
-  // What the Read menu's commands ask of the mode state and the frame.
-  struct ReadingCommandLink final : Reading::ReadingCommandPorts {
-    explicit ReadingCommandLink(Program& p) : p_(p) {}
-    void SetReadByMenu(int16_t unit) override { p_.modes.SetReadByMenu(unit); }
-    void SetReadModeMenu(std::string_view caption) override { p_.modes.SetReadModeMenu(caption); }
-    void SetReadLanguage(int32_t language) override { p_.modes.SetReadLanguage(language); }
-    bool StepSpeedOnBars(bool up) override { return p_.side.StepReadingSpeedOnBars(up); }
-    Program& p_;
-  };
-  ReadingCommandLink readingCommands{*this};
   // What the image selector asks of the key layer's highlighter and the
   // mode state.
   struct ImageSelectorLink final : pageview::PageCommandFrame {

@@ -7,6 +7,7 @@
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/frameface/commandregistry.h"
+#include "app/modes/readmenus.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/voicesface.h"
 #include "platform/core/text.h"
@@ -19,12 +20,12 @@ using Cmd = app::CommandId;
 void Speak(app::SpeechPorts& feedback, const std::string& text) { feedback.SpeakButtonName(text); }
 
 void SpeedCommand(app::SpeechPorts& feedback, vocalonModule::FrameVoices& voices,
-                  ReadingCommandPorts& ports, PrefFileModule::PrefFiles& prefs, bool up) {
+                  ReadingCommandPorts& frame, PrefFileModule::PrefFiles& prefs, bool up) {
   const int32_t s = Language::GetLanguageSpeed(app::Settings.ReadingLanguage_v8, prefs);
   const int32_t min = voices.ActiveVoiceMinSpeed();
   const int32_t max = voices.ActiveVoiceMaxSpeed();
   if (up ? s < max : min < s) {
-    if (!ports.StepSpeedOnBars(up)) voices.ChangeToolbarSpeed(up ? "Up" : "Down");
+    if (!frame.StepReadingSpeedOnBars(up)) voices.ChangeToolbarSpeed(up ? "Up" : "Down");
   } else {
     Speak(feedback, up ? "Reading speed at maximum" : "Reading speed at minimum");
   }
@@ -34,7 +35,8 @@ void SpeedCommand(app::SpeechPorts& feedback, vocalonModule::FrameVoices& voices
 
 void AddReadingCommands(app::CommandRegistry& commands, FrameReading& reading,
                         vocalonModule::FrameVoices& voices, app::LanguagePorts& languages,
-                        ReadingCommandPorts& ports, PrefFileModule::PrefFiles& prefs) {
+                        app::ReadMenus& menus, ReadingCommandPorts& frame,
+                        PrefFileModule::PrefFiles& prefs) {
   app::SpeechPorts& feedback = commands.Speech();
   // Start, pause and stop: nothing else, and the dispatcher leaves the
   // reading it started alone.
@@ -43,18 +45,18 @@ void AddReadingCommands(app::CommandRegistry& commands, FrameReading& reading,
   commands.Add(Cmd::mnuReadBack, [&reading](const app::CommandCall&) { reading.ReadPreviousUnit(); });
   commands.Add(Cmd::mnuReadForward, [&reading](const app::CommandCall&) { reading.ReadNextUnit(); });
   commands.Add(Cmd::mnuReadIncreaseReadingSpeed,
-               [&voices, &ports, &feedback, &prefs](const app::CommandCall&) {
-                 SpeedCommand(feedback, voices, ports, prefs, true);
+               [&voices, &frame, &feedback, &prefs](const app::CommandCall&) {
+                 SpeedCommand(feedback, voices, frame, prefs, true);
                });
   commands.Add(Cmd::mnuReadDecreaseReadingSpeed,
-               [&voices, &ports, &feedback, &prefs](const app::CommandCall&) {
-                 SpeedCommand(feedback, voices, ports, prefs, false);
+               [&voices, &frame, &feedback, &prefs](const app::CommandCall&) {
+                 SpeedCommand(feedback, voices, frame, prefs, false);
                });
   commands.Add(Cmd::mnuSilentReading, [&voices](const app::CommandCall&) { voices.ToggleSilentReading(); });
   // Read > Language: the entry's number is the language's id.
-  commands.Add(app::RunTimeCommand::kLangChoice, [&ports, &languages,
+  commands.Add(app::RunTimeCommand::kLangChoice, [&menus, &languages,
                                                  &feedback](const app::CommandCall& call) {
-    ports.SetReadLanguage(call.number);
+    menus.SetReadLanguage(call.number);
     Speak(feedback, "Reading language is " +
                         Language::GetLangDisplayNameFromID(app::Settings.ReadingLanguage_v8));
     Language::ShowLanguageStatus(languages);
@@ -70,9 +72,9 @@ void AddReadingCommands(app::CommandRegistry& commands, FrameReading& reading,
                         {Cmd::mnuReadBackMode, "Reading Test mode", "Reading Test"},
                         {Cmd::mnuReadBackAfter, "Listen and Read mode", "Listen and Read"}};
   for (const Mode& m : modes) {
-    commands.Add(m.id, [&ports, m, &feedback](const app::CommandCall&) {
+    commands.Add(m.id, [&menus, m, &feedback](const app::CommandCall&) {
       Speak(feedback, m.speech);
-      ports.SetReadModeMenu(m.mode);
+      menus.SetReadModeMenu(m.mode);
     });
   }
   const char* units[] = {"Word", "Phrase", "Line", "Sentence", "Paragraph", "Heading", "Highlight"};
@@ -81,9 +83,9 @@ void AddReadingCommands(app::CommandRegistry& commands, FrameReading& reading,
                             Cmd::mnuReadByHighlight};
   for (int16_t unit = 0; unit < 7; ++unit) {
     const std::string name = units[unit];
-    commands.Add(kUnits[unit], [&voices, &ports, unit, name, &feedback](const app::CommandCall&) {
+    commands.Add(kUnits[unit], [&voices, &menus, unit, name, &feedback](const app::CommandCall&) {
       Speak(feedback, "Reading by " + zt::text::LCase(name));
-      ports.SetReadByMenu(unit);
+      menus.SetReadByMenu(unit);
       if (unit == 1) voices.CheckPhraseUnitForLanguage();
     });
   }

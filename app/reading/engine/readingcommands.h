@@ -16,6 +16,7 @@ class PrefFiles;
 namespace app {
 class CommandRegistry;
 class LanguagePorts;
+class ReadMenus;
 }
 namespace vocalonModule {
 class FrameVoices;
@@ -25,28 +26,24 @@ namespace Reading {
 
 class FrameReading;
 
-// What the commands ask of the rest of the program.
+// What the commands ask of the frame.
 class ReadingCommandPorts {
  public:
   virtual ~ReadingCommandPorts() = default;
-  // The mode state's read menus and boxes: the unit (0 word to 6
-  // highlight), the mode by its caption ("Continuous"...), the reading
-  // language by its id.
-  virtual void SetReadByMenu(int16_t unit) = 0;
-  virtual void SetReadModeMenu(std::string_view caption) = 0;
-  virtual void SetReadLanguage(int32_t language) = 0;
   // One step of the speed on the frame's combo bars, as their spin
   // button does it; false when the frame has no combo bars.
-  virtual bool StepSpeedOnBars(bool up) = 0;
+  virtual bool StepReadingSpeedOnBars(bool up) = 0;
 };
 
-// Adds the procedures; all five outlive the registry's use of them.
+// Adds the procedures; all outlive the registry's use of them.
+// menus: the mode state's read menus; frame: the frame's combo bars.
 // languages: the voices and the status bar as the language procedures
 // ask them (the reading language's status); prefs: the user's preference
 // files, which hold the speeds chosen.
 void AddReadingCommands(app::CommandRegistry& commands, FrameReading& reading,
                         vocalonModule::FrameVoices& voices, app::LanguagePorts& languages,
-                        ReadingCommandPorts& ports, PrefFileModule::PrefFiles& prefs);
+                        app::ReadMenus& menus, ReadingCommandPorts& frame,
+                        PrefFileModule::PrefFiles& prefs);
 
 }  // namespace Reading
 

@@ -65,10 +65,7 @@ class NullFrameVoices : public vocalonModule::FrameVoices {
 
 class NullReadingCommandPorts : public ReadingCommandPorts {
  public:
-  void SetReadByMenu(int16_t) override {}
-  void SetReadModeMenu(std::string_view) override {}
-  void SetReadLanguage(int32_t) override {}
-  bool StepSpeedOnBars(bool) override { return false; }
+  bool StepReadingSpeedOnBars(bool) override { return false; }
 };
 
 }  // namespace Reading::testing

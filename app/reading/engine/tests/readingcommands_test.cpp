@@ -9,6 +9,7 @@
 #include "app/core/tests/nullcore.h"
 #include "app/core/usersettings.h"
 #include "app/frameface/tests/commandtest.h"
+#include "app/modes/readmenus.h"
 #include "app/reading/engine/tests/nullreadingcommands.h"
 
 namespace Reading {
@@ -46,7 +47,7 @@ class RecordingVoices final : public testing::NullFrameVoices {
   std::vector<std::string>& log_;
 };
 
-class RecordingPorts final : public testing::NullReadingCommandPorts {
+class RecordingPorts final : public testing::NullReadingCommandPorts, public app::ReadMenus {
  public:
   explicit RecordingPorts(std::vector<std::string>& log) : log_(log) {}
   void SetReadByMenu(int16_t unit) override { log_.push_back("SetReadByMenu " + std::to_string(unit)); }
@@ -57,7 +58,7 @@ class RecordingPorts final : public testing::NullReadingCommandPorts {
     log_.push_back("SetReadLanguage " + std::to_string(language));
     app::Settings.ReadingLanguage_v8 = language;
   }
-  bool StepSpeedOnBars(bool up) override {
+  bool StepReadingSpeedOnBars(bool up) override {
     if (!bars) return false;
     log_.push_back(std::string("bars ") + (up ? "up" : "down"));
     return true;
@@ -72,7 +73,7 @@ class ReadingCommandsTest : public app::testing::CommandTest {
  protected:
   ReadingCommandsTest() {
     app::Settings = {};
-    AddReadingCommands(commands, reading, voices, languages, ports, prefs);
+    AddReadingCommands(commands, reading, voices, languages, ports, ports, prefs);
   }
   ~ReadingCommandsTest() override { app::Settings = {}; }
 
