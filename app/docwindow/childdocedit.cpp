@@ -70,7 +70,7 @@ void frmChildDoc::EditCopy() {
     zt::Guard("EditCopy", [&] { n_.Modes().SetPasteEnabled(false); });
     return;
   }
-  zt::Guard("EditCopy", [&] { TextBox().SetClipboardAction(kCopy); });
+  zt::Guard("EditCopy", [&] { Text().TextBox().SetClipboardAction(kCopy); });
   zt::Guard("EditCopy", [&] { n_.Modes().SetPasteEnabled(IsEditable()); });
 }
 
@@ -83,13 +83,13 @@ void frmChildDoc::EditCut() {
     }
     zt::Guard("EditCut", [&] { Notes().ExecuteOnSelectedNote("Cut"); });
   } else {
-    ATX45Lib::ATX45& box = TextBox();
+    ATX45Lib::ATX45& box = Text().TextBox();
     // The box takes the selection off as it copies it.
     zt::Guard("EditCut", [&] { box.SetClipboardAction(kCut); });
     zt::Guard("EditCut", [&] {
-      if (autoSpellEnabled) n_.Spelling().AutoSpellRecheckWordKeepSel(DocTag(), box.SelStart());
+      if (Text().autoSpellEnabled) n_.Spelling().WindowRecheckWordKeepSel(DocTag(), box.SelStart());
     });
-    UpdateTextPageCount();
+    Text().UpdateTextPageCount();
   }
   zt::Guard("EditCut", [&] { n_.ReadingAloud().ResetReadingString(true); });
   zt::Guard("EditCut", [&] { MarkDirty(); });
@@ -121,7 +121,7 @@ void frmChildDoc::EditPaste() {
     zt::Guard("EditPaste", [&] { MarkDirty(); });
     return;
   }
-  ATX45Lib::ATX45& box = TextBox();
+  ATX45Lib::ATX45& box = Text().TextBox();
   int32_t from = 0;
   const std::string picture = ClipboardPictureFile();
   if (!picture.empty()) {
@@ -144,12 +144,12 @@ void frmChildDoc::EditPaste() {
     });
   }
   zt::Guard("EditPaste", [&] {
-    if (autoSpellEnabled) n_.Spelling().AutoSpellRecheckRange(DocTag(), from, box.SelStart());
+    if (Text().autoSpellEnabled) n_.Spelling().WindowRecheckRange(DocTag(), from, box.SelStart());
   });
   zt::Guard("EditPaste", [&] { n_.ReadingAloud().ResetReadingString(true); });
   zt::Guard("EditPaste", [&] { MarkDirty(); });
   // The page boxes name the count the text now has.
-  UpdateTextPageCount();
+  Text().UpdateTextPageCount();
 }
 
 std::string frmChildDoc::ImageSelString() {

@@ -155,7 +155,7 @@ void ChildDocPage::HighlightImageSelection(int16_t scrollType) {
 int16_t ChildDocPage::DocTag() const { return w_.DocTag(); }
 bool ChildDocPage::IsEditable() const { return w_.IsEditable(); }
 bool ChildDocPage::NoteAnchorsShown() const { return w_.ShowNoteAnns; }
-bool ChildDocPage::TextBox2Visible() const { return w_.TextBox2Visible(); }
+bool ChildDocPage::TextBox2Visible() const { return w_.Text().TextBox2Visible(); }
 double ChildDocPage::ZoomFactor() const { return w_.DocZoomFactor; }
 void ChildDocPage::MarkDirty() { w_.MarkDirty(); }
 void ChildDocPage::RightButtonPopup() { w_.RightButtonPopup(); }

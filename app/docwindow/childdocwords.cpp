@@ -44,16 +44,9 @@ std::string frmChildDoc::GetMouseOverWordText(int32_t n) {
                         [&] { return n_.PageView().WordText(DocTag(), n); });
 }
 
-void frmChildDoc::CheckAllTextDragDropEnabled() {
-  const bool on = app::Settings.EnableDragDrop;
-  zt::Guard("frmChildDoc::CheckAllTextDragDropEnabled()", [&] { TextBox1().EnableDragDrop(on); });
-  zt::Guard("frmChildDoc::CheckAllTextDragDropEnabled()", [&] {
-    d_->ToLower(Impl::kLowerDragDrop, [on](ATX45Lib::ATX45& box) { box.EnableDragDrop(on); });
-  });
-}
 
 void frmChildDoc::CheckDragDropEnabled() {
   Notes().CheckNoteEditingEnabled();
-  CheckAllTextDragDropEnabled();
+  Text().CheckAllTextDragDropEnabled();
 }
 

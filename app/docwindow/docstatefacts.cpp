@@ -66,7 +66,7 @@ int32_t DocumentStateFacts::SelectedWordCount(int16_t tag) {
 }
 int32_t DocumentStateFacts::TextSelLength(int16_t tag) {
   frmChildDoc* w = Window(docs_, tag);
-  return w && w->IsDisplayingText() ? w->TextBox().SelLength() : 0;
+  return w && w->IsDisplayingText() ? w->Text().TextBox().SelLength() : 0;
 }
 int32_t DocumentStateFacts::SelectedNoteSelLength(int16_t tag) {
   frmChildDoc* w = Window(docs_, tag);
@@ -89,11 +89,11 @@ bool DocumentStateFacts::ImageControlVisible(int16_t tag) { return IsDisplayingP
 bool DocumentStateFacts::MainTextBoxVisible(int16_t tag) { return IsDisplayingText(tag); }
 bool DocumentStateFacts::FootnotePaneCurrent(int16_t tag) {
   frmChildDoc* w = Window(docs_, tag);
-  return w && w->BoxInUse() == 2;
+  return w && w->Text().BoxInUse() == 2;
 }
 bool DocumentStateFacts::FootnotePaneVisible(int16_t tag) {
   frmChildDoc* w = Window(docs_, tag);
-  return w && w->TextBox2Visible();
+  return w && w->Text().TextBox2Visible();
 }
 bool DocumentStateFacts::IsOwnFormat(int16_t tag) {
   app::DocModel* m = ModelOf(tag);

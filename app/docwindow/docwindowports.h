@@ -24,6 +24,7 @@
 #include "app/docwindow/data/noteoptions.h"
 #include "app/documents/model/docmodel.h"
 #include "app/docwindow/thumbnailevents.h"
+#include "app/spelling/windowspelling.h"
 #include "app/voicenotes/windowvoicenotes.h"
 
 namespace zt::forms {
@@ -358,11 +359,14 @@ class WindowOcrPorts {
 };
 
 // ---------------------------------------------------------------------------
-// Spelling and word prediction.
-class WindowSpellingPorts {
+// Spelling: the interactive check's state, spell-as-you-type (the
+// spelling's own, Spelling::AutoSpell).
+using WindowSpellingPorts = Spelling::WindowSpelling;
+
+// Word prediction as the student types in a window's text box or notes.
+class WindowPredictionPorts {
  public:
-  virtual ~WindowSpellingPorts() = default;
-  virtual bool IsSpellCheckRunning() = 0;
+  virtual ~WindowPredictionPorts() = default;
   virtual bool WordPredictionOn() = 0;
   virtual void WPClearDialog(int16_t firstBox) = 0;
   // True when word prediction took the key.
@@ -381,16 +385,6 @@ class WindowSpellingPorts {
                              const std::shared_ptr<Docuvant::CAnnotationBase>& note) = 0;
   virtual void WPNoteKeyPressed(int& character, const std::shared_ptr<Docuvant::CAnnotationBase>& note) = 0;
   virtual void WPNoteCaretMoved(const std::shared_ptr<Docuvant::CAnnotationBase>& note) = 0;
-  // The window opened its document or turned to another page: its marks
-  // are made when its text box next gets the focus.
-  virtual void AutoSpellQueueCheck(int16_t doc) = 0;
-  // Spell-as-you-type on the window's text box in use.
-  virtual void AutoSpellStartDocument(int16_t doc) = 0;
-  virtual void AutoSpellCaretMoved(int16_t doc) = 0;
-  virtual void AutoSpellKeyUp(int16_t doc, int keyCode) = 0;
-  virtual void AutoSpellLostFocus(int16_t doc, int32_t caret) = 0;
-  virtual void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) = 0;
-  virtual void AutoSpellRecheckWordKeepSel(int16_t doc, int32_t position) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -544,6 +538,7 @@ struct DocWindowPortSet {
   std::shared_ptr<Docuvant::IAnnotationFactory> annotationKinds;
   // The voice notes and bookmarks of the windows' pages.
   SoundModule::WindowVoiceNotes* voiceNotes = nullptr;
+  WindowPredictionPorts* prediction = nullptr;
 };
 
 // The ports as the windows call them.  The program makes one for all its
@@ -564,6 +559,7 @@ class DocWindowPorts {
   SoundModule::WindowVoiceNotes& VoiceNotes() const { return *seams_.voiceNotes; }
   WindowOcrPorts& Ocr() const { return *seams_.ocr; }
   WindowSpellingPorts& Spelling() const { return *seams_.spelling; }
+  WindowPredictionPorts& Prediction() const { return *seams_.prediction; }
   WindowToolbarsPorts& Toolbars() const { return *seams_.toolbars; }
   WindowOnlinePorts& Online() const { return *seams_.online; }
   WindowWritingPorts& Writing() const { return *seams_.writing; }

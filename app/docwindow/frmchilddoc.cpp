@@ -143,7 +143,7 @@ class SeparatorHandler : public zt::forms::HostedControlHandler {
 }  // namespace
 
 frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::DocWindowPorts& n)
-    : window(w), pageEvents(w.Page(), n), textEvents(w, n) {
+    : window(w), pageEvents(w.Page(), n), textEvents(w.Text(), n) {
   image = std::make_unique<Docuvant::CDocuvantCtrl>(n.AnnotationKinds());
   image->SetUserMode(true);
   image->CreateControlWindow(w, "ImageControl");
@@ -297,7 +297,7 @@ void frmChildDoc::WireTextBox(ATX45Lib::ATX45& box, int n) {
   // boxes and status show them while this is the window they show.
   box.LayoutDone = [this] {
     if (unloading_) return;
-    UpdateTextPageCount();
+    Text().UpdateTextPageCount();
     if (doc_ && n_.Documents().ActiveDocTag() == DocTag())
       zt::Guard("frmChildDoc.LayoutDone", [&] { n_.PageView().UpdatePageSelection(DocTag()); });
   };
@@ -325,21 +325,13 @@ void frmChildDoc::PaintRuler(zt::forms::Canvas& canvas) {
   Ruler::Paint(canvas, d_->rulerTicks, d_->rulerMarkers, d_->ruler->Enabled(), zt::forms::Runtime::TwipsPerPixelX());
 }
 
-void frmChildDoc::UpdateRulerMarkers() {
-  zt::Guard("Ruler::UpdateRulerMarkers()", [&] {
-    if (!d_->ruler->Visible() || d_->rulerDrag != 0) return;
-    ATX45Lib::ATX45& box = TextBox();
-    d_->rulerMarkers = Ruler::ReadMarkers(box, box.DocWidth() > 0 ? box.DocWidth() : box.Width());
-    d_->ruler->Refresh();
-  });
-}
 
 void frmChildDoc::RulerMouse(int kind, int button, int32_t x) {
   zt::Guard("frmChildDoc::pctRuler_Mouse()", [&] {
     if (!d_->ruler->Enabled() || !(button & 1) || IsDisplayingPicture()) return;
-    ATX45Lib::ATX45& box = TextBox();
+    ATX45Lib::ATX45& box = Text().TextBox();
     const int32_t width = box.DocWidth() > 0 ? box.DocWidth() : box.Width();
-    const bool lower = BoxInUse() == 2;
+    const bool lower = Text().BoxInUse() == 2;
     if (kind == 0) {
       d_->rulerDrag = Ruler::HitMargin(d_->rulerMarkers, x);
       d_->rulerLastX = x;
@@ -372,11 +364,10 @@ void frmChildDoc::RulerMouse(int kind, int button, int32_t x) {
     // Indents and tabs are formatting a plain-text save would lose.
     if (doc_) doc_->ContainsComplexText = true;
     if (app::Settings.ShowRuler) MarkDirty();
-    UpdateRulerMarkers();
+    Text().UpdateRulerMarkers();
   });
 }
 
-void frmChildDoc::SpeakTyping(int character) { n_.Writing().SpeakTyping(DocTag(), character); }
 
 WindowState& frmChildDoc::S() const { return n_.State(); }
 
@@ -481,18 +472,6 @@ int16_t frmChildDoc::DocTag() const {
 Docuvant::CDocuvantCtrl& frmChildDoc::ImageControl() { return *d_->image; }
 
 Docuvant::CDocuvantCtrl& frmChildDoc::ImageControlPrint() { return *d_->imagePrint; }
-ATX45Lib::ATX45& frmChildDoc::TextBox1() { return *d_->text1; }
-ATX45Lib::ATX45& frmChildDoc::TextBox2() { return d_->Lower(); }
-void frmChildDoc::SetBoxesWriteProtect(int16_t value) {
-  d_->text1->SetWriteProtect(value);
-  d_->ToLower(Impl::kLowerWriteProtect, [value](ATX45Lib::ATX45& box) { box.SetWriteProtect(value); });
-}
-ATX45Lib::ATX45& frmChildDoc::TextBoxPrint() { return d_->TextPrint(); }
-ATX45Lib::ATX45& frmChildDoc::TextBox() {
-  // In the underlying-text mode the window's text commands act on its edit box.
-  if (n_.Ocr().EditUnderlyingTextActive() && n_.Ocr().EditUnderlyingTextDocTag() == DocTag()) return d_->EditOcrBox();
-  return lowerInUse_ ? d_->Lower() : *d_->text1;
-}
 ATX45Lib::ATX45& frmChildDoc::EditOCRTextBox() { return d_->EditOcrBox(); }
 zt::forms::Label& frmChildDoc::lblEditOCR() { return *d_->editOcrLabel; }
 zt::forms::TextBox& frmChildDoc::txtEditOCR() { return *d_->editOcrField; }
@@ -503,7 +482,6 @@ zt::forms::PictureBox& frmChildDoc::imgClose() { return *d_->closeBox; }
 zt::forms::PictureBox& frmChildDoc::pctRuler() { return *d_->ruler; }
 PageImageEvents& frmChildDoc::PageEvents() { return d_->pageEvents; }
 TextBoxEvents& frmChildDoc::TextEvents() { return d_->textEvents; }
-ATX45Lib::TextDocument& frmChildDoc::Box(int box) { return box == 2 ? d_->Lower() : *d_->text1; }
 
 // ---- creation -----------------------------------------------------------------
 
@@ -534,7 +512,7 @@ void frmChildDoc::OnLoad() {
     d_->textBackupTimer->SetInterval(60000);
     d_->textBackupTimer->SetEnabled(app::Settings.AutoBackupText);
   });
-  step([&] { CheckAllTextDragDropEnabled(); });
+  step([&] { Text().CheckAllTextDragDropEnabled(); });
   step([&] {
     zt::forms::WatchFrame(
         *this, [this] { FormResize(); },
@@ -548,7 +526,7 @@ void frmChildDoc::OnLoad() {
 void frmChildDoc::DefaultDocumentData() {
   zt::Guard("DefaultDocumentData", [&] {
     unloading_ = false;
-    lowerInUse_ = false;
+    Text().SetBoxInUse(1);
     NoteRatio = 0.25f;
     BeingTiled = IsExtractedTextDocument = bThumbView = false;
     HighestSoundID = 0;
@@ -560,7 +538,7 @@ void frmChildDoc::DefaultDocumentData() {
     soundID = -1;
     formFileIsIEControl_ = false;
     FileSaveEncryptionScheme = 0;
-    autoSpellEnabled = autoSpellSpellCheckQueued = false;
+    Text().autoSpellEnabled = Text().autoSpellSpellCheckQueued = false;
     bZoneEdited = false;
     nMozillaSocket = -1;
     LocalPronFile.clear();
@@ -641,7 +619,7 @@ void frmChildDoc::OnActivate() {
     n_.Modes().UpdateEditCommands(tag);
   });
   step([&] {
-    if (IsDisplayingText() && lowerInUse_) n_.Modes().SetDocumentStateAndNotes(tag, 1, false);
+    if (IsDisplayingText() && Text().BoxInUse() == 2) n_.Modes().SetDocumentStateAndNotes(tag, 1, false);
   });
   step([&] {
     if (!firstActivation_ && d_->imageShown) SetIsPicture();
@@ -659,7 +637,7 @@ void frmChildDoc::OnActivate() {
       d_->pageEvents.HighlightImageSelection(0);
       if (doc_) doc_->bDisplayingColor = false;  // the colour layer is not shown yet
     } else {
-      SetTextCaretWidth();
+      Text().SetTextCaretWidth();
       if (doc_) doc_->bDisplayingColor = doc_->bDisplaying150DPIColor = false;
     }
   });
@@ -712,7 +690,7 @@ void frmChildDoc::Deactivate() {
   step([&] {
     n_.PageView().ImageViewChanged(tag);
     n_.ReadingAloud().StopReadingOnUserAction();
-    TurnOffBlinkingCursor();
+    Text().TurnOffBlinkingCursor();
     n_.Modes().RestorePendingSelection(tag, true);
   });
   step([&] {
@@ -832,7 +810,7 @@ void frmChildDoc::OnUnload() {
     if (mainframe::TutorialDocTag == tag) mainframe::TutorialDocTag = 0;
   });
   step([&] { n_.Notes().ForceCloseStickyOrTextNoteEdit(tag); });
-  step([&] { n_.Spelling().TurnOffWordPrediction(); });
+  step([&] { n_.Prediction().TurnOffWordPrediction(); });
   step([&] {
     n_.Notes().RemoveAllAnnotations(tag);
     page_.ForgetRubberBand();
@@ -855,7 +833,7 @@ void frmChildDoc::OnUnload() {
     n_.Ocr().HFEditorQuit();
     n_.PageView().ImageViewChanged(tag);
     n_.ReadingAloud().ResetReading();
-    TurnOffBlinkingCursor();
+    Text().TurnOffBlinkingCursor();
   });
   // The frame's page line and boxes are the active window's: a window
   // closed behind it (Close All) leaves them to it.

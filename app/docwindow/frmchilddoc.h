@@ -21,6 +21,7 @@
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/childdocnotes.h"
 #include "app/docwindow/childdocpage.h"
+#include "app/docwindow/childdoctext.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/pageimageevents.h"
@@ -67,7 +68,6 @@ struct WindowActivation;
 
 class frmChildDoc : public zt::forms::Form,
                     public app::DocEvents,
-                    public docwindow::TextBoxPorts,
                     public docwindow::ThumbnailEvents {
  public:
   // The neighbours and the activation are the program's and outlive the
@@ -174,7 +174,7 @@ class frmChildDoc : public zt::forms::Form,
   std::string ImageSelString();
   // The right-button pop-up menu over the window (release of the right
   // button or the context-menu key).
-  void RightButtonPopup() override;
+  void RightButtonPopup();
   // ---- the page word under the mouse (where it last moved over the page)
   // The word's number, -1 when the mouse is over none (or only near one).
   int32_t GetMouseOverVirWordNum();
@@ -184,8 +184,6 @@ class frmChildDoc : public zt::forms::Form,
   std::string GetMouseOverWordText(int32_t n);
 
   // ---- the switches of the notes and the text boxes
-  // Text dropped onto the text boxes, by the EnableDragDrop setting.
-  void CheckAllTextDragDropEnabled();
   // The notes' switches and the text boxes' drops follow the settings.
   void CheckDragDropEnabled();
 
@@ -195,13 +193,13 @@ class frmChildDoc : public zt::forms::Form,
   void ReRecognizeCurrentPage();
 
   // ---- dirty state and services
-  void MarkDirty() override;
-  void MarkExtraDirty() override;
+  void MarkDirty();
+  void MarkExtraDirty();
   void MarkVeryDirty();
   void MarkClean();
   bool IsDirty() const;
   void SavePosition();
-  void SetTextType() override;
+  void SetTextType();
   std::string HTMLString();
 
   // ---- the thumbnail control's events
@@ -213,14 +211,6 @@ class frmChildDoc : public zt::forms::Form,
   // ---- controls
   Docuvant::CDocuvantCtrl& ImageControl();
   Docuvant::CDocuvantCtrl& ImageControlPrint();
-  ATX45Lib::ATX45& TextBox1();
-  ATX45Lib::ATX45& TextBox2();
-  // Both panes' write protection; a lower pane not made yet takes it when
-  // it is.
-  void SetBoxesWriteProtect(int16_t value);
-  ATX45Lib::ATX45& TextBoxPrint();
-  // The box in use (TextBox1, or TextBox2 in the lower pane).
-  ATX45Lib::ATX45& TextBox();
   docwindow::ThumbnailControl& Miniara();
   // The page view's part of this window (null when it has none).
   docwindow::WindowPageView* PageViewPart() const;
@@ -253,7 +243,6 @@ class frmChildDoc : public zt::forms::Form,
   int16_t IsMasterDocument = 0, MasterDocument = 0;
   int32_t soundID = -1;
   int32_t FileSaveEncryptionScheme = 0;
-  bool autoSpellEnabled = false, autoSpellSpellCheckQueued = false;
   bool bZoneEdited = false;
   int16_t DocZoomPercent = 100, DocLastZoomPercent = 100, NoteZoomPercent = 100;
   double DocZoomFactor = 1.0;
@@ -271,46 +260,18 @@ class frmChildDoc : public zt::forms::Form,
   void DocumentChanged(app::DocModel& doc, uint32_t what) override;
 
   // ---- what the page view, the notes and the text boxes ask of the window
-  int16_t DocTag() const override;
+  int16_t DocTag() const;
   bool IsEditable() const;
-  bool TextBox2Visible() const;
   // The thumbnails follow the page's scroll.
   void CheckThumbnailDisplay();
   // The page image takes the focus (while it shows a page).
-  void TakeFocus() override;
-  void UnloadSelf() override;
-
-  // ---- TextBoxPorts
-  ATX45Lib::TextDocument& Box(int box) override;
-  int BoxInUse() const override { return lowerInUse_ ? 2 : 1; }
-  void SetBoxInUse(int box) override { lowerInUse_ = box == 2; }
-  bool FileReadOnly() const override;
-  bool ShowsTip() const override;
-  bool AutoSpellEnabled() const override { return autoSpellEnabled; }
-  bool TakeAutoSpellQueued() override {
-    const bool queued = autoSpellSpellCheckQueued;
-    autoSpellSpellCheckQueued = false;
-    return queued;
-  }
-  void FocusDocumentText() override;
-  void SetTextCaretWidth() override;
-  void Beep() override {}
-  void SetTextPages(int32_t pages) override;
-  bool LastPageButtonShowsNumber() const override { return false; }
-  void UpdateTextPageCount() override;
-  void UpdateWritingControls() override;
-  // The ruler's margin lines and tab marks from the paragraph at the caret.
-  void UpdateRulerMarkers() override;
-  void RemoveImageSelection() override;
-  void TurnOffBlinkingCursor() override;
-  void SpeakTyping(int character) override;
-  void ForgetFootnote() override;
-  void ForgetSound() override { soundID = -1; }
-  void OpenURL(const std::string& target) override;
-  // The links and history of the reference article shown here.
-  docwindow::OnlineRefLinks* OnlineReference() override { return &onlineRefLinks_; }
+  void TakeFocus();
+  void UnloadSelf();
 
   // ---- the window's roles
+  // The text box: the main box and the footnote pane, the caret, the ruler.
+  docwindow::ChildDocText& Text() { return text_; }
+  const docwindow::ChildDocText& Text() const { return text_; }
   // The page view: the page image's size, scrolling, rubber band, pointers.
   docwindow::ChildDocPage& Page() { return page_; }
   const docwindow::ChildDocPage& Page() const { return page_; }
@@ -326,6 +287,7 @@ class frmChildDoc : public zt::forms::Form,
  private:
   // The roles reach the window's controls.
   friend class docwindow::ChildDocPage;
+  friend class docwindow::ChildDocText;
   void PlaceLayout(const docwindow::Layout& layout);
   // Hands the box's events (n: 1 upper, 2 lower) to the window.
   void WireTextBox(ATX45Lib::ATX45& box, int n);
@@ -373,6 +335,7 @@ class frmChildDoc : public zt::forms::Form,
   std::shared_ptr<docwindow::WindowActivation> activation_;
   std::unique_ptr<Impl> d_;
   docwindow::ChildDocPage page_{*this, n_};
+  docwindow::ChildDocText text_{*this, n_};
   docwindow::ChildDocNotes notes_{*this, n_};
   app::DocModel* doc_ = nullptr;
   // Before the data core, which holds them, so that they outlive it.
@@ -382,14 +345,10 @@ class frmChildDoc : public zt::forms::Form,
   std::unique_ptr<app::ChildDocData> data_;
   // Over data_: made with it and let go of first.
   std::unique_ptr<Notes::LayerNotes> layerNotes_;
-  docwindow::OnlineRefLinks onlineRefLinks_;
   bool unloading_ = false;
   bool firstActivation_ = true;
   bool beingDeactivated_ = false;
-  // The caret width is being measured (the caret steps over a character).
-  bool measuringCaret_ = false;
   bool layingOut_ = false;
-  bool lowerInUse_ = false;
   bool formFileIsIEControl_ = false;
   bool skipQuery_ = false;
   docwindow::Arrangement arrangement_ = docwindow::Arrangement::kNone;

@@ -73,7 +73,7 @@ void PageImageEvents::MouseDownImage(int16_t button, int16_t shift, int32_t x, i
     // the mouse; a refused activation leaves the press at that.
     if (S().currentDocumentTag != doc) host_.BecomeActiveWindow();
     if (S().currentDocumentTag != doc) return;
-    if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPClearDialog(0);
+    if (n_.Prediction().WordPredictionOn()) n_.Prediction().WPClearDialog(0);
     bool toSelection = false;
     if (button == 1 && S().imageInteractionState == kInteractionIdle) {
       n_.Modes().RestorePendingSelection(doc, true);

@@ -390,7 +390,7 @@ void ChildDocNotes::FlushStickyOrTextNote(int32_t nIndex) {
     if (!page) return;
     const std::string temp = fileModule::GetUniqueTmpFileName(n_.Documents());
     Data()->CacheHSN(false);
-    ATX45Lib::TextDocument& box = w_.Box(3);
+    ATX45Lib::TextDocument& box = w_.Text().Box(3);
     const AnnotationRef& a = Data()->Fields.objSelectedNote;
     box.SetText("");
     Docuvant::FontPtr font;
@@ -589,13 +589,13 @@ void ChildDocNotes::NoteGotFocus(const AnnotationRef& a) {
     }
     w_.Page().ImageControlActivated();
     n_.PageView().CollapseImageSelection(tag);
-    w_.RemoveImageSelection();
+    w_.Text().RemoveImageSelection();
     S().noteHasFocus = true;
     const int16_t n = GetNoteIndexNumber(a);
     zt::Report(n >= 0, "Annotation Event, GotFocus, no Index");
     zt::Report(IsStickyOrTextNote(n), "Annotation Event, GotFocus, not Sticky or Text");
     if (IsTextNoteAnnotation(n)) SetBool(a, "Transparent", true);
-    if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPNoteCaretMoved(a);
+    if (n_.Prediction().WordPredictionOn()) n_.Prediction().WPNoteCaretMoved(a);
     Data()->Fields.objSelectedNote = a;
     app::Modes& modes = n_.Modes();
     modes.UpdateNoteTools(tag);
@@ -693,16 +693,16 @@ void ChildDocNotes::NoteKeyDown(const AnnotationRef& a, int32_t& keyCode, int32_
   }
   if (!Data() || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
   S().lastTypedKey = 0;
-  if (n_.Spelling().WordPredictionOn() && n_.Spelling().WPNoteKeyDown(keyCode, shift, a)) keyCode = 0;
+  if (n_.Prediction().WordPredictionOn() && n_.Prediction().WPNoteKeyDown(keyCode, shift, a)) keyCode = 0;
 }
 
 void ChildDocNotes::NoteKeyPress(const AnnotationRef& a, int32_t character) {
   if (!Data() || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
   if (character != 8) S().lastTypedKey = character;
-  if (!n_.Spelling().WordPredictionOn()) return;
+  if (!n_.Prediction().WordPredictionOn()) return;
   // The note has inserted the character already: dropping it changes nothing.
   int c = character;
-  n_.Spelling().WPNoteKeyPressed(c, a);
+  n_.Prediction().WPNoteKeyPressed(c, a);
 }
 
 void ChildDocNotes::NoteKeyUp(const AnnotationRef& a) {
@@ -722,8 +722,8 @@ void ChildDocNotes::NoteSelChange(const AnnotationRef& a) {
   const bool selected = a && !SelText(a).empty();
   n_.Modes().EnableTool(app::CommandId::mnuCopy, selected);
   n_.Modes().EnableTool(app::CommandId::mnuCut, selected);
-  w_.RemoveImageSelection();
-  if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPNoteCaretMoved(a);
+  w_.Text().RemoveImageSelection();
+  if (n_.Prediction().WordPredictionOn()) n_.Prediction().WPNoteCaretMoved(a);
 }
 
 bool ChildDocNotes::ExecuteOnSelectedNote(const std::string& function) {

@@ -21,7 +21,7 @@ void ApplyStoredTextSettings(app::Documents& table, FrameDocuments& documents) {
   for (const WindowEntry& entry : documents.OpenWindows()) {
     frmChildDoc* w = Window(table, entry.docTag);
     if (!w || !w->IsEditable() || !w->IsDisplayingText()) continue;
-    for (ATX45Lib::ATX45* box : {&w->TextBox1(), &w->TextBox2()}) {
+    for (ATX45Lib::ATX45* box : {&w->Text().TextBox1(), &w->Text().TextBox2()}) {
       const int16_t protect = box->WriteProtect();
       const int32_t start = box->SelStart(), length = box->SelLength();
       const int32_t scroll = box->ScrollVert();
@@ -41,8 +41,8 @@ void ApplyStoredTextSettings(app::Documents& table, FrameDocuments& documents) {
       // headings, its sizes), on the selection: at a caret only what is
       // typed next takes the font.
       const bool plainText = w->Model() && w->Model()->FormFileIsASCIIText();
-      const bool wholeText = box == &w->TextBox1() && plainText;
-      const bool takesFont = entry.docTag == active && !(wholeText && w->BoxInUse() == 2);
+      const bool wholeText = box == &w->Text().TextBox1() && plainText;
+      const bool takesFont = entry.docTag == active && !(wholeText && w->Text().BoxInUse() == 2);
       if (takesFont && !wholeText) storedFont();
       box->SetSelStart(0);
       box->SetSelLength(box->TextLength());

@@ -175,8 +175,8 @@ void UnderlyingEditWindows::EnterWindow(int16_t doc) {
   if (!w) return;
   windows_.Highlights().CancelHighlighter(doc);
   if (w->Data()) w->Data()->Tables().ImageControlRemoveNoteAnnotations();
-  w->RemoveImageSelection();
-  w->TurnOffBlinkingCursor();
+  w->Text().RemoveImageSelection();
+  w->Text().TurnOffBlinkingCursor();
   windows_.Ocr().InvalidatePageCaches();
 }
 void UnderlyingEditWindows::LeaveWindow(int16_t doc) {

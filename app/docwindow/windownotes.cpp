@@ -74,7 +74,7 @@ int32_t FindTextTag(ATX45Lib::TextDocument& box, int32_t tag, int32_t& length) {
 // cannot be read opens the note with the text the table holds (empty
 // when none), after a report; the other notes are not touched.
 void ShowNotePage(frmChildDoc& w, int16_t doc, int32_t id, const std::string& tableText) {
-  ATX45Lib::TextDocument& box = w.TextBox2();
+  ATX45Lib::TextDocument& box = w.Text().TextBox2();
   box.SetText("");
   bool shown = false;
   zt::Guard("DisplayFootnotePage", [&] {
@@ -94,7 +94,7 @@ void ShowNotePage(frmChildDoc& w, int16_t doc, int32_t id, const std::string& ta
 // The footnotes of a text document numbered 1, 2, 3 ... in text order.
 void RenumberTextFootnotes(frmChildDoc& w) {
   zt::Guard("fixFootnoteNumbersText", [&] {
-    ATX45Lib::TextDocument& box = w.TextBox1();
+    ATX45Lib::TextDocument& box = w.Text().TextBox1();
     const Highlight::HighlightColours colours([](int16_t n) { return docwindow::ColorNumberToRGB(n); });
     Highlight::TextPositions pos(box, colours);
     app::AnnotationTables* t = w.Data() ? &w.Data()->Tables() : nullptr;
@@ -217,7 +217,7 @@ class WindowAnchors final : public TeacherNotes::NoteAnchors {
   int32_t IndexFromId(int32_t id) override { return Highlight::GetNoteIndexFromID(t_, id); }
   int32_t NextFootnoteAnchor(int32_t position, int32_t& tag, int32_t& length) override {
     const Highlight::HighlightColours colours([](int16_t n) { return docwindow::ColorNumberToRGB(n); });
-    Highlight::TextPositions pos(w_.TextBox(), colours);
+    Highlight::TextPositions pos(w_.Text().TextBox(), colours);
     const int32_t r = pos.NextFootnotePosInText(position, true, tag, length);
     return r >= Highlight::kNotFoundPosition ? -1 : r;
   }
@@ -255,7 +255,7 @@ std::optional<BubbleAnchorRect> ScreenAnchor(WindowNotes::PagePorts& page, TextB
     if (!text) return;
     // The anchor is measured by selecting it; the student's selection and
     // the box's protection come back afterwards.
-    ATX45Lib::ATX45& box = w.TextBox();
+    ATX45Lib::ATX45& box = w.Text().TextBox();
     const int16_t protect = box.WriteProtect();
     const int32_t selStart = box.SelStart(), selLength = box.SelLength();
     box.SetWriteProtect(ATX45Lib::kProgramWrites);
@@ -475,7 +475,7 @@ void WindowNotes::CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) {
     modes_.CheckTool(app::CommandId::mnuAddSound, kind == 4);
     StopReadingAloud(*w);
     placement_ = kind;
-    w->RemoveImageSelection();
+    w->Text().RemoveImageSelection();
     const char* what = kind == 2 ? "text" : kind == 3 ? "sticky" : "voice";
     SetStatus(std::string("Point mouse to desired position and click to create ") + what + " note.");
     PointerOnAll(kind == 4 ? 2 : 3);
@@ -534,7 +534,7 @@ void WindowNotes::MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) {
     if (w->Ports().Highlights().AnnotationAtPosition(word, doc)) return;
     t->SetNotePosition(index, position);
     w->Data()->CacheHSN(false);
-    w->RemoveImageSelection();
+    w->Text().RemoveImageSelection();
     AnnotateNotes(doc);
     SelectFootnote(doc, noteId, true);
     w->MarkExtraDirty();
@@ -577,7 +577,7 @@ void WindowNotes::SelectFootnote(int16_t doc, int32_t id, bool flag) {
     t->SetAnnListSlot(app::AnnListKind::kNote, index, nullptr);
     if (const AnnotationRef a = page_.SelectAnchor(*w, old, IsBubbleText(t->GetNoteText(index)), flag, x, y))
       t->SetAnnListSlot(app::AnnListKind::kNote, index, a);
-    if (flag) w->RemoveImageSelection();
+    if (flag) w->Text().RemoveImageSelection();
   });
 }
 
@@ -616,14 +616,14 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
       id = t.GetNoteIdent(index);
       t.SetNotePosition(index, w->Ports().Ocr().Layer().VirIndexToWordNumber(word));
       w->Data()->CacheHSN(false);
-      w->RemoveImageSelection();
+      w->Text().RemoveImageSelection();
       // The redraw sorts the table: the open index follows its note.
       AnnotateNotes(doc);
       SelectFootnote(doc, id, true);
     } else {
       // A footnote in a text document anchors to the selected text, else
       // to the word at the caret, else to a text written for it.
-      ATX45Lib::ATX45& box = w->TextBox1();
+      ATX45Lib::ATX45& box = w->Text().TextBox1();
       if (TextBoxModule::ExtObjectWithinSelection(box)) {
         Refuse("There is a picture at this position.");
         return;
@@ -712,7 +712,7 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
     if (bubble) {
       // A bubble note never opens in the pane: it pops up while reading.
       w->OpenFootnoteIndex = -1;
-      if (!w->IsDisplayingPicture()) w->TextBox1().SetFocus();
+      if (!w->IsDisplayingPicture()) w->Text().TextBox1().SetFocus();
       w->MarkExtraDirty();
       return;
     }
@@ -720,10 +720,10 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
     w->Model()->FootnoteID = id;
     selectedFootnote_ = id;
     page_.TileFootnotePane(doc);
-    w->TextBox2().SetText("");
+    w->Text().TextBox2().SetText("");
     // Spell-as-you-type takes the pane's text once the pane has the focus.
-    w->Ports().Spelling().AutoSpellQueueCheck(doc);
-    w->TextBox2().SetFocus();
+    w->Ports().Spelling().autoSpellQueueCheck(doc);
+    w->Text().TextBox2().SetFocus();
     w->MarkExtraDirty();
     modes_.UpdateAnnotationTools(false);
     modes_.EnablePageNavigation(false);
@@ -750,7 +750,7 @@ void WindowNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
     if (IsBubbleText(t.GetNoteText(index))) {
       int32_t start = 0, length = 0;
       if (!w->IsDisplayingPicture())
-        start = std::max(FindTextTag(w->TextBox(), Highlight::kFootnoteTag + id, length), 0);
+        start = std::max(FindTextTag(w->Text().TextBox(), Highlight::kFootnoteTag + id, length), 0);
       PopupBubbleHelp(doc, static_cast<int16_t>(index), start, length);
       return;
     }
@@ -760,15 +760,15 @@ void WindowNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
     if (w->IsDisplayingPicture() && t.GetNoteType(index) == nt::kFootnote && position != -1)
       w->Ports().PageView().SetImageSelection(doc, position, 1);
     ShowNotePage(*w, doc, id, t.GetNoteText(index));
-    w->Ports().Spelling().AutoSpellQueueCheck(doc);
+    w->Ports().Spelling().autoSpellQueueCheck(doc);
     selectedFootnote_ = id;
     modes_.UpdateAnnotationTools(false);
-    w->TextBox2().SetFocus();
+    w->Text().TextBox2().SetFocus();
     modes_.EnablePageNavigation(false);
     if (app::Settings.ReadNoteWhenOpened) {
       // The opened note is read aloud at once, from its pane.
-      w->SetBoxInUse(2);
-      w->TextBox2().SetFocus();
+      w->Text().SetBoxInUse(2);
+      w->Text().TextBox2().SetFocus();
       w->Ports().ReadingAloud().StartReadingQuiet();
     }
   });
@@ -783,7 +783,7 @@ void WindowNotes::CloseFootnote(int16_t doc) {
     app::AnnotationTables& t = w->Data()->Tables();
     const int32_t index = w->OpenFootnoteIndex;
     if (index <= t.GetNumNotes() && t.GetNoteType(index) == nt::kFootnote) {
-      t.SetNoteText(index, w->TextBox2().Text());
+      t.SetNoteText(index, w->Text().TextBox2().Text());
     } else {
       zt::Report(false, "CloseFootnote: not footnote");
     }
@@ -791,7 +791,7 @@ void WindowNotes::CloseFootnote(int16_t doc) {
     w->Data()->CacheHSN(false);
     fileModule::FlushFootnote(docs_, doc);
     page_.EndFootnotePane(doc);
-    w->TextBox2().SetText("");
+    w->Text().TextBox2().SetText("");
     w->Model()->FootnoteID = -1;
     modes_.UpdateNoteTools(doc);
     if (w->IsDisplayingPicture()) w->TakeFocus();
@@ -826,7 +826,7 @@ void WindowNotes::DeleteFootnote(int16_t doc, int32_t id) {
     if (w->Model() && w->Model()->FootnoteID >= 1) CloseFootnote(doc);
     app::AnnotationTables& t = w->Data()->Tables();
     if (!w->IsDisplayingPicture()) {
-      ATX45Lib::TextDocument& box = w->TextBox1();
+      ATX45Lib::TextDocument& box = w->Text().TextBox1();
       int32_t length = 0;
       const int32_t p = FindTextTag(box, Highlight::kFootnoteTag + id, length);
       if (p >= 0) {
@@ -877,7 +877,7 @@ void WindowNotes::NoteTextAnchorSelect(int16_t doc, int32_t id) {
     frmChildDoc* w = WindowFor(doc);
     if (!w) return;
     int32_t length = 0;
-    ATX45Lib::TextDocument& box = w->TextBox1();
+    ATX45Lib::TextDocument& box = w->Text().TextBox1();
     const int32_t p = FindTextTag(box, Highlight::kFootnoteTag + id, length);
     if (p < 0) return;
     box.SetSelStart(p);
@@ -1021,7 +1021,7 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
         }
       }
       app::AnnotationTables& t = w->Data()->Tables();
-      t.ImageControlRemoveTempAnnotations([&] { w->RemoveImageSelection(); });
+      t.ImageControlRemoveTempAnnotations([&] { w->Text().RemoveImageSelection(); });
       Notes::PagePixels pixels;
       Docuvant::PicturePtr picture;
       if (w->ImageControl().get_Picture(picture) >= 0 && picture) {

@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "app/frameface/commandids.h"
+#include "app/online/browserlink/webcommands.h"
+#include "app/online/front/onlinecommands.h"
+#include "app/options/optionsports.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/windowmagnifiersource.h"
-#include "app/options/optionsports.h"
 
 namespace app {
 class ActiveCommandBar;
@@ -38,10 +40,12 @@ namespace mainframe {
 
 class frmMDI;
 
-// It is also what the magnifier's command and window and the Options
-// dialog ask of the frame.
+// It is also what the magnifier's command and window, the online commands,
+// Read the Web's command and the Options dialog ask of the frame.
 class FrameSide final : public pageview::MagnifierCommandFrame,
                         public pageview::MagnifierMainWindow,
+                        public Online::OnlineCommandFrame,
+                        public browserlink::WebCommandFrame,
                         public Options::OptionsFrame {
  public:
   FrameSide();
@@ -116,6 +120,11 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   // Back from the task bar to the normal state; nothing otherwise.
   void RestoreIfMinimized();
   void ShowInState(int16_t state);
+  // Read the Web's command: the window's state as its number, whether the
+  // browser add-on started the program, the state its end gives back.
+  int16_t WindowState() override;
+  bool BrowserAddOnMode() override;
+  void KeepWindowStateBeforeReadTheWeb(int16_t state) override;
   // A command of the frame's dispatch on the document with that tag, as
   // the menu (giving the focus back to the document, or not) or the
   // browser add-on (by the id that came over its connection) asks it.

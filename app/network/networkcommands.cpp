@@ -9,17 +9,17 @@
 
 namespace NetworkModule {
 
-void AddNetworkCommands(app::CommandRegistry& commands, FrameNetwork& network,
-                        NetworkReading& reading, MailDocuments& documents) {
+void AddNetworkCommands(app::CommandRegistry& commands, FrameMail& mail, NetworkReading& reading,
+                        MailDocuments& documents) {
   // The row's number: 0 the text in the body, 1 the file attached.
   app::SpeechPorts& speech = commands.Speech();
-  commands.Add(app::CommandId::mnuMailRecipText, [&network, &reading, &documents,
+  commands.Add(app::CommandId::mnuMailRecipText, [&mail, &reading, &documents,
                                                   &speech](const app::CommandCall& call) {
     zt::Guard("frmMDI::mnuMailRecip_Click()", [&] {
       reading.StopReadingIfActive();
       if (documents.ActiveDocTag() <= 0) return;
       speech.SpeakButtonName("Send To Mail");
-      network.SendMail(call.number != 0);
+      mail.SendMail(call.number != 0);
     });
   });
 }

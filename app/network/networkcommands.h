@@ -13,13 +13,13 @@ class CommandRegistry;
 
 namespace NetworkModule {
 
-class FrameNetwork;
+class FrameMail;
 class MailDocuments;
 class NetworkReading;
 
 // Adds the procedure; all three outlive the registry's use of it.
-void AddNetworkCommands(app::CommandRegistry& commands, FrameNetwork& network,
-                        NetworkReading& reading, MailDocuments& documents);
+void AddNetworkCommands(app::CommandRegistry& commands, FrameMail& mail, NetworkReading& reading,
+                        MailDocuments& documents);
 
 }  // namespace NetworkModule
 

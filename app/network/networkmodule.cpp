@@ -104,6 +104,11 @@ int Client::Box(const std::string& text, int style, const std::string& prompt) {
 bool Client::IsConnectedToServer() const { return connection_->IsConnectedToServer(); }
 bool Client::IsServerLost() const { return connection_->IsServerLost(); }
 
+void Client::GetServerRequests() {
+  store_->GetServerToolbarSetRequests();
+  store_->GetServerMessages();
+}
+
 // ---------------------------------------------------------------------------
 // Start-up
 

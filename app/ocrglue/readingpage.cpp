@@ -62,7 +62,7 @@ bool SelectionOnScreen(frmChildDoc& window, int32_t& x, int32_t& y) {
       return true;
     }
     int32_t cx = 0, cy = 0, height = 0;
-    if (!window.TextBox().CaretOnScreen(cx, cy, height)) return false;
+    if (!window.Text().TextBox().CaretOnScreen(cx, cy, height)) return false;
     x = cx * zt::forms::Runtime::TwipsPerPixelX();
     y = (cy + height / 2) * zt::forms::Runtime::TwipsPerPixelY();
     return true;

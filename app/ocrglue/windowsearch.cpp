@@ -92,7 +92,7 @@ class WindowImagePage final : public search::ImagePage {
 // The box a search works in: a text window's box in use.
 ATX45Lib::TextDocument* WindowSearch::BoxOf(int16_t doc) {
   frmChildDoc* w = lookup_.WindowOfTag(doc);
-  return w && !w->IsDisplayingPicture() ? &w->TextBox() : nullptr;
+  return w && !w->IsDisplayingPicture() ? &w->Text().TextBox() : nullptr;
 }
 
 bool WindowSearch::FindInPage(int16_t doc, const std::string& phrase) {
@@ -157,7 +157,7 @@ bool WindowSearch::MatchScreenPoint(int16_t doc, int32_t& x, int32_t& y) {
     y = (top + bottom) / 2;
     return true;
   } else if (w) {
-    box = &w->TextBox();
+    box = &w->Text().TextBox();
   }
   int32_t cx = 0, cy = 0, ch = 0;
   if (!box || !box->CaretOnScreen(cx, cy, ch)) return false;

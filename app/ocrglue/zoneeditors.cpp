@@ -176,7 +176,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   void RemoveTempAnnotations(int16_t doc) override {
     frmChildDoc* w = ZoneWindow(doc);
     if (w && w->Data())
-      w->Data()->Tables().ImageControlRemoveTempAnnotations([w] { w->RemoveImageSelection(); });
+      w->Data()->Tables().ImageControlRemoveTempAnnotations([w] { w->Text().RemoveImageSelection(); });
   }
   void AddRectangle(int16_t doc, const zones::Box& b, uint32_t rgb) override {
     frmChildDoc* w = ZoneWindow(doc);

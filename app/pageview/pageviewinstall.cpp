@@ -172,7 +172,7 @@ class InstalledPorts : public PageViewPorts {
     return {d.top, d.left, d.bottom, d.right};
   }
   void CloseFootnote(int16_t tag) override { n_.Notes().CloseFootnote(tag); }
-  bool WPInterruptTraining() override { return n_.Spelling().WPInterruptTraining(); }
+  bool WPInterruptTraining() override { return n_.Prediction().WPInterruptTraining(); }
   Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) override {
     return anchors_.Picture(name, large);
   }

@@ -43,7 +43,7 @@ class ExtractedWindow final : public Extraction::ExtractionWindow {
   explicit ExtractedWindow(frmChildDoc& w) : w_(w) {}
   app::ChildDocData* Data() override { return w_.Data(); }
   bool IsDisplayingPicture() override { return w_.IsDisplayingPicture(); }
-  ATX45Lib::TextDocument& TextBox() override { return w_.TextBox(); }
+  ATX45Lib::TextDocument& TextBox() override { return w_.Text().TextBox(); }
   void UpdateNoteLook() override { w_.Notes().UpdateStickyOrTextNoteFontAndColor(); }
   void ReleaseRecognisedPage() override { w_.Ports().Ocr().ReleaseOCRPage(w_.DocTag()); }
   void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) override {
@@ -122,7 +122,7 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   void SetBusyPointer(bool busy) override { textWindows.ShowHourglass(busy); }
   void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
   uint32_t Rgb(int16_t n) override { return viewerModule::ColorNumberToRGB(n); }
-  void StartAutoSpell(int16_t doc) override { windows.Spelling().AutoSpellStartDocument(doc); }
+  void StartAutoSpell(int16_t doc) override { windows.Spelling().autoSpellStartDocument(doc); }
   zt::commandbar::Tavrix* CommandBar() override {
     mainframe::frmMDI* frame = side.Frame();
     return frame && frame->CommandBar() ? &frame->CommandBar()->Bar() : nullptr;

@@ -62,14 +62,14 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
   app::DocModel* Model() override { return w_.Model(); }
   bool IsDisplayingPicture() override { return w_.IsDisplayingPicture(); }
   bool IsDisplayingText() override { return w_.IsDisplayingText(); }
-  ATX45Lib::TextDocument& TextBox() override { return w_.TextBox(); }
+  ATX45Lib::TextDocument& TextBox() override { return w_.Text().TextBox(); }
   int32_t OpenFootnoteIndex() override { return w_.OpenFootnoteIndex; }
-  bool FootnotePaneVisible() override { return w_.TextBox2Visible(); }
-  std::string FootnotePaneText() override { return w_.TextBox2().Text(); }
-  int16_t MousePointerCode() override { return w_.TextBox1().MousePointerCode(); }
+  bool FootnotePaneVisible() override { return w_.Text().TextBox2Visible(); }
+  std::string FootnotePaneText() override { return w_.Text().TextBox2().Text(); }
+  int16_t MousePointerCode() override { return w_.Text().TextBox1().MousePointerCode(); }
   void SetMousePointerCode(int16_t code) override {
-    w_.TextBox1().SetMousePointerCode(code);
-    w_.TextBox2().SetMousePointerCode(code);
+    w_.Text().TextBox1().SetMousePointerCode(code);
+    w_.Text().TextBox2().SetMousePointerCode(code);
   }
   void TakeFocus() override { w_.TakeFocus(); }
   void MarkDirty() override { w_.MarkDirty(); }
@@ -85,7 +85,7 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
   void SelectImageWordsAndScroll(int32_t word) override {
     Selection::SetImageSelectionAndScroll(site_, *pageview::WindowPartOf(w_), word, 0);
   }
-  void RemoveImageSelection() override { w_.RemoveImageSelection(); }
+  void RemoveImageSelection() override { w_.Text().RemoveImageSelection(); }
   void CollapseImageSelection() override { w_.Ports().PageView().CollapseImageSelection(doc_); }
   bool ShowsHighlights() override { return w_.ShowHighlightingAnns; }
   bool ShowsCircles() override { return w_.ShowCircleAnns; }

@@ -79,7 +79,7 @@ void ProgramKeys::EscapeKeyCommand() { viewerModule::EscapeKeyCommand(d_->site);
 
 bool ProgramKeys::FormatText(int16_t doc, TextChange change) {
   frmChildDoc* w = Window(d_->windows.Documents(), doc);
-  return w && TextBoxModule::ChangeFont(w->TextBox(), change);
+  return w && TextBoxModule::ChangeFont(w->Text().TextBox(), change);
 }
 
 bool ProgramKeys::ShowsThumbnails(int16_t doc) {

@@ -79,7 +79,7 @@ class MailDocuments final : public NetworkModule::MailDocuments {
     if (tag <= 0) return {};
     if (!documents_.FormFileIsZNDLFile(tag) && !documents_.IsDisplayingPicture(tag)) {
       frmChildDoc* w = docwindow::Window(docs_, tag);
-      return w ? w->TextBox().Text() : std::string();
+      return w ? w->Text().TextBox().Text() : std::string();
     }
     // A page document: the recognised text of every page, as reading
     // finds it, and back to the page shown.
@@ -117,7 +117,7 @@ class MailDocuments final : public NetworkModule::MailDocuments {
 
 }  // namespace
 
-struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, NetworkModule::FrameNetwork {
+struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer {
   Impl(app::Documents& docs, docwindow::FrameDocuments& windows, Reading::ProgramReading& program,
        ProgramToolbars& programToolbars, app::Modes& modes)
       : reading(program.Face()),
@@ -138,18 +138,6 @@ struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, NetworkModule::F
     if (!sets.empty()) sets.erase(sets.begin());  // index 0 holds nothing
     return sets;
   }
-
-  // NetworkModule::FrameNetwork
-  bool IsConnectedToServer() override { return client.IsConnectedToServer(); }
-  bool IsServerLost() override { return client.IsServerLost(); }
-  bool GetNetworkAccountListOption() override { return client.GetNetworkAccountListOption(); }
-  void GetServerRequests() override {
-    client.Store().GetServerToolbarSetRequests();
-    client.Store().GetServerMessages();
-  }
-  void LogOffOfServer() override { client.LogOffOfServer(false); }
-  bool MailAvailable() override { return mail.MAPIInit(); }
-  void SendMail(bool asAttachment) override { mail.SendMail(asAttachment); }
 
   Reading::EngineReading& reading;
   BoxPort frame;
@@ -172,10 +160,9 @@ void ProgramNetwork::GetServerLockFeatures(varModule::PendingMachineWrites* pend
   d_->client.Store().GetServerLockFeatures(pending);
 }
 Toolbars::ToolbarSetServer& ProgramNetwork::ToolbarServer() { return *d_; }
-NetworkModule::FrameNetwork& ProgramNetwork::Face() { return *d_; }
+NetworkModule::FrameMail& ProgramNetwork::Mail() { return d_->mail; }
 void ProgramNetwork::AddCommands(app::CommandRegistry& commands) {
-  NetworkModule::AddNetworkCommands(commands, *d_, d_->reading, d_->mailDocuments);
+  NetworkModule::AddNetworkCommands(commands, d_->mail, d_->reading, d_->mailDocuments);
 }
-bool ProgramNetwork::IsServerLost() { return d_->client.IsServerLost(); }
 
 }  // namespace program

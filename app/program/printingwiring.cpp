@@ -60,8 +60,8 @@ class PrintWindowOf final : public Printing::PrintWindow {
   app::ChildDocData* Data() override { return w_.Data(); }
   std::string Caption() override { return w_.GetMyCaptionName(); }
   bool ShowsPageImages() override { return w_.IsDisplayingPicture(); }
-  const ATX45Lib::TextDocument& Text() override { return w_.TextBox(); }
-  ATX45Lib::TextDocument& PrintText() override { return w_.TextBoxPrint(); }
+  const ATX45Lib::TextDocument& Text() override { return w_.Text().TextBox(); }
+  ATX45Lib::TextDocument& PrintText() override { return w_.Text().TextBoxPrint(); }
   Docuvant::CDocuvantCtrl& PrintControl() override { return w_.ImageControlPrint(); }
   bool LoadColourPicture(zt::docstore::Page& page) override {
     return Imaging::PrintImgControlLoadCompressedColorPicture(site_, pageview::WindowPartOf(w_),

@@ -60,6 +60,7 @@
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
 #include "app/ocrglue/windowsearch.h"
+#include "app/online/front/onlinebooks.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/magnifiercommands.h"
@@ -93,6 +94,8 @@
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/toolbars/toolbarcommands.h"
+#include "app/toolbars/quickpicks.h"
+#include "app/toolbars/toolbars.h"
 #include "app/program/writingwiring.h"
 #include "app/program/pageviewwiring.h"
 #include "app/program/underlyingwiring.h"
@@ -117,7 +120,9 @@
 #include "app/textedit/textcolours.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "app/thumbnails/thumbnailmodule.h"
+#include "app/vocabulary/vocabularylists.h"
 #include "app/wordref/dictionarypagereading.h"
+#include "app/wordref/wordreference.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
 #include "platform/core/thread.h"
@@ -161,14 +166,14 @@ struct Program {
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
                    textWindows.Windows(), voices.Engine(), modes, users, prefs, extraction),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
-                   vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine(), modes,
+                   vocabulary.Lists(), textWindows.Windows(), voices.Engine(), modes,
                    users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
                                           .notes = &notes.Windows(),
                                           .ocr = &ocr.WindowReadingPorts(),
-                                          .spelling = &spelling.WindowReadingPorts(),
+                                          .spelling = &spelling.AutoSpell(),
                                           .toolbars = &toolbars,
                                           .online = &online,
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
@@ -181,7 +186,8 @@ struct Program {
                                           .state = &windowState,
                                           .documents = &documents,
                                           .annotationKinds = annotationKinds,
-                                          .voiceNotes = &voiceNotes.Notes()}),
+                                          .voiceNotes = &voiceNotes.Notes(),
+                                          .prediction = &prediction.WindowTyping()}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
@@ -212,11 +218,12 @@ struct Program {
     receivers.pronunciationTest = &audio.PronunciationTest();
     frameNeighbours.toolbars = &toolbars.Face();
     frameNeighbours.options = &options;
-    frameNeighbours.network = &network.Face();
-    frameNeighbours.online = &online.Face();
+    frameNeighbours.network = &network.Client();
+    frameNeighbours.mail = &network.Mail();
+    frameNeighbours.online = &online.Books();
     frameNeighbours.formats = &formats.Face();
     frameNeighbours.hostPorts = &host;
-    receivers.syllables = &wordRef.SyllablesReceiver();
+    receivers.syllables = &wordRef.Face();
     receivers.dictionaryPage = &wordRef.PageReading();
     reading.AddObserver(&wordRef.PageReading());
     frameNeighbours.spelling = &spelling.Face();
@@ -247,7 +254,7 @@ struct Program {
     formats.AddCommands(commands);
     options.AddCommands(commands);
     app::AddLockCommands(commands, lockFeatures, lockCommands);
-    audioexport::AddAudioCommands(commands, audio, windows, reading.Face());
+    audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
     notes.AddCommands(commands, windows, side, voiceNotes.Notes());
@@ -257,8 +264,8 @@ struct Program {
     link.AddCommands(commands);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
                                 voices.Languages(), readingCommands, prefs);
-    receivers.spelling = &spelling.WordSpellingSpeech();
-    receivers.vocabularySearch = &vocabulary.SearchSpeech();
+    receivers.spelling = &spelling.Face();
+    receivers.vocabularySearch = &vocabulary.Lists();
     receivers.bubbleNote = &notes.BubbleSpeechEvents();
     // The start-up windows, over the frame's neighbours; then the message
     // box and the file dialogs over the voices, the magnifier and the frame;
@@ -524,10 +531,12 @@ struct Program {
     bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) override {
       return fileFormats::FilterDaisyBook(p_.documents, path, tag, caption);
     }
-    void AddRecentFile(const std::string& path) override { p_.toolbars.AddRecentFile(path); }
-    void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
-    void SaveDocToolbar(int16_t tag) override { p_.toolbars.SaveDocToolbar(tag); }
-    bool IsServerLost() override { return p_.network.IsServerLost(); }
+    void AddRecentFile(const std::string& path) override {
+      p_.toolbars.RecentFiles().AddQuickPick(path);
+    }
+    void ApplyDocToolbar(int16_t tag) override { p_.toolbars.Module().ApplyDocToolbar(tag); }
+    void SaveDocToolbar(int16_t tag) override { p_.toolbars.Module().SaveDocToolbar(tag); }
+    bool IsServerLost() override { return p_.network.Client().IsServerLost(); }
     void BeforeSaveQuestion() override {
       p_.prediction.Module().TurnOffWordPrediction();
       p_.side.RestoreIfMinimized();
@@ -832,7 +841,7 @@ struct Program {
   ProgramKeys keys;
   ProgramOnline online;
   ProgramFormats formats;
-  ProgramDocProps docProps{side, voices, toolbars, modes, documents, feedback, prefs};
+  ProgramDocProps docProps{side, voices, toolbars.Module(), modes, documents, feedback, prefs};
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.ReadingAnnotations(), corrections,
                                spelling.Check(), highlights};

@@ -237,18 +237,7 @@ class WindowPorts final : public docwindow::VocabularyWindows::Ports {
 
 }  // namespace
 
-// The marks and the end of the dialog's speech go to the open dialog.
-class SearchSpeechPort final : public mainframe::SpeakingDialog {
- public:
-  explicit SearchSpeechPort(Vocabulary::VocabularyLists& lists) : lists_(lists) {}
-  void Bookmark(int32_t mark) override { lists_.vocabularyBookmark(mark); }
-  void SpeechStopped() override { lists_.vocabularySpeechStopped(); }
-
- private:
-  Vocabulary::VocabularyLists& lists_;
-};
-
-struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
+struct ProgramVocabulary::Impl final {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, ProgramPrediction& predictionPart,
        const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
@@ -263,24 +252,7 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
         documents(windows, windowPorts),
         framePort(pv, predictionPart, spelling, documents, text, voices, windows, users, prefs),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}),
-        searchSpeech(lists),
         editing(lists) {}
-
-  // ---- WPModule::PredictionVocabulary
-  void LoadLists() override { lists.VLLoadLists(false); }
-  void UnloadAll() override { lists.VLUnloadAll(); }
-  int32_t WordColor(const std::string& word) override { return lists.VLWordPredictionColor(word); }
-  std::string HelpListName(const std::string& word) override { return lists.VLWordPredictionHelpListName(word); }
-  std::string HelpString(const std::string& word) override { return lists.VLWordPredictionHelpString(word); }
-  std::string WordChoice(const std::string& word, const std::string& listName, int32_t top, int32_t lineHeight,
-                         int32_t left) override {
-    const std::string chosen = zt::GuardValue("frmVocabularySearch.wordChoiceDlg", std::string(), [&] {
-      Vocabulary::frmVocabularySearch dialog(lists);
-      return dialog.wordChoiceDlg(word, listName, top, lineHeight, left);
-    });
-    return chosen;
-  }
-  bool ReadWordHelp() override { return lists.WPReadVocabularyWordHelp(); }
 
   ProgramPrediction& prediction;
   RegistryPort registry;
@@ -291,7 +263,6 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
   docwindow::VocabularyWindows documents;
   FramePort framePort;
   Vocabulary::VocabularyLists lists;
-  SearchSpeechPort searchSpeech;
   Vocabulary::ListDialogs editing;
 };
 
@@ -308,8 +279,6 @@ ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, ProgramPredic
 ProgramVocabulary::~ProgramVocabulary() = default;
 
 Vocabulary::VocabularyLists& ProgramVocabulary::Lists() { return d_->lists; }
-WPModule::PredictionVocabulary& ProgramVocabulary::PredictionPort() { return *d_; }
-mainframe::SpeakingDialog& ProgramVocabulary::SearchSpeech() { return d_->searchSpeech; }
 void ProgramVocabulary::EnableListMenus(bool enable) { d_->lists.VLEnableHighlightMenu(enable); }
 bool ProgramVocabulary::HighlightRunning() { return d_->lists.HighlightRunning(); }
 bool ProgramVocabulary::InterruptHighlight(bool stop) { return d_->lists.vocabularyHighlightInterrupt(stop); }

@@ -26,17 +26,11 @@ class UserPorts;
 namespace docwindow {
 class DocWindowPorts;
 }
-namespace mainframe {
-class SpeakingDialog;
-}
 namespace Vocabulary {
 class VocabularyLists;
 }
 namespace TextBoxModule {
 class TextWindows;
-}
-namespace WPModule {
-class PredictionVocabulary;
 }
 
 namespace pageview {
@@ -72,11 +66,8 @@ class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
   ProgramVocabulary(const ProgramVocabulary&) = delete;
   ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;
 
+  // They answer word prediction and hear the Vocabulary dialog's speech.
   Vocabulary::VocabularyLists& Lists();
-  // What word prediction asks of the lists.
-  WPModule::PredictionVocabulary& PredictionPort();
-  // The speech control's events while the Vocabulary dialog speaks.
-  mainframe::SpeakingDialog& SearchSpeech();
   // The lists' menu entries follow the highlighter's state.
   void EnableListMenus(bool enable);
   // True while a highlight runs; stop asks it to end.

@@ -78,7 +78,7 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
   bool ShowsSoundAnchors() override { return w_.ShowSoundAnns; }
   bool ShowsBookmarkAnchors() override { return w_.ShowBookmarkAnns; }
   bool IsFootnoteWindow() override { return w_.Ports().Highlights().IsFootnoteWindow(doc_); }
-  ATX45Lib::TextDocument& TextBox() override { return w_.TextBox1(); }
+  ATX45Lib::TextDocument& TextBox() override { return w_.Text().TextBox1(); }
   bool IsReading() override { return w_.Ports().ReadingAloud().IsReading(); }
   void StopReading() override { w_.Ports().ReadingAloud().StopReading(); }
   void ResetReadingString() override { w_.Ports().ReadingAloud().ResetReadingString(false); }
@@ -123,7 +123,7 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
   void GoToPage(int32_t page) override { fileModule::GoToPage(w_.Ports().Documents(), doc_, page); }
   void MarkDirty() override { w_.MarkDirty(); }
   void MarkExtraDirty() override { w_.MarkExtraDirty(); }
-  void FocusDocumentText() override { w_.FocusDocumentText(); }
+  void FocusDocumentText() override { w_.Text().FocusDocumentText(); }
 
  private:
   int16_t doc_;

@@ -16,6 +16,16 @@
 
 namespace Toolbars {
 
+// A document's own toolbar set, as the document's properties show and
+// keep it: whether it carries one, and writing the present layout into it
+// (an empty set when include is false).
+class DocumentToolbarSet {
+ public:
+  virtual ~DocumentToolbarSet() = default;
+  virtual bool DocContainsToolbarInfo(int16_t doc) = 0;
+  virtual void SaveTBToDoc(int16_t doc, bool include) = 0;
+};
+
 class ToolbarsFace : public Options::OptionsToolbars {
  public:
   ~ToolbarsFace() override = default;

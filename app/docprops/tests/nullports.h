@@ -17,9 +17,17 @@
 #include "app/docprops/printing.h"
 #include "app/docprops/printports.h"
 #include "app/frameface/messagebox.h"
+#include "app/toolbars/toolbarsface.h"
 #include "platform/forms/form.h"
 
 namespace DocProps {
+
+// No document carries a toolbar set of its own.
+class NullDocumentToolbarSet : public Toolbars::DocumentToolbarSet {
+ public:
+  bool DocContainsToolbarInfo(int16_t) override { return false; }
+  void SaveTBToDoc(int16_t, bool) override {}
+};
 
 class NullDocPropsPorts : public DocPropsPorts {
  public:
@@ -32,8 +40,6 @@ class NullDocPropsPorts : public DocPropsPorts {
   void ClearStatusText() override {}
   void ShowHelpTopic(const std::string&) override {}
   void RefreshState() override {}
-  bool DocContainsToolbarInfo(int16_t) override { return false; }
-  void SaveTBToDoc(int16_t, bool) override {}
   // The page box's own rule: a page before the first numbered one shows
   // its place in brackets.
   std::string PageBoxText(int32_t page, int32_t offset) override {

@@ -1121,8 +1121,6 @@ class JoinTest : public doctest::DocTest {
     void ClearStatusText() override {}
     void ShowHelpTopic(const std::string&) override {}
     void RefreshState() override {}
-    bool DocContainsToolbarInfo(int16_t) override { return false; }
-    void SaveTBToDoc(int16_t, bool) override {}
     bool ConvertPageNum(const std::string& text, int32_t& value, int32_t) override {
       if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
       value = std::stoi(text);

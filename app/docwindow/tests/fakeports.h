@@ -230,7 +230,8 @@ struct CommandBar {
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))};
 };
 
-struct FakeSpelling : docwindow::NullWindowSpellingPorts {
+// Spelling and word prediction, their calls in one log.
+struct FakeSpelling : docwindow::NullWindowSpellingPorts, docwindow::NullWindowPredictionPorts {
   bool running = false;
   bool prediction = false;
   int dropped = 0;  // the character word prediction takes away
@@ -241,7 +242,7 @@ struct FakeSpelling : docwindow::NullWindowSpellingPorts {
     calls.push_back("WPKeyPressed " + std::to_string(character));
     if (character == dropped) character = 0;
   }
-  void AutoSpellStartDocument(int16_t doc) override {
+  void autoSpellStartDocument(int16_t doc) override {
     calls.push_back("AutoSpellStartDocument " + std::to_string(doc));
   }
   // A note's key that word prediction takes (0: none).
@@ -296,6 +297,7 @@ struct Fakes {
     s.notes = &notes;
     s.ocr = &ocr;
     s.spelling = &spelling;
+    s.prediction = &spelling;
     s.writing = &writing;
     s.documents = &documents;
     s.annotationKinds = Docuvant::MakeAnnotationKinds();

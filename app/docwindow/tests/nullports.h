@@ -220,6 +220,17 @@ class NullWindowOcrPorts : public WindowOcrPorts {
 class NullWindowSpellingPorts : public WindowSpellingPorts {
  public:
   bool IsSpellCheckRunning() override { return false; }
+  void autoSpellQueueCheck(int16_t) override {}
+  void autoSpellStartDocument(int16_t) override {}
+  void WindowCaretMoved(int16_t) override {}
+  void WindowKeyUp(int16_t, int) override {}
+  void WindowLostFocus(int16_t, int32_t) override {}
+  void WindowRecheckRange(int16_t, int32_t, int32_t) override {}
+  void WindowRecheckWordKeepSel(int16_t, int32_t) override {}
+};
+
+class NullWindowPredictionPorts : public WindowPredictionPorts {
+ public:
   bool WordPredictionOn() override { return false; }
   void WPClearDialog(int16_t) override {}
   bool WPKeyDown(int, int) override { return false; }
@@ -230,13 +241,6 @@ class NullWindowSpellingPorts : public WindowSpellingPorts {
   bool WPNoteKeyDown(int, int, const std::shared_ptr<Docuvant::CAnnotationBase>&) override { return false; }
   void WPNoteKeyPressed(int&, const std::shared_ptr<Docuvant::CAnnotationBase>&) override {}
   void WPNoteCaretMoved(const std::shared_ptr<Docuvant::CAnnotationBase>&) override {}
-  void AutoSpellQueueCheck(int16_t) override {}
-  void AutoSpellStartDocument(int16_t) override {}
-  void AutoSpellCaretMoved(int16_t) override {}
-  void AutoSpellKeyUp(int16_t, int) override {}
-  void AutoSpellLostFocus(int16_t, int32_t) override {}
-  void AutoSpellRecheckRange(int16_t, int32_t, int32_t) override {}
-  void AutoSpellRecheckWordKeepSel(int16_t, int32_t) override {}
 };
 
 class NullWindowToolbarsPorts : public WindowToolbarsPorts {
@@ -314,6 +318,7 @@ struct NullDocWindowPortSet {
   NullWindowVoiceNotes voiceNotes;
   NullWindowOcrPorts ocr;
   NullWindowSpellingPorts spelling;
+  NullWindowPredictionPorts prediction;
   NullWindowToolbarsPorts toolbars;
   NullWindowOnlinePorts online;
   NullWindowWritingPorts writing;
@@ -333,6 +338,7 @@ struct NullDocWindowPortSet {
     if (!s.voiceNotes) s.voiceNotes = &voiceNotes;
     if (!s.ocr) s.ocr = &ocr;
     if (!s.spelling) s.spelling = &spelling;
+    if (!s.prediction) s.prediction = &prediction;
     if (!s.toolbars) s.toolbars = &toolbars;
     if (!s.online) s.online = &online;
     if (!s.writing) s.writing = &writing;

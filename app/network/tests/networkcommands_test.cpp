@@ -12,7 +12,7 @@
 namespace NetworkModule {
 namespace {
 
-class RecordingNetwork final : public testing::NullFrameNetwork {
+class RecordingNetwork final : public testing::NullFrameMail {
  public:
   explicit RecordingNetwork(std::vector<std::string>& log) : log_(log) {}
   void SendMail(bool asAttachment) override {

@@ -16,11 +16,15 @@ namespace NetworkModule::testing {
 
 class NullFrameNetwork : public FrameNetwork {
  public:
-  bool IsConnectedToServer() override { return false; }
-  bool IsServerLost() override { return false; }
+  bool IsConnectedToServer() const override { return false; }
+  bool IsServerLost() const override { return false; }
   bool GetNetworkAccountListOption() override { return true; }
   void GetServerRequests() override {}
-  void LogOffOfServer() override {}
+  void LogOffOfServer(bool) override {}
+};
+
+class NullFrameMail : public FrameMail {
+ public:
   bool MailAvailable() override { return false; }
   void SendMail(bool) override {}
 };

@@ -29,7 +29,7 @@
 #include "app/pageview/windowmagnifiersource.h"
 #include "app/program/wordrefwiring.h"
 #include "app/reading/engine/tests/nullreading.h"
-#include "app/wordref/wordrefface.h"
+#include "app/wordref/wordreference.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
 #include "outside/richtext/atx45.h"
@@ -99,8 +99,8 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   auto lookUp = [&] {
     docs->SetActiveDocTag(source);
     frmChildDoc* w = docwindow::Window(*docs, source);
-    w->TextBox1().SetSelLength(0);
-    w->TextBox1().SetSelStart(6);
+    w->Text().TextBox1().SetSelLength(0);
+    w->Text().TextBox1().SetSelStart(6);
     wordRef.Face().LexicalCommand("Definition");
   };
   lookUp();  // warm: the data is open

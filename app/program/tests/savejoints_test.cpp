@@ -285,7 +285,7 @@ TEST(SaveJoints, ATextSavedAsPlainTextTakesTheWritingFont) {
     run.Script().AnswerMessage(6);  // lose the formatting
     run.Menu("mnuSaveAs");
     ASSERT_TRUE(std::filesystem::exists(target));
-    ATX45Lib::ATX45& box = w->TextBox1();
+    ATX45Lib::ATX45& box = w->Text().TextBox1();
     box.SetSelStart(0);
     box.SetSelLength(box.TextLength());
     EXPECT_EQ(box.FontSize(), app::Settings.FontSize);

@@ -176,7 +176,7 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
   EXPECT_TRUE(w.EditOCRTextBox().Visible());
   EXPECT_TRUE(w.txtEditOCR().Visible());
   EXPECT_EQ(w.lblEditOCR().Caption(), "Selected Word:");
-  EXPECT_EQ(&w.TextBox(), &w.EditOCRTextBox());
+  EXPECT_EQ(&w.Text().TextBox(), &w.EditOCRTextBox());
   EXPECT_EQ(w.txtEditOCR().Text(), recognised[0]);
 
   // Word 2 by a click on the page, word 5 by F10 from word 4.
@@ -193,7 +193,7 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
   script.AnswerMessage(6);
   rig_->underlying.ExitEditOCRMode();
   EXPECT_FALSE(rig_->underlying.EditOCRModeOn());
-  EXPECT_EQ(&w.TextBox(), &w.TextBox1());
+  EXPECT_EQ(&w.Text().TextBox(), &w.Text().TextBox1());
   EXPECT_FALSE(w.EditOCRTextBox().Visible());
   std::vector<std::string> corrected = recognised;
   corrected[1] = "allowed";

@@ -10,7 +10,7 @@
 
 namespace audioexport {
 
-void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio,
+void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio, FrameListEditors& editors,
                       AudioCommandDocuments& documents, AudioCommandReading& reading) {
   using Cmd = app::CommandId;
   app::SpeechPorts& speech = commands.Speech();
@@ -33,15 +33,15 @@ void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio,
     });
   });
   // The editors stop reading and start from their lists as stored.
-  commands.Add(Cmd::mnuEditPronounce, [&audio, &documents, &reading](const app::CommandCall&) {
+  commands.Add(Cmd::mnuEditPronounce, [&editors, &documents, &reading](const app::CommandCall&) {
     const int16_t doc = documents.ActiveDocTag();
     if (doc > 0) documents.ForceCloseStickyOrTextNoteEdit(doc);
     reading.StopReadingIfActive();
-    audio.EditPronunciation();
+    editors.EditPronunciation();
   });
-  commands.Add(Cmd::mnuEditCorrections, [&audio, &reading](const app::CommandCall&) {
+  commands.Add(Cmd::mnuEditCorrections, [&editors, &reading](const app::CommandCall&) {
     reading.StopReadingIfActive();
-    audio.EditCorrections();
+    editors.EditCorrections();
   });
 }
 

@@ -15,7 +15,7 @@ class CommandRegistry;
 
 namespace audioexport {
 
-// Audio export and the list editors, as the commands open them.
+// Audio export, as the commands open it (MP3Module).
 class FrameAudio {
  public:
   virtual ~FrameAudio() = default;
@@ -23,6 +23,13 @@ class FrameAudio {
   virtual void CreateMP3File() = 0;
   // "Audio Spooler Monitor".
   virtual void ShowAudioSpoolerMonitor() = 0;
+};
+
+// The pronunciation and correction list editors, as the commands open
+// them (listeditors::ListEditors).
+class FrameListEditors {
+ public:
+  virtual ~FrameListEditors() = default;
   virtual void EditPronunciation() = 0;
   virtual void EditCorrections() = 0;
 };
@@ -45,8 +52,8 @@ class AudioCommandReading {
   virtual void StopReadingIfActive() = 0;
 };
 
-// Adds the procedures; all three outlive the registry's use of them.
-void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio,
+// Adds the procedures; all four outlive the registry's use of them.
+void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio, FrameListEditors& editors,
                       AudioCommandDocuments& documents, AudioCommandReading& reading);
 
 }  // namespace audioexport

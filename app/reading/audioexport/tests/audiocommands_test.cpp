@@ -16,7 +16,7 @@ namespace {
 using Cmd = app::CommandId;
 
 // The windows opened and what was asked of the program, in one log.
-class RecordingAudio final : public testing::NullFrameAudio {
+class RecordingAudio final : public testing::NullFrameAudio, public testing::NullFrameListEditors {
  public:
   explicit RecordingAudio(std::vector<std::string>& log) : log_(log) {}
   void CreateMP3File() override { log_.push_back("MP3Module.CreateMP3File"); }
@@ -48,7 +48,7 @@ class RecordingPorts final : public testing::NullAudioCommandDocuments,
 
 class AudioCommandsTest : public app::testing::CommandTest {
  protected:
-  AudioCommandsTest() { AddAudioCommands(commands, audio, ports, ports); }
+  AudioCommandsTest() { AddAudioCommands(commands, audio, audio, ports, ports); }
 
   zt::forms::DialogScript script;
   RecordingAudio audio{log};

@@ -13,6 +13,10 @@ class NullFrameAudio : public FrameAudio {
  public:
   void CreateMP3File() override {}
   void ShowAudioSpoolerMonitor() override {}
+};
+
+class NullFrameListEditors : public FrameListEditors {
+ public:
   void EditPronunciation() override {}
   void EditCorrections() override {}
 };
