@@ -78,7 +78,7 @@ bool DocumentWindows::ActiveTextFont(TextFont& font) {
   const int16_t doc = ActiveDocTag();
   frmChildDoc* w = doc == 0 ? nullptr : Window(docs_, doc);
   if (!w || !w->IsDisplayingText()) return false;
-  ATX45Lib::ATX45& box = w->TextBox();
+  ATX45Lib::ATX45& box = w->Text().TextBox();
   font.name = box.FontName();
   font.size = box.FontSize();
   font.bold = box.FontBold();
