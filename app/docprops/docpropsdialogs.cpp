@@ -28,7 +28,7 @@ class Showing {
 void DocPropsDialogs::ShowFileProps(zt::forms::Form* owner) {
   if (showing_) return;
   Showing up(showing_);
-  frmDocProps dialog(ports_);
+  frmDocProps dialog(ports_, toolbars_);
   app::ModalDialogGuard modal;
   dialog.Show(true, owner);
 }

@@ -7,6 +7,7 @@
 // (a key or button pressed meanwhile) does nothing.  UI thread only.
 
 #include "app/docprops/docpropsports.h"
+#include "app/toolbars/toolbarsface.h"
 
 namespace zt::forms {
 class Form;
@@ -16,8 +17,9 @@ namespace DocProps {
 
 class DocPropsDialogs {
  public:
-  // ports outlives this object.
-  explicit DocPropsDialogs(DocPropsPorts& ports) : ports_(ports) {}
+  // Both outlive this object; toolbars: the documents' own toolbar sets.
+  DocPropsDialogs(DocPropsPorts& ports, Toolbars::DocumentToolbarSet& toolbars)
+      : ports_(ports), toolbars_(toolbars) {}
 
   void ShowFileProps(zt::forms::Form* owner);
   // False when no single picture is selected in the active text document
@@ -28,6 +30,7 @@ class DocPropsDialogs {
 
  private:
   DocPropsPorts& ports_;
+  Toolbars::DocumentToolbarSet& toolbars_;
   bool showing_ = false;
 };
 

@@ -33,10 +33,6 @@ class DocPropsPorts {
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   // The print and copy commands follow the document's permissions.
   virtual void RefreshState() = 0;
-  // The document's own toolbar set: whether it carries one, and writing
-  // the present layout into it (an empty set when include is false).
-  virtual bool DocContainsToolbarInfo(int16_t doc) = 0;
-  virtual void SaveTBToDoc(int16_t doc, bool include) = 0;
   // The page box's text of a page (from 1) with a page number offset.
   virtual std::string PageBoxText(int32_t page, int32_t offset) = 0;
   // A typed page number: true with the shown number in value.

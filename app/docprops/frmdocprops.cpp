@@ -145,7 +145,7 @@ std::string TranslateReadingOrder(const std::string& text) {
 std::string UnTranslateReadingOrder(const std::string& text) { return TranslateReadingOrder(text); }
 }  // namespace DocProps
 
-frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports)
+frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports, Toolbars::DocumentToolbarSet& toolbars)
     : Form("frmDocProps"),
       tvCategories(Add<TreeView>("tvCategories")),
       fraGeneral(Add<Frame>("fraGeneral")),
@@ -161,7 +161,8 @@ frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports)
       cmdOptionsOK(Add<CommandButton>("cmdOptionsOK")),
       cmdOptionsCancel(Add<CommandButton>("cmdOptionsCancel")),
       cmdOptionsHelp(Add<CommandButton>("cmdOptionsHelp")),
-      ports_(ports) {
+      ports_(ports),
+      toolbars_(toolbars) {
   SetFont({"MS Sans Serif", 8.25});
   SetBorderStyle(BorderStyle::FixedDialog);
   SetMinMaxButtons(false);
@@ -287,7 +288,7 @@ void frmDocProps::InitGeneral() {
 void frmDocProps::InitToolbars() {
   zt::Guard("frmDocProps::InitToolbars()", [this] {
     app::DocModel& m = *Model(ports_.Documents(), docTag_);
-    chkSaveToolbars.SetValue(ports_.DocContainsToolbarInfo(docTag_) ? 1 : 0);
+    chkSaveToolbars.SetValue(toolbars_.DocContainsToolbarInfo(docTag_) ? 1 : 0);
     initialToolbars_ = chkSaveToolbars.Value();
     chkSaveToolbars.SetEnabled(app::FeatureLocks.CustomizableToolbarsEnabled &&
                                m.FormFileIsZNDLFile && m.ZNDLFile() && Editable(m));
@@ -452,7 +453,7 @@ bool frmDocProps::SaveChanges() {
   // is: storing "no set" again would only count it as changed.
   if (chkSaveToolbars.Value() == 1 || initialToolbars_ == 1)
     zt::Guard("frmDocProps::SaveToolbars()",
-              [&] { ports_.SaveTBToDoc(docTag_, chkSaveToolbars.Value() == 1); });
+              [&] { toolbars_.SaveTBToDoc(docTag_, chkSaveToolbars.Value() == 1); });
   if (chkSaveLockFeatures.Enabled() && chkSaveLockFeatures.Value() == 1 && m->ZNDLFile()) {
     zt::Guard("frmDocProps::SaveLockFeatures()", [&] {
       fileModule::SetPropValueInObjTag(*m->ZNDLFile(), app::kDocLockKey, StateModule::PackLockFeatures());

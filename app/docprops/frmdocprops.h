@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/docprops/docpropsports.h"
+#include "app/toolbars/toolbarsface.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/form.h"
@@ -35,7 +36,8 @@ std::string UnTranslateReadingOrder(const std::string& text);
 
 class frmDocProps : public zt::forms::Form {
  public:
-  explicit frmDocProps(DocProps::DocPropsPorts& ports);
+  // Both outlive the dialog; toolbars: the document's own toolbar set.
+  frmDocProps(DocProps::DocPropsPorts& ports, Toolbars::DocumentToolbarSet& toolbars);
   ~frmDocProps() override;
 
   void OnLoad() override;
@@ -100,6 +102,7 @@ class frmDocProps : public zt::forms::Form {
   bool ConfirmSavePassword();
 
   DocProps::DocPropsPorts& ports_;
+  Toolbars::DocumentToolbarSet& toolbars_;
   int16_t docTag_ = 0;
   bool initialising_ = false;
   int initialCopy_ = 0;

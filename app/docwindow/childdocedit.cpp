@@ -50,12 +50,12 @@ void frmChildDoc::EditCopy() {
   if (tag <= 0 || !doc_ || doc_->CopyProtected) return;
   if (!IsDisplayingText()) {
     if (n_.Notes().NoteSelected(tag)) {
-      zt::Guard("EditCopy", [&] { ExecuteOnSelectedNote("Copy"); });
+      zt::Guard("EditCopy", [&] { Notes().ExecuteOnSelectedNote("Copy"); });
       return;
     }
     // Words of the page, or the drawn rectangle's picture.
     const int16_t state = S().imageInteractionState;
-    if (!HasRubberBand() || state < docwindow::kInteractionDragRect) {
+    if (!Page().HasRubberBand() || state < docwindow::kInteractionDragRect) {
       std::string text;
       zt::Guard("EditCopy", [&] { text = ImageSelString(); });
       if (!text.empty() && text.back() == ' ') text.pop_back();
@@ -70,7 +70,7 @@ void frmChildDoc::EditCopy() {
     zt::Guard("EditCopy", [&] { n_.Modes().SetPasteEnabled(false); });
     return;
   }
-  zt::Guard("EditCopy", [&] { TextBox().SetClipboardAction(kCopy); });
+  zt::Guard("EditCopy", [&] { Text().TextBox().SetClipboardAction(kCopy); });
   zt::Guard("EditCopy", [&] { n_.Modes().SetPasteEnabled(IsEditable()); });
 }
 
@@ -81,15 +81,15 @@ void frmChildDoc::EditCut() {
       zt::ShowPromptedNotice("Cannot cut from image files!", zt::mb::kExclamation, "");
       return;
     }
-    zt::Guard("EditCut", [&] { ExecuteOnSelectedNote("Cut"); });
+    zt::Guard("EditCut", [&] { Notes().ExecuteOnSelectedNote("Cut"); });
   } else {
-    ATX45Lib::ATX45& box = TextBox();
+    ATX45Lib::ATX45& box = Text().TextBox();
     // The box takes the selection off as it copies it.
     zt::Guard("EditCut", [&] { box.SetClipboardAction(kCut); });
     zt::Guard("EditCut", [&] {
-      if (autoSpellEnabled) n_.Spelling().AutoSpellRecheckWordKeepSel(DocTag(), box.SelStart());
+      if (Text().autoSpellEnabled) n_.Spelling().WindowRecheckWordKeepSel(DocTag(), box.SelStart());
     });
-    UpdateTextPageCount();
+    Text().UpdateTextPageCount();
   }
   zt::Guard("EditCut", [&] { n_.ReadingAloud().ResetReadingString(true); });
   zt::Guard("EditCut", [&] { MarkDirty(); });
@@ -116,12 +116,12 @@ void frmChildDoc::EditPaste() {
       zt::ShowPromptedNotice("Cannot paste to image files!", zt::mb::kExclamation, "");
       return;
     }
-    zt::Guard("EditPaste", [&] { ExecuteOnSelectedNote("Paste"); });
+    zt::Guard("EditPaste", [&] { Notes().ExecuteOnSelectedNote("Paste"); });
     zt::Guard("EditPaste", [&] { n_.ReadingAloud().ResetReadingString(true); });
     zt::Guard("EditPaste", [&] { MarkDirty(); });
     return;
   }
-  ATX45Lib::ATX45& box = TextBox();
+  ATX45Lib::ATX45& box = Text().TextBox();
   int32_t from = 0;
   const std::string picture = ClipboardPictureFile();
   if (!picture.empty()) {
@@ -144,12 +144,12 @@ void frmChildDoc::EditPaste() {
     });
   }
   zt::Guard("EditPaste", [&] {
-    if (autoSpellEnabled) n_.Spelling().AutoSpellRecheckRange(DocTag(), from, box.SelStart());
+    if (Text().autoSpellEnabled) n_.Spelling().WindowRecheckRange(DocTag(), from, box.SelStart());
   });
   zt::Guard("EditPaste", [&] { n_.ReadingAloud().ResetReadingString(true); });
   zt::Guard("EditPaste", [&] { MarkDirty(); });
   // The page boxes name the count the text now has.
-  UpdateTextPageCount();
+  Text().UpdateTextPageCount();
 }
 
 std::string frmChildDoc::ImageSelString() {

@@ -46,7 +46,7 @@ namespace {
 
 CaptionState StateOf(const frmChildDoc& w, int16_t tag) {
   CaptionState s;
-  s.fileReadOnly = w.FileReadOnly();
+  s.fileReadOnly = w.Text().FileReadOnly();
   s.editable = w.IsEditable();
   s.zoneEditor = tag > 0 && w.Ports().Ocr().ZoneEditorDocTag() == tag;
   s.hfEditor = tag > 0 && w.Ports().Ocr().HFEditorDocTag() == tag;
@@ -105,8 +105,6 @@ bool frmChildDoc::IsEditable() const {
          !doc_->IsDictionaryWindow;
 }
 
-bool frmChildDoc::FileReadOnly() const { return doc_ && doc_->FileReadOnly(); }
-bool frmChildDoc::ShowsTip() const { return doc_ && doc_->FormFileIsTipFile; }
 
 void frmChildDoc::CheckEditing() {
   if (!IsDisplayingText()) return;
@@ -119,7 +117,7 @@ void frmChildDoc::CheckEditing() {
 void frmChildDoc::CheckItems() {
   const int16_t tag = DocTag();
   const bool text = IsDisplayingText();
-  ATX45Lib::ATX45& box = TextBox();
+  ATX45Lib::ATX45& box = Text().TextBox();
   const int32_t start = text ? box.SelStart() : 0, length = text ? box.SelLength() : 0;
   zt::Guard("CheckItems", [&] { n_.PageView().UpdatePageSelection(tag); });
   zt::Guard("CheckItems", [&] { CheckEditing(); });
@@ -133,7 +131,7 @@ void frmChildDoc::CheckItems() {
 
 void frmChildDoc::CheckFonts() {
   if (!IsDisplayingText() || !doc_) return;
-  ATX45Lib::ATX45& box = TextBox();
+  ATX45Lib::ATX45& box = Text().TextBox();
   const app::UserSettings& s = app::Settings;
   const bool plain = doc_->FormFileIsASCIIText();
   const int16_t kept = box.WriteProtect();
@@ -184,7 +182,7 @@ void frmChildDoc::DocumentChanged(app::DocModel&, uint32_t what) {
   // A document opened in the window or another of its pages shown: the
   // misspellings of that page are marked once the text box has the focus.
   if ((what & (kCurrentPage | kDocument | kDisplayKind)) && doc_) {
-    zt::Guard("frmChildDoc.DocumentChanged", [&] { n_.Spelling().AutoSpellQueueCheck(DocTag()); });
+    zt::Guard("frmChildDoc.DocumentChanged", [&] { n_.Spelling().autoSpellQueueCheck(DocTag()); });
   }
 }
 
@@ -203,7 +201,7 @@ void frmChildDoc::ShowRuler(bool active) {
 void frmChildDoc::HideRuler() { d_->ruler->SetVisible(false); }
 
 void frmChildDoc::PlaceLayout(const Layout& L) {
-  const bool lowerAtEntry = lowerInUse_;
+  const bool lowerAtEntry = Text().BoxInUse() == 2;
   auto place = [](zt::forms::Control& c, const Place& p) {
     if (!p.shown) {
       c.SetVisible(false);
@@ -248,7 +246,7 @@ void frmChildDoc::PlaceLayout(const Layout& L) {
     d_->ruler->Move(0, 0, Width(), Impl::kRulerHeight);
     d_->ruler->SetEnabled(L.rulerActive);
     d_->ruler->SetVisible(true);
-    UpdateRulerMarkers();
+    Text().UpdateRulerMarkers();
   } else {
     d_->ruler->SetVisible(false);
   }
@@ -265,9 +263,9 @@ void frmChildDoc::PlaceLayout(const Layout& L) {
     d_->separator->SetVisible(false);
     d_->closeBox->SetVisible(false);
   }
-  if (L.arrangement == Arrangement::kSplitImage) lowerInUse_ = true;
-  else if (L.arrangement == Arrangement::kSplitText) lowerInUse_ = lowerAtEntry;
-  else if (!L.text2.shown) lowerInUse_ = false;
+  if (L.arrangement == Arrangement::kSplitImage) Text().SetBoxInUse(2);
+  else if (L.arrangement == Arrangement::kSplitText) Text().SetBoxInUse(lowerAtEntry ? 2 : 1);
+  else if (!L.text2.shown) Text().SetBoxInUse(1);
 }
 
 bool frmChildDoc::DisplayFileInIEControl(const std::string& fileName) {
@@ -335,7 +333,7 @@ void frmChildDoc::SizeDocControls() {
   // the page boxes name the count the text now has.
   if (IsDisplayingText() && !formFileIsIEControl_ && doc_ && !doc_->FormFileIsZNDLFile &&
       n_.Documents().ActiveDocTag() == DocTag())
-    UpdateTextPageCount();
+    Text().UpdateTextPageCount();
 }
 
 void frmChildDoc::FullWindowImage() {
@@ -359,7 +357,7 @@ void frmChildDoc::FormResize() {
       SizeDocControls();
       return;
     }
-    if (firstActivation_ && !doc_->IsDictionaryWindow) TextBox().SetVisible(false);
+    if (firstActivation_ && !doc_->IsDictionaryWindow) Text().TextBox().SetVisible(false);
     if (!firstActivation_) SizeDocControls();
     CheckThumbnailDisplay();
   });
@@ -428,7 +426,7 @@ void frmChildDoc::ZoomDocument(int32_t newZoom) {
   zt::Guard("ZoomDocument", [&] {
     if (n_.ReadingAloud().DocumentReading()) n_.ReadingAloud().StopReading();
     if (d_->imageShown && IsDisplayingPicture()) ZoomPicture(newZoom);
-    if (d_->text1->Visible() || TextBox2Visible()) ZoomText(newZoom);
+    if (d_->text1->Visible() || Text().TextBox2Visible()) ZoomText(newZoom);
   });
 }
 
@@ -501,17 +499,17 @@ void frmChildDoc::ZoomText(int32_t newZoom) {
     n_.PageView().UpdateZoomDisplay(tag);
   }
   const bool plain = doc_ && doc_->FormFileIsASCIIText();
-  const bool remembered = lowerInUse_;
+  const bool remembered = Text().BoxInUse() == 2;
   if (d_->text1->Visible()) {
-    lowerInUse_ = false;
+    Text().SetBoxInUse(1);
     ScaleText(*d_->text1, plain, zoom, DocLastZoomPercent);
   }
-  if (TextBox2Visible()) {
-    lowerInUse_ = true;
+  if (Text().TextBox2Visible()) {
+    Text().SetBoxInUse(2);
     NoteZoomPercent = zoom;
     ScaleText(*d_->text2, plain, zoom, DocLastZoomPercent);
   }
-  lowerInUse_ = remembered;
+  Text().SetBoxInUse(remembered ? 2 : 1);
   DocLastZoomPercent = zoom;
   DocZoomPercent = zoom;
   S().zoom.previousPercent = S().zoom.percent;
@@ -526,14 +524,14 @@ void frmChildDoc::ZoomText(int32_t newZoom) {
                                                     std::to_string(zoom));
     });
   }
-  SetTextCaretWidth();
+  Text().SetTextCaretWidth();
 }
 
 void frmChildDoc::CheckThumbnailDisplay() {
   zt::Guard("frmChildDoc::CheckThumbnailDisplay()", [&] {
     if (!n_.PageView().ThumbnailPaneShown() || IsDisplayingText()) return;
-    const ViewFractions f = NavigatorRect(XScroll(), YScroll(), VisibleWidth(), VisibleHeight(),
-                                          MaxXScroll(), MaxYScroll());
+    const ViewFractions f = NavigatorRect(Page().XScroll(), Page().YScroll(), Page().VisibleWidth(), Page().VisibleHeight(),
+                                          Page().MaxXScroll(), Page().MaxYScroll());
     n_.PageView().ShowThumbnailViewRect(f.left, f.top, f.width, f.height);
   });
 }
@@ -577,7 +575,7 @@ void frmChildDoc::SetTextType() {
 }
 
 std::string frmChildDoc::HTMLString() {
-  ATX45Lib::ATX45& box = TextBox();
+  ATX45Lib::ATX45& box = Text().TextBox();
   if (!box.Visible()) return {};
   const int32_t start = box.SelStart(), length = box.SelLength();
   const int16_t protect = box.WriteProtect();
@@ -648,194 +646,15 @@ void frmChildDoc::CloseBoxClick() {
 
 // ---- what the handlers ask of the window -------------------------------------------------
 
-bool frmChildDoc::Displaying150DPIColor() const { return doc_ && doc_->bDisplaying150DPIColor; }
-bool frmChildDoc::TextBox2Visible() const { return d_->text2 && d_->text2->Visible(); }
 
-int32_t frmChildDoc::ImageWidth() const {
-  int32_t w = 0;
-  d_->image->get_width(w);
-  return w;
-}
-int32_t frmChildDoc::ImageHeight() const {
-  int32_t h = 0;
-  d_->image->get_height(h);
-  return h;
-}
-int32_t frmChildDoc::XScroll() const {
-  int32_t p = 0;
-  d_->image->get_HorizontalScrollPos(p);
-  return p;
-}
-int32_t frmChildDoc::YScroll() const {
-  int32_t p = 0;
-  d_->image->get_VerticalScrollPos(p);
-  return p;
-}
-int32_t frmChildDoc::MaxXScroll() const {
-  int32_t m = 0;
-  d_->image->get_MaxXScroll(m);
-  return m;
-}
-int32_t frmChildDoc::MaxYScroll() const {
-  int32_t m = 0;
-  d_->image->get_MaxYScroll(m);
-  return m;
-}
-double frmChildDoc::PictureScale() const {
-  const int32_t percent = d_->image->PictureScalePercent();
-  return percent > 0 ? percent / 100.0 : DocZoomFactor;
-}
 
-int32_t frmChildDoc::VisibleWidth() const {
-  return d_->image->Window() ? d_->image->Window()->ClientWidth() : 0;
-}
-int32_t frmChildDoc::VisibleHeight() const {
-  return d_->image->Window() ? d_->image->Window()->ClientHeight() : 0;
-}
-void frmChildDoc::ScrollImageToX(int32_t position) {
-  d_->image->put_HorizontalScrollPos(std::max(0, position));
-  CheckThumbnailDisplay();
-}
-void frmChildDoc::ScrollImageToY(int32_t position) {
-  d_->image->put_VerticalScrollPos(std::max(0, position));
-  CheckThumbnailDisplay();
-}
 
-void frmChildDoc::DrawRubberBand(const Rect& r) {
-  if (!d_->rubberBand) {
-    Docuvant::AnnotationPtr made;
-    if (d_->image->CreateRectangleAnnotation(made) < 0 || !made) return;
-    d_->rubberBand = made;
-    d_->rubberBand->Show(1);
-  }
-  d_->rubberBand->Move(r.left, r.top, r.right, r.bottom);
-}
 
-bool frmChildDoc::HasRubberBand() const { return d_->rubberBand != nullptr; }
 
-void frmChildDoc::DeleteRubberBand() {
-  if (d_->rubberBand) {
-    Docuvant::AnnotationPtr band = std::move(d_->rubberBand);
-    d_->rubberBand.reset();
-    d_->image->DeleteAnnotation(band);
-    // The fills have no rectangle left to paint.
-    zt::Guard("DeleteRubberBand", [&] { n_.Modes().SetImageFillUI(); });
-  }
-  S().imageInteractionState = kInteractionIdle;
-}
 
-void frmChildDoc::TakeFocus() {
-  if (zt::forms::Control* w = d_->image->Window(); w && d_->imageShown) w->SetFocus();
-}
 
-void frmChildDoc::CaptureMouse(bool on) {
-  if (zt::forms::HostedControl* w = d_->image->Window()) {
-    if (on)
-      w->SetCapture();
-    else
-      w->ReleaseCapture();
-  }
-}
 
-void frmChildDoc::SetPointerOnAll(int16_t pointer) {
-  d_->image->put_MousePointer(pointer);
-  d_->text1->SetMousePointerCode(pointer);
-  d_->ToLower(Impl::kLowerPointer,
-              [pointer](ATX45Lib::ATX45& box) { box.SetMousePointerCode(pointer); });
-}
-void frmChildDoc::RestorePointers() { SetPointerOnAll(0); }
-void frmChildDoc::SetWindowPointer(int16_t pointer) { d_->image->put_MousePointer(pointer); }
 
-void frmChildDoc::BecomeActiveWindow() {
-  if (Visible()) Activate();
-}
-
-void frmChildDoc::ImageControlActivated() {
-  zt::Guard("ImageControlActivated", [&] {
-    S().comboBarHasFocus = false;
-    if (IsDisplayingText()) n_.ReadingAloud().ClearReadingSelections();
-    SetIsPicture();
-    n_.ReadingAloud().ResetReadingString(true);
-    n_.Modes().UpdateEditCommands(DocTag());
-    if (n_.Ocr().ZoneEditorDocTag() == 0 && n_.Ocr().HFEditorDocTag() == 0 &&
-        n_.Notes().NotePlacementKind() == 0)
-      d_->pageEvents.HighlightImageSelection(0);
-  });
-}
-
-void frmChildDoc::EnableDragScrollTimer(bool on) { d_->soundScrollTimer->SetEnabled(on); }
-
-void frmChildDoc::MoveSoundAnchor(int32_t ident, const Rect& r) {
-  if (!data_) return;
-  const std::vector<app::AnnotationRef>& anchors = data_->Tables().AnnList(app::AnnListKind::kVoiceNote);
-  if (ident < 1 || ident >= static_cast<int32_t>(anchors.size()) || !anchors[ident]) return;
-  anchors[ident]->Move(r.left, r.top, r.right, r.bottom);
-}
-
-void frmChildDoc::HighlightImageSelection(int16_t scrollType) {
-  d_->pageEvents.HighlightImageSelection(scrollType);
-}
-
-void frmChildDoc::FocusDocumentText() {
-  if (dictionaryPage_ && dictionaryPage_->Visible()) dictionaryPage_->SetFocus();
-  else if (TextBox().Visible()) TextBox().SetFocus();
-}
-
-void frmChildDoc::UpdateWritingControls() { n_.Writing().UpdateWritingControls(DocTag()); }
-
-// A sixth of the font size, at least a pixel; in overtype the caret covers
-// the character it would type over; none while reading aloud.
-void frmChildDoc::SetTextCaretWidth() {
-  if (BeingDeactivated() || (!TextBox1().Visible() && !TextBox2Visible())) return;
-  ATX45Lib::ATX45& box = TextBox();
-  if (n_.ReadingAloud().IsReading()) {
-    box.SetCaretWidth(0);
-    return;
-  }
-  double width = std::nearbyint(box.FontSize() / 6.0);
-  const int32_t start = box.SelStart();
-  if (start < box.TextLength() && box.SelLength() == 0 && box.Overtype()) {
-    if (measuringCaret_) return;
-    measuringCaret_ = true;
-    struct Done {
-      bool& flag;
-      ~Done() { flag = false; }
-    } done{measuringCaret_};
-    int32_t x1 = 0, x2 = 0, y = 0;
-    box.CurToXY(box.CurPar(), box.CurChar(), x1, y);
-    const int16_t protect = box.WriteProtect();
-    box.SetWriteProtect(ATX45Lib::kProgramWrites);
-    box.SetSelStart(start + 1);
-    box.CurToXY(box.CurPar(), box.CurChar(), x2, y);
-    box.SetSelStart(start);
-    box.SetWriteProtect(protect);
-    width = std::nearbyint(static_cast<double>(x2) / Tpx() - static_cast<double>(x1) / Tpx());
-  }
-  box.SetCaretWidth(static_cast<int32_t>(std::clamp(width, 1.0, 100.0)));
-}
-
-void frmChildDoc::SetTextPages(int32_t pages) {
-  if (doc_) doc_->TextPages = pages;
-}
-
-void frmChildDoc::UpdateTextPageCount() { n_.Writing().UpdateTextPageCount(DocTag()); }
-
-void frmChildDoc::RemoveImageSelection() { d_->pageEvents.RemoveImageSelection(); }
-
-void frmChildDoc::TurnOffBlinkingCursor() {
-  S().caretBlinking = false;
-  S().caretVisible = false;
-}
-
-void frmChildDoc::ForgetFootnote() {
-  if (doc_) doc_->FootnoteID = -1;
-  OpenFootnoteIndex = -1;
-}
-
-void frmChildDoc::OpenURL(const std::string& target) {
-  // Opening links belongs to the documents' own procedure.
-  zt::Guard("frmChildDoc::OpenURL", [&] { n_.Documents().Ports().OpenURL(DocTag(), target); });
-}
 
 // ---- the underlying-text mode's edit area -------------------------------------
 

@@ -207,7 +207,7 @@ void AddTextCommands(app::CommandRegistry& commands, app::Documents& table, Fram
                               "(*.wmf)|*.wmf",
                               1, "", "");
       if (path.empty()) return;
-      ATX45Lib::ATX45& box = w->TextBox();
+      ATX45Lib::ATX45& box = w->Text().TextBox();
       box.SetSelect(false);
       box.SetOLEObject("atxpic:" + path);
       box.SetSelect(true);

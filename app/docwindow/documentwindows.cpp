@@ -86,9 +86,9 @@ class ChildDocView : public app::DocView {
     w.ShowPage(false);
   }
   void TextShown() override { Form().CheckItems(); }
-  ATX45Lib::TextDocument& TextBox() override { return Form().TextBox(); }
-  ATX45Lib::TextDocument* LowerTextBox() override { return &Form().TextBox2(); }
-  void SetUseLowerTextBox(bool lower) override { Form().SetBoxInUse(lower ? 2 : 1); }
+  ATX45Lib::TextDocument& TextBox() override { return Form().Text().TextBox(); }
+  ATX45Lib::TextDocument* LowerTextBox() override { return &Form().Text().TextBox2(); }
+  void SetUseLowerTextBox(bool lower) override { Form().Text().SetBoxInUse(lower ? 2 : 1); }
   bool ImageVisible() const override { return form_->PageShown(); }
   int32_t XScroll() const override { return form_->Ports().PageView().ImageScrollX(tag_); }
   int32_t YScroll() const override { return form_->Ports().PageView().ImageScrollY(tag_); }
@@ -221,7 +221,7 @@ void DocumentWindows::ShowDocumentWindow(int16_t tag) {
         if (auto docs = table.lock()) fileModule::MakeSpareWorkingCopy(*docs);
       });
       if (w->IsDisplayingText()) {
-        w->FocusDocumentText();
+        w->Text().FocusDocumentText();
       } else {
         w->TakeFocus();
       }
@@ -478,12 +478,12 @@ int32_t DocumentWindows::RulerHeight(int16_t doc) {
 }
 bool DocumentWindows::CanUndo(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
-  return w && w->TextBox().UnDoAction() != 0;
+  return w && w->Text().TextBox().UnDoAction() != 0;
 }
 void DocumentWindows::Undo(int16_t doc) {
   if (frmChildDoc* w = Window(docs_, doc)) {
-    w->TextBox().SetUnDoAction(1);
-    w->UpdateTextPageCount();
+    w->Text().TextBox().SetUnDoAction(1);
+    w->Text().UpdateTextPageCount();
   }
 }
 void DocumentWindows::ForceCloseStickyOrTextNoteEdit(int16_t doc) {
@@ -516,7 +516,7 @@ bool DocumentWindows::FormFileIsZNDLFile(int16_t doc) {
 }
 int32_t DocumentWindows::TextPageNumber(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
-  return w ? w->TextBox().PageNumber() + 1 : 1;
+  return w ? w->Text().TextBox().PageNumber() + 1 : 1;
 }
 int32_t DocumentWindows::PageCount(int16_t doc) { return fileModule::GetNumPages(docs_, doc); }
 
@@ -552,10 +552,10 @@ void DocumentWindows::ImageControlRemoveHighlightAnnotations(int16_t doc) {
 }
 int32_t DocumentWindows::TextSelLength(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
-  return w ? w->TextBox().SelLength() : 0;
+  return w ? w->Text().TextBox().SelLength() : 0;
 }
 void DocumentWindows::SetTextSelLength(int16_t doc, int32_t length) {
-  if (frmChildDoc* w = Window(docs_, doc)) w->TextBox().SetSelLength(length);
+  if (frmChildDoc* w = Window(docs_, doc)) w->Text().TextBox().SetSelLength(length);
 }
 int16_t DocumentWindows::MozillaSocket(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
@@ -564,13 +564,13 @@ int16_t DocumentWindows::MozillaSocket(int16_t doc) {
 
 void DocumentWindows::ChangeWordSpacing(bool widen) {
   if (frmChildDoc* w = Window(docs_, ActiveDocTag()))
-    TextBoxModule::ChangeWordSpacing(w->TextBox(), widen);
+    TextBoxModule::ChangeWordSpacing(w->Text().TextBox(), widen);
 }
 
 void DocumentWindows::MarkHypertext(int32_t tag, bool link) {
   frmChildDoc* w = Window(docs_, ActiveDocTag());
   if (!w) return;
-  ATX45Lib::ATX45& box = w->TextBox();
+  ATX45Lib::ATX45& box = w->Text().TextBox();
   box.SetHTag(tag);
   if (!link) return;
   box.SetFontColor(static_cast<int32_t>(ColorNumberToRGB(9)));

@@ -24,6 +24,8 @@
 #include "app/docwindow/data/noteoptions.h"
 #include "app/documents/model/docmodel.h"
 #include "app/docwindow/thumbnailevents.h"
+#include "app/spelling/windowspelling.h"
+#include "app/voicenotes/windowvoicenotes.h"
 
 namespace zt::forms {
 class Form;
@@ -186,8 +188,6 @@ class WindowHighlightPorts {
   virtual bool HighlighterActive() = 0;
   virtual int32_t CurrentHighlighterColor() = 0;
   virtual bool HighlighterCircle() = 0;
-  virtual int32_t SelectedSoundId() = 0;
-  virtual void SetSelectedSoundId(int32_t id) = 0;
   virtual void CancelHighlighter(int16_t doc) = 0;
   virtual void DoHighlight(int16_t doc, int32_t colour, bool circle) = 0;
   // The note and voice-note anchors of the shown page from a word
@@ -199,8 +199,6 @@ class WindowHighlightPorts {
   virtual bool IsFootnoteWindow(int16_t doc) = 0;
   // True, after telling the user, when an annotation sits at the word.
   virtual bool AnnotationAtPosition(int32_t position, int16_t doc) = 0;
-  virtual void OpenClickedBookmark(int16_t doc, int32_t bookmark) = 0;
-  virtual void ResetBookmarkCache(int16_t doc) = 0;
   virtual bool ExtractionRunning() = 0;
   virtual bool VocabularyHighlightRunning() = 0;
   // The Find Object window stands beside the documents with the keyboard.
@@ -221,18 +219,6 @@ class WindowHighlightPorts {
   // and whether the user accepts losing its language marks.
   virtual bool RefuseIfPageMarked(int16_t doc) = 0;
   virtual bool ConfirmLoseLangTags(int16_t doc) = 0;
-  // Voice notes.
-  virtual void SelectSound(int16_t doc, int32_t id, bool flag) = 0;
-  virtual void PlayOrEditSoundAnnotation(int16_t doc, int32_t id) = 0;
-  virtual int32_t GetSoundNumFromID(int16_t doc, int32_t id) = 0;
-  virtual void SelectSoundInText(int16_t doc, int32_t id) = 0;
-  // The top-left corner of a voice note's anchor on the page; false when
-  // it has none.
-  virtual bool SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) = 0;
-  // The voice note (Ident) and the bookmark (collection index) whose
-  // anchor on the page holds the point; -1 none.
-  virtual int32_t SoundAtXY(int16_t doc, int32_t x, int32_t y) = 0;
-  virtual int32_t BookmarkAtXY(int16_t doc, int32_t x, int32_t y) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -373,11 +359,14 @@ class WindowOcrPorts {
 };
 
 // ---------------------------------------------------------------------------
-// Spelling and word prediction.
-class WindowSpellingPorts {
+// Spelling: the interactive check's state, spell-as-you-type (the
+// spelling's own, Spelling::AutoSpell).
+using WindowSpellingPorts = Spelling::WindowSpelling;
+
+// Word prediction as the student types in a window's text box or notes.
+class WindowPredictionPorts {
  public:
-  virtual ~WindowSpellingPorts() = default;
-  virtual bool IsSpellCheckRunning() = 0;
+  virtual ~WindowPredictionPorts() = default;
   virtual bool WordPredictionOn() = 0;
   virtual void WPClearDialog(int16_t firstBox) = 0;
   // True when word prediction took the key.
@@ -396,16 +385,6 @@ class WindowSpellingPorts {
                              const std::shared_ptr<Docuvant::CAnnotationBase>& note) = 0;
   virtual void WPNoteKeyPressed(int& character, const std::shared_ptr<Docuvant::CAnnotationBase>& note) = 0;
   virtual void WPNoteCaretMoved(const std::shared_ptr<Docuvant::CAnnotationBase>& note) = 0;
-  // The window opened its document or turned to another page: its marks
-  // are made when its text box next gets the focus.
-  virtual void AutoSpellQueueCheck(int16_t doc) = 0;
-  // Spell-as-you-type on the window's text box in use.
-  virtual void AutoSpellStartDocument(int16_t doc) = 0;
-  virtual void AutoSpellCaretMoved(int16_t doc) = 0;
-  virtual void AutoSpellKeyUp(int16_t doc, int keyCode) = 0;
-  virtual void AutoSpellLostFocus(int16_t doc, int32_t caret) = 0;
-  virtual void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) = 0;
-  virtual void AutoSpellRecheckWordKeepSel(int16_t doc, int32_t position) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -557,6 +536,9 @@ struct DocWindowPortSet {
   // The annotation kinds the windows' page image controls host (notes,
   // highlights, stamps); none: a page's annotations are not available.
   std::shared_ptr<Docuvant::IAnnotationFactory> annotationKinds;
+  // The voice notes and bookmarks of the windows' pages.
+  SoundModule::WindowVoiceNotes* voiceNotes = nullptr;
+  WindowPredictionPorts* prediction = nullptr;
 };
 
 // The ports as the windows call them.  The program makes one for all its
@@ -574,8 +556,10 @@ class DocWindowPorts {
   WindowReadingPorts& ReadingAloud() const { return *seams_.reading; }
   WindowHighlightPorts& Highlights() const { return *seams_.highlight; }
   WindowNotesPorts& Notes() const { return *seams_.notes; }
+  SoundModule::WindowVoiceNotes& VoiceNotes() const { return *seams_.voiceNotes; }
   WindowOcrPorts& Ocr() const { return *seams_.ocr; }
   WindowSpellingPorts& Spelling() const { return *seams_.spelling; }
+  WindowPredictionPorts& Prediction() const { return *seams_.prediction; }
   WindowToolbarsPorts& Toolbars() const { return *seams_.toolbars; }
   WindowOnlinePorts& Online() const { return *seams_.online; }
   WindowWritingPorts& Writing() const { return *seams_.writing; }

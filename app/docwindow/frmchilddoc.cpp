@@ -61,32 +61,32 @@ class ImageEvents : public Docuvant::DocuvantEvents {
     if (w_.IsUnloading() && !zt::text::EqualsNoCase(event, "LostFocus")) return;
     if (!a) zt::Report(false, "ImageControl_AnnotationEvent: null annotation");
     if (zt::text::EqualsNoCase(event, "GotFocus")) {
-      w_.NoteGotFocus(a);
+      w_.Notes().NoteGotFocus(a);
     } else if (zt::text::EqualsNoCase(event, "LostFocus")) {
-      w_.NoteLostFocus(a);
+      w_.Notes().NoteLostFocus(a);
     } else if (zt::text::EqualsNoCase(event, "Changed")) {
-      w_.NoteChanged(a);
+      w_.Notes().NoteChanged(a);
     } else if (zt::text::EqualsNoCase(event, "KeyDown")) {
       if (const auto* key = std::get_if<std::shared_ptr<Docuvant::KeyEventData>>(&argument); key && *key)
-        w_.NoteKeyDown(a, (*key)->keyCode, (*key)->shift);
+        w_.Notes().NoteKeyDown(a, (*key)->keyCode, (*key)->shift);
     } else if (zt::text::EqualsNoCase(event, "KeyPress")) {
-      if (const auto* character = std::get_if<int32_t>(&argument)) w_.NoteKeyPress(a, *character);
+      if (const auto* character = std::get_if<int32_t>(&argument)) w_.Notes().NoteKeyPress(a, *character);
     } else if (zt::text::EqualsNoCase(event, "KeyUp")) {
-      w_.NoteKeyUp(a);
+      w_.Notes().NoteKeyUp(a);
     } else if (zt::text::EqualsNoCase(event, "SelChange")) {
-      w_.NoteSelChange(a);
+      w_.Notes().NoteSelChange(a);
     } else if (zt::text::EqualsNoCase(event, "ContextMenu")) {
-      w_.NoteContextMenu(a);
+      w_.Notes().NoteContextMenu(a);
     }
   }
   void AnnotationClicked(const Docuvant::AnnotationPtr& a) override {
-    if (!w_.IsUnloading()) w_.NoteClicked(a);
+    if (!w_.IsUnloading()) w_.Notes().NoteClicked(a);
   }
   void AnnotationDoubleClicked(const Docuvant::AnnotationPtr& a) override {
-    if (!w_.IsUnloading()) w_.NoteDoubleClicked(a);
+    if (!w_.IsUnloading()) w_.Notes().NoteDoubleClicked(a);
   }
   void DraggingStopped(const Docuvant::AnnotationPtr& a) override {
-    if (!w_.IsUnloading()) w_.NoteDraggingStopped(a);
+    if (!w_.IsUnloading()) w_.Notes().NoteDraggingStopped(a);
   }
   void OriginChanged(int32_t, int32_t) override {
     if (!w_.IsUnloading()) w_.PageEvents().OriginChanged();
@@ -143,7 +143,7 @@ class SeparatorHandler : public zt::forms::HostedControlHandler {
 }  // namespace
 
 frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::DocWindowPorts& n)
-    : window(w), pageEvents(w, n), textEvents(w, n) {
+    : window(w), pageEvents(w.Page(), n), textEvents(w.Text(), n) {
   image = std::make_unique<Docuvant::CDocuvantCtrl>(n.AnnotationKinds());
   image->SetUserMode(true);
   image->CreateControlWindow(w, "ImageControl");
@@ -297,7 +297,7 @@ void frmChildDoc::WireTextBox(ATX45Lib::ATX45& box, int n) {
   // boxes and status show them while this is the window they show.
   box.LayoutDone = [this] {
     if (unloading_) return;
-    UpdateTextPageCount();
+    Text().UpdateTextPageCount();
     if (doc_ && n_.Documents().ActiveDocTag() == DocTag())
       zt::Guard("frmChildDoc.LayoutDone", [&] { n_.PageView().UpdatePageSelection(DocTag()); });
   };
@@ -325,21 +325,13 @@ void frmChildDoc::PaintRuler(zt::forms::Canvas& canvas) {
   Ruler::Paint(canvas, d_->rulerTicks, d_->rulerMarkers, d_->ruler->Enabled(), zt::forms::Runtime::TwipsPerPixelX());
 }
 
-void frmChildDoc::UpdateRulerMarkers() {
-  zt::Guard("Ruler::UpdateRulerMarkers()", [&] {
-    if (!d_->ruler->Visible() || d_->rulerDrag != 0) return;
-    ATX45Lib::ATX45& box = TextBox();
-    d_->rulerMarkers = Ruler::ReadMarkers(box, box.DocWidth() > 0 ? box.DocWidth() : box.Width());
-    d_->ruler->Refresh();
-  });
-}
 
 void frmChildDoc::RulerMouse(int kind, int button, int32_t x) {
   zt::Guard("frmChildDoc::pctRuler_Mouse()", [&] {
     if (!d_->ruler->Enabled() || !(button & 1) || IsDisplayingPicture()) return;
-    ATX45Lib::ATX45& box = TextBox();
+    ATX45Lib::ATX45& box = Text().TextBox();
     const int32_t width = box.DocWidth() > 0 ? box.DocWidth() : box.Width();
-    const bool lower = BoxInUse() == 2;
+    const bool lower = Text().BoxInUse() == 2;
     if (kind == 0) {
       d_->rulerDrag = Ruler::HitMargin(d_->rulerMarkers, x);
       d_->rulerLastX = x;
@@ -372,11 +364,10 @@ void frmChildDoc::RulerMouse(int kind, int button, int32_t x) {
     // Indents and tabs are formatting a plain-text save would lose.
     if (doc_) doc_->ContainsComplexText = true;
     if (app::Settings.ShowRuler) MarkDirty();
-    UpdateRulerMarkers();
+    Text().UpdateRulerMarkers();
   });
 }
 
-void frmChildDoc::SpeakTyping(int character) { n_.Writing().SpeakTyping(DocTag(), character); }
 
 WindowState& frmChildDoc::S() const { return n_.State(); }
 
@@ -480,29 +471,7 @@ int16_t frmChildDoc::DocTag() const {
 
 Docuvant::CDocuvantCtrl& frmChildDoc::ImageControl() { return *d_->image; }
 
-bool frmChildDoc::PageRectOnScreen(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
-  zt::forms::HostedControl* view = d_->image->Window();
-  if (!view || !IsDisplayingPicture()) return false;
-  const zt::gdi::Rect r = d_->image->ImageToClient({left, top, right, bottom});
-  const int tx = zt::forms::Runtime::TwipsPerPixelX(), ty = zt::forms::Runtime::TwipsPerPixelY();
-  left = r.left * tx, top = r.top * ty, right = r.right * tx, bottom = r.bottom * ty;
-  view->ToScreen(left, top);
-  view->ToScreen(right, bottom);
-  return true;
-}
 Docuvant::CDocuvantCtrl& frmChildDoc::ImageControlPrint() { return *d_->imagePrint; }
-ATX45Lib::ATX45& frmChildDoc::TextBox1() { return *d_->text1; }
-ATX45Lib::ATX45& frmChildDoc::TextBox2() { return d_->Lower(); }
-void frmChildDoc::SetBoxesWriteProtect(int16_t value) {
-  d_->text1->SetWriteProtect(value);
-  d_->ToLower(Impl::kLowerWriteProtect, [value](ATX45Lib::ATX45& box) { box.SetWriteProtect(value); });
-}
-ATX45Lib::ATX45& frmChildDoc::TextBoxPrint() { return d_->TextPrint(); }
-ATX45Lib::ATX45& frmChildDoc::TextBox() {
-  // In the underlying-text mode the window's text commands act on its edit box.
-  if (n_.Ocr().EditUnderlyingTextActive() && n_.Ocr().EditUnderlyingTextDocTag() == DocTag()) return d_->EditOcrBox();
-  return lowerInUse_ ? d_->Lower() : *d_->text1;
-}
 ATX45Lib::ATX45& frmChildDoc::EditOCRTextBox() { return d_->EditOcrBox(); }
 zt::forms::Label& frmChildDoc::lblEditOCR() { return *d_->editOcrLabel; }
 zt::forms::TextBox& frmChildDoc::txtEditOCR() { return *d_->editOcrField; }
@@ -513,7 +482,6 @@ zt::forms::PictureBox& frmChildDoc::imgClose() { return *d_->closeBox; }
 zt::forms::PictureBox& frmChildDoc::pctRuler() { return *d_->ruler; }
 PageImageEvents& frmChildDoc::PageEvents() { return d_->pageEvents; }
 TextBoxEvents& frmChildDoc::TextEvents() { return d_->textEvents; }
-ATX45Lib::TextDocument& frmChildDoc::Box(int box) { return box == 2 ? d_->Lower() : *d_->text1; }
 
 // ---- creation -----------------------------------------------------------------
 
@@ -538,13 +506,13 @@ void frmChildDoc::OnLoad() {
   step([&] { d_->thumbnails->SetLabelText("Page"); });
   DefaultDocumentData();
   step([&] {
-    d_->rubberBand.reset();
+    page_.ForgetRubberBand();
     d_->backupMinutes = 0;
     TextBackupFileName = n_.Writing().GetTextBackupFileName();
     d_->textBackupTimer->SetInterval(60000);
     d_->textBackupTimer->SetEnabled(app::Settings.AutoBackupText);
   });
-  step([&] { CheckAllTextDragDropEnabled(); });
+  step([&] { Text().CheckAllTextDragDropEnabled(); });
   step([&] {
     zt::forms::WatchFrame(
         *this, [this] { FormResize(); },
@@ -558,7 +526,7 @@ void frmChildDoc::OnLoad() {
 void frmChildDoc::DefaultDocumentData() {
   zt::Guard("DefaultDocumentData", [&] {
     unloading_ = false;
-    lowerInUse_ = false;
+    Text().SetBoxInUse(1);
     NoteRatio = 0.25f;
     BeingTiled = IsExtractedTextDocument = bThumbView = false;
     HighestSoundID = 0;
@@ -570,13 +538,13 @@ void frmChildDoc::DefaultDocumentData() {
     soundID = -1;
     formFileIsIEControl_ = false;
     FileSaveEncryptionScheme = 0;
-    autoSpellEnabled = autoSpellSpellCheckQueued = false;
+    Text().autoSpellEnabled = Text().autoSpellSpellCheckQueued = false;
     bZoneEdited = false;
     nMozillaSocket = -1;
     LocalPronFile.clear();
-    d_->rubberBand.reset();
+    page_.ForgetRubberBand();
     d_->pageEvents.ResetSoundDrag();
-    n_.Highlights().ResetBookmarkCache(DocTag());
+    n_.VoiceNotes().ResetBookmarkCache(DocTag());
     if (doc_) {
       doc_->FootnoteID = -1;
       doc_->TextPages = 1;
@@ -651,7 +619,7 @@ void frmChildDoc::OnActivate() {
     n_.Modes().UpdateEditCommands(tag);
   });
   step([&] {
-    if (IsDisplayingText() && lowerInUse_) n_.Modes().SetDocumentStateAndNotes(tag, 1, false);
+    if (IsDisplayingText() && Text().BoxInUse() == 2) n_.Modes().SetDocumentStateAndNotes(tag, 1, false);
   });
   step([&] {
     if (!firstActivation_ && d_->imageShown) SetIsPicture();
@@ -669,7 +637,7 @@ void frmChildDoc::OnActivate() {
       d_->pageEvents.HighlightImageSelection(0);
       if (doc_) doc_->bDisplayingColor = false;  // the colour layer is not shown yet
     } else {
-      SetTextCaretWidth();
+      Text().SetTextCaretWidth();
       if (doc_) doc_->bDisplayingColor = doc_->bDisplaying150DPIColor = false;
     }
   });
@@ -686,7 +654,7 @@ void frmChildDoc::OnActivate() {
     n_.PageView().UpdateShowAnnotationsMenus(tag);
   });
   step([&] {
-    n_.Highlights().SetSelectedSoundId(-1);
+    n_.VoiceNotes().SetSelected(-1);
     n_.Notes().SetSelectedFootnoteId(-1);
     n_.Modes().UpdateNoteTools(tag);
   });
@@ -722,7 +690,7 @@ void frmChildDoc::Deactivate() {
   step([&] {
     n_.PageView().ImageViewChanged(tag);
     n_.ReadingAloud().StopReadingOnUserAction();
-    TurnOffBlinkingCursor();
+    Text().TurnOffBlinkingCursor();
     n_.Modes().RestorePendingSelection(tag, true);
   });
   step([&] {
@@ -842,10 +810,10 @@ void frmChildDoc::OnUnload() {
     if (mainframe::TutorialDocTag == tag) mainframe::TutorialDocTag = 0;
   });
   step([&] { n_.Notes().ForceCloseStickyOrTextNoteEdit(tag); });
-  step([&] { n_.Spelling().TurnOffWordPrediction(); });
+  step([&] { n_.Prediction().TurnOffWordPrediction(); });
   step([&] {
     n_.Notes().RemoveAllAnnotations(tag);
-    d_->rubberBand.reset();
+    page_.ForgetRubberBand();
     if (n_.Notes().NoteSelected(tag)) zt::Report(false, "Childdoc Form Unload");
     d_->pageEvents.ResetSoundDrag();
   });
@@ -865,7 +833,7 @@ void frmChildDoc::OnUnload() {
     n_.Ocr().HFEditorQuit();
     n_.PageView().ImageViewChanged(tag);
     n_.ReadingAloud().ResetReading();
-    TurnOffBlinkingCursor();
+    Text().TurnOffBlinkingCursor();
   });
   // The frame's page line and boxes are the active window's: a window
   // closed behind it (Close All) leaves them to it.
@@ -930,8 +898,13 @@ void frmChildDoc::DeleteTempFiles() {
   if (!TextBackupFileName.empty()) fileModule::SafeKill(TextBackupFileName);
 }
 
+
 void frmChildDoc::UnloadSelf() {
   if (!unloading_) Unload();
+}
+
+void frmChildDoc::TakeFocus() {
+  if (zt::forms::Control* w = d_->image->Window(); w && d_->imageShown) w->SetFocus();
 }
 
 std::string frmChildDoc::GetMyFileName() const {

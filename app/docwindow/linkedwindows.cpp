@@ -151,7 +151,7 @@ int16_t LinkedTextWindows::NewTextWindow(const browserlink::TextWindowSetup& set
   doc.SetCaptionClean("");
   doc.SetFileReadOnly(setup.readOnly);
   doc.ContainsComplexText = false;
-  ATX45Lib::ATX45& box = w.TextBox();
+  ATX45Lib::ATX45& box = w.Text().TextBox();
   box.SetLeftIndent(0);
   box.SetRightIndent(0);
   if (setup.extractedText) {
@@ -182,13 +182,13 @@ void LinkedTextWindows::Unload(int16_t tag) {
   Forget(tag);
 }
 
-std::string LinkedTextWindows::Text(int16_t tag) { return LinkedWindowOrRaise(tag).TextBox().Text(); }
+std::string LinkedTextWindows::Text(int16_t tag) { return LinkedWindowOrRaise(tag).Text().TextBox().Text(); }
 void LinkedTextWindows::SetText(int16_t tag, const std::string& text) {
-  LinkedWindowOrRaise(tag).TextBox().SetText(text);
+  LinkedWindowOrRaise(tag).Text().TextBox().SetText(text);
 }
-void LinkedTextWindows::ClearText(int16_t tag) { LinkedWindowOrRaise(tag).TextBox().SetText(""); }
+void LinkedTextWindows::ClearText(int16_t tag) { LinkedWindowOrRaise(tag).Text().TextBox().SetText(""); }
 void LinkedTextWindows::AppendPageText(int16_t tag, const std::string& text) {
-  ATX45Lib::ATX45& box = LinkedWindowOrRaise(tag).TextBox();
+  ATX45Lib::ATX45& box = LinkedWindowOrRaise(tag).Text().TextBox();
   box.SetSelect(false);
   box.SetSelStart(box.TextLength());
   box.SetSelText(text);
@@ -197,14 +197,14 @@ void LinkedTextWindows::AppendPageText(int16_t tag, const std::string& text) {
   box.SetUnDoAction(0);
 }
 void LinkedTextWindows::SelectText(int16_t tag, int32_t start0, int32_t length) {
-  ATX45Lib::ATX45& box = LinkedWindowOrRaise(tag).TextBox();
+  ATX45Lib::ATX45& box = LinkedWindowOrRaise(tag).Text().TextBox();
   box.SetSelect(false);
   box.SetSelStart(start0);
   if (length != 0) box.SetSelLength(length);
 }
 void LinkedTextWindows::PasteClipboard(int16_t tag) {
   frmChildDoc& w = LinkedWindowOrRaise(tag);
-  ATX45Lib::ATX45& box = w.TextBox();
+  ATX45Lib::ATX45& box = w.Text().TextBox();
   box.ClearAll();
   box.SetClipboardAction(3);  // the box's paste
   windows_.SetDocEditingEnabled(tag, true);
@@ -213,7 +213,7 @@ void LinkedTextWindows::PasteClipboard(int16_t tag) {
 }
 void LinkedTextWindows::ColourAllText(int16_t tag, uint32_t textColour, uint32_t backColour) {
   frmChildDoc& w = LinkedWindowOrRaise(tag);
-  ATX45Lib::ATX45& box = w.TextBox();
+  ATX45Lib::ATX45& box = w.Text().TextBox();
   box.SetBackColor(static_cast<int32_t>(backColour));
   box.SetSelStart(0);
   box.SetSelLength(box.TextLength());
@@ -221,7 +221,7 @@ void LinkedTextWindows::ColourAllText(int16_t tag, uint32_t textColour, uint32_t
   box.SetSelect(false);
   box.SetSelStart(0);
   box.SetSelLength(0);
-  w.FocusDocumentText();
+  w.Text().FocusDocumentText();
 }
 
 }  // namespace docwindow

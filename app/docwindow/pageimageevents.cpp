@@ -73,7 +73,7 @@ void PageImageEvents::MouseDownImage(int16_t button, int16_t shift, int32_t x, i
     // the mouse; a refused activation leaves the press at that.
     if (S().currentDocumentTag != doc) host_.BecomeActiveWindow();
     if (S().currentDocumentTag != doc) return;
-    if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPClearDialog(0);
+    if (n_.Prediction().WordPredictionOn()) n_.Prediction().WPClearDialog(0);
     bool toSelection = false;
     if (button == 1 && S().imageInteractionState == kInteractionIdle) {
       n_.Modes().RestorePendingSelection(doc, true);
@@ -320,13 +320,13 @@ bool PageImageEvents::AnnSelectionImage(int32_t x, int32_t y, bool doubleClick) 
       taken = true;
     } else if (hit.sound >= 0) {
       if (!doubleClick) {
-        n_.Highlights().SelectSound(doc, hit.sound, true);
+        n_.VoiceNotes().SelectSound(doc, hit.sound, true);
         draggedSoundId_ = hit.sound;
         int32_t left = x, top = y;
-        n_.Highlights().SoundAnchorCorner(doc, hit.sound, left, top);
+        n_.VoiceNotes().SoundAnchorCorner(doc, hit.sound, left, top);
         soundDragOffset_ = {left - x, top - y};
       } else {
-        n_.Highlights().PlayOrEditSoundAnnotation(doc, hit.sound);
+        n_.VoiceNotes().PlayOrEditSoundAnnotation(doc, hit.sound);
       }
       taken = true;
     }
@@ -336,7 +336,7 @@ bool PageImageEvents::AnnSelectionImage(int32_t x, int32_t y, bool doubleClick) 
     }
     if (doubleClick && hit.bookmark >= 0) {
       if (n_.Notes().NotePlacementKind() != 0) n_.Notes().CancelCreateNote();
-      n_.Highlights().OpenClickedBookmark(doc, hit.bookmark);
+      n_.VoiceNotes().OpenClickedBookmark(doc, hit.bookmark);
     }
     return false;
   });

@@ -52,14 +52,14 @@ bool PredictionDocWindows::IsDisplayingPicture(int16_t doc) {
 }
 ATX45Lib::TextDocument* PredictionDocWindows::TextBox(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
-  return w ? &w->TextBox() : nullptr;
+  return w ? &w->Text().TextBox() : nullptr;
 }
 bool PredictionDocWindows::TextBoxVisible(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
-  return w && w->IsDisplayingText() && w->TextBox().Visible();
+  return w && w->IsDisplayingText() && w->Text().TextBox().Visible();
 }
 void PredictionDocWindows::FocusTextBox(int16_t doc) {
-  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->TextBox().SetFocus();
+  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->Text().TextBox().SetFocus();
 }
 void PredictionDocWindows::FocusImageControl(int16_t doc) {
   if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->TakeFocus();
@@ -68,7 +68,7 @@ void PredictionDocWindows::FocusWindow(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
   if (!w || !w->Visible()) return;
   w->Activate();
-  if (w->IsDisplayingText()) w->TextBox().SetFocus();
+  if (w->IsDisplayingText()) w->Text().TextBox().SetFocus();
 }
 void PredictionDocWindows::MarkDirty(int16_t doc) {
   if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->MarkDirty();
@@ -76,7 +76,7 @@ void PredictionDocWindows::MarkDirty(int16_t doc) {
 bool PredictionDocWindows::CaretOnScreen(int16_t doc, int32_t& x, int32_t& y) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
   int32_t height = 0;
-  return w && w->TextBox().CaretOnScreen(x, y, height);
+  return w && w->Text().TextBox().CaretOnScreen(x, y, height);
 }
 int32_t PredictionDocWindows::ImageSelectionLength(int16_t doc) {
   return windows_.PageView().SelectLength(doc);
@@ -94,7 +94,7 @@ std::string PredictionDocWindows::PageText(int16_t doc, int32_t page) {
 }
 void PredictionDocWindows::RestoreShownPage(int16_t doc) { ports_.RestoreShownPage(doc); }
 void PredictionDocWindows::RemoveImageSelection(int16_t doc) {
-  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->RemoveImageSelection();
+  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->Text().RemoveImageSelection();
 }
 WPModule::NoteBox* PredictionDocWindows::SelectedNote(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
@@ -102,10 +102,10 @@ WPModule::NoteBox* PredictionDocWindows::SelectedNote(int16_t doc) {
 }
 void PredictionDocWindows::StoreNoteText(int16_t doc, WPModule::NoteBox& note) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
-  if (w && &note == note_.get() && note_->Note()) w->NoteChanged(note_->Note());
+  if (w && &note == note_.get() && note_->Note()) w->Notes().NoteChanged(note_->Note());
 }
 void PredictionDocWindows::SelectWordAtCaret(int16_t doc) {
-  if (frmChildDoc* w = ports_.WindowOfTag(doc)) LexicalModule::SelectWordAtCaret(w->TextBox());
+  if (frmChildDoc* w = ports_.WindowOfTag(doc)) LexicalModule::SelectWordAtCaret(w->Text().TextBox());
 }
 
 }  // namespace docwindow

@@ -63,7 +63,7 @@ bool SpellingWindows::EditingUnderlyingText(int16_t doc) {
 // As the box's own change notice would: the new word loses the old one's
 // mark unless it is misspelled too.
 void SpellingWindows::TextReplaced(int16_t doc, int32_t first, int32_t last) {
-  if (AutoSpellEnabled(doc)) windows_.Spelling().AutoSpellRecheckRange(doc, first, last);
+  if (AutoSpellEnabled(doc)) windows_.Spelling().WindowRecheckRange(doc, first, last);
 }
 // A text window shows its rich-text box; an image window its page.
 bool SpellingWindows::TextBoxActive(int16_t doc) { return IsDisplayingText(doc); }
@@ -98,12 +98,12 @@ bool SpellingWindows::GoToPage(int16_t doc, int32_t page) {
 // are not kept, that step is undone.
 void SpellingWindows::BeginGroupedChange(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
-  if (w && !ImageWindow(w)) w->TextBox().BeginEditBlock();
+  if (w && !ImageWindow(w)) w->Text().TextBox().BeginEditBlock();
 }
 void SpellingWindows::EndGroupedChange(int16_t doc, bool keep) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
   if (!w || ImageWindow(w)) return;
-  ATX45Lib::TextDocument& box = w->TextBox();
+  ATX45Lib::TextDocument& box = w->Text().TextBox();
   box.EndEditBlock();
   if (!keep) {
     const int16_t protect = box.WriteProtect();
@@ -114,11 +114,11 @@ void SpellingWindows::EndGroupedChange(int16_t doc, bool keep) {
 }
 ATX45Lib::TextDocument* SpellingWindows::TextBox(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
-  return w ? &w->TextBox() : nullptr;
+  return w ? &w->Text().TextBox() : nullptr;
 }
 bool SpellingWindows::LowerPaneActive(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
-  return w && w->BoxInUse() == 2;
+  return w && w->Text().BoxInUse() == 2;
 }
 void SpellingWindows::MarkDirty(int16_t doc) {
   if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->MarkDirty();
@@ -128,7 +128,7 @@ void SpellingWindows::SetFocus(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
   if (!w || !w->Visible()) return;
   w->Activate();
-  if (!ImageWindow(w)) w->FocusDocumentText();
+  if (!ImageWindow(w)) w->Text().FocusDocumentText();
 }
 int32_t SpellingWindows::ImageSelStart(int16_t doc) {
   return windows_.PageView().SelectStartWord(doc);
@@ -149,30 +149,30 @@ Spelling::TwipsRect SpellingWindows::TextRangeRect(int16_t doc, int32_t start, i
 }
 bool SpellingWindows::AutoSpellEnabled(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
-  return w && w->autoSpellEnabled;
+  return w && w->Text().autoSpellEnabled;
 }
 void SpellingWindows::SetAutoSpellEnabled(int16_t doc, bool on) {
-  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->autoSpellEnabled = on;
+  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->Text().autoSpellEnabled = on;
 }
 bool SpellingWindows::AutoSpellQueued(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
-  return w && w->autoSpellSpellCheckQueued;
+  return w && w->Text().autoSpellSpellCheckQueued;
 }
 void SpellingWindows::SetAutoSpellQueued(int16_t doc, bool on) {
-  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->autoSpellSpellCheckQueued = on;
+  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->Text().autoSpellSpellCheckQueued = on;
 }
 int32_t SpellingWindows::ImageScrollX(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
-  return w ? w->XScroll() : 0;
+  return w ? w->Page().XScroll() : 0;
 }
 int32_t SpellingWindows::ImageScrollY(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
-  return w ? w->YScroll() : 0;
+  return w ? w->Page().YScroll() : 0;
 }
 void SpellingWindows::SetImageScroll(int16_t doc, int32_t x, int32_t y) {
   if (frmChildDoc* w = ports_.WindowOfTag(doc)) {
-    w->ScrollImageToX(x);
-    w->ScrollImageToY(y);
+    w->Page().ScrollImageToX(x);
+    w->Page().ScrollImageToY(y);
   }
 }
 
@@ -190,7 +190,7 @@ bool SpellingWindows::FindTextInTextDoc(int16_t doc, const std::string& text, bo
   frmChildDoc* w = ports_.WindowOfTag(doc);
   return w &&
          search::FindTextInTextDoc(
-             w->TextBox(), {text, caseSensitive, wholeWord, forward, language},
+             w->Text().TextBox(), {text, caseSensitive, wholeWord, forward, language},
              [&](int32_t at) { return tags_.AtTextPosition(doc, at, app::ReadingLanguage()); });
 }
 // The recognised words of the shown page after the selected one (from the
@@ -213,7 +213,7 @@ void SpellingWindows::ReplaceSelection(const std::string& oldText, const std::st
   frmChildDoc* w = ports_.WindowOfTag(doc);
   if (!w) return;
   if (!ImageWindow(w)) {
-    search::ReplaceTextSelection(w->TextBox(), newText);
+    search::ReplaceTextSelection(w->Text().TextBox(), newText);
     w->MarkDirty();
     return;
   }

@@ -56,9 +56,9 @@ void TextBoxEvents::ATXChange(int box, int16_t code, int32_t first, int32_t seco
         host_.MarkDirty();
         if (host_.AutoSpellEnabled()) {
           if (code == 19)
-            n_.Spelling().AutoSpellRecheckRange(doc, first, second);
+            n_.Spelling().WindowRecheckRange(doc, first, second);
           else
-            n_.Spelling().AutoSpellRecheckWordKeepSel(doc, first);
+            n_.Spelling().WindowRecheckWordKeepSel(doc, first);
         }
         break;
       case 5:
@@ -66,7 +66,7 @@ void TextBoxEvents::ATXChange(int box, int16_t code, int32_t first, int32_t seco
         if (IsReadingNow(n_)) return;
         host_.UpdateWritingControls();
         host_.SetTextCaretWidth();
-        if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPCaretMoved();
+        if (n_.Prediction().WordPredictionOn()) n_.Prediction().WPCaretMoved();
         break;
       case 6:
         if (IsReadingNow(n_)) return;
@@ -102,10 +102,10 @@ void TextBoxEvents::Click(int box) {
       if (FollowReferenceLink(*links, In(box))) return;
     }
     const int32_t t = In(box).HTag();
-    n_.Highlights().SetSelectedSoundId(-1);
+    n_.VoiceNotes().SetSelected(-1);
     if (!n_.Highlights().IsFootnoteWindow(doc)) n_.Notes().SetSelectedFootnoteId(-1);
     if (InRange(t, kSoundTag)) {
-      n_.Highlights().SelectSound(doc, t - kSoundTag, true);
+      n_.VoiceNotes().SelectSound(doc, t - kSoundTag, true);
       return;
     }
     if (InRange(t, kFootnoteTag)) n_.Notes().SelectFootnote(doc, t - kFootnoteTag, true);
@@ -187,21 +187,21 @@ void TextBoxEvents::DblClick(int box) {
       n_.Modes().UpdateNoteTools(doc);
     } else if (InRange(t, kSoundTag)) {
       const int32_t id = t - kSoundTag;
-      if (n_.Highlights().GetSoundNumFromID(doc, id) > 0) {
-        n_.Highlights().PlayOrEditSoundAnnotation(doc, id);
+      if (n_.VoiceNotes().GetSoundNumFromID(doc, id) > 0) {
+        n_.VoiceNotes().PlayOrEditSoundAnnotation(doc, id);
       } else if (zt::ShowPromptedNotice("There is no voice note attached to this marker.  Would "
                                         "you like to delete this voice note marker now?",
                                         zt::mb::kYesNo | zt::mb::kQuestion,
                                         "Press Enter to delete the voice note marker") ==
                  zt::mb::kAnswerYes) {
-        n_.Highlights().SelectSoundInText(doc, id);
+        n_.VoiceNotes().SelectSoundInText(doc, id);
         untag(12);
         host_.ForgetSound();
-        n_.Highlights().SetSelectedSoundId(-1);
+        n_.VoiceNotes().SetSelected(-1);
       }
       n_.Modes().UpdateNoteTools(doc);
     } else if (InRange(t, kBookmarkTag)) {
-      n_.Highlights().OpenClickedBookmark(doc, -(t - kBookmarkTag));
+      n_.VoiceNotes().OpenClickedBookmark(doc, -(t - kBookmarkTag));
     }
   });
 }
@@ -217,14 +217,14 @@ void TextBoxEvents::GotFocus(int box) {
     n_.Modes().UpdateEditCommands(doc);
     n_.PageView().UpdateZoomDisplay(doc);
     if (box == 2) n_.Modes().UpdateAnnotationTools(false);
-    if (host_.TakeAutoSpellQueued()) n_.Spelling().AutoSpellStartDocument(doc);
+    if (host_.TakeAutoSpellQueued()) n_.Spelling().autoSpellStartDocument(doc);
   });
 }
 
 void TextBoxEvents::LostFocus(int box) {
   zt::Guard("TextBox_LostFocus", [&] {
     if (host_.AutoSpellEnabled())
-      n_.Spelling().AutoSpellLostFocus(host_.DocTag(), In(box).SelStart());
+      n_.Spelling().WindowLostFocus(host_.DocTag(), In(box).SelStart());
   });
 }
 
@@ -241,7 +241,7 @@ void TextBoxEvents::KeyDown(int box, int& key, int shift) {
     }
     ctrlDown_ = (shift & 2) && !(shift & 4);
     n_.State().typedKeyPending = false;
-    if (n_.Spelling().WordPredictionOn() && n_.Spelling().WPKeyDown(key, shift)) {
+    if (n_.Prediction().WordPredictionOn() && n_.Prediction().WPKeyDown(key, shift)) {
       key = 0;
       return;
     }
@@ -301,14 +301,14 @@ void TextBoxEvents::KeyPress(int box, int& c) {
       host_.MarkDirty();
       host_.UpdateTextPageCount();
       // Backspace ends a word for word prediction as well.
-      if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPKeyPressed(c);
+      if (n_.Prediction().WordPredictionOn()) n_.Prediction().WPKeyPressed(c);
       return;
     }
     if (IsReadingNow(n_) || host_.FileReadOnly() || !IsTextCharacter(c)) return;
     host_.MarkDirty();
     n_.ReadingAloud().ResetReadingString(true);
     if (!ctrlDown_) s.typedKeyPending = true;
-    if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPKeyPressed(c);
+    if (n_.Prediction().WordPredictionOn()) n_.Prediction().WPKeyPressed(c);
   });
 }
 
@@ -320,8 +320,8 @@ void TextBoxEvents::KeyUp(int, int& key, int) {
     }
     const int16_t doc = host_.DocTag();
     if (host_.AutoSpellEnabled()) {
-      if (key >= 33 && key <= 40) n_.Spelling().AutoSpellCaretMoved(doc);
-      if (key == 8 || key == 46) n_.Spelling().AutoSpellKeyUp(doc, key);
+      if (key >= 33 && key <= 40) n_.Spelling().WindowCaretMoved(doc);
+      if (key == 8 || key == 46) n_.Spelling().WindowKeyUp(doc, key);
     }
     if (key == 46) {
       host_.UpdateTextPageCount();
@@ -331,7 +331,7 @@ void TextBoxEvents::KeyUp(int, int& key, int) {
     WindowState& s = n_.State();
     if (s.typedKeyPending) {
       host_.SpeakTyping(s.lastTypedKey);
-      if (host_.AutoSpellEnabled()) n_.Spelling().AutoSpellKeyUp(doc, s.lastTypedKey);
+      if (host_.AutoSpellEnabled()) n_.Spelling().WindowKeyUp(doc, s.lastTypedKey);
     }
     s.typedKeyPending = false;
     s.lastTypedKey = 0;
@@ -377,7 +377,7 @@ void TextBoxEvents::MouseUp(int box, int button, int, int32_t, int32_t) {
       return;
     }
     n_.Modes().UpdateEditCommands(doc);
-    if (host_.AutoSpellEnabled()) n_.Spelling().AutoSpellCaretMoved(doc);
+    if (host_.AutoSpellEnabled()) n_.Spelling().WindowCaretMoved(doc);
     if (button == 2) host_.RightButtonPopup();
   });
 }

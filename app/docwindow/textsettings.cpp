@@ -5,6 +5,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/pageimageevents.h"
 #include "app/textedit/textcolours.h"
 #include "app/voicenotes/soundmodule.h"
@@ -20,7 +21,7 @@ void ApplyStoredTextSettings(app::Documents& table, FrameDocuments& documents) {
   for (const WindowEntry& entry : documents.OpenWindows()) {
     frmChildDoc* w = Window(table, entry.docTag);
     if (!w || !w->IsEditable() || !w->IsDisplayingText()) continue;
-    for (ATX45Lib::ATX45* box : {&w->TextBox1(), &w->TextBox2()}) {
+    for (ATX45Lib::ATX45* box : {&w->Text().TextBox1(), &w->Text().TextBox2()}) {
       const int16_t protect = box->WriteProtect();
       const int32_t start = box->SelStart(), length = box->SelLength();
       const int32_t scroll = box->ScrollVert();
@@ -40,8 +41,8 @@ void ApplyStoredTextSettings(app::Documents& table, FrameDocuments& documents) {
       // headings, its sizes), on the selection: at a caret only what is
       // typed next takes the font.
       const bool plainText = w->Model() && w->Model()->FormFileIsASCIIText();
-      const bool wholeText = box == &w->TextBox1() && plainText;
-      const bool takesFont = entry.docTag == active && !(wholeText && w->BoxInUse() == 2);
+      const bool wholeText = box == &w->Text().TextBox1() && plainText;
+      const bool takesFont = entry.docTag == active && !(wholeText && w->Text().BoxInUse() == 2);
       if (takesFont && !wholeText) storedFont();
       box->SetSelStart(0);
       box->SetSelLength(box->TextLength());
@@ -67,6 +68,28 @@ void ApplyStoredTextSettings(app::Documents& table, FrameDocuments& documents) {
 void FollowDragDropSetting(app::Documents& table, FrameDocuments& documents) {
   for (const WindowEntry& entry : documents.OpenWindows())
     if (frmChildDoc* w = Window(table, entry.docTag)) w->CheckDragDropEnabled();
+}
+
+// The Options dialog's settings on the open windows.
+void DocumentWindows::CheckDragDropEnabled() { FollowDragDropSetting(docs_, *this); }
+void DocumentWindows::ApplyTextOptions() { ApplyStoredTextSettings(docs_, *this); }
+
+bool DocumentWindows::ActiveTextFont(TextFont& font) {
+  const int16_t doc = ActiveDocTag();
+  frmChildDoc* w = doc == 0 ? nullptr : Window(docs_, doc);
+  if (!w || !w->IsDisplayingText()) return false;
+  ATX45Lib::ATX45& box = w->Text().TextBox();
+  font.name = box.FontName();
+  font.size = box.FontSize();
+  font.bold = box.FontBold();
+  font.italic = box.FontItalic();
+  font.underline = box.FontUnder();
+  return true;
+}
+
+void DocumentWindows::RefreshImageHighlightsAndNotes() {
+  const int16_t doc = ActiveDocTag();
+  if (doc != 0 && IsDisplayingPicture(doc)) n_.Highlights().RefreshImageHighlights(doc);
 }
 
 }  // namespace docwindow

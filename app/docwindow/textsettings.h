@@ -24,7 +24,7 @@ class FrameDocuments;
 void ApplyStoredTextSettings(app::Documents& table, FrameDocuments& documents);
 
 // Every open window's notes and text boxes follow the drag-and-drop
-// setting.
+// setting.  DocumentWindows answers the Options dialog with both.
 void FollowDragDropSetting(app::Documents& table, FrameDocuments& documents);
 
 }  // namespace docwindow

@@ -55,7 +55,7 @@ bool VocabularyWindows::IsEditable(int16_t doc) {
 }
 ATX45Lib::TextDocument* VocabularyWindows::TextBox(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
-  return w ? &w->TextBox() : nullptr;
+  return w ? &w->Text().TextBox() : nullptr;
 }
 void VocabularyWindows::Highlight(int16_t doc, int16_t colour) { ports_.Highlight(doc, colour); }
 void VocabularyWindows::MarkDirty(int16_t doc) {
@@ -110,7 +110,7 @@ std::vector<Vocabulary::VocabularyDocuments::OpenDocument> VocabularyWindows::Op
 bool VocabularyWindows::TextHighlighted(int16_t doc, int32_t start, int32_t length) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
   if (!w) return false;
-  ATX45Lib::ATX45& box = w->TextBox();
+  ATX45Lib::ATX45& box = w->Text().TextBox();
   const int32_t s0 = box.SelStart(), l0 = box.SelLength();
   const int16_t protect = box.WriteProtect();
   box.SetWriteProtect(ATX45Lib::kProgramWrites);

@@ -74,7 +74,7 @@ int32_t FindTextTag(ATX45Lib::TextDocument& box, int32_t tag, int32_t& length) {
 // cannot be read opens the note with the text the table holds (empty
 // when none), after a report; the other notes are not touched.
 void ShowNotePage(frmChildDoc& w, int16_t doc, int32_t id, const std::string& tableText) {
-  ATX45Lib::TextDocument& box = w.TextBox2();
+  ATX45Lib::TextDocument& box = w.Text().TextBox2();
   box.SetText("");
   bool shown = false;
   zt::Guard("DisplayFootnotePage", [&] {
@@ -94,7 +94,7 @@ void ShowNotePage(frmChildDoc& w, int16_t doc, int32_t id, const std::string& ta
 // The footnotes of a text document numbered 1, 2, 3 ... in text order.
 void RenumberTextFootnotes(frmChildDoc& w) {
   zt::Guard("fixFootnoteNumbersText", [&] {
-    ATX45Lib::TextDocument& box = w.TextBox1();
+    ATX45Lib::TextDocument& box = w.Text().TextBox1();
     const Highlight::HighlightColours colours([](int16_t n) { return docwindow::ColorNumberToRGB(n); });
     Highlight::TextPositions pos(box, colours);
     app::AnnotationTables* t = w.Data() ? &w.Data()->Tables() : nullptr;
@@ -150,7 +150,7 @@ app::AnnotationTables* WindowNotes::TablesFor(int16_t doc) {
 // Every document window's pointer (TextBoxModule's SetMousePointer).
 void WindowNotes::PointerOnAll(int16_t pointer) {
   for (int16_t t = 1; t <= docs_.UpperBound(); ++t)
-    if (frmChildDoc* w = WindowFor(t)) w->SetPointerOnAll(pointer);
+    if (frmChildDoc* w = WindowFor(t)) w->Page().SetPointerOnAll(pointer);
 }
 
 void WindowNotes::SetStatus(const std::string& text) {
@@ -217,7 +217,7 @@ class WindowAnchors final : public TeacherNotes::NoteAnchors {
   int32_t IndexFromId(int32_t id) override { return Highlight::GetNoteIndexFromID(t_, id); }
   int32_t NextFootnoteAnchor(int32_t position, int32_t& tag, int32_t& length) override {
     const Highlight::HighlightColours colours([](int16_t n) { return docwindow::ColorNumberToRGB(n); });
-    Highlight::TextPositions pos(w_.TextBox(), colours);
+    Highlight::TextPositions pos(w_.Text().TextBox(), colours);
     const int32_t r = pos.NextFootnotePosInText(position, true, tag, length);
     return r >= Highlight::kNotFoundPosition ? -1 : r;
   }
@@ -249,13 +249,13 @@ std::optional<BubbleAnchorRect> ScreenAnchor(WindowNotes::PagePorts& page, TextB
       if (word < 1 || word > static_cast<int32_t>(words.size())) return;
       const NoteWord& pw = words[static_cast<std::size_t>(word - 1)];
       BubbleAnchorRect a{pw.left, pw.top, pw.right, pw.bottom};
-      if (w.PageRectOnScreen(a.x1, a.y1, a.x2, a.y2)) out = a;
+      if (w.Page().PageRectOnScreen(a.x1, a.y1, a.x2, a.y2)) out = a;
       return;
     }
     if (!text) return;
     // The anchor is measured by selecting it; the student's selection and
     // the box's protection come back afterwards.
-    ATX45Lib::ATX45& box = w.TextBox();
+    ATX45Lib::ATX45& box = w.Text().TextBox();
     const int16_t protect = box.WriteProtect();
     const int32_t selStart = box.SelStart(), selLength = box.SelLength();
     box.SetWriteProtect(ATX45Lib::kProgramWrites);
@@ -331,18 +331,18 @@ int32_t WindowNotes::AddZNDLNoteRecord(int16_t doc) {
 
 void WindowNotes::CreateStickyOrText(int16_t doc, int16_t type, int32_t index, int32_t x, int32_t y,
                                      const std::string& text) {
-  if (frmChildDoc* w = WindowFor(doc)) w->CreateStickyOrText(type, index, x, y, text, false);
+  if (frmChildDoc* w = WindowFor(doc)) w->Notes().CreateStickyOrText(type, index, x, y, text, false);
 }
 
 void WindowNotes::ForceCloseStickyOrTextNoteEdit(int16_t doc) {
-  if (frmChildDoc* w = WindowFor(doc)) w->ForceCloseStickyOrTextNoteEdit();
+  if (frmChildDoc* w = WindowFor(doc)) w->Notes().ForceCloseStickyOrTextNoteEdit();
 }
 void WindowNotes::UpdateAllStickies(int16_t doc) {
-  if (frmChildDoc* w = WindowFor(doc)) w->UpdateAllStickies();
+  if (frmChildDoc* w = WindowFor(doc)) w->Notes().UpdateAllStickies();
 }
 bool WindowNotes::NoteSelected(int16_t doc) {
   frmChildDoc* w = WindowFor(doc);
-  return w && w->StickyOrTextNoteIsSelected();
+  return w && w->Notes().StickyOrTextNoteIsSelected();
 }
 
 void WindowNotes::AnnotateNotes(int16_t doc) {
@@ -350,7 +350,7 @@ void WindowNotes::AnnotateNotes(int16_t doc) {
     frmChildDoc* w = WindowFor(doc);
     if (!w || !w->Data()) return;
     app::AnnotationTables& t = w->Data()->Tables();
-    w->StoreStickyOrTextNoteStrings();
+    w->Notes().StoreStickyOrTextNoteStrings();
     t.ImageControlRemoveNoteAnnotations();
     Highlight::SortNotes(t, w->OpenFootnoteIndex);
     if (!w->ShowNoteAnns || !w->IsDisplayingPicture()) return;
@@ -367,9 +367,9 @@ void WindowNotes::AnnotateNotes(int16_t doc) {
     });
     for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
       if (t.GetNoteIdent(i) <= 0) continue;
-      if (w->IsStickyOrTextNote(i)) {
+      if (w->Notes().IsStickyOrTextNote(i)) {
         int32_t top = t.GetNoteTop(i), left = t.GetNoteLeft(i);
-        w->ImageControlAddStickyOrTextNote(top, left, t.GetNoteWidth(i), i, t.GetNoteText(i),
+        w->Notes().ImageControlAddStickyOrTextNote(top, left, t.GetNoteWidth(i), i, t.GetNoteText(i),
                                            t.GetNoteType(i) == nt::kText ? 9 : 10, false);
         // The size the note had is the size it keeps, inside the page.
         if (const AnnotationRef a = t.GetNoteObject(i)) {
@@ -377,7 +377,7 @@ void WindowNotes::AnnotateNotes(int16_t doc) {
           const int32_t h = app::PackedHeightWidth::Height(hw),
                         wd = std::abs(app::PackedHeightWidth::Width(hw));
           if (h > 0 && wd > 0 && !app::PackedHeightWidth::IsAutoWidth(hw)) {
-            left = w->NoteLeftInsidePage(left, wd);
+            left = w->Notes().NoteLeftInsidePage(left, wd);
             a->Move(left, top, left + wd, top + h);
           }
           t.SetNoteHeightWidth(i, hw);
@@ -412,7 +412,7 @@ int32_t WindowNotes::FootnoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) {
     app::AnnotationTables* t = TablesFor(doc);
     if (!w || !t) return int32_t{-1};
     for (int32_t i = 1; i <= t->GetNumNotes(); ++i) {
-      if (w->IsStickyOrTextNote(i) || t->ObjectInArrayIsEmpty(app::AnnListKind::kNote, i)) continue;
+      if (w->Notes().IsStickyOrTextNote(i) || t->ObjectInArrayIsEmpty(app::AnnListKind::kNote, i)) continue;
       int32_t l = 0, tp = 0, r = 0, b = 0;
       t->GetNoteObject(i)->GetImagePosition(l, tp, r, b);
       if (x >= l && x <= r && y >= tp && y <= b) return i;
@@ -475,7 +475,7 @@ void WindowNotes::CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) {
     modes_.CheckTool(app::CommandId::mnuAddSound, kind == 4);
     StopReadingAloud(*w);
     placement_ = kind;
-    w->RemoveImageSelection();
+    w->Text().RemoveImageSelection();
     const char* what = kind == 2 ? "text" : kind == 3 ? "sticky" : "voice";
     SetStatus(std::string("Point mouse to desired position and click to create ") + what + " note.");
     PointerOnAll(kind == 4 ? 2 : 3);
@@ -486,7 +486,7 @@ void WindowNotes::CancelCreateNote() {
   placement_ = 0;
   zt::Guard("CancelCreateNote", [&] {
     for (int16_t t = 1; t <= docs_.UpperBound(); ++t)
-      if (frmChildDoc* w = WindowFor(t)) w->RestorePointers();
+      if (frmChildDoc* w = WindowFor(t)) w->Page().RestorePointers();
     modes_.EnableHighlighterButtons(true);
     for (int16_t b : {22, 21, 24}) modes_.CheckToolbarButton(b, false);
     for (app::CommandId id :
@@ -512,7 +512,7 @@ void WindowNotes::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, 
       const int32_t index = AddZNDLNoteRecord(doc);
       if (index > 0) {
         int32_t top = y;
-        const AnnotationRef a = w->CreateStickyOrText(mode, index, x, top, "", false);
+        const AnnotationRef a = w->Notes().CreateStickyOrText(mode, index, x, top, "", false);
         if (a) a->SetFocus();
         w->Ports().Ocr().InvalidatePageCaches();
       }
@@ -534,7 +534,7 @@ void WindowNotes::MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) {
     if (w->Ports().Highlights().AnnotationAtPosition(word, doc)) return;
     t->SetNotePosition(index, position);
     w->Data()->CacheHSN(false);
-    w->RemoveImageSelection();
+    w->Text().RemoveImageSelection();
     AnnotateNotes(doc);
     SelectFootnote(doc, noteId, true);
     w->MarkExtraDirty();
@@ -577,7 +577,7 @@ void WindowNotes::SelectFootnote(int16_t doc, int32_t id, bool flag) {
     t->SetAnnListSlot(app::AnnListKind::kNote, index, nullptr);
     if (const AnnotationRef a = page_.SelectAnchor(*w, old, IsBubbleText(t->GetNoteText(index)), flag, x, y))
       t->SetAnnListSlot(app::AnnListKind::kNote, index, a);
-    if (flag) w->RemoveImageSelection();
+    if (flag) w->Text().RemoveImageSelection();
   });
 }
 
@@ -616,14 +616,14 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
       id = t.GetNoteIdent(index);
       t.SetNotePosition(index, w->Ports().Ocr().Layer().VirIndexToWordNumber(word));
       w->Data()->CacheHSN(false);
-      w->RemoveImageSelection();
+      w->Text().RemoveImageSelection();
       // The redraw sorts the table: the open index follows its note.
       AnnotateNotes(doc);
       SelectFootnote(doc, id, true);
     } else {
       // A footnote in a text document anchors to the selected text, else
       // to the word at the caret, else to a text written for it.
-      ATX45Lib::ATX45& box = w->TextBox1();
+      ATX45Lib::ATX45& box = w->Text().TextBox1();
       if (TextBoxModule::ExtObjectWithinSelection(box)) {
         Refuse("There is a picture at this position.");
         return;
@@ -712,7 +712,7 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
     if (bubble) {
       // A bubble note never opens in the pane: it pops up while reading.
       w->OpenFootnoteIndex = -1;
-      if (!w->IsDisplayingPicture()) w->TextBox1().SetFocus();
+      if (!w->IsDisplayingPicture()) w->Text().TextBox1().SetFocus();
       w->MarkExtraDirty();
       return;
     }
@@ -720,10 +720,10 @@ void WindowNotes::CreateFootnote(int16_t doc, bool bubble) {
     w->Model()->FootnoteID = id;
     selectedFootnote_ = id;
     page_.TileFootnotePane(doc);
-    w->TextBox2().SetText("");
+    w->Text().TextBox2().SetText("");
     // Spell-as-you-type takes the pane's text once the pane has the focus.
-    w->Ports().Spelling().AutoSpellQueueCheck(doc);
-    w->TextBox2().SetFocus();
+    w->Ports().Spelling().autoSpellQueueCheck(doc);
+    w->Text().TextBox2().SetFocus();
     w->MarkExtraDirty();
     modes_.UpdateAnnotationTools(false);
     modes_.EnablePageNavigation(false);
@@ -750,7 +750,7 @@ void WindowNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
     if (IsBubbleText(t.GetNoteText(index))) {
       int32_t start = 0, length = 0;
       if (!w->IsDisplayingPicture())
-        start = std::max(FindTextTag(w->TextBox(), Highlight::kFootnoteTag + id, length), 0);
+        start = std::max(FindTextTag(w->Text().TextBox(), Highlight::kFootnoteTag + id, length), 0);
       PopupBubbleHelp(doc, static_cast<int16_t>(index), start, length);
       return;
     }
@@ -760,15 +760,15 @@ void WindowNotes::OpenFootnote(int16_t doc, int32_t id, int32_t position) {
     if (w->IsDisplayingPicture() && t.GetNoteType(index) == nt::kFootnote && position != -1)
       w->Ports().PageView().SetImageSelection(doc, position, 1);
     ShowNotePage(*w, doc, id, t.GetNoteText(index));
-    w->Ports().Spelling().AutoSpellQueueCheck(doc);
+    w->Ports().Spelling().autoSpellQueueCheck(doc);
     selectedFootnote_ = id;
     modes_.UpdateAnnotationTools(false);
-    w->TextBox2().SetFocus();
+    w->Text().TextBox2().SetFocus();
     modes_.EnablePageNavigation(false);
     if (app::Settings.ReadNoteWhenOpened) {
       // The opened note is read aloud at once, from its pane.
-      w->SetBoxInUse(2);
-      w->TextBox2().SetFocus();
+      w->Text().SetBoxInUse(2);
+      w->Text().TextBox2().SetFocus();
       w->Ports().ReadingAloud().StartReadingQuiet();
     }
   });
@@ -783,7 +783,7 @@ void WindowNotes::CloseFootnote(int16_t doc) {
     app::AnnotationTables& t = w->Data()->Tables();
     const int32_t index = w->OpenFootnoteIndex;
     if (index <= t.GetNumNotes() && t.GetNoteType(index) == nt::kFootnote) {
-      t.SetNoteText(index, w->TextBox2().Text());
+      t.SetNoteText(index, w->Text().TextBox2().Text());
     } else {
       zt::Report(false, "CloseFootnote: not footnote");
     }
@@ -791,7 +791,7 @@ void WindowNotes::CloseFootnote(int16_t doc) {
     w->Data()->CacheHSN(false);
     fileModule::FlushFootnote(docs_, doc);
     page_.EndFootnotePane(doc);
-    w->TextBox2().SetText("");
+    w->Text().TextBox2().SetText("");
     w->Model()->FootnoteID = -1;
     modes_.UpdateNoteTools(doc);
     if (w->IsDisplayingPicture()) w->TakeFocus();
@@ -826,7 +826,7 @@ void WindowNotes::DeleteFootnote(int16_t doc, int32_t id) {
     if (w->Model() && w->Model()->FootnoteID >= 1) CloseFootnote(doc);
     app::AnnotationTables& t = w->Data()->Tables();
     if (!w->IsDisplayingPicture()) {
-      ATX45Lib::TextDocument& box = w->TextBox1();
+      ATX45Lib::TextDocument& box = w->Text().TextBox1();
       int32_t length = 0;
       const int32_t p = FindTextTag(box, Highlight::kFootnoteTag + id, length);
       if (p >= 0) {
@@ -877,7 +877,7 @@ void WindowNotes::NoteTextAnchorSelect(int16_t doc, int32_t id) {
     frmChildDoc* w = WindowFor(doc);
     if (!w) return;
     int32_t length = 0;
-    ATX45Lib::TextDocument& box = w->TextBox1();
+    ATX45Lib::TextDocument& box = w->Text().TextBox1();
     const int32_t p = FindTextTag(box, Highlight::kFootnoteTag + id, length);
     if (p < 0) return;
     box.SetSelStart(p);
@@ -889,7 +889,7 @@ void WindowNotes::NoteTextAnchorSelect(int16_t doc, int32_t id) {
 
 int32_t WindowNotes::GetNoteIndexNumber(int16_t doc) {
   frmChildDoc* w = WindowFor(doc);
-  return w && w->Data() ? w->GetNoteIndexNumber(w->Data()->Fields.objPropsAnn) : -1;
+  return w && w->Data() ? w->Notes().GetNoteIndexNumber(w->Data()->Fields.objPropsAnn) : -1;
 }
 int32_t WindowNotes::GetNoteWidth(int16_t doc, int32_t note) {
   app::AnnotationTables* t = TablesFor(doc);
@@ -897,11 +897,11 @@ int32_t WindowNotes::GetNoteWidth(int16_t doc, int32_t note) {
 }
 bool WindowNotes::IsStickyNoteAnnotation(int16_t doc, int32_t note) {
   frmChildDoc* w = WindowFor(doc);
-  return w && w->IsStickyNoteAnnotation(note);
+  return w && w->Notes().IsStickyNoteAnnotation(note);
 }
 bool WindowNotes::IsTextNoteAnnotation(int16_t doc, int32_t note) {
   frmChildDoc* w = WindowFor(doc);
-  return w && w->IsTextNoteAnnotation(note);
+  return w && w->Notes().IsTextNoteAnnotation(note);
 }
 void WindowNotes::ClearPropsAnn(int16_t doc) {
   if (frmChildDoc* w = WindowFor(doc); w && w->Data()) w->Data()->Fields.objPropsAnn = nullptr;
@@ -912,21 +912,21 @@ bool WindowNotes::IsEditable(int16_t doc) {
   return w && w->IsEditable();
 }
 void WindowNotes::DeleteSelectedStickyOrTextNote(int16_t doc) {
-  if (frmChildDoc* w = WindowFor(doc)) w->DeleteSelectedStickyOrTextNote();
+  if (frmChildDoc* w = WindowFor(doc)) w->Notes().DeleteSelectedStickyOrTextNote();
 }
 void WindowNotes::MakeSelectedNoteSticky(int16_t doc) {
-  if (frmChildDoc* w = WindowFor(doc)) w->MakeSelectedNoteSticky();
+  if (frmChildDoc* w = WindowFor(doc)) w->Notes().MakeSelectedNoteSticky();
 }
 void WindowNotes::MakeSelectedNoteText(int16_t doc) {
-  if (frmChildDoc* w = WindowFor(doc)) w->MakeSelectedNoteText();
+  if (frmChildDoc* w = WindowFor(doc)) w->Notes().MakeSelectedNoteText();
 }
 void WindowNotes::MakeSelectedNoteManualOrAutoWidth(int16_t doc, bool manual) {
-  if (frmChildDoc* w = WindowFor(doc)) w->MakeSelectedNoteManualOrAutoWidth(manual);
+  if (frmChildDoc* w = WindowFor(doc)) w->Notes().MakeSelectedNoteManualOrAutoWidth(manual);
 }
 
 bool WindowNotes::SelectedNoteExecute(int16_t doc, const std::string& function) {
   frmChildDoc* w = WindowFor(doc);
-  return zt::GuardValue(function, false, [&] { return w && w->ExecuteOnSelectedNote(function); });
+  return zt::GuardValue(function, false, [&] { return w && w->Notes().ExecuteOnSelectedNote(function); });
 }
 
 void WindowNotes::MoveResizeSelectedNote(int16_t doc, bool move) {
@@ -1021,7 +1021,7 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
         }
       }
       app::AnnotationTables& t = w->Data()->Tables();
-      t.ImageControlRemoveTempAnnotations([&] { w->RemoveImageSelection(); });
+      t.ImageControlRemoveTempAnnotations([&] { w->Text().RemoveImageSelection(); });
       Notes::PagePixels pixels;
       Docuvant::PicturePtr picture;
       if (w->ImageControl().get_Picture(picture) >= 0 && picture) {
@@ -1067,7 +1067,7 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
         const int32_t index = AddZNDLNoteRecord(doc);
         if (index <= 0) continue;
         int32_t top = y;
-        w->CreateStickyOrText(nt::kText, index, x, top, "", true);
+        w->Notes().CreateStickyOrText(nt::kText, index, x, top, "", true);
         ++placed;
       }
       w->Data()->CacheHSN(false);
@@ -1078,11 +1078,11 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
       text_->RestoreMousePointer();
     } else {
       for (int16_t tg = 1; tg <= docs_.UpperBound(); ++tg)
-        if (frmChildDoc* o = WindowFor(tg)) o->RestorePointers();
+        if (frmChildDoc* o = WindowFor(tg)) o->Page().RestorePointers();
     }
     w->Ports().ReadingAloud().ClearReadingSelections();
     // The fields were found without the word selection; it comes back.
-    w->HighlightImageSelection(0);
+    w->Page().HighlightImageSelection(0);
   });
 }
 
@@ -1091,7 +1091,7 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
 std::vector<Notes::NoteInfo> WindowNotes::PageNotes(int16_t doc) {
   frmChildDoc* w = WindowFor(doc);
   if (!w || !w->Data()) return {};
-  w->StoreStickyOrTextNoteStrings();
+  w->Notes().StoreStickyOrTextNoteStrings();
   return Notes::NotesOf(w->Data()->Tables(), false, w->Data()->NoteOptions().Values(), IsBubbleText);
 }
 

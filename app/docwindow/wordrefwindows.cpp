@@ -130,7 +130,7 @@ LexicalModule::DictionaryPageView* WordRefWindows::Page(DocTag d) {
 }
 ATX45Lib::TextDocument* WordRefWindows::TextBox(DocTag d) {
   frmChildDoc* w = ports_.WindowOfTag(d);
-  return w ? &w->TextBox() : nullptr;
+  return w ? &w->Text().TextBox() : nullptr;
 }
 int32_t WordRefWindows::SelectStartWord(DocTag d) {
   return neighbours_.PageView().SelectStartWord(d);

@@ -19,7 +19,7 @@ frmChildDoc* WritingWindows::TextWindow(int16_t doc) {
 
 ATX45Lib::TextDocument* WritingWindows::TextBox(int16_t doc) {
   frmChildDoc* w = TextWindow(doc);
-  return w ? &w->TextBox() : nullptr;
+  return w ? &w->Text().TextBox() : nullptr;
 }
 
 void WritingWindows::MarkDirty(int16_t doc) {
@@ -37,13 +37,13 @@ bool WritingWindows::IsEditable(int16_t doc) {
 }
 
 void WritingWindows::FocusDocumentText(int16_t doc) {
-  if (frmChildDoc* w = lookup_.WindowOfTag(doc)) w->FocusDocumentText();
+  if (frmChildDoc* w = lookup_.WindowOfTag(doc)) w->Text().FocusDocumentText();
 }
 
 void WritingWindows::InsertPageBreak(int16_t doc) {
   frmChildDoc* w = TextWindow(doc);
   if (!w || !w->IsEditable()) return;
-  ATX45Lib::ATX45& box = w->TextBox();
+  ATX45Lib::ATX45& box = w->Text().TextBox();
   box.SetFocus();
   TextBoxModule::InsertPageBreak(box);
 }
@@ -52,7 +52,7 @@ int32_t WritingWindows::LanguageAtCaret(int16_t doc, int32_t fallback) {
   int32_t language = fallback;
   zt::Guard("UpdateLanguageControl", [&] {
     if (frmChildDoc* w = TextWindow(doc))
-      language = Highlight::ForeignLangAtCaret(w->TextBox(), language);
+      language = Highlight::ForeignLangAtCaret(w->Text().TextBox(), language);
   });
   return language;
 }

@@ -308,7 +308,7 @@ void CommandDispatcher::InitSendToOnce() {
   if (sendToKnown_) return;
   sendToKnown_ = true;
   zt::Guard("StateModule.InitSendTo", [this] {
-    n_.modes.InitSendTo(n_.network && n_.network->MailAvailable());
+    n_.modes.InitSendTo(n_.mail && n_.mail->MailAvailable());
   });
 }
 

@@ -173,6 +173,8 @@ struct FramePorts {
   Options::FrameOptions* options = nullptr;
   // The classroom network client; null: no server, no mail.
   NetworkModule::FrameNetwork* network = nullptr;
+  // Mailing the active document; null: no mail.
+  NetworkModule::FrameMail* mail = nullptr;
   // Read the Web, as the load, a "-firefox" start and the speech sent to
   // a page ask it; null: its commands are hidden.
   browserlink::FrameWeb* web = nullptr;

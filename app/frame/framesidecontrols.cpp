@@ -69,6 +69,14 @@ void SetSideWindowState(frmMDI* frame, zt::forms::WindowState state) {
 
 }  // namespace
 
+void FrameSide::SetStatusText(const std::string& text) {
+  if (frmMDI* f = Frame()) f->SetStatusText(text);
+}
+
+void FrameSide::ClearStatusText() { SetStatusText(""); }
+
+void FrameSide::ProgramUpdates(bool begin) { app::ComboUpdateDepth += begin ? 1 : -1; }
+
 void FrameSide::SetStatusBarVisible(bool visible) {
   if (frmMDI* f = Frame()) f->sbrStatusBar.SetVisible(visible);
 }
@@ -128,6 +136,14 @@ void FrameSide::ShowInState(int16_t state) {
   SetSideWindowState(Frame(), state > 0 && state <= 2 ? static_cast<zt::forms::WindowState>(state)
                                                       : zt::forms::WindowState::Normal);
 }
+int16_t FrameSide::WindowState() {
+  frmMDI* f = Frame();
+  return f ? static_cast<int16_t>(zt::forms::GetWindowState(*f)) : 0;
+}
+bool FrameSide::BrowserAddOnMode() { return mainframe::BrowserAddOnMode; }
+void FrameSide::KeepWindowStateBeforeReadTheWeb(int16_t state) {
+  mainframe::WindowStateBeforeReadTheWeb = state;
+}
 
 void FrameSide::RunMenuCommand(app::CommandId id, int16_t tag, bool setFocus) {
   if (frmMDI* f = Frame()) f->Dispatcher().HandleCommand(id, tag, setFocus);
@@ -146,7 +162,7 @@ void FrameSide::ReadTheWeb(const std::string& address) {
 
 void FrameSide::ReadTheWebSessionEnded() {
   frmMDI* f = Frame();
-  if (!f || app::ProgramClosing || BrowserAddOnMode) return;
+  if (!f || app::ProgramClosing || BrowserAddOnMode()) return;
   app::ReadTheWebSessionEnded = true;
   f->StartShutdownTimer(500);
 }

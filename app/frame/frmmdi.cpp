@@ -688,7 +688,7 @@ void frmMDI::OnUnload() {
     if (n.prediction) n.prediction->UnloadWordPrediction();
   });
   step([&n] {
-    if (n.network) n.network->LogOffOfServer();
+    if (n.network) n.network->LogOffOfServer(false);
   });
   step([&n] { n.voices.ReleaseVoices(); });
   step([this] {

@@ -38,9 +38,9 @@ class SpeakingDialog : public app::SpeechListener {};
 struct SpeechRoutePorts {
   Reading::FrameReading& reading;
   docwindow::FrameDocuments& documents;
-  SpeakingDialog* spelling = nullptr;
-  SpeakingDialog* syllables = nullptr;
-  SpeakingDialog* vocabularySearch = nullptr;
+  app::SpeechListener* spelling = nullptr;
+  app::SpeechListener* syllables = nullptr;
+  app::SpeechListener* vocabularySearch = nullptr;
   SpeakingDialog* bubbleNote = nullptr;
   SpeakingDialog* pronunciationTest = nullptr;
   // The reading of a dictionary window's page.

@@ -115,7 +115,7 @@ bool frmMAPI::AskMailAvailable() const {
   });
 }
 
-bool frmMAPI::MAPIInit() { return AskMailAvailable(); }
+bool frmMAPI::MailAvailable() { return AskMailAvailable(); }
 
 std::vector<std::string> frmMAPI::MailCommand(const MailMessage& message) const {
   std::vector<std::string> args = {ports_.mailProgram, "--utf8", "--subject",

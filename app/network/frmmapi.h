@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/network/networkface.h"
 #include "app/network/networkports.h"
 
-class frmMAPI {
+class frmMAPI final : public NetworkModule::FrameMail {
  public:
   // What the mail program is handed.
   struct MailMessage {
@@ -26,7 +27,7 @@ class frmMAPI {
   };
 
   explicit frmMAPI(NetworkModule::MailPorts ports);
-  ~frmMAPI();
+  ~frmMAPI() override;
   frmMAPI(const frmMAPI&) = delete;
   frmMAPI& operator=(const frmMAPI&) = delete;
 
@@ -34,11 +35,11 @@ class frmMAPI {
   // has a program that writes the message.  Asked anew at each call (the
   // desktop answers through a shell script and the programs it runs), so
   // only where the answer is needed; making the form asks nothing.
-  bool MAPIInit();
+  bool MailAvailable() override;
   // Mails the active document; nothing for none, or for one whose
   // permissions forbid copying.  An attachment is saved first when the
   // user agrees; cancelling a save prompt, or a failed save, sends nothing.
-  void SendMail(bool asAttachment);
+  void SendMail(bool asAttachment) override;
 
   // The argument list that starts the mail program for a message.
   std::vector<std::string> MailCommand(const MailMessage& message) const;

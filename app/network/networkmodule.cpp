@@ -77,6 +77,7 @@ class Client::Events : public ConnectionEvents,
   void ApplyToolbarSet(const std::string&) override {}
   bool IsReading() override { return false; }
   void StopReading() override {}
+  void StopReadingIfActive() override {}
 
  private:
   Client& client_;
@@ -102,6 +103,11 @@ int Client::Box(const std::string& text, int style, const std::string& prompt) {
 
 bool Client::IsConnectedToServer() const { return connection_->IsConnectedToServer(); }
 bool Client::IsServerLost() const { return connection_->IsServerLost(); }
+
+void Client::GetServerRequests() {
+  store_->GetServerToolbarSetRequests();
+  store_->GetServerMessages();
+}
 
 // ---------------------------------------------------------------------------
 // Start-up

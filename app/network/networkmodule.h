@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "app/core/application.h"
+#include "app/network/networkface.h"
 #include "app/network/networkports.h"
 
 namespace app {
@@ -49,13 +50,13 @@ namespace NetworkModule {
 class Connection;
 class ServerStore;
 
-class Client {
+class Client final : public FrameNetwork {
  public:
   // modes: the mode state the server's feature locks go to, which
   // outlives this object; loop: the UI loop (null: zt::EventLoop::Ui());
   // waits and the keep-alive run on its clock.
   Client(NetworkPorts ports, app::Modes& modes, zt::EventLoop* loop = nullptr);
-  ~Client();
+  ~Client() override;
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
@@ -70,7 +71,7 @@ class Client {
   // list; 0 when unanswered or not a number.
   int GetNetworkLogonOption();
   // "ShowAccountList"; true when unanswered or unreadable.
-  bool GetNetworkAccountListOption();
+  bool GetNetworkAccountListOption() override;
   // The log-on option read at start-up (-1 before).
   int NetworkLogonOption() const { return logonOption_; }
   const std::string& ServerVersion() const { return serverVersion_; }
@@ -91,13 +92,15 @@ class Client {
   // start-up and the user's name for a change of user.  True when a user
   // was logged on (app::CurrentUserName is then that user).
   bool GetNetworkUserName(const std::string& currentName);
-  void LogOffOfServer(bool withoutSending);
+  void LogOffOfServer(bool withoutSending) override;
   const std::string& NetworkUserName() const { return networkUserName_; }
 
-  bool IsConnectedToServer() const;
+  bool IsConnectedToServer() const override;
   // The server stopped answering in this run (the save prompts offer no
   // Cancel then).
-  bool IsServerLost() const;
+  bool IsServerLost() const override;
+  // The toolbar sets the server wants loaded, then its messages.
+  void GetServerRequests() override;
 
   // The server-kept data; also the preference-file layer's store.
   ServerStore& Store() { return *store_; }

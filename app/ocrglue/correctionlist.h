@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "app/spelling/spellingports.h"
 #include "controls/replacelist/cswaplexctrl.h"
 
 namespace zt::ocr {
@@ -20,11 +21,11 @@ class OcrPage;
 
 namespace ocrglue {
 
-class CorrectionList {
+class CorrectionList final : public Spelling::CorrectionList {
  public:
   CorrectionList() = default;
   // Closes the list without saving.
-  ~CorrectionList();
+  ~CorrectionList() override;
   CorrectionList(const CorrectionList&) = delete;
   CorrectionList& operator=(const CorrectionList&) = delete;
 
@@ -36,7 +37,7 @@ class CorrectionList {
   // Opens the list of the scanning language unless it is open; the open
   // list of another language is saved and closed first.  Failures are
   // reported.
-  void InitSrCorrect();
+  void InitSrCorrect() override;
   // Saves the open list when it changed, then closes it; a list that
   // cannot be saved stays open (the failure is reported).
   void ExitSrCorrect();
@@ -48,7 +49,7 @@ class CorrectionList {
   // The number of words changed.
   int32_t AutoCorrect(zt::ocr::OcrPage& page);
 
-  swaplex::CSwaplexCtrl& srCorrect() { return list_; }
+  swaplex::CSwaplexCtrl& srCorrect() override { return list_; }
   bool IsOpen() const { return open_; }
   const std::string& Language() const { return language_; }
 

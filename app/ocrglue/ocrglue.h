@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/options/optionsports.h"
 #include "app/reading/engine/readingports.h"
 #include "app/reading/engine/windowdocuments.h"
 
@@ -64,7 +66,7 @@ class ScanOptimizationRun {
 
 // The program's recognition; one at a time.  Made before the first
 // document opens; its end stops the control's work and drops the pool.
-class ProgramOcr {
+class ProgramOcr final : public Options::OptionsOcr {
  public:
   // documents: the open-documents table whose windows are recognised;
   // windows: the document windows' neighbours (among them this object's
@@ -80,7 +82,7 @@ class ProgramOcr {
              ScanOptimizationRun* optimization = nullptr, zones::ZonesFace* zones = nullptr,
              underlying::UnderlyingFace* underlying = nullptr, app::SpeechPorts* speech = nullptr,
              underlying::RecognitionEdits* edits = nullptr);
-  ~ProgramOcr();
+  ~ProgramOcr() override;
   ProgramOcr(const ProgramOcr&) = delete;
   ProgramOcr& operator=(const ProgramOcr&) = delete;
 
@@ -102,6 +104,13 @@ class ProgramOcr {
   OCR::FileQueue& Files();
   TwoPageScan& TwoPage();
   zt::ocr::Glyphor& Control();
+  // ---- Options::OptionsOcr: the Scanning pane over the one control.
+  bool OcrEngineAvailable(int16_t code) override;
+  std::string OcrEngineName(int16_t code) override;
+  int16_t OcrEngineInForce() override;
+  void SelectOcrEngine(int16_t code, bool save) override;
+  std::vector<std::string> ScanLanguageNames() override;
+  bool AnyOcrPagesInUse() override;
   bool IsDocInFileQueue(int16_t tag);
   // A page (from 1) of the document asked for beyond the pages in while its
   // file is still being added: the file's pages up to it added at once, or
@@ -111,8 +120,8 @@ class ProgramOcr {
 
   // What the settings load hands on: the scanning language and the text
   // an illegible character is recognised as.  A control made later takes
-  // them as it is made.
-  void ChangeScanLanguage(const std::string& name);
+  // them as it is made.  The Scanning pane's choice too.
+  void ChangeScanLanguage(const std::string& name) override;
   void SetIllegibleCharacter(const std::string& text);
 
  private:

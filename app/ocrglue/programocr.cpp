@@ -98,7 +98,7 @@ class PoolPorts final : public OCR::ScanOcrPorts {
   }
   bool Displaying150DPIColor(int16_t doc) override {
     frmChildDoc* w = Win(docs_, doc);
-    return w && w->Displaying150DPIColor();
+    return w && w->Page().Displaying150DPIColor();
   }
   bool AnyVisibleDocumentWindow() override {
     for (int16_t t = 1; t <= docs_.UpperBound(); ++t) {
@@ -181,7 +181,7 @@ class LayerPorts final : public OCR::WordLayerPorts {
   }
   bool Displaying150DPIColor(int16_t doc) override {
     frmChildDoc* w = Win(glue_.documents, doc);
-    return w && w->Displaying150DPIColor();
+    return w && w->Page().Displaying150DPIColor();
   }
   void MarkDirty(int16_t doc) override {
     if (app::DocModel* m = Model(glue_.documents, doc)) m->MarkDirty();
@@ -454,6 +454,19 @@ OCR::PageQueue& ProgramOcr::PageQueue() { return d_->queue; }
 OCR::FileQueue& ProgramOcr::Files() { return d_->files; }
 TwoPageScan& ProgramOcr::TwoPage() { return d_->twoPage; }
 zt::ocr::Glyphor& ProgramOcr::Control() { return d_->poolHost.OcrControl(); }
+
+bool ProgramOcr::OcrEngineAvailable(int16_t code) { return EngineAvailable(Control(), code); }
+std::string ProgramOcr::OcrEngineName(int16_t code) {
+  zt::ocr::Glyphor& c = Control();
+  const int32_t index = EngineIndex(c, code);
+  return index > 0 ? c.Engines().Item(index)->Name() : std::string();
+}
+int16_t ProgramOcr::OcrEngineInForce() { return app::Settings.OCREngineCode; }
+void ProgramOcr::SelectOcrEngine(int16_t code, bool save) {
+  SelectOCREngine(Control(), d_->glue.documents.Ports().Prefs(), code, save);
+}
+std::vector<std::string> ProgramOcr::ScanLanguageNames() { return ocrglue::ScanLanguageNames(Control()); }
+bool ProgramOcr::AnyOcrPagesInUse() { return d_->pool.AnyOCRPagesInUse(); }
 
 ProgramOcr::~ProgramOcr() {
   zt::Guard("ReleaseProgramOcr", [this] {

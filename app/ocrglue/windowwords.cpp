@@ -55,7 +55,7 @@ std::string SelectedWordsOf(const docwindow::DocWindowPorts& windows, docwindow:
   frmChildDoc* w = lookup.WindowOfTag(doc);
   if (!w) return {};
   if (!w->IsDisplayingPicture()) {
-    ATX45Lib::TextDocument& box = w->TextBox();
+    ATX45Lib::TextDocument& box = w->Text().TextBox();
     return box.SelLength() > 0 ? box.SelText() : std::string();
   }
   const int32_t start = windows.PageView().SelectStartWord(doc);

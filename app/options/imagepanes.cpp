@@ -201,13 +201,12 @@ void ImagePane::Changed(Setting s) {
 }
 
 void ImagePane::SetImageColorsBoxed(bool boxed) {
-  OptionsPorts& ports = f_.Ports();
   for (int i = 0; i < icImageColors.ListCount() && i < 4; ++i)
     zt::Guard("SetImageColorsBoxed", [&] {
-      icImageColors.SetItemColours(i, ports.ColorNumberToRGB(kSchemes[i].word),
-                                   ports.ColorNumberToRGB(kSchemes[i].unit), boxed);
+      icImageColors.SetItemColours(i, f_.Pages().ColorNumberToRGB(kSchemes[i].word),
+                                   f_.Pages().ColorNumberToRGB(kSchemes[i].unit), boxed);
     });
-  const ColourOf rgb = [&ports](int16_t n) { return ports.ColorNumberToRGB(n); };
+  const ColourOf rgb = [this](int16_t n) { return f_.Pages().ColorNumberToRGB(n); };
   SetColorsOutlined(icSelection, boxed, rgb);
   SetColorsOutlined(icCaretColor, boxed, rgb);
 }
@@ -222,7 +221,7 @@ void ImagePane::Init() {
   v.scheme = s.ImageColorSchemeNumber;
   v.selection = s.SelectionColorNumber;
   v.background = s.ImageBackgroundColor;
-  v.anchorSize = f_.Ports().AnchorSize();
+  v.anchorSize = f_.Pages().AnchorSize();
   v.fib = prefs.GetIntFromPrefFile(Group("StudySkills"), "FillInTheBlanksType", 0);
   v.boxed = s.BoxesAroundImageHighlights;
   v.lineBreaks = s.CopyLineBreaks;
@@ -241,8 +240,7 @@ void ImagePane::Init() {
 }
 
 void ImagePane::InitImageCombos() {
-  OptionsPorts& ports = f_.Ports();
-  const ColourOf rgb = [&ports](int16_t n) { return ports.ColorNumberToRGB(n); };
+  const ColourOf rgb = [this](int16_t n) { return f_.Pages().ColorNumberToRGB(n); };
   zt::Guard("InitImageCombos", [&] {
     AddComboColors(icSelection, v.selection, false, rgb);
     AddComboColors(icCaretColor, v.caret, false, rgb);
@@ -284,7 +282,7 @@ void ImagePane::Save() {
     prefs.SaveToPrefFile(colors, "SelectionColorNumber", std::to_string(v.selection));
   });
   step(kBackground, [&] {
-    ports.SetImageBackgroundColor(v.background);
+    f_.Pages().SetImageBackgroundColor(v.background);
     ports.ShowBackColorOnButton(false);
   });
   step(kFit, [&] {
@@ -293,7 +291,7 @@ void ImagePane::Save() {
   });
   step(kBoxed, [&] {
     s.BoxesAroundImageHighlights = v.boxed;
-    ports.RefreshImageHighlightsAndNotes();
+    f_.Windows().RefreshImageHighlightsAndNotes();
     prefs.SaveToPrefFile(colors, "BoxesAroundImageHighlights", zt::vb::BoolText(v.boxed));
   });
   step(kLineBreaks, [&] {
@@ -308,7 +306,7 @@ void ImagePane::Save() {
     s.CaretColorNumber = v.caret;
     prefs.SaveToPrefFile(colors, "CaretColorNumber", std::to_string(v.caret));
   });
-  step(kAnchor, [&] { ports.SetAnchorSize(v.anchorSize); });
+  step(kAnchor, [&] { f_.Pages().SetAnchorSize(v.anchorSize); });
   step(kFib, [&] {
     prefs.SaveToPrefFile(Group("StudySkills"), "FillInTheBlanksType", std::to_string(v.fib));
   });
@@ -391,8 +389,7 @@ void MagnifierPane::Init() {
   v.image = s.MagnifyImageOn;
   chkMagImage.SetValue(v.image);
   zt::Guard("InitMagTab", [&] {
-    OptionsPorts& ports = f_.Ports();
-    const ColourOf rgb = [&ports](int16_t n) { return ports.ColorNumberToRGB(n); };
+    const ColourOf rgb = [this](int16_t n) { return f_.Pages().ColorNumberToRGB(n); };
     AddComboColors(icMagTextColor, v.text, false, rgb);
     AddComboColors(icMagBackColor, v.background, false, rgb);
   });
@@ -413,15 +410,14 @@ void MagnifierPane::BuildMagFontList() {
 
 void MagnifierPane::UpdateMagDisplay() {
   zt::Guard("UpdateMagDisplay", [&] {
-    OptionsPorts& ports = f_.Ports();
     ATX45Lib::ATX45& p = txtMagPreview;
     p.SetWriteProtect(ATX45Lib::kProgramWrites);
     p.SetSelStart(0);
     p.SetSelLength(p.TextLength());
     p.SetFontName(v.font);
-    p.SetFontColor(static_cast<int32_t>(ports.ColorNumberToRGB(v.text)));
+    p.SetFontColor(static_cast<int32_t>(f_.Pages().ColorNumberToRGB(v.text)));
     p.SetSelLength(0);
-    p.SetBackColor(static_cast<int32_t>(ports.ColorNumberToRGB(v.background)));
+    p.SetBackColor(static_cast<int32_t>(f_.Pages().ColorNumberToRGB(v.background)));
     p.SetSelStart(0);
     p.SetWriteProtect(ATX45Lib::kReadOnly);
   });

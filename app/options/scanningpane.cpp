@@ -246,7 +246,7 @@ ScanningPane::ScanningPane(frmOptions& form, Frame& frame)
     int16_t code = 0;
     for (int16_t c = 0; c < 4; ++c)
       if (OCREngineListPositions[c] >= 0 && OCREngineListPositions[c] == comboOCREngine.ListIndex()) code = c;
-    if (code != v.engine && f_.Ports().AnyOcrPagesInUse()) {
+    if (code != v.engine && f_.Ocr().AnyOcrPagesInUse()) {
       f_.Ports().Dialogs().ZNDLBox(
           std::string("Please close image documents before changing OCR Engine."), nullptr, 0,
           zt::mb::kExclamation, 0, &f_);
@@ -303,7 +303,7 @@ void ScanningPane::Init() {
     v.twainUI = ports.ScannerDialogSetting();
   });
   zt::Guard("InitScanningTab", [&] {
-    chkWhiteOnBlack.SetVisible(ports.OcrEngineAvailable(0));
+    chkWhiteOnBlack.SetVisible(f_.Ocr().OcrEngineAvailable(0));
     chkWhiteOnBlack.SetEnabled(v.engine == 0);
   });
   zt::Guard("InitScanningTab", [&] {
@@ -332,7 +332,6 @@ void ScanningPane::Init() {
 }
 
 void ScanningPane::InitScanningCombos() {
-  OptionsPorts& ports = f_.Ports();
   // A list the scanner or the recognition cannot fill stays empty; the
   // other lists are still filled.
   auto quiet = [](auto&& body) {
@@ -352,9 +351,9 @@ void ScanningPane::InitScanningCombos() {
     OCREngineListPositions.fill(-1);
     comboOCREngine.SetVisible(true);
     for (int16_t code = 0; code < 4; ++code) {
-      if (!ports.OcrEngineAvailable(code)) continue;
+      if (!f_.Ocr().OcrEngineAvailable(code)) continue;
       OCREngineListPositions[code] = static_cast<int16_t>(comboOCREngine.ListCount());
-      comboOCREngine.AddItem(ports.OcrEngineName(code));
+      comboOCREngine.AddItem(f_.Ocr().OcrEngineName(code));
     }
     if (comboOCREngine.ListCount() == 0) comboOCREngine.SetVisible(false);
   });
@@ -377,19 +376,18 @@ void ScanningPane::SelectCurrentOCREngine() {
 }
 
 void ScanningPane::GetScanningLanguages(bool force) {
-  OptionsPorts& ports = f_.Ports();
   int16_t inForce = 1;
   bool switching = force;
   zt::Guard("frmOptions::GetScanningLanguages()", [&] {
-    inForce = ports.OcrEngineInForce();
+    inForce = f_.Ocr().OcrEngineInForce();
     switching = switching || v.engine != inForce;
   });
-  if (switching) zt::Guard("frmOptions::GetScanningLanguages()", [&] { ports.SelectOcrEngine(v.engine, false); });
+  if (switching) zt::Guard("frmOptions::GetScanningLanguages()", [&] { f_.Ocr().SelectOcrEngine(v.engine, false); });
   int selected = 0;
   zt::Guard("frmOptions::GetScanningLanguages()", [&] {
     comboScanLanguage.Clear();
     const std::string wanted = zt::text::UCase(v.language);
-    for (const std::string& name : ports.ScanLanguageNames()) {
+    for (const std::string& name : f_.Ocr().ScanLanguageNames()) {
       if (name.rfind("MSG_LOCALE_", 0) == 0) continue;
       comboScanLanguage.AddItem(Language::LangNameToDisplay(name));
       if (zt::text::UCase(name) == wanted) selected = comboScanLanguage.ListCount() - 1;
@@ -400,7 +398,7 @@ void ScanningPane::GetScanningLanguages(bool force) {
   zt::Guard("frmOptions::GetScanningLanguages()", [&] {
     if (comboScanLanguage.ListCount() > 0) comboScanLanguage.SetListIndex(selected);
   });
-  if (switching) zt::Guard("frmOptions::GetScanningLanguages()", [&] { ports.SelectOcrEngine(inForce, false); });
+  if (switching) zt::Guard("frmOptions::GetScanningLanguages()", [&] { f_.Ocr().SelectOcrEngine(inForce, false); });
 }
 
 void ScanningPane::FollowReadingLanguage(const std::string& name) {
@@ -469,9 +467,9 @@ void ScanningPane::Save() {
     s.BatchModeInterval = v.batchInterval;
     prefs.SaveToPrefFile(ScanKey(), "BatchModeInterval", std::to_string(v.batchInterval));
   });
-  step(kLanguage, [&] { ports.ChangeScanLanguage(v.language); });
+  step(kLanguage, [&] { f_.Ocr().ChangeScanLanguage(v.language); });
   step(kBlockThreshold, [&] { ports.SetBlockThreshold(v.blockThreshold); });
-  step(kEngine, [&] { ports.SelectOcrEngine(v.engine, true); });
+  step(kEngine, [&] { f_.Ocr().SelectOcrEngine(v.engine, true); });
   step(kOrientation, [&] {
     s.PageOrientationCode = v.orientation;
     if (v.orientation >= 1 && v.orientation <= 5) {

@@ -324,17 +324,17 @@ void TextPane::Init() {
 
 void TextPane::InitTextCombos() {
   zt::Guard("InitTextCombos", [&] {
-    const ColourOf rgb = [this](int16_t n) { return f_.Ports().ColorNumberToRGB(n); };
+    const ColourOf rgb = [this](int16_t n) { return f_.Pages().ColorNumberToRGB(n); };
     AddReducedComboColors(icTextColor, v.text, rgb);
     AddComboColors(icBackColor, v.background, true, rgb);
     AddComboColors(icWordHighlight, v.word, false, rgb);
     AddComboColors(icSectHighlight, v.section, false, rgb);
     if (comboFont.ListCount() == 0)
-      for (const std::string& name : f_.Ports().WritingFontNames()) comboFont.AddItem(name);
+      for (const std::string& name : f_.MainFrame().WritingFontNames(1)) comboFont.AddItem(name);
     if (comboFontSize.ListCount() == 0)
-      for (const std::string& size : f_.Ports().WritingFontSizes()) comboFontSize.AddItem(size);
-    OptionsPorts::TextFont active;
-    if (f_.Ports().ActiveTextFont(active)) {
+      for (const std::string& size : f_.MainFrame().WritingFontSizes(1)) comboFontSize.AddItem(size);
+    OptionsWindows::TextFont active;
+    if (f_.Windows().ActiveTextFont(active)) {
       if (!active.name.empty()) v.font = active.name;
       if (active.size != -4096) v.size = static_cast<int16_t>(active.size);
       if (active.bold != -4096) v.bold = active.bold != 0;
@@ -379,17 +379,16 @@ void TextPane::UpdatePreviewFonts() {
 
 void TextPane::UpdatePreviewColors() {
   zt::Guard("UpdatePreviewColors", [&] {
-    OptionsPorts& ports = f_.Ports();
     ATX45Lib::ATX45& p = ATXPreviewColors;
     p.SetWriteProtect(ATX45Lib::kProgramWrites);
-    const auto background = static_cast<int32_t>(ports.ColorNumberToRGB(v.background));
+    const auto background = static_cast<int32_t>(f_.Pages().ColorNumberToRGB(v.background));
     if (p.BackColor() != background) p.SetBackColor(background);
     auto colourRange = [&](int32_t length, int16_t colour, bool whole) {
       p.SetSelStart(0);
       p.SetSelLength(length);
-      const auto rgb = static_cast<int32_t>(ports.ColorNumberToRGB(colour));
+      const auto rgb = static_cast<int32_t>(f_.Pages().ColorNumberToRGB(colour));
       if (whole) {
-        p.SetFontColor(static_cast<int32_t>(ports.ColorNumberToRGB(v.text)));
+        p.SetFontColor(static_cast<int32_t>(f_.Pages().ColorNumberToRGB(v.text)));
         p.SetFontBackColor(background);
       } else if (v.mode == 1) {
         p.SetFontBackColor(rgb);
@@ -523,7 +522,11 @@ void TextPane::Save() {
     prefs.SaveToPrefFile(Key("User"), "AutoBackupTextInterval", std::to_string(v.interval));
     ports.UpdateAutoBackupTextOptions();
   });
-  zt::Guard("SaveTextTabChanges", [&] { ports.ApplyTextOptions(); });
+  // The writing row shows the stored font, as the active text has it now.
+  zt::Guard("SaveTextTabChanges", [&] {
+    f_.Windows().ApplyTextOptions();
+    f_.MainFrame().ShowStoredWritingFont();
+  });
 }
 
 bool TextColoursClash(OptionsPane& textPane) {

@@ -98,9 +98,9 @@ class InstalledPorts : public PageViewPorts {
   int32_t InvisNoteAnchorAtXY(int16_t tag, int32_t x, int32_t y) override {
     return n_.Notes().InvisNoteAnchorAtXY(tag, x, y);
   }
-  int32_t SoundAtXY(int16_t tag, int32_t x, int32_t y) override { return n_.Highlights().SoundAtXY(tag, x, y); }
+  int32_t SoundAtXY(int16_t tag, int32_t x, int32_t y) override { return n_.VoiceNotes().SoundAtXY(tag, x, y); }
   int32_t BookmarkAtXY(int16_t tag, int32_t x, int32_t y) override {
-    return n_.Highlights().BookmarkAtXY(tag, x, y);
+    return n_.VoiceNotes().BookmarkAtXY(tag, x, y);
   }
   void SelectFootnote(int16_t tag, int32_t id, int16_t flag) override {
     n_.Notes().SelectFootnote(tag, id, flag != 0);
@@ -111,10 +111,10 @@ class InstalledPorts : public PageViewPorts {
   int32_t SoundAnchorFrom(int16_t tag, int32_t word, bool back, int16_t& sound) override {
     return n_.Highlights().SoundAnchorFrom(tag, word, back, sound);
   }
-  int32_t SelectedSound() override { return n_.Highlights().SelectedSoundId(); }
-  void SelectSound(int16_t tag, int32_t id) override { n_.Highlights().SelectSound(tag, id, true); }
+  int32_t SelectedSound() override { return n_.VoiceNotes().SelectedVoiceNote(); }
+  void SelectSound(int16_t tag, int32_t id) override { n_.VoiceNotes().SelectSound(tag, id, true); }
   void PlayOrEditSound(int16_t tag, int32_t id) override {
-    n_.Highlights().PlayOrEditSoundAnnotation(tag, id);
+    n_.VoiceNotes().PlayOrEditSoundAnnotation(tag, id);
   }
   void OpenFootnote(int16_t tag, int32_t id) override { n_.Notes().OpenFootnote(tag, id, -1); }
   void RestorePendingSelection(int16_t tag) override { n_.Modes().RestorePendingSelection(tag, true); }
@@ -172,7 +172,7 @@ class InstalledPorts : public PageViewPorts {
     return {d.top, d.left, d.bottom, d.right};
   }
   void CloseFootnote(int16_t tag) override { n_.Notes().CloseFootnote(tag); }
-  bool WPInterruptTraining() override { return n_.Spelling().WPInterruptTraining(); }
+  bool WPInterruptTraining() override { return n_.Prediction().WPInterruptTraining(); }
   Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) override {
     return anchors_.Picture(name, large);
   }
@@ -497,5 +497,15 @@ ProgramPageView::~ProgramPageView() { d_->host.ReleaseHidden(); }
 
 PageViewPorts& ProgramPageView::Ports() { return d_->host; }
 PageViewSite& ProgramPageView::Site() { return d_->site; }
+
+// The Options dialog's page image settings.
+uint32_t ProgramPageView::ColorNumberToRGB(int16_t number) { return viewerModule::ColorNumberToRGB(number); }
+void ProgramPageView::SetImageBackgroundColor(int16_t number) {
+  captureModule::SetImageBackgroundColor(d_->site, number);
+}
+int16_t ProgramPageView::AnchorSize() { return Imaging::GetAnchorSize(d_->site); }
+void ProgramPageView::SetAnchorSize(int16_t size) { Imaging::ApplyAnchorSize(d_->site, size); }
+bool ProgramPageView::ImageScrollFrozen() { return d_->host.State().autoScrollImagesOff; }
+void ProgramPageView::SetImageScrollFrozen(bool frozen) { d_->host.State().autoScrollImagesOff = frozen; }
 
 }  // namespace pageview

@@ -11,6 +11,8 @@
 #include <string>
 #include <memory>
 
+#include "app/options/optionsports.h"
+
 namespace PrefFileModule {
 class PrefFiles;
 }
@@ -61,7 +63,7 @@ class PageViewProgramPorts {
 std::unique_ptr<docwindow::WindowPageViewPorts> MakeWindowPageViewPorts(PageViewSite& site,
                                                                         app::Documents& documents);
 
-class ProgramPageView {
+class ProgramPageView final : public Options::OptionsPages {
  public:
   // The open-documents table, the frame's controls and the program's
   // window state outlive this object; the windows' neighbours, the
@@ -72,7 +74,7 @@ class ProgramPageView {
                   docwindow::WindowState& state, PageViewProgramPorts& program);
   // Lets the hidden controls go; before the program's end, while the UI
   // loop still stands.
-  ~ProgramPageView();
+  ~ProgramPageView() override;
   ProgramPageView(const ProgramPageView&) = delete;
   ProgramPageView& operator=(const ProgramPageView&) = delete;
 
@@ -80,6 +82,14 @@ class ProgramPageView {
   // The site over the host, the frame's controls and the colour decoder,
   // which the program hands to the page view's callers.
   PageViewSite& Site();
+
+  // ---- Options::OptionsPages
+  uint32_t ColorNumberToRGB(int16_t number) override;
+  void SetImageBackgroundColor(int16_t number) override;
+  int16_t AnchorSize() override;
+  void SetAnchorSize(int16_t size) override;
+  bool ImageScrollFrozen() override;
+  void SetImageScrollFrozen(bool frozen) override;
 
  private:
   struct Impl;

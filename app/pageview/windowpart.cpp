@@ -141,7 +141,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   void SetDisplayingColor(bool on) override {
     if (w_.Model()) w_.Model()->bDisplayingColor = on;
   }
-  bool Displaying150DPIColor() override { return w_.Displaying150DPIColor(); }
+  bool Displaying150DPIColor() override { return w_.Page().Displaying150DPIColor(); }
   void SetDisplaying150DPIColor(bool on) override {
     if (w_.Model()) w_.Model()->bDisplaying150DPIColor = on;
   }
@@ -174,15 +174,15 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   }
   int32_t PageOffset() override { return w_.Model() ? w_.Model()->nPageOffset : 0; }
   int32_t TextPages() override { return w_.Model() ? w_.Model()->TextPages : 0; }
-  void SetTextPages(int32_t pages) override { w_.SetTextPages(pages); }
-  int32_t TextBoxPageNumber() override { return w_.TextBox().PageNumber(); }
+  void SetTextPages(int32_t pages) override { w_.Text().SetTextPages(pages); }
+  int32_t TextBoxPageNumber() override { return w_.Text().TextBox().PageNumber(); }
   std::shared_ptr<zt::ocr::OcrPage> OcrPage() override {
     const int16_t n = w_.Ports().Ocr().NumOcrPage(Tag());
     return n > 0 ? w_.Ports().Ocr().PoolPage(n) : nullptr;
   }
-  void HighlightImageSelection(int16_t scrollMode) override { w_.HighlightImageSelection(scrollMode); }
-  void RemoveImageSelection() override { w_.RemoveImageSelection(); }
-  void DeleteRubberBand() override { w_.DeleteRubberBand(); }
+  void HighlightImageSelection(int16_t scrollMode) override { w_.Page().HighlightImageSelection(scrollMode); }
+  void RemoveImageSelection() override { w_.Text().RemoveImageSelection(); }
+  void DeleteRubberBand() override { w_.Page().DeleteRubberBand(); }
   void ArmRectangleTool(bool armed) override {
     site_.Windows().imageInteractionState =
         armed ? docwindow::kInteractionStartRect : docwindow::kInteractionIdle;
@@ -196,7 +196,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   }
   void CheckThumbnailDisplay() override { w_.CheckThumbnailDisplay(); }
   bool TextBoxVisible() override { return w_.IsDisplayingText(); }
-  bool UsingSecondTextBox() override { return w_.BoxInUse() == 2; }
+  bool UsingSecondTextBox() override { return w_.Text().BoxInUse() == 2; }
   void EditCut() override { w_.EditCut(); }
   void EditCopy() override { w_.EditCopy(); }
   void EditPaste() override { w_.EditPaste(); }
@@ -222,10 +222,10 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
     return {w_.ShowNoteAnns, w_.ShowSoundAnns, w_.ShowHighlightingAnns, w_.ShowCircleAnns,
             w_.ShowBookmarkAnns};
   }
-  bool SecondTextBoxVisible() override { return w_.TextBox2Visible(); }
-  void FocusTextBox() override { w_.FocusDocumentText(); }
+  bool SecondTextBoxVisible() override { return w_.Text().TextBox2Visible(); }
+  void FocusTextBox() override { w_.Text().FocusDocumentText(); }
   bool DrawnRectangle(Rect& rect) override {
-    if (!w_.HasRubberBand()) return false;
+    if (!w_.Page().HasRubberBand()) return false;
     const docwindow::Rect& r = w_.PageEvents().RubberBandRect();
     rect = {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
             std::max(r.top, r.bottom)};
@@ -251,9 +251,9 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   int32_t SoundIdent(int32_t sound) override {
     return w_.Data() ? w_.Data()->Tables().GetSoundIdent(sound) : -1;
   }
-  bool HasSelectedNote() override { return w_.StickyOrTextNoteIsSelected(); }
+  bool HasSelectedNote() override { return w_.Notes().StickyOrTextNoteIsSelected(); }
   void PlaceTextCaretAt(int32_t x, int32_t y) override {
-    ATX45Lib::ATX45& box = w_.TextBox1();
+    ATX45Lib::ATX45& box = w_.Text().TextBox1();
     const int32_t scrollV = box.ScrollVert(), scrollH = box.ScrollHorz();
     const int16_t protect = box.WriteProtect();
     int32_t paragraph = 0, character = 0;
@@ -267,7 +267,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
     box.SetWriteProtect(protect);
   }
   void ZoomTextAt(int32_t percent, int32_t x, int32_t y) override {
-    for (ATX45Lib::ATX45* box : {&w_.TextBox1(), &w_.TextBox2()}) {
+    for (ATX45Lib::ATX45* box : {&w_.Text().TextBox1(), &w_.Text().TextBox2()}) {
       if (!box->Visible()) continue;
       int32_t paragraph = 0, character = 0;
       box->PointToChar(x, y + box->ScrollVert(), paragraph, character);
@@ -293,7 +293,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   // The whole text of the box in use, its view where it was.
   void SelectAllText() override {
     if (!w_.IsDisplayingText()) return;
-    ATX45Lib::ATX45& box = w_.TextBox();
+    ATX45Lib::ATX45& box = w_.Text().TextBox();
     const int32_t scroll = box.ScrollVert();
     const int16_t protect = box.WriteProtect();
     box.SetWriteProtect(ATX45Lib::kProgramWrites);
@@ -305,7 +305,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   }
   // The sub-document's text is laid out to its new width.
   void SetDocWidth(int32_t width) override {
-    ATX45Lib::ATX45& box = w_.TextBox1();
+    ATX45Lib::ATX45& box = w_.Text().TextBox1();
     const int16_t protect = box.WriteProtect();
     box.SetWriteProtect(ATX45Lib::kProgramWrites);
     box.SetDocWidth(width);

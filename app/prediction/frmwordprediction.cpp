@@ -423,7 +423,7 @@ void frmWordPrediction::AddWordToDialog(const std::string& word, int32_t& index)
   }
   Box& box = *boxes_[static_cast<std::size_t>(index)];
   box.word = word;
-  const int32_t colour = Vocabulary().WordColor(word);
+  const int32_t colour = Vocabulary().VLWordPredictionColor(word);
   box.back = colour >= 1 ? static_cast<zt::gdi::Colour>(ATX45Lib::ColourOfNumber(colour))
                          : kWindowBackground;
   box.control->Invalidate();
@@ -475,7 +475,7 @@ void frmWordPrediction::BoxChar(int32_t index, uint32_t c) {
 void frmWordPrediction::BoxDoubleClick(int32_t index) {
   const std::string word = BoxWord(index);
   if (word.empty()) return;
-  const std::string list = Vocabulary().HelpListName(word);
+  const std::string list = Vocabulary().VLWordPredictionHelpListName(word);
   if (list.empty()) {
     Choose(index);
     return;
@@ -532,9 +532,9 @@ void frmWordPrediction::SpeakBox(int32_t index) {
     const std::string word = BoxWord(index);
     if (!userFocus_ || word.empty()) return;
     Speech().ShutUpAll();
-    const std::string help = Vocabulary().HelpString(word);
+    const std::string help = Vocabulary().VLWordPredictionHelpString(word);
     std::string text = word;
-    if (!help.empty() && Vocabulary().ReadWordHelp()) {
+    if (!help.empty() && Vocabulary().WPReadVocabularyWordHelp()) {
       const std::u32string h = zt::text::Decode(help);
       const std::size_t n = zt::text::Decode(word).size();
       const bool startsWithWord = zt::text::StartsWithNoCase(help, word);

@@ -150,18 +150,19 @@ class PredictionSpelling {
 class PredictionVocabulary {
  public:
   virtual ~PredictionVocabulary() = default;
-  // Loads the enabled lists into the life-list engine (VLLoadLists false).
-  virtual void LoadLists() = 0;
-  virtual void UnloadAll() = 0;
+  // Loads the enabled lists into the life-list engine (menusOnly false:
+  // the engine too), and drops them all.
+  virtual void VLLoadLists(bool menusOnly) = 0;
+  virtual void VLUnloadAll() = 0;
   // Of the first enabled list that holds the word: its colour number (0
   // none), name and help text.
-  virtual int32_t WordColor(const std::string& word) = 0;
-  virtual std::string HelpListName(const std::string& word) = 0;
-  virtual std::string HelpString(const std::string& word) = 0;
+  virtual int16_t VLWordPredictionColor(const std::string& word) = 0;
+  virtual std::string VLWordPredictionHelpListName(const std::string& word) = 0;
+  virtual std::string VLWordPredictionHelpString(const std::string& word) = 0;
   // The list's word-choice pop-up below (or above) a line; the word taken.
   virtual std::string WordChoice(const std::string& word, const std::string& listName, int32_t top,
                                  int32_t lineHeight, int32_t left) = 0;
-  virtual bool ReadWordHelp() = 0;  // WPReadVocabularyWordHelp
+  virtual bool WPReadVocabularyWordHelp() const = 0;
 };
 
 // Not owned; every one is needed (the module and its windows refuse a

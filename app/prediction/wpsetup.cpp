@@ -123,7 +123,7 @@ void WordPrediction::InitWordPrediction() {
       changed_ = false;
       if (!Exists(files_.userPhoneticMap)) WPCopyPhoneticMap();
       if (Setting("WPPhoneticSpelling", false)) WPLoadPhoneticMap();
-      Vocabulary().LoadLists();
+      Vocabulary().VLLoadLists(false);
       loaded_ = true;
       return false;
     }();
@@ -194,7 +194,7 @@ void WordPrediction::SaveWordPrediction() {
 
 void WordPrediction::WPReloadWordPrediction() {
   loaded_ = false;
-  Vocabulary().UnloadAll();
+  Vocabulary().VLUnloadAll();
   InitWordPrediction();
 }
 
@@ -264,7 +264,7 @@ void WordPrediction::UnloadWordPrediction() {
       changed_ = false;
       WPUnloadPhoneticMap();
     }
-    Vocabulary().UnloadAll();
+    Vocabulary().VLUnloadAll();
   });
 }
 

@@ -110,11 +110,11 @@ class ExportDocuments final : public audioexport::ExportDocuments {
   }
   std::string SelectedText(int16_t doc) override {
     frmChildDoc* w = Window(windows_.Documents(), doc);
-    return w ? w->TextBox().SelText() : std::string();
+    return w ? w->Text().TextBox().SelText() : std::string();
   }
   std::string WholeText(int16_t doc) override {
     frmChildDoc* w = Window(windows_.Documents(), doc);
-    return w ? w->TextBox().Text() : std::string();
+    return w ? w->Text().TextBox().Text() : std::string();
   }
   audioexport::PageReadingText LoadPageText(int16_t doc, int32_t page) override {
     docs_.GoToPage(doc, page);
@@ -274,7 +274,7 @@ class PronunciationVoice final : public listeditors::PronunciationVoice {
     if (doc < 1) return {};
     if (docs_.IsDisplayingPicture(doc)) return SelectedImageWords(windows_, doc);
     frmChildDoc* w = Window(windows_.Documents(), doc);
-    return w ? w->TextBox().SelText() : std::string();
+    return w ? w->Text().TextBox().SelText() : std::string();
   }
 
  private:
@@ -346,23 +346,6 @@ class PronunciationTest final : public mainframe::SpeakingDialog {
   listeditors::ListEditors& editors_;
 };
 
-// What audio export's commands ask of the program.
-class CommandPorts final : public audioexport::AudioCommandPorts {
- public:
-  CommandPorts(docwindow::FrameDocuments& documents, Reading::FrameReading& reading)
-      : documents_(documents), reading_(reading) {}
-  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
-  bool CopyProtected(int16_t doc) override { return documents_.CopyProtected(doc); }
-  void ForceCloseStickyOrTextNoteEdit(int16_t doc) override {
-    documents_.ForceCloseStickyOrTextNoteEdit(doc);
-  }
-  void StopReadingIfActive() override { reading_.StopReadingIfActive(); }
-
- private:
-  docwindow::FrameDocuments& documents_;
-  Reading::FrameReading& reading_;
-};
-
 }  // namespace
 
 struct ProgramAudio::Impl {
@@ -393,7 +376,6 @@ struct ProgramAudio::Impl {
   EditorFrame editorFrame;
   listeditors::ListEditors editors;
   class PronunciationTest test;  // the class, not ProgramAudio::PronunciationTest()
-  std::unique_ptr<CommandPorts> commandPorts;
 };
 
 ProgramAudio::ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::DocWindowPorts& windows,
@@ -405,15 +387,8 @@ ProgramAudio::ProgramAudio(docwindow::FrameDocuments& documents, const docwindow
 
 ProgramAudio::~ProgramAudio() = default;
 
-void ProgramAudio::CreateMP3File() { d_->mp3.CreateMP3File(); }
-void ProgramAudio::ShowAudioSpoolerMonitor() { d_->mp3.ShowAudioSpoolerMonitor(); }
-void ProgramAudio::EditPronunciation() { d_->editors.EditPronunciation(); }
-void ProgramAudio::EditCorrections() { d_->editors.EditCorrections(); }
+audioexport::FrameAudio& ProgramAudio::Export() { return d_->mp3; }
+audioexport::FrameListEditors& ProgramAudio::Editors() { return d_->editors; }
 mainframe::SpeakingDialog& ProgramAudio::PronunciationTest() { return d_->test; }
-void ProgramAudio::AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
-                               Reading::FrameReading& reading) {
-  d_->commandPorts = std::make_unique<CommandPorts>(documents, reading);
-  audioexport::AddAudioCommands(commands, *this, *d_->commandPorts);
-}
 
 }  // namespace program

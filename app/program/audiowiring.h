@@ -7,17 +7,16 @@
 // document windows, the reading engine's text, the program's voices and
 // pronunciation lists, the recognition's correction list, the frame's
 // message box and settings.  Audio export's own commands open them
-// through audioexport::FrameAudio; the
-// pronunciation test hears its speech through the speech routing.  UI
-// thread only; made after the voices and the windows, used once the whole
-// program is made.
+// (Export() and Editors() are the commands' audioexport::FrameAudio and
+// FrameListEditors), asking the document windows and reading themselves;
+// the pronunciation test hears its speech through the speech routing.  UI thread only; made after the voices and
+// the windows, used once the whole program is made.
 
 #include <memory>
 
 #include "app/reading/audioexport/audiocommands.h"
 
 namespace app {
-class CommandRegistry;
 class FrameFace;
 class SpeechPorts;
 }  // namespace app
@@ -32,7 +31,6 @@ namespace ocrglue {
 class CorrectionList;
 }
 namespace Reading {
-class FrameReading;
 class ProgramReading;
 }  // namespace Reading
 namespace Spelling {
@@ -44,7 +42,7 @@ class Voices;
 
 namespace program {
 
-class ProgramAudio final : public audioexport::FrameAudio {
+class ProgramAudio {
  public:
   // All outlive this object.  check: the program's spelling check, whose
   // correction list "Add Correction" adds to; frame: the main frame, whose
@@ -55,19 +53,12 @@ class ProgramAudio final : public audioexport::FrameAudio {
                Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
                Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices,
                app::SpeechPorts& feedback);
-  ~ProgramAudio() override;
+  ~ProgramAudio();
   ProgramAudio(const ProgramAudio&) = delete;
   ProgramAudio& operator=(const ProgramAudio&) = delete;
 
-  void CreateMP3File() override;
-  void ShowAudioSpoolerMonitor() override;
-  void EditPronunciation() override;
-  void EditCorrections() override;
-
-  // Adds audio export's commands to the program's registry over the
-  // document windows and the frame's reading; both outlive this object.
-  void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
-                   Reading::FrameReading& reading);
+  audioexport::FrameAudio& Export();
+  audioexport::FrameListEditors& Editors();
 
   // The pronunciation editor's "Test All", which goes on after each
   // utterance (mainframe::SpeechRoutePorts::pronunciationTest).

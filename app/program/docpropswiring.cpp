@@ -14,24 +14,22 @@
 #include "app/frameface/frameface.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/pagenumbers.h"
-#include "app/program/toolbarswiring.h"
 #include "app/reading/voices/voicesface.h"
 #include "platform/forms/lists.h"
 
 namespace program {
 
 ProgramDocProps::ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
-                                 ProgramToolbars& toolbars, app::Modes& modes,
+                                 Toolbars::DocumentToolbarSet& toolbars, app::Modes& modes,
                                  app::Documents& documents, app::SpeechPorts& feedback,
                                  PrefFileModule::PrefFiles& prefs)
     : side_(side),
       voices_(voices),
-      toolbars_(toolbars),
       modes_(modes),
       documents_(documents),
       feedback_(feedback),
       prefs_(prefs),
-      dialogs_(*this) {}
+      dialogs_(*this, toolbars) {}
 
 void ProgramDocProps::AddCommands(app::CommandRegistry& commands) {
   DocProps::AddDocPropsCommands(commands, *this, *this);
@@ -60,7 +58,7 @@ app::DocumentNoteOptions* ProgramDocProps::NoteOptions(int16_t doc) {
 
 // The note options just saved reach the sticky and text notes on the page.
 void ProgramDocProps::UpdateStickyOrTextNoteFontAndColor(int16_t doc) {
-  if (frmChildDoc* w = docwindow::Window(documents_, doc)) w->UpdateStickyOrTextNoteFontAndColor();
+  if (frmChildDoc* w = docwindow::Window(documents_, doc)) w->Notes().UpdateStickyOrTextNoteFontAndColor();
 }
 
 std::vector<std::string> ProgramDocProps::WritingFonts() { return side_.WritingFontNames(0); }
@@ -83,9 +81,5 @@ void ProgramDocProps::ShutUpAll() { voices_.ShutUpAll(); }
 void ProgramDocProps::ClearStatusText() { side_.Face().SetStatusText(""); }
 void ProgramDocProps::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
 void ProgramDocProps::RefreshState() { modes_.RefreshState(); }
-bool ProgramDocProps::DocContainsToolbarInfo(int16_t doc) {
-  return toolbars_.DocContainsToolbarInfo(doc);
-}
-void ProgramDocProps::SaveTBToDoc(int16_t doc, bool include) { toolbars_.SaveTBToDoc(doc, include); }
 
 }  // namespace program

@@ -3,8 +3,8 @@
 #define APP_PROGRAM_DOCPROPSWIRING_H
 
 // The document properties dialogs of the program: they open over the
-// frame, speak through the voices and keep the document's toolbar set
-// through the toolbars.
+// frame and speak through the voices; the document's own toolbar set is
+// the toolbars'.
 
 #include <cstdint>
 #include <string>
@@ -33,21 +33,23 @@ class SpeechPorts;
 namespace vocalonModule {
 class FrameVoices;
 }
+namespace Toolbars {
+class DocumentToolbarSet;
+}
 
 namespace program {
-
-class ProgramToolbars;
 
 class ProgramDocProps final : public DocProps::FrameDocProps,
                               public DocProps::DocPropsCommandFrame,
                               public DocProps::DocPropsPorts {
  public:
-  // Every argument outlives this object; documents is the open-documents
-  // table; feedback the windows' spoken feedback; prefs the user's
-  // preference files.
+  // Every argument outlives this object; toolbars: the documents' own
+  // toolbar sets; documents is the open-documents table; feedback the
+  // windows' spoken feedback; prefs the user's preference files.
   ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
-                  ProgramToolbars& toolbars, app::Modes& modes, app::Documents& documents,
-                  app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs);
+                  Toolbars::DocumentToolbarSet& toolbars, app::Modes& modes,
+                  app::Documents& documents, app::SpeechPorts& feedback,
+                  PrefFileModule::PrefFiles& prefs);
 
   // Adds the document properties' commands to the program's registry.
   void AddCommands(app::CommandRegistry& commands);
@@ -70,8 +72,6 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
   void ClearStatusText() override;
   void ShowHelpTopic(const std::string& topic) override;
   void RefreshState() override;
-  bool DocContainsToolbarInfo(int16_t doc) override;
-  void SaveTBToDoc(int16_t doc, bool include) override;
   std::string PageBoxText(int32_t page, int32_t offset) override;
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override;
   void SetStatusText(const std::string& text) override;
@@ -84,7 +84,6 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
  private:
   mainframe::FrameSide& side_;
   vocalonModule::FrameVoices& voices_;
-  ProgramToolbars& toolbars_;
   app::Modes& modes_;
   app::Documents& documents_;
   app::SpeechPorts& feedback_;

@@ -62,14 +62,14 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
   app::DocModel* Model() override { return w_.Model(); }
   bool IsDisplayingPicture() override { return w_.IsDisplayingPicture(); }
   bool IsDisplayingText() override { return w_.IsDisplayingText(); }
-  ATX45Lib::TextDocument& TextBox() override { return w_.TextBox(); }
+  ATX45Lib::TextDocument& TextBox() override { return w_.Text().TextBox(); }
   int32_t OpenFootnoteIndex() override { return w_.OpenFootnoteIndex; }
-  bool FootnotePaneVisible() override { return w_.TextBox2Visible(); }
-  std::string FootnotePaneText() override { return w_.TextBox2().Text(); }
-  int16_t MousePointerCode() override { return w_.TextBox1().MousePointerCode(); }
+  bool FootnotePaneVisible() override { return w_.Text().TextBox2Visible(); }
+  std::string FootnotePaneText() override { return w_.Text().TextBox2().Text(); }
+  int16_t MousePointerCode() override { return w_.Text().TextBox1().MousePointerCode(); }
   void SetMousePointerCode(int16_t code) override {
-    w_.TextBox1().SetMousePointerCode(code);
-    w_.TextBox2().SetMousePointerCode(code);
+    w_.Text().TextBox1().SetMousePointerCode(code);
+    w_.Text().TextBox2().SetMousePointerCode(code);
   }
   void TakeFocus() override { w_.TakeFocus(); }
   void MarkDirty() override { w_.MarkDirty(); }
@@ -85,7 +85,7 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
   void SelectImageWordsAndScroll(int32_t word) override {
     Selection::SetImageSelectionAndScroll(site_, *pageview::WindowPartOf(w_), word, 0);
   }
-  void RemoveImageSelection() override { w_.RemoveImageSelection(); }
+  void RemoveImageSelection() override { w_.Text().RemoveImageSelection(); }
   void CollapseImageSelection() override { w_.Ports().PageView().CollapseImageSelection(doc_); }
   bool ShowsHighlights() override { return w_.ShowHighlightingAnns; }
   bool ShowsCircles() override { return w_.ShowCircleAnns; }
@@ -126,9 +126,9 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
 
 class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
  public:
-  HighlightedDocuments(app::Documents& docs, pageview::PageViewSite& site, ProgramHighlights& owner,
-                       ProgramNotes& notes, ReplaceDialogCloser& replace)
-      : docs_(docs), owner_(owner), notes_(notes), site_(site), replace_(replace) {}
+  HighlightedDocuments(app::Documents& docs, pageview::PageViewSite& site, ProgramVoiceNotes* voice,
+                       ProgramNotes& notes, TextBoxModule::ReplaceDialogCloser& replace)
+      : docs_(docs), voice_(voice), notes_(notes), site_(site), replace_(replace) {}
   std::unique_ptr<Highlight::DocumentWindow> Window(int16_t doc) override {
     frmChildDoc* w = HighlightedWin(docs_, doc);
     return w ? std::make_unique<HighlightedWindow>(site_, *w, doc) : nullptr;
@@ -152,7 +152,9 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
     return SoundModule::VoiceNoteIsEmpty({m.CurrentSection, m.SoundSection}, ident);
   }
   void SelectFootnote(int16_t doc, int32_t ident) override { notes_.Windows().SelectFootnote(doc, ident, true); }
-  void SelectSound(int16_t doc, int32_t ident) override { owner_.SelectSound(doc, ident, true); }
+  void SelectSound(int16_t doc, int32_t ident) override {
+    if (voice_) voice_->Notes().SelectSound(doc, ident, true);
+  }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   void HideMagnifier() override { docs_.Ports().Dialogs().HideMagnifier(); }
   void CloseReplaceDialog() override { replace_.CloseReplaceDialog(); }
@@ -160,10 +162,10 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
 
  private:
   app::Documents& docs_;
-  ProgramHighlights& owner_;
+  ProgramVoiceNotes* voice_;
   ProgramNotes& notes_;
   pageview::PageViewSite& site_;
-  ReplaceDialogCloser& replace_;
+  TextBoxModule::ReplaceDialogCloser& replace_;
 };
 
 class HighlightedVoiceNotes final : public Highlight::VoiceNoteMarks {
@@ -299,11 +301,11 @@ class PenDocuments final : public Highlight::HighlightCommandDocuments {
 
 struct ProgramHighlights::Impl {
   pageview::PageViewSite& site;
-  Impl(app::Documents& docs, pageview::PageViewSite& pv, ProgramHighlights& owner,
+  Impl(app::Documents& docs, pageview::PageViewSite& pv,
        Options::SpeechTest& options, ProgramNotes& notes, app::Modes& modes,
-       ProgramVoiceNotes* voiceNotes, ReplaceDialogCloser& replace)
+       ProgramVoiceNotes* voiceNotes, TextBoxModule::ReplaceDialogCloser& replace)
       : site(pv),
-        documents(docs, pv, owner, notes, replace),
+        documents(docs, pv, voiceNotes, notes, replace),
         bar(modes),
         voiceMarks(voiceNotes ? std::make_unique<HighlightedVoiceNotes>(*voiceNotes) : nullptr),
         highlights(documents, bar, voiceMarks.get()),
@@ -322,15 +324,13 @@ struct ProgramHighlights::Impl {
 
 ProgramHighlights::ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                                      Options::SpeechTest& speechTest, ProgramNotes& notes,
-                                     app::Modes& modes, ReplaceDialogCloser& replace,
+                                     app::Modes& modes, TextBoxModule::ReplaceDialogCloser& replace,
                                      Vocabulary::FrameVocabulary& vocabulary,
                                      Extraction::FrameExtraction& extraction,
                                      ProgramVoiceNotes* voiceNotes)
-    : d_(std::make_unique<Impl>(docs, site, *this, speechTest, notes, modes, voiceNotes, replace)),
+    : d_(std::make_unique<Impl>(docs, site, speechTest, notes, modes, voiceNotes, replace)),
       vocabulary_(vocabulary),
-      extraction_(extraction),
-      voiceNotes_(voiceNotes) {
-}
+      extraction_(extraction) {}
 bool ProgramHighlights::VocabularyHighlightRunning() { return vocabulary_.HighlightRunning(); }
 bool ProgramHighlights::ExtractionRunning() { return extraction_.ExtractionRunning(false); }
 ProgramHighlights::~ProgramHighlights() = default;
@@ -393,40 +393,6 @@ int32_t ProgramHighlights::NoteAnchorFrom(int16_t doc, int32_t word, bool back, 
 }
 int32_t ProgramHighlights::SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) {
   return d_->highlights.SoundAnchorFrom(doc, word, back, index);
-}
-
-// ---- voice notes and bookmarks --------------------------------------------------------------
-
-int32_t ProgramHighlights::SelectedSoundId() { return voiceNotes_ ? voiceNotes_->Notes().SelectedVoiceNote() : -1; }
-void ProgramHighlights::SetSelectedSoundId(int32_t id) {
-  if (voiceNotes_) voiceNotes_->Notes().SetSelected(id);
-}
-void ProgramHighlights::SelectSound(int16_t doc, int32_t id, bool flag) {
-  if (voiceNotes_) voiceNotes_->Notes().SelectSound(doc, id, flag);
-}
-void ProgramHighlights::PlayOrEditSoundAnnotation(int16_t doc, int32_t id) {
-  if (voiceNotes_) voiceNotes_->Notes().PlayOrEditSoundAnnotation(doc, id);
-}
-int32_t ProgramHighlights::GetSoundNumFromID(int16_t doc, int32_t id) {
-  return voiceNotes_ ? voiceNotes_->Notes().GetSoundNumFromID(doc, id) : -1;
-}
-void ProgramHighlights::SelectSoundInText(int16_t doc, int32_t id) {
-  if (voiceNotes_) voiceNotes_->Notes().SelectSoundInText(doc, id);
-}
-bool ProgramHighlights::SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) {
-  return voiceNotes_ && voiceNotes_->Notes().SoundAnchorCorner(doc, id, left, top);
-}
-int32_t ProgramHighlights::SoundAtXY(int16_t doc, int32_t x, int32_t y) {
-  return voiceNotes_ ? voiceNotes_->Notes().SoundAtXY(doc, x, y) : -1;
-}
-int32_t ProgramHighlights::BookmarkAtXY(int16_t doc, int32_t x, int32_t y) {
-  return voiceNotes_ ? voiceNotes_->Notes().BookmarkAtXY(doc, x, y) : -1;
-}
-void ProgramHighlights::OpenClickedBookmark(int16_t doc, int32_t bookmark) {
-  if (voiceNotes_) voiceNotes_->Notes().OpenClickedBookmark(doc, bookmark);
-}
-void ProgramHighlights::ResetBookmarkCache(int16_t doc) {
-  if (voiceNotes_) voiceNotes_->Notes().ResetBookmarkCache(doc);
 }
 
 }  // namespace program

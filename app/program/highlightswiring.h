@@ -4,10 +4,8 @@
 
 // The highlights in the program: the highlights' DocumentHighlights over
 // the document windows, offered as the windows' highlight ports, the
-// frame's face and what reading aloud and the spelling check ask; the
-// windows' voice-note questions of the ports handed on (their note
-// questions go to the windows' notes themselves).  UI
-// thread only.
+// frame's face and what reading aloud and the spelling check ask (the
+// windows ask their notes and voice notes themselves).  UI thread only.
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +15,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/highlights/highlightsface.h"
-#include "app/program/finders.h"
+#include "app/textedit/searchface.h"
 
 namespace app {
 class CommandRegistry;
@@ -61,7 +59,7 @@ class ProgramVoiceNotes;
 
 class ProgramHighlights final : public docwindow::WindowHighlightPorts,
                                 public Highlight::FrameHighlights,
-                                public FindObjectCloser {
+                                public TextBoxModule::FindObjectCloser {
  public:
   // docs: the open-documents table; speechTest: the Options dialog's,
   // which the reading engine's speech-stopped event ends; notes: where the
@@ -73,7 +71,7 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   // Find Object window opens.  All asked once the program is made.
   ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                     Options::SpeechTest& speechTest, ProgramNotes& notes, app::Modes& modes,
-                    ReplaceDialogCloser& replace, Vocabulary::FrameVocabulary& vocabulary,
+                    TextBoxModule::ReplaceDialogCloser& replace, Vocabulary::FrameVocabulary& vocabulary,
                     Extraction::FrameExtraction& extraction,
                     ProgramVoiceNotes* voiceNotes = nullptr);
   ~ProgramHighlights() override;
@@ -110,18 +108,6 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   bool ExtractionRunning() override;
   int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) override;
   int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) override;
-  // Handed on to the voice notes and bookmarks.
-  int32_t SelectedSoundId() override;
-  void SetSelectedSoundId(int32_t id) override;
-  void SelectSound(int16_t doc, int32_t id, bool flag) override;
-  void PlayOrEditSoundAnnotation(int16_t doc, int32_t id) override;
-  int32_t GetSoundNumFromID(int16_t doc, int32_t id) override;
-  void SelectSoundInText(int16_t doc, int32_t id) override;
-  bool SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) override;
-  int32_t SoundAtXY(int16_t doc, int32_t x, int32_t y) override;
-  int32_t BookmarkAtXY(int16_t doc, int32_t x, int32_t y) override;
-  void OpenClickedBookmark(int16_t doc, int32_t bookmark) override;
-  void ResetBookmarkCache(int16_t doc) override;
 
   // Highlight::FrameHighlights
   bool PenChosen(int32_t colour, bool circle) override;
@@ -150,7 +136,6 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   std::unique_ptr<Impl> d_;
   Vocabulary::FrameVocabulary& vocabulary_;
   Extraction::FrameExtraction& extraction_;
-  ProgramVoiceNotes* voiceNotes_;
 };
 
 }  // namespace program

@@ -79,7 +79,7 @@ void ProgramKeys::EscapeKeyCommand() { viewerModule::EscapeKeyCommand(d_->site);
 
 bool ProgramKeys::FormatText(int16_t doc, TextChange change) {
   frmChildDoc* w = Window(d_->windows.Documents(), doc);
-  return w && TextBoxModule::ChangeFont(w->TextBox(), change);
+  return w && TextBoxModule::ChangeFont(w->Text().TextBox(), change);
 }
 
 bool ProgramKeys::ShowsThumbnails(int16_t doc) {
@@ -112,7 +112,7 @@ void ProgramKeys::RightButtonPopup(int16_t doc) {
 // The note's own pop-up, as a right click on it opens it.
 void ProgramKeys::SelectedNotePopup(int16_t doc) {
   frmChildDoc* w = Window(d_->windows.Documents(), doc);
-  if (w && w->Data()) w->NoteContextMenu(w->Data()->Fields.objSelectedNote);
+  if (w && w->Data()) w->Notes().NoteContextMenu(w->Data()->Fields.objSelectedNote);
 }
 
 bool ProgramKeys::RestoreOCREditShowing() { return underlying_.ConflictDialogShowing(); }

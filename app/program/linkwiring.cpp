@@ -28,7 +28,6 @@
 #include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/frameside.h"
-#include "app/frame/frmmdi.h"
 #include "app/online/browserlink/appselection.h"
 #include "app/online/browserlink/atspiintegration.h"
 #include "app/online/browserlink/attacheddocuments.h"
@@ -50,7 +49,6 @@
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/forms/form.h"
-#include "platform/forms/framewindow.h"
 #include "platform/forms/lists.h"
 
 namespace program {
@@ -142,23 +140,6 @@ class LinkFrame final : public browserlink::LinkFrame {
   int32_t activeApp_ = 0;
 };
 
-// What Read the Web's command asks of the main frame.
-class WebFrame final : public browserlink::WebCommandFrame {
- public:
-  explicit WebFrame(mainframe::FrameSide& side) : side_(side) {}
-  int16_t WindowState() override {
-    mainframe::frmMDI* f = side_.Frame();
-    return f ? static_cast<int16_t>(zt::forms::GetWindowState(*f)) : 0;
-  }
-  bool BrowserAddOnMode() override { return mainframe::BrowserAddOnMode; }
-  void KeepWindowStateBeforeReadTheWeb(int16_t state) override {
-    mainframe::WindowStateBeforeReadTheWeb = state;
-  }
-
- private:
-  mainframe::FrameSide& side_;
-};
-
 }  // namespace
 
 struct ProgramLink::Impl final : docwindow::WindowLookup, Reading::LendingPorts {
@@ -173,7 +154,7 @@ struct ProgramLink::Impl final : docwindow::WindowLookup, Reading::LendingPorts 
         form(Ports()),
         web(Ports(), form),
         barEvents(side, form, linked, barPort, voices),
-        webFrame(side) {
+        frameSide(side) {
     linked.Bind(Ports(), form);
     integration.Advise(&form);
     bar.Advise(&barEvents);
@@ -210,7 +191,7 @@ struct ProgramLink::Impl final : docwindow::WindowLookup, Reading::LendingPorts 
   frmAppIntegration form;
   ReadTheWeb web;
   mainframe::AppBarCommands barEvents;
-  WebFrame webFrame;
+  mainframe::FrameSide& frameSide;
 
   // ---- Reading::LendingPorts: the reading mirrored into the program or
   // page that lent the text.
@@ -241,7 +222,7 @@ ProgramLink::ProgramLink(docwindow::DocumentWindows& windows, Reading::ProgramRe
 ProgramLink::~ProgramLink() = default;
 
 void ProgramLink::AddCommands(app::CommandRegistry& commands) {
-  browserlink::AddWebCommands(commands, *this, d_->webFrame);
+  browserlink::AddWebCommands(commands, *this, d_->frameSide);
 }
 
 void ProgramLink::ExtractAndReadCommand(bool useSetting) {

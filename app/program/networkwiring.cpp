@@ -56,16 +56,6 @@ class ToolbarsPort final : public NetworkModule::NetworkToolbars {
   ProgramToolbars& toolbars_;
 };
 
-class ReadingPort final : public NetworkModule::NetworkReading {
- public:
-  explicit ReadingPort(Reading::ProgramReading& reading) : reading_(reading) {}
-  bool IsReading() override { return reading_.Face().IsReading(); }
-  void StopReading() override { reading_.Face().StopReading(); }
-
- private:
-  Reading::ProgramReading& reading_;
-};
-
 // The documents as mail sees them.
 class MailDocuments final : public NetworkModule::MailDocuments {
  public:
@@ -89,7 +79,7 @@ class MailDocuments final : public NetworkModule::MailDocuments {
     if (tag <= 0) return {};
     if (!documents_.FormFileIsZNDLFile(tag) && !documents_.IsDisplayingPicture(tag)) {
       frmChildDoc* w = docwindow::Window(docs_, tag);
-      return w ? w->TextBox().Text() : std::string();
+      return w ? w->Text().TextBox().Text() : std::string();
     }
     // A page document: the recognised text of every page, as reading
     // finds it, and back to the page shown.
@@ -125,30 +115,16 @@ class MailDocuments final : public NetworkModule::MailDocuments {
   Reading::ProgramReading& reading_;
 };
 
-// What the mail commands ask of the program.
-class MailCommandPorts final : public NetworkModule::MailCommandPorts {
- public:
-  MailCommandPorts(docwindow::FrameDocuments& documents, Reading::FrameReading& reading)
-      : documents_(documents), reading_(reading) {}
-  void StopReadingIfActive() override { reading_.StopReadingIfActive(); }
-  bool NoActiveDoc() override { return documents_.NoActiveDoc(); }
-
- private:
-  docwindow::FrameDocuments& documents_;
-  Reading::FrameReading& reading_;
-};
-
 }  // namespace
 
-struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, NetworkModule::FrameNetwork {
-  Impl(app::Documents& docs, docwindow::FrameDocuments& windows, Reading::ProgramReading& reading,
+struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer {
+  Impl(app::Documents& docs, docwindow::FrameDocuments& windows, Reading::ProgramReading& program,
        ProgramToolbars& programToolbars, app::Modes& modes)
-      : documents(windows),
+      : reading(program.Face()),
         frame(docs.Ports().Dialogs()),
         toolbars(programToolbars),
-        readingPort(reading),
-        mailDocuments(docs, windows, reading),
-        client(NetworkModule::NetworkPorts{&frame, &toolbars, &readingPort, {}}, modes),
+        mailDocuments(docs, windows, program),
+        client(NetworkModule::NetworkPorts{&frame, &toolbars, &reading, {}}, modes),
         mail(NetworkModule::MailPorts{&frame, &mailDocuments, {}, {}}) {}
 
   // Toolbars::ToolbarSetServer
@@ -163,26 +139,12 @@ struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, NetworkModule::F
     return sets;
   }
 
-  // NetworkModule::FrameNetwork
-  bool IsConnectedToServer() override { return client.IsConnectedToServer(); }
-  bool IsServerLost() override { return client.IsServerLost(); }
-  bool GetNetworkAccountListOption() override { return client.GetNetworkAccountListOption(); }
-  void GetServerRequests() override {
-    client.Store().GetServerToolbarSetRequests();
-    client.Store().GetServerMessages();
-  }
-  void LogOffOfServer() override { client.LogOffOfServer(false); }
-  bool MailAvailable() override { return mail.MAPIInit(); }
-  void SendMail(bool asAttachment) override { mail.SendMail(asAttachment); }
-
-  docwindow::FrameDocuments& documents;
+  Reading::EngineReading& reading;
   BoxPort frame;
   ToolbarsPort toolbars;
-  ReadingPort readingPort;
   MailDocuments mailDocuments;
   NetworkModule::Client client;
   frmMAPI mail;
-  std::unique_ptr<MailCommandPorts> mailPorts;
 };
 
 ProgramNetwork::ProgramNetwork(app::Documents& docs, docwindow::FrameDocuments& documents,
@@ -198,11 +160,9 @@ void ProgramNetwork::GetServerLockFeatures(varModule::PendingMachineWrites* pend
   d_->client.Store().GetServerLockFeatures(pending);
 }
 Toolbars::ToolbarSetServer& ProgramNetwork::ToolbarServer() { return *d_; }
-NetworkModule::FrameNetwork& ProgramNetwork::Face() { return *d_; }
-void ProgramNetwork::AddCommands(app::CommandRegistry& commands, Reading::FrameReading& reading) {
-  d_->mailPorts = std::make_unique<MailCommandPorts>(d_->documents, reading);
-  NetworkModule::AddNetworkCommands(commands, *d_, *d_->mailPorts);
+NetworkModule::FrameMail& ProgramNetwork::Mail() { return d_->mail; }
+void ProgramNetwork::AddCommands(app::CommandRegistry& commands) {
+  NetworkModule::AddNetworkCommands(commands, d_->mail, d_->reading, d_->mailDocuments);
 }
-bool ProgramNetwork::IsServerLost() { return d_->client.IsServerLost(); }
 
 }  // namespace program

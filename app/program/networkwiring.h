@@ -9,7 +9,9 @@
 // (its store, which the root makes them over), the settings loading (the
 // server's feature locks), the toolbars' sets while connected, the
 // documents' save prompts (whether the server was lost) and the frame
-// (first activation, unload, caption, about box, mail).
+// (first activation, unload, caption, about box) as its own
+// NetworkModule::FrameNetwork; the mail form is the frame's and the mail
+// commands' NetworkModule::FrameMail.
 // Without a "ServerName" every answer is the stand-alone one.
 
 #include <memory>
@@ -28,10 +30,9 @@ class FrameDocuments;
 }
 namespace NetworkModule {
 class Client;
-class FrameNetwork;
+class FrameMail;
 }
 namespace Reading {
-class FrameReading;
 class ProgramReading;
 }
 namespace Toolbars {
@@ -60,11 +61,9 @@ class ProgramNetwork {
   // the server's feature locks, kept on the machine with the load's writes.
   void GetServerLockFeatures(varModule::PendingMachineWrites* pending);
   Toolbars::ToolbarSetServer& ToolbarServer();
-  NetworkModule::FrameNetwork& Face();
-  // Adds the mail commands to the program's registry over reading as the
-  // frame sees it, which outlives this object.
-  void AddCommands(app::CommandRegistry& commands, Reading::FrameReading& reading);
-  bool IsServerLost();
+  NetworkModule::FrameMail& Mail();
+  // Adds the mail commands to the program's registry.
+  void AddCommands(app::CommandRegistry& commands);
 
  private:
   struct Impl;

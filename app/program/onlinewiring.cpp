@@ -27,25 +27,8 @@
 #include "platform/forms/mdiform.h"
 
 namespace program {
-namespace {
-
-// What the online commands ask of the program.
-class CommandPorts final : public Online::OnlineCommandPorts {
- public:
-  CommandPorts(docwindow::FrameDocuments& documents, mainframe::FrameSide& side)
-      : documents_(documents), side_(side) {}
-  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
-  void PrepareForCommand() override { side_.PrepareForCommand(); }
-
- private:
-  docwindow::FrameDocuments& documents_;
-  mainframe::FrameSide& side_;
-};
-
-}  // namespace
 
 struct ProgramOnline::Impl final : docwindow::WindowLookup,
-                                   Online::FrameOnline,
                                    Online::ReferenceWindows,
                                    Online::ProgramPointer,
                                    Online::OnlineBooksHost {
@@ -65,18 +48,6 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup,
   // The books' busy pointer is the reference windows' own.
   void SetHourglass(bool on) override { ReferenceWindows::SetHourglass(on); }
 
-  // ---- Online::FrameOnline ----
-  void OnlineSearch() override { books.mnuOnlSearch_Click(); }
-  void MagazineSearch() override { books.mnuOnlMagSearch_Click(); }
-  void News() override { books.mnuOnlNews_Click(); }
-  void Updates() override { books.mnuOnlUpdates_Click(); }
-  void ReferenceLookup() override { reference.mnuLexiqua_Click(); }
-  void ReferenceHistory() override { reference.mnuLexiquaHistory_Click(); }
-  bool OfferDownloadedFiles() override { return books.OfferDownloadedFiles(); }
-  bool IsFetching() override { return books.IsFetching(); }
-  void CancelAllFetches() override { books.CancelAllFetches(); }
-  void InstallPendingPatch() override { books.InstallPendingPatch(); }
-
   // ---- the windows and the reading, as the reference window names and resets them ----
   frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(windows.Table(), doc); }
   void ResetReadingString() override { reading.ResetReadingString(true); }
@@ -87,7 +58,6 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup,
   Reading::FrameReading& reading;
   Online::OnlineBooks books;
   Online::OnlineReference reference;
-  std::unique_ptr<CommandPorts> commandPorts;
   // The frame's side, for Read the Web on an article's outside links.
   mainframe::FrameSide* side = nullptr;
 };
@@ -103,11 +73,9 @@ ProgramOnline::ProgramOnline(app::Documents& docs, docwindow::DocumentWindows& w
 
 ProgramOnline::~ProgramOnline() = default;
 
-Online::FrameOnline& ProgramOnline::Face() { return *d_; }
 void ProgramOnline::AddCommands(app::CommandRegistry& commands, mainframe::FrameSide& side) {
-  d_->commandPorts = std::make_unique<CommandPorts>(d_->windows, side);
   d_->side = &side;
-  Online::AddOnlineCommands(commands, *d_, *d_->commandPorts);
+  Online::AddOnlineCommands(commands, d_->books, d_->reference, side, *d_);
 }
 Online::OnlineBooks& ProgramOnline::Books() { return d_->books; }
 Online::OnlineReference& ProgramOnline::Reference() { return d_->reference; }

@@ -30,7 +30,6 @@ namespace mainframe {
 class FrameSide;
 }
 namespace Online {
-class FrameOnline;
 class OnlineBooks;
 class OnlineReference;
 }  // namespace Online
@@ -56,10 +55,10 @@ class ProgramOnline final : public docwindow::WindowOnlinePorts {
   ProgramOnline(const ProgramOnline&) = delete;
   ProgramOnline& operator=(const ProgramOnline&) = delete;
 
-  Online::FrameOnline& Face();
   // Adds the online commands to the program's registry; side (the
   // frame's preparing of the page) outlives this object.
   void AddCommands(app::CommandRegistry& commands, mainframe::FrameSide& side);
+  // The books are the frame's online face.
   Online::OnlineBooks& Books();
   Online::OnlineReference& Reference();
 

@@ -5,36 +5,21 @@
 
 #include "app/core/application.h"
 #include "app/core/help.h"
-#include "app/core/language.h"
-#include "app/core/speechhook.h"
 #include "app/core/users.h"
-#include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
-#include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/textsettings.h"
 #include "app/extraction/extractionface.h"
-#include "app/frame/combobars.h"
-#include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
-#include "app/frameface/frameface.h"
-#include "app/frameface/framestate.h"
-#include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
-#include "app/ocrglue/ocrengines.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionscommands.h"
 #include "app/options/optionswindow.h"
-#include "app/pageview/imaging.h"
-#include "app/pageview/pageviewports.h"
-#include "app/pageview/viewermodule.h"
-#include "app/pageview/viewstate.h"
+#include "app/pageview/pageviewinstall.h"
 #include "app/prediction/predictionface.h"
 #include "app/prediction/wpmodule.h"
-#include "app/program/highlightswiring.h"
-#include "app/program/magnifierwiring.h"
+#include "app/pageview/frmhighlightdisplay.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
 #include "app/program/spellingwiring.h"
@@ -43,23 +28,14 @@
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/programvoices.h"
-#include "app/reading/voices/readinglanguage.h"
-#include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
 #include "app/reading/voices/voicesface.h"
-#include "app/scanocr/ocrpagepool.h"
-#include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingdialogs.h"
 #include "app/textedit/autobackup.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbarsface.h"
-#include "outside/ocr/glyphor.h"
-#include "outside/richtext/atx45.h"
-#include "platform/forms/lists.h"
-#include "platform/forms/statusbar.h"
-#include "platform/forms/toolbar.h"
 #include "platform/shell/launch.h"
 
 namespace program {
@@ -98,59 +74,41 @@ class CommandPorts final : public Options::OptionsCommandPorts {
 }  // namespace
 
 struct ProgramOptions::Impl final : Options::OptionsPorts {
-  pageview::PageViewSite& site;
-  Impl(app::Documents& table, pageview::PageViewSite& pv, mainframe::FrameSide& s,
-       Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
+  Impl(app::Documents& table, pageview::ProgramPageView& pv, mainframe::FrameSide& s,
+       Reading::ProgramReading& rd, docwindow::DocumentWindows& w, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
-       ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ocrglue::ProgramOcr& o,
-       Options::OptionsWeb& w, ProgramTextTools& tt, ProgramMagnifier& m, app::Modes& md,
-       app::UserPorts& u, PrefFileModule::PrefFiles& pf)
-      : site(pv),
-        docs(table),
+       ProgramPrediction& p, ProgramScanning& sc, ocrglue::ProgramOcr& o, Options::OptionsWeb& wb,
+       ProgramTextTools& tt, pageview::MagnifierWindow& m, app::Modes& md, app::UserPorts& u,
+       PrefFileModule::PrefFiles& pf, Extraction::FrameExtraction* x)
+      : docs(table),
         side(s),
         reading(rd),
-        documents(d),
+        windows(w),
         toolbars(t),
-        recentFiles(r),
         voices(v),
         spelling(sp),
         prediction(p),
-        highlights(h),
         scanning(sc),
-        ocr(o),
-        web(w),
         textTools(tt),
         magnifier(m),
         modes(md),
         users(u),
-        prefs(pf) {}
+        prefs(pf),
+        extraction(x),
+        window{{*this, v, wb, s, s.Bars(), t, r, v.Engine(), v.VoiceSpeechPorts(), w, pv, o}} {}
 
-  void SpeakButtonName(const std::string& text) override {
-    voices.VoiceSpeechPorts().SpeakButtonName(text);
-  }
-  void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
-  void ClearStatusText() override { side.Face().SetStatusText(""); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   app::Dialogs& Dialogs() override { return docs.Ports().Dialogs(); }
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }
   void SetDocumentBusy(bool) override {}
-  void ProgramUpdates(bool begin) override { app::ComboUpdateDepth += begin ? 1 : -1; }
-  std::string ToolbarName(int bar) override { return toolbars.ToolbarName(bar); }
   std::vector<std::string> UserNames() override { return varModule::GetUserNameList(users); }
-  void SetTBDirty(int bar) override { toolbars.SetTBDirty(bar); }
-  void ApplyToolbarLayout(bool save) override { toolbars.ApplyToolbarLayout(save); }
-  void UpdateRulers() override { side.ToolbarFrame().UpdateRulers(); }
-  void SetStatusBarVisible(bool visible) override { side.SetStatusBarVisible(visible); }
-  int16_t RecentFilesToSave() override { return recentFiles.NumberToSave(); }
-  void SetRecentFilesToSave(int16_t count) override { recentFiles.SetNumberToSave(count); }
   void ResetSpeakTypingState() override { textTools.LoadSpeakTypingSettings(); }
-  void CheckDragDropEnabled() override { docwindow::FollowDragDropSetting(docs, documents); }
   void ApplyVoiceCommandsSetting() override { voices.SettingsFollowUps().ApplyVoiceCommandsSetting(); }
   bool VoiceCommandsAvailable() override { return false; }
   void EnableTool(app::CommandId id, bool enabled) override { modes.EnableTool(id, enabled); }
   void SetPhoneticSpelling(bool on) override {
-    const int16_t doc = documents.ActiveDocTag();
-    prediction.Module().SetPhoneticSpelling(on, doc != 0, doc != 0 && documents.IsDisplayingPicture(doc));
+    const int16_t doc = windows.ActiveDocTag();
+    prediction.Module().SetPhoneticSpelling(on, doc != 0, doc != 0 && windows.IsDisplayingPicture(doc));
   }
   void ShowPredictionListManager() override { prediction.Face().ShowListManager(); }
   int16_t EnglishSpellCheckDialect() override { return spelling.Check().GetEnglishSpellCheckDialect(); }
@@ -158,106 +116,20 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   bool AutoSpellOn() override { return spelling.AutoSpell().On(); }
   void SetAutoSpell(bool on) override { spelling.AutoSpell().SwitchInEveryDocument(on); }
   void EditPersonalDictionary() override { spelling.Face().EditPrivateDictionary(); }
-  std::string ToolName(app::CommandId id) override {
-    return side.CommandTools().Name(std::string(app::CommandName(id)));
-  }
-  void SetToolName(app::CommandId id, const std::string& name) override {
-    side.CommandTools().SetName(std::string(app::CommandName(id)), name);
-  }
-  void SetToolbarTip(const std::string& key, const std::string& tip) override {
-    side.SetToolbarButtonTip(key, tip);
-  }
   // The highlight extraction's colours.
   bool ExtractSetupAvailable() override { return extraction != nullptr; }
   void ShowExtractSetup() override {
     if (extraction) extraction->ShowHighlightOptions(0);
   }
-  Extraction::FrameExtraction* extraction = nullptr;
-  uint32_t ColorNumberToRGB(int16_t number) override { return viewerModule::ColorNumberToRGB(number); }
-  std::vector<std::string> WritingFontNames() override { return side.WritingFontNames(1); }
-  std::vector<std::string> WritingFontSizes() override { return side.WritingFontSizes(1); }
-  bool ActiveTextFont(TextFont& font) override {
-    const int16_t doc = documents.ActiveDocTag();
-    frmChildDoc* w = doc == 0 ? nullptr : docwindow::Window(docs, doc);
-    if (!w || !w->IsDisplayingText()) return false;
-    ATX45Lib::ATX45& box = w->TextBox();
-    font.name = box.FontName();
-    font.size = box.FontSize();
-    font.bold = box.FontBold();
-    font.italic = box.FontItalic();
-    font.underline = box.FontUnder();
-    return true;
-  }
-  // The writing row shows the stored font, as the active text has it now.
-  void ApplyTextOptions() override {
-    docwindow::ApplyStoredTextSettings(docs, documents);
-    side.ShowStoredWritingFont();
-  }
   void UnHighlightAll() override { reading.Engine().UnHighlightAll(); }
   void UpdateAutoBackupTextOptions() override { textTools.Backup().UpdateAutoBackupTextOptions(); }
   void ShowBackColorOnButton(bool) override { toolbars.TweakBackColorButton(); }
-  void SetImageBackgroundColor(int16_t number) override {
-    captureModule::SetImageBackgroundColor(site, number);
-  }
-  void RefreshImageHighlightsAndNotes() override {
-    const int16_t doc = documents.ActiveDocTag();
-    if (doc != 0 && documents.IsDisplayingPicture(doc)) highlights.RefreshImageHighlights(doc);
-  }
-  int16_t AnchorSize() override { return Imaging::GetAnchorSize(site); }
-  void SetAnchorSize(int16_t size) override { Imaging::ApplyAnchorSize(site, size); }
-  std::vector<std::string> MagnifierFontNames() override { return WritingFontNames(); }
+  std::vector<std::string> MagnifierFontNames() override { return side.WritingFontNames(1); }
   void ApplyMagnifierSettings() override { magnifier.ApplyChangedSettings(); }
-  void RestoreReadingVoice() override {
-    const int32_t language = app::ReadingLanguage();
-    voices.ActivateVoiceForLanguage(
-        Language::GetLanguageVoice(language, voices.Languages(), prefs), language);
-    voices.ChangeSpeedInternational(Language::GetLanguageSpeed(language, prefs));
-  }
-
-  // The Reading pane.
-  bool ActivateVoiceWithSpeed(int16_t voice, int32_t language, int32_t speed) override {
-    return voices.Engine().ActivateVoiceWithSpeed(voice, language, speed);
-  }
-  std::string ActiveVoiceDescription() override { return voices.Engine().GetActiveVoiceDescription(); }
-  std::string ActiveVoiceProductName() override { return voices.Engine().GetActiveVoiceProductName(); }
-  void SetVoiceSpeed(int32_t speed) override { voices.Engine().SetVoiceSpeed(speed, false); }
-  // The sample is the user's own text: spoken as text, never as tags.
-  void SpeakText(const std::string& text) override { voices.Engine().SpeakText(text); }
-  int16_t LanguageVoice(int32_t language) override {
-    return Language::GetLanguageVoice(language, voices.Languages(), prefs);
-  }
-  int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
   void SetReadLanguage(int32_t language) override { modes.SetReadLanguage(language); }
-  bool ImageScrollFrozen() override { return site.Ports().State().autoScrollImagesOff; }
-  void SetImageScrollFrozen(bool frozen) override {
-    site.Ports().State().autoScrollImagesOff = frozen;
-  }
-  void BuildVoiceCombos(int32_t language) override { side.BuildVoiceCombos(static_cast<int16_t>(language)); }
   bool OpenWebPage(const std::string& address) override { return zt::shell::OpenWebAddress(address).Started(); }
 
-  // The Scanning pane, over the one recognition control.
-  zt::ocr::Glyphor* Ocr() { return &ocr.Control(); }
-  bool OcrEngineAvailable(int16_t code) override {
-    zt::ocr::Glyphor* c = Ocr();
-    return c && ocrglue::EngineAvailable(*c, code);
-  }
-  std::string OcrEngineName(int16_t code) override {
-    zt::ocr::Glyphor* c = Ocr();
-    const int32_t index = c ? ocrglue::EngineIndex(*c, code) : -1;
-    return index > 0 ? c->Engines().Item(index)->Name() : std::string();
-  }
-  int16_t OcrEngineInForce() override { return app::Settings.OCREngineCode; }
-  void SelectOcrEngine(int16_t code, bool save) override {
-    if (zt::ocr::Glyphor* c = Ocr()) ocrglue::SelectOCREngine(*c, prefs, code, save);
-  }
-  std::vector<std::string> ScanLanguageNames() override {
-    zt::ocr::Glyphor* c = Ocr();
-    return c ? ocrglue::ScanLanguageNames(*c) : std::vector<std::string>{};
-  }
-  void ChangeScanLanguage(const std::string& name) override {
-    if (zt::ocr::Glyphor* c = Ocr()) ocrglue::ChangeScanLanguage(*c, prefs, name);
-  }
-  bool AnyOcrPagesInUse() override { return ocr.PagePool().AnyOCRPagesInUse(); }
+  // The Scanning pane, the scanner's side.
   bool TwoPageMode() override { return scanning.TwoPageMode(); }
   bool ShowNewScans() override { return docs.settings.displayNewScans; }
   void SetShowNewScans(bool on) override { docs.settings.displayNewScans = on; }
@@ -271,39 +143,34 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   app::Documents& docs;
   mainframe::FrameSide& side;
   Reading::ProgramReading& reading;
-  docwindow::FrameDocuments& documents;
+  docwindow::DocumentWindows& windows;
   Toolbars::ToolbarsFace& toolbars;
-  QuickPicks::QuickPickList& recentFiles;
   vocalonModule::ProgramVoices& voices;
   ProgramSpelling& spelling;
   ProgramPrediction& prediction;
-  ProgramHighlights& highlights;
   ProgramScanning& scanning;
-  ocrglue::ProgramOcr& ocr;
-  Options::OptionsWeb& web;
   ProgramTextTools& textTools;
-  ProgramMagnifier& magnifier;
+  pageview::MagnifierWindow& magnifier;
   app::Modes& modes;
   app::UserPorts& users;
   PrefFileModule::PrefFiles& prefs;
+  Extraction::FrameExtraction* extraction;
   std::unique_ptr<CommandPorts> commandPorts;
-  Options::OptionsWindow window{{*this, voices, web}};
+  Options::OptionsWindow window;
 };
 
 ProgramOptions::ProgramOptions(
-    app::Documents& docs, pageview::PageViewSite& site, mainframe::FrameSide& side,
-    Reading::ProgramReading& reading, docwindow::FrameDocuments& documents,
+    app::Documents& docs, pageview::ProgramPageView& pageView, mainframe::FrameSide& side,
+    Reading::ProgramReading& reading, docwindow::DocumentWindows& windows,
     Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
     vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
-    ProgramHighlights& highlights, ProgramScanning& scanning, ocrglue::ProgramOcr& ocr,
-    Options::OptionsWeb& web, ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
+    ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
+    ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
     app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
     Extraction::FrameExtraction* extraction)
-    : d_(std::make_unique<Impl>(docs, site, side, reading, documents, toolbars, recentFiles,
-                                voices, spelling, prediction, highlights, scanning, ocr, web,
-                                textTools, magnifier, modes, users, prefs)) {
-  d_->extraction = extraction;
-}
+    : d_(std::make_unique<Impl>(docs, pageView, side, reading, windows, toolbars, recentFiles,
+                                voices, spelling, prediction, scanning, ocr, web, textTools,
+                                magnifier, modes, users, prefs, extraction)) {}
 
 ProgramOptions::~ProgramOptions() = default;
 
@@ -315,7 +182,7 @@ void ProgramOptions::SpeechTestReset() { d_->window.SpeechTestReset(); }
 
 void ProgramOptions::AddCommands(app::CommandRegistry& commands) {
   d_->commandPorts = std::make_unique<CommandPorts>(
-      d_->side, d_->reading.Face(), d_->prediction.Face(), d_->documents, d_->magnifier);
+      d_->side, d_->reading.Face(), d_->prediction.Face(), d_->windows, d_->magnifier);
   Options::AddOptionsCommands(commands, *this, *d_->commandPorts);
 }
 

@@ -2,9 +2,12 @@
 #ifndef APP_PROGRAM_OPTIONSWIRING_H
 #define APP_PROGRAM_OPTIONSWIRING_H
 
-// The Options dialog of the program: it opens over the frame, asks the
-// voices and the web link through their own ports, and applies its panes
-// through the toolbars, the frame's bars and the mode tools.
+// The Options dialog of the program: it opens over the frame and asks each
+// neighbour that answers a port of it (the frame and its bars, the
+// toolbars, the recent files, the voices, the windows, the page view,
+// recognition, the web link) directly; the rest (spelling, prediction,
+// the scanner, the text tools, the magnifier, the modes) through the
+// program's own port.
 
 #include <memory>
 
@@ -35,7 +38,7 @@ namespace QuickPicks {
 class QuickPickList;
 }
 namespace docwindow {
-class FrameDocuments;
+class DocumentWindows;
 }
 namespace ocrglue {
 class ProgramOcr;
@@ -45,29 +48,28 @@ class ProgramReading;
 }
 
 namespace pageview {
-class PageViewSite;
-}
+class MagnifierWindow;
+class ProgramPageView;
+}  // namespace pageview
 namespace program {
 
 class ProgramSpelling;
 class ProgramPrediction;
-class ProgramHighlights;
 class ProgramScanning;
 class ProgramTextTools;
-class ProgramMagnifier;
 
 class ProgramOptions final : public Options::FrameOptions {
  public:
   // Every argument outlives this object; docs is the open-documents
   // table; users the program users' list (the server's while connected);
   // extraction null: no set-up of the highlight extraction.
-  ProgramOptions(app::Documents& docs, pageview::PageViewSite& site, mainframe::FrameSide& side,
-                 Reading::ProgramReading& reading, docwindow::FrameDocuments& documents,
-                 Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
-                 vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling,
-                 ProgramPrediction& prediction, ProgramHighlights& highlights,
+  ProgramOptions(app::Documents& docs, pageview::ProgramPageView& pageView,
+                 mainframe::FrameSide& side, Reading::ProgramReading& reading,
+                 docwindow::DocumentWindows& windows, Toolbars::ToolbarsFace& toolbars,
+                 QuickPicks::QuickPickList& recentFiles, vocalonModule::ProgramVoices& voices,
+                 ProgramSpelling& spelling, ProgramPrediction& prediction,
                  ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
-                 ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
+                 ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
                  Extraction::FrameExtraction* extraction = nullptr);
   ~ProgramOptions() override;

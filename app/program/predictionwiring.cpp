@@ -182,7 +182,7 @@ class SpellingPort final : public WPModule::PredictionSpelling {
   }
   bool AutoSpellOn(int16_t doc) override {
     frmChildDoc* w = Win(windows_.Documents(), doc);
-    return w && w->autoSpellEnabled;
+    return w && w->Text().autoSpellEnabled;
   }
   void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) override {
     spelling_.AutoSpell().WindowRecheckRange(doc, first, last);
@@ -195,7 +195,8 @@ class SpellingPort final : public WPModule::PredictionSpelling {
 
 }  // namespace
 
-struct ProgramPrediction::Impl final {
+// The windows' typing goes to the module, a note's as its note box.
+struct ProgramPrediction::Impl final : docwindow::WindowPredictionPorts {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        ProgramSpelling& spelling, WPModule::PredictionVocabulary& vocabulary,
@@ -211,6 +212,24 @@ struct ProgramPrediction::Impl final {
         module(ports, &legacy),
         shown(module, ports) {
     speech.module = &module;
+  }
+
+  bool WordPredictionOn() override { return module.WordPredictionOn(); }
+  void WPClearDialog(int16_t firstBox) override { shown.ClearWindow(firstBox); }
+  bool WPKeyDown(int keyCode, int shift) override { return module.WPKeyDown(keyCode, shift); }
+  void WPKeyPressed(int& character) override { module.WPKeyPressed(character); }
+  void WPCaretMoved() override { module.WPCaretMoved(); }
+  void TurnOffWordPrediction() override { module.TurnOffWordPrediction(); }
+  bool WPInterruptTraining() override { return module.WPInterruptTraining(); }
+  bool WPNoteKeyDown(int keyCode, int shift,
+                     const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
+    return module.WPNoteKeyDown(keyCode, shift, documents.NoteBoxOf(note));
+  }
+  void WPNoteKeyPressed(int& character, const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
+    module.WPNoteKeyPressed(character, documents.NoteBoxOf(note));
+  }
+  void WPNoteCaretMoved(const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
+    module.WPNoteCaretMoved(documents.NoteBoxOf(note));
   }
 
   WindowPorts windowPorts;
@@ -245,9 +264,6 @@ bool ProgramPrediction::HideWindowWhileOn() { return d_->shown.HideWindowWhileOn
 void ProgramPrediction::ShowWindowWhileOn() { d_->shown.ShowWindowWhileOn(); }
 WPModule::FramePrediction& ProgramPrediction::Face() { return d_->shown; }
 
-WPModule::NoteBox* ProgramPrediction::NoteBoxOf(
-    const std::shared_ptr<Docuvant::CAnnotationBase>& note) {
-  return d_->documents.NoteBoxOf(note);
-}
+docwindow::WindowPredictionPorts& ProgramPrediction::WindowTyping() { return *d_; }
 
 }  // namespace program

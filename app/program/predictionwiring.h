@@ -6,8 +6,7 @@
 // document windows, the frame, the voices and spelling; the prediction
 // window and the list manager.  It answers the frame (the switch, the
 // right-button training, Esc, the list manager, the unload at exit and
-// before a new logon); the document windows reach it through spelling's
-// ports.  UI thread only.
+// before a new logon) and the document windows' typing.  UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -22,9 +21,7 @@ class UserPorts;
 }
 namespace docwindow {
 class DocWindowPorts;
-}
-namespace Docuvant {
-class CAnnotationBase;
+class WindowPredictionPorts;
 }
 namespace TextBoxModule {
 class TextWindows;
@@ -77,9 +74,8 @@ class ProgramPrediction {
   void ShowWindowWhileOn();
 
   WPModule::FramePrediction& Face();
-  // A note of a page as prediction types into it (the note in use from
-  // now on); null for no note.
-  WPModule::NoteBox* NoteBoxOf(const std::shared_ptr<Docuvant::CAnnotationBase>& note);
+  // What the document windows' typing asks.
+  docwindow::WindowPredictionPorts& WindowTyping();
 
  private:
   struct Impl;

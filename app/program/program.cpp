@@ -37,6 +37,9 @@
 #include "app/documents/model/frmopenfilepassword.h"
 #include "app/documents/model/getfile.h"
 #include "app/docprops/printing.h"
+#include "app/extraction/documentextraction.h"
+#include "app/extraction/extractioncommands.h"
+#include "app/extraction/notedefaults.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
@@ -56,11 +59,15 @@
 #include "app/ocrglue/ocrengines.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
+#include "app/ocrglue/windowsearch.h"
+#include "app/online/front/onlinebooks.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
+#include "app/pageview/magnifiercommands.h"
 #include "app/pageview/pagecommands.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/viewermodule.h"
+#include "app/pageview/windowmagnifiersource.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/prediction/predictionface.h"
 #include "app/program/audiowiring.h"
@@ -68,7 +75,6 @@
 #include "app/program/extractionwiring.h"
 #include "app/program/formatswiring.h"
 #include "app/program/highlightswiring.h"
-#include "app/program/magnifierwiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/modewiring.h"
@@ -88,6 +94,8 @@
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/toolbars/toolbarcommands.h"
+#include "app/toolbars/quickpicks.h"
+#include "app/toolbars/toolbars.h"
 #include "app/program/writingwiring.h"
 #include "app/program/pageviewwiring.h"
 #include "app/program/underlyingwiring.h"
@@ -114,7 +122,9 @@
 #include "app/thumbnails/thumbnailmodule.h"
 #include "app/underlying/editcache.h"
 #include "app/underlying/editocr.h"
+#include "app/vocabulary/vocabularylists.h"
 #include "app/wordref/dictionarypagereading.h"
+#include "app/wordref/wordreference.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
 #include "platform/core/thread.h"
@@ -140,9 +150,10 @@ struct Program {
                  pageViewNeighbours),
         modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
                &side.ModeCommandBar()}),
-        magnifier(pageView.Site(), side),
+        magnifierSource(pageView.Site(), side),
+        magnifier(magnifierSource),
         highlights(
-            documents, pageView.Site(), speechTest, notes, modes, replaceDialog, vocabulary,
+            documents, pageView.Site(), speechTest, notes, modes, search, vocabulary,
             extraction, &voiceNotes),
         voices(voiceNeighbours, modes),
         reading(documents, highlights.ReadingAnnotations(), highlights.ReadingHighlights(),
@@ -157,26 +168,28 @@ struct Program {
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
                    textWindows.Windows(), voices.Engine(), modes, users, prefs, extraction),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
-                   vocabulary.PredictionPort(), textWindows.Windows(), voices.Engine(), modes,
+                   vocabulary.Lists(), textWindows.Windows(), voices.Engine(), modes,
                    users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
                                           .notes = &notes.Windows(),
                                           .ocr = &ocr.WindowReadingPorts(),
-                                          .spelling = &spelling.WindowReadingPorts(),
+                                          .spelling = &spelling.AutoSpell(),
                                           .toolbars = &toolbars,
                                           .online = &online,
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
                                           .writing = &writing,
                                           .printing = &printing,
                                           .frame = &windowFrame,
-                                          .noteDefaults = &extraction,
+                                          .noteDefaults = &extractionPorts,
                                           .magnifier = &magnifier,
                                           .modes = &modes,
                                           .state = &windowState,
                                           .documents = &documents,
-                                          .annotationKinds = annotationKinds}),
+                                          .annotationKinds = annotationKinds,
+                                          .voiceNotes = &voiceNotes.Notes(),
+                                          .prediction = &prediction.WindowTyping()}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
@@ -184,9 +197,9 @@ struct Program {
         toolbars(documents, pageView.Site(), side, windows, reading.Face(), voices,
                  network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
                  prefs),
-        options(documents, pageView.Site(), side, reading, windows, toolbars.Face(),
-                toolbars.RecentFiles(), voices, spelling, prediction, highlights, scanning, ocr,
-                link, textTools, magnifier, modes, users, prefs, &extraction),
+        options(documents, pageView, side, reading, windows, toolbars.Face(),
+                toolbars.RecentFiles(), voices, spelling, prediction, scanning, ocr, link,
+                textTools, magnifier, modes, users, prefs, &extraction),
         frameNeighbours{windows, frameView,         reading.Face(),        voices,
                         modes,   settingsFollowUps, settingsAnswers,       usageLog,
                         users,   feedback,          voices.Languages(),    dialogs,
@@ -207,11 +220,12 @@ struct Program {
     receivers.pronunciationTest = &audio.PronunciationTest();
     frameNeighbours.toolbars = &toolbars.Face();
     frameNeighbours.options = &options;
-    frameNeighbours.network = &network.Face();
-    frameNeighbours.online = &online.Face();
+    frameNeighbours.network = &network.Client();
+    frameNeighbours.mail = &network.Mail();
+    frameNeighbours.online = &online.Books();
     frameNeighbours.formats = &formats.Face();
     frameNeighbours.hostPorts = &host;
-    receivers.syllables = &wordRef.SyllablesReceiver();
+    receivers.syllables = &wordRef.Face();
     receivers.dictionaryPage = &wordRef.PageReading();
     reading.AddObserver(&wordRef.PageReading());
     frameNeighbours.spelling = &spelling.Face();
@@ -219,7 +233,7 @@ struct Program {
     frameNeighbours.web = &link;
     frameNeighbours.highlights = &highlights.Face();
     frameNeighbours.magnifier = &magnifier;
-    frameNeighbours.search = &search.Face();
+    frameNeighbours.search = &search;
     frameNeighbours.writing = &writing;
     frameNeighbours.vocabulary = &vocabulary;
     frameNeighbours.notes = &notes.Windows();
@@ -227,33 +241,33 @@ struct Program {
     frameNeighbours.commands = &commands;
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
-    extraction.AddCommands(commands);
+    Extraction::AddExtractionCommands(commands, extraction, extractionPorts.CommandFrame());
     highlights.AddCommands(commands, windows, users);
     zones::AddZoneCommands(commands, zones, windows);
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
-    magnifier.AddCommands(commands);
+    pageview::AddMagnifierCommands(commands, magnifier, side);
     pageview::AddPageViewCommands(commands, frameView, pageCommands, imageSelector);
     docwindow::AddDocumentCommands(commands, documents, windows, documentCommands);
     docProps.AddCommands(commands);
-    search.AddCommands(commands, side);
+    TextBoxModule::AddSearchCommands(commands, search, searchCommands);
     TextBoxModule::AddParagraphCommands(commands, paragraphCommands);
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), toolbarCommands);
     formats.AddCommands(commands);
     options.AddCommands(commands);
     app::AddLockCommands(commands, lockFeatures, lockCommands);
-    audio.AddCommands(commands, windows, frameNeighbours.reading);
+    audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
     notes.AddCommands(commands, windows, side, voiceNotes.Notes());
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);
-    network.AddCommands(commands, frameNeighbours.reading);
+    network.AddCommands(commands);
     link.AddCommands(commands);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
                                 voices.Languages(), readingCommands, prefs);
-    receivers.spelling = &spelling.WordSpellingSpeech();
-    receivers.vocabularySearch = &vocabulary.SearchSpeech();
+    receivers.spelling = &spelling.Face();
+    receivers.vocabularySearch = &vocabulary.Lists();
     receivers.bubbleNote = &notes.BubbleSpeechEvents();
     // The start-up windows, over the frame's neighbours; then the message
     // box and the file dialogs over the voices, the magnifier and the frame;
@@ -429,7 +443,7 @@ struct Program {
       p_.spelling.AutoSpell().LoadAutoSpellSetting(&writes.user);
     }
     void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites& writes) override {
-      p_.extraction.LoadNoteOptionsFromUserPrefs(&writes.user);
+      Extraction::LoadNoteOptionsFromUserPrefs(p_.extraction.NoteDefaults(), p_.prefs, &writes.user);
     }
     void LogServerEvent(int code, const std::string& text) override {
       p_.users.LogServerEvent(code, text);
@@ -519,10 +533,12 @@ struct Program {
     bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) override {
       return fileFormats::FilterDaisyBook(p_.documents, path, tag, caption);
     }
-    void AddRecentFile(const std::string& path) override { p_.toolbars.AddRecentFile(path); }
-    void ApplyDocToolbar(int16_t tag) override { p_.toolbars.ApplyDocToolbar(tag); }
-    void SaveDocToolbar(int16_t tag) override { p_.toolbars.SaveDocToolbar(tag); }
-    bool IsServerLost() override { return p_.network.IsServerLost(); }
+    void AddRecentFile(const std::string& path) override {
+      p_.toolbars.RecentFiles().AddQuickPick(path);
+    }
+    void ApplyDocToolbar(int16_t tag) override { p_.toolbars.Module().ApplyDocToolbar(tag); }
+    void SaveDocToolbar(int16_t tag) override { p_.toolbars.Module().SaveDocToolbar(tag); }
+    bool IsServerLost() override { return p_.network.Client().IsServerLost(); }
     void BeforeSaveQuestion() override {
       p_.prediction.Module().TurnOffWordPrediction();
       p_.side.RestoreIfMinimized();
@@ -691,7 +707,7 @@ struct Program {
     explicit WindowFrame(Program& p) : p_(p) {}
     void StartCaretBlink() override { p_.host.StartCaretBlink(); }
     void HideFindBar() override { p_.side.HideFindBar(); }
-    void CloseReplaceDialog() override { p_.search.CloseDialog(); }
+    void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
     void CloseFindObject() override { p_.highlights.CloseFindObject(); }
     Program& p_;
   };
@@ -756,14 +772,8 @@ struct Program {
   // The teacher's Lock Features window, which its command and the key
   // layer share.
   app::LockFeaturesWindow lockFeatures{modes, feedback};
-  ProgramMagnifier magnifier;
-  // The find and replace dialog, which the highlights close as Find
-  // Object opens; the search that holds it is made after them.
-  struct LaterReplaceDialog final : ReplaceDialogCloser {
-    explicit LaterReplaceDialog(Program& p) : p_(p) {}
-    void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
-    Program& p_;
-  } replaceDialog{*this};
+  pageview::WindowMagnifierSource magnifierSource;
+  pageview::MagnifierWindow magnifier;
   ProgramHighlights highlights;
   // The text windows' pointers while reading starts; the text windows are
   // made after reading.
@@ -788,6 +798,10 @@ struct Program {
   // neighbours, which hand its windows' notes on.
   ProgramNotes notes{pageView.Site(), side.Face(), modes, documents, voices.Engine(), &voiceNotes,
                      &textWindows.Windows()};
+  // Before reading, which plays them where it stops, and the windows'
+  // neighbours, which hand them on; reading is asked once the program is made.
+  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
+                               notes.Windows(), voices.Engine(), modes,     prefs};
   Reading::ProgramReading reading;
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
@@ -829,37 +843,20 @@ struct Program {
   ProgramKeys keys;
   ProgramOnline online;
   ProgramFormats formats;
-  ProgramDocProps docProps{side, voices, toolbars, modes, documents, feedback, prefs};
-  ProgramSearch search{documents,   pageView.Site(), windows,         reading,
-                       highlights.ReadingAnnotations(), corrections,     spelling.Check(),
-                       highlights};
+  ProgramDocProps docProps{side, voices, toolbars.Module(), modes, documents, feedback, prefs};
+  ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
+                               reading,     highlights.ReadingAnnotations(), corrections,
+                               spelling.Check(), highlights};
+  ProgramSearchCommands searchCommands{side, windows};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
-  // What printing lists: the notes, and the highlighted text as the
-  // extraction reads it.
-  struct PrintedMarks final : Printing::NotesForPrinting {
-    explicit PrintedMarks(Program& p) : p_(p) {}
-    std::vector<Printing::PrintNote> Notes(int16_t doc, int32_t from, int32_t to) override {
-      return p_.notes.Windows().PrintedNotes(doc, from, to);
-    }
-    std::vector<Printing::PrintedHighlight> HighlightedText(int16_t doc, int32_t from, int32_t to) override {
-      return p_.extraction.PrintedHighlights(doc, from, to);
-    }
-    void NotesList(int16_t doc, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
-      p_.extraction.PrintedNotesList(doc, from, to, list);
-    }
-    void HighlightsList(int16_t doc, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
-      p_.extraction.PrintedHighlightsList(doc, from, to, list);
-    }
-    Program& p_;
-  };
-  PrintedMarks printedMarks{*this};
-  ProgramPrinting printing{pageView.Site(), side, highlights, printedMarks, extraction, modes,
-                           documents, feedback};
-  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
-                               notes.Windows(), voices.Engine(), modes,     prefs};
-  ProgramExtraction extraction{documents, pageView.Site(), windows,         windowNeighbours,
-                               formats.Face(), notes.Windows(), reading.Engine(), side,
-                               feedback,       prefs,          textWindows.Windows()};
+  ProgramExtraction extractionPorts{pageView.Site(), windows,      windowNeighbours,
+                                    formats.Face(), reading.Engine(), side,
+                                    feedback,       prefs,          textWindows.Windows(),
+                                    extraction};
+  Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), notes.Windows(),
+                                            feedback};
+  ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
+                           extraction,      modes,      documents,  feedback};
   // Made last, in the constructor's body, and gone first: the start-up
   // windows (the frame), the message box's and file dialogs' ports.
   std::unique_ptr<mainframe::ProgramWindows> startup;

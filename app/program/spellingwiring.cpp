@@ -136,32 +136,6 @@ class WindowPorts final : public docwindow::SpellingWindows::Ports {
   pageview::PageViewSite& site_;
 };
 
-// The reading text of the shown page, the reading engine's.
-class ReadingPort final : public Spelling::SpellingReading {
- public:
-  explicit ReadingPort(Reading::ProgramReading& reading) : reading_(reading) {}
-  void ReadingSetup() override { reading_.Engine().ReadingSetup(); }
-  void SetupReadingString(int16_t doc) override {
-    reading_.Engine().SetupReadingString(doc, false);
-    stale_ = false;
-  }
-  void SetupReadingStringQuick(int16_t doc) override { SetupReadingString(doc); }
-  std::u32string ReadingText() override { return reading_.Engine().State().ReadingString; }
-  bool ReadingTextValid(int16_t doc) override {
-    const Reading::ReadingState& s = reading_.Engine().State();
-    return !stale_ && s.ReadingStringBuilt && s.ReadingDoc == doc;
-  }
-  void SetReadingStringBuilt(bool built) override { stale_ = !built; }
-  int32_t VirWordFromChar(int32_t offset) override { return reading_.Engine().VirWordFromChar(offset); }
-  int32_t CharFromVirWord(int32_t word) override { return reading_.Engine().CharFromVirWord(word); }
-  void StopReadingIfActive() override { reading_.Engine().StopReadingIfActive(); }
-
- private:
-  Reading::ProgramReading& reading_;
-  // Marked not built by spell-as-you-type: the next check builds it afresh.
-  bool stale_ = false;
-};
-
 class SpeechPort final : public Spelling::SpellingSpeech {
  public:
   explicit SpeechPort(vocalonModule::Voices& voices) : voices_(voices) {}
@@ -170,7 +144,7 @@ class SpeechPort final : public Spelling::SpellingSpeech {
   void SpeakText(const std::string& text) override { voices_.SpeakText(text); }
   // The marks of a spelled word go to the dialog, not to reading.
   void Speak(const std::string& tagged) override { voices_.Speak(tagged, app::Speaker::Spelling); }
-  // The dialog, gone, ignores what still comes for it (WordSpellingBookmark).
+  // The dialog, gone, ignores what still comes for it (SpellingDialogs::Bookmark).
   void WordSpellingClosed() override {}
   std::string LanguageDisplayName(int32_t language) override {
     return vocalonModule::GetLanguageDisplayName(language);
@@ -186,17 +160,6 @@ class SpeechPort final : public Spelling::SpellingSpeech {
 
  private:
   vocalonModule::Voices& voices_;
-};
-
-// The recognition's correction list of the scanning language.
-class CorrectionListPort final : public Spelling::CorrectionList {
- public:
-  explicit CorrectionListPort(ocrglue::CorrectionList& list) : list_(list) {}
-  void InitSrCorrect() override { list_.InitSrCorrect(); }
-  swaplex::CSwaplexCtrl* srCorrect() override { return &list_.srCorrect(); }
-
- private:
-  ocrglue::CorrectionList& list_;
 };
 
 // The children's word list lives in word prediction's life-list engine.
@@ -220,7 +183,7 @@ class ChildListPort final : public Spelling::ChildWordList {
 
 // --- the faces --------------------------------------------------------------------------
 
-struct ProgramSpelling::Impl final : docwindow::WindowSpellingPorts, mainframe::SpeakingDialog {
+struct ProgramSpelling::Impl final {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        Reading::ProgramReading& reading, ProgramPrediction& wp,
@@ -228,16 +191,14 @@ struct ProgramSpelling::Impl final : docwindow::WindowSpellingPorts, mainframe::
        ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text,
        vocalonModule::Voices& voices, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
       : site(pv),
-        prediction(wp),
         framePort(pv, frame, wp, text, users, windows),
         windowPorts(pv, windows, underlying),
         documents(windows, windowPorts, tags, text),
-        readingPort(reading),
         speech(voices),
-        corrections(correctionList),
         childList(wp),
-        check(Spelling::SpellingPorts{&framePort, &documents, &readingPort, &tags, &documents,
-                                      &speech, &documents, &childList, &corrections},
+        check(Spelling::SpellingPorts{&framePort, &documents, &reading.SpellingReading(), &tags,
+                                      &documents, &speech, &documents, &childList,
+                                      &correctionList},
               prefs),
         autoSpell(check) {}
 
@@ -245,48 +206,10 @@ struct ProgramSpelling::Impl final : docwindow::WindowSpellingPorts, mainframe::
   // folders are.
   void UseProgramFolders() { check.SetLexiconFolders({app::Paths.CommonFilesFolder, "/usr/share/hunspell"}); }
 
-  // ---- WindowSpellingPorts (the document windows)
-  bool IsSpellCheckRunning() override { return check.IsSpellCheckRunning(false); }
-  bool WordPredictionOn() override { return prediction.Module().WordPredictionOn(); }
-  void WPClearDialog(int16_t firstBox) override { prediction.ClearWindow(firstBox); }
-  bool WPKeyDown(int keyCode, int shift) override { return prediction.Module().WPKeyDown(keyCode, shift); }
-  void WPKeyPressed(int& character) override { prediction.Module().WPKeyPressed(character); }
-  void WPCaretMoved() override { prediction.Module().WPCaretMoved(); }
-  void TurnOffWordPrediction() override { prediction.Module().TurnOffWordPrediction(); }
-  bool WPInterruptTraining() override { return prediction.Module().WPInterruptTraining(); }
-  bool WPNoteKeyDown(int keyCode, int shift,
-                     const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
-    return prediction.Module().WPNoteKeyDown(keyCode, shift, prediction.NoteBoxOf(note));
-  }
-  void WPNoteKeyPressed(int& character, const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
-    prediction.Module().WPNoteKeyPressed(character, prediction.NoteBoxOf(note));
-  }
-  void WPNoteCaretMoved(const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
-    prediction.Module().WPNoteCaretMoved(prediction.NoteBoxOf(note));
-  }
-  void AutoSpellQueueCheck(int16_t doc) override { autoSpell.autoSpellQueueCheck(doc); }
-  void AutoSpellStartDocument(int16_t doc) override { autoSpell.autoSpellStartDocument(doc); }
-  void AutoSpellCaretMoved(int16_t doc) override { autoSpell.WindowCaretMoved(doc); }
-  void AutoSpellKeyUp(int16_t doc, int keyCode) override { autoSpell.WindowKeyUp(doc, keyCode); }
-  void AutoSpellLostFocus(int16_t doc, int32_t caret) override { autoSpell.WindowLostFocus(doc, caret); }
-  void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) override {
-    autoSpell.WindowRecheckRange(doc, first, last);
-  }
-  void AutoSpellRecheckWordKeepSel(int16_t doc, int32_t position) override {
-    autoSpell.WindowRecheckWordKeepSel(doc, position);
-  }
-
-  // ---- SpeakingDialog: the marks of a word being spelled
-  void Bookmark(int32_t mark) override { dialogs.WordSpellingBookmark(mark); }
-  void SpeechStopped() override {}
-
-  ProgramPrediction& prediction;
   FramePort framePort;
   WindowPorts windowPorts;
   docwindow::SpellingWindows documents;
-  ReadingPort readingPort;
   SpeechPort speech;
-  CorrectionListPort corrections;
   ChildListPort childList;
   Spelling::SpellCheck check;
   Spelling::AutoSpell autoSpell;
@@ -318,7 +241,5 @@ Spelling::SpellingDialogs& ProgramSpelling::Face() { return d_->dialogs; }
 void ProgramSpelling::AddCommands(app::CommandRegistry& commands) {
   Spelling::AddSpellingCommands(commands, d_->dialogs, d_->framePort, d_->documents);
 }
-docwindow::WindowSpellingPorts& ProgramSpelling::WindowReadingPorts() { return *d_; }
-mainframe::SpeakingDialog& ProgramSpelling::WordSpellingSpeech() { return *d_; }
 
 }  // namespace program

@@ -7,9 +7,8 @@
 // voices and the frame; spell-as-you-type; the correction, ranked spelling
 // and word spelling dialogs.  It answers the frame (Spell Check, Ranked
 // Spelling, Spell Word, the private dictionary, Esc, the unload), the
-// document windows' spelling ports (which carries word prediction's hooks
-// too), the speech route of "Word Spelling" and the settings load.
-// UI thread only.
+// speech route of "Word Spelling" and the settings load; the document
+// windows are handed spell-as-you-type itself.  UI thread only.
 
 #include <memory>
 
@@ -23,11 +22,7 @@ class UserPorts;
 }  // namespace app
 namespace docwindow {
 class DocWindowPorts;
-class WindowSpellingPorts;
 }  // namespace docwindow
-namespace mainframe {
-class SpeakingDialog;
-}
 namespace ocrglue {
 class CorrectionList;
 }
@@ -85,13 +80,11 @@ class ProgramSpelling {
   // folders (set by then).
   void InitEnglishDialect();
 
-  // Spelling's face: its dialogs over the check.
+  // Spelling's face: its dialogs over the check; they hear the speech of
+  // "Word Spelling" too.
   Spelling::SpellingDialogs& Face();
   // Adds spelling's commands to the program's registry.
   void AddCommands(app::CommandRegistry& commands);
-  docwindow::WindowSpellingPorts& WindowReadingPorts();
-  // Where the speech control's events go while "Word Spelling" spells.
-  mainframe::SpeakingDialog& WordSpellingSpeech();
 
  private:
   struct Impl;

@@ -40,13 +40,13 @@ class WindowBackup final : public TextBoxModule::BackupWindow {
  public:
   WindowBackup(frmChildDoc& w, int16_t doc, app::Modes& modes) : w_(w), doc_(doc), modes_(modes) {}
   bool CopyAllowed() override { return modes_.DocCopyAllowed(doc_); }
-  bool ShowsText() override { return w_.TextBox1().Visible(); }
+  bool ShowsText() override { return w_.Text().TextBox1().Visible(); }
   bool IsEditable() override { return w_.IsEditable(); }
   std::string BackupFileName() override { return w_.TextBackupFileName; }
   std::string DocumentFile() override { return w_.GetMyFileName(); }
   void SetBackupTimer(bool on) override { w_.SetTextBackupTimer(on); }
   bool SaveMainText(const std::string& path) override {
-    return TextBoxModule::SaveTextBoxToFile(w_.TextBox1(), path, TextBoxModule::kFormatRtf);
+    return TextBoxModule::SaveTextBoxToFile(w_.Text().TextBox1(), path, TextBoxModule::kFormatRtf);
   }
 
  private:
@@ -97,7 +97,7 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   int16_t ActiveDocTag() override { return docs.ActiveDocTag(); }
   ATX45Lib::TextDocument* TextBox(int16_t doc) override {
     frmChildDoc* w = program::Window(docs, doc);
-    return w && !w->IsDisplayingPicture() ? &w->TextBox() : nullptr;
+    return w && !w->IsDisplayingPicture() ? &w->Text().TextBox() : nullptr;
   }
   void SwitchToLanguageAtCaret(int16_t doc) override {
     const int32_t language = app::ReadingLanguage();

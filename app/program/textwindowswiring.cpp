@@ -31,32 +31,32 @@ class WindowText final : public TextBoxModule::TextWindow {
  public:
   void Bind(frmChildDoc* w) { w_ = w; }
 
-  ATX45Lib::ATX45* TextBox() override { return &w_->TextBox(); }
-  ATX45Lib::ATX45* TextBox1() override { return &w_->TextBox1(); }
-  ATX45Lib::ATX45* TextBox2() override { return &w_->TextBox2(); }
-  void SetWriteProtect(int16_t value) override { w_->SetBoxesWriteProtect(value); }
+  ATX45Lib::ATX45* TextBox() override { return &w_->Text().TextBox(); }
+  ATX45Lib::ATX45* TextBox1() override { return &w_->Text().TextBox1(); }
+  ATX45Lib::ATX45* TextBox2() override { return &w_->Text().TextBox2(); }
+  void SetWriteProtect(int16_t value) override { w_->Text().SetBoxesWriteProtect(value); }
   bool IsUntitled() const override { return w_->Model() && w_->Model()->bIsUntitled(); }
   void SetIsRTFText() override { w_->SetIsRTFText(); }
   void SetIsASCIIText() override { w_->SetIsASCIIText(); }
   int32_t TextPages() const override { return w_->Model() ? w_->Model()->TextPages : 0; }
-  void SetTextPages(int32_t pages) override { w_->SetTextPages(pages); }
+  void SetTextPages(int32_t pages) override { w_->Text().SetTextPages(pages); }
   int32_t PageOffset() const override { return w_->Model() ? w_->Model()->nPageOffset : 0; }
   // The text box's own left edge in the window.
-  int32_t LeftMargin() const override { return w_->TextBox().Left(); }
+  int32_t LeftMargin() const override { return w_->Text().TextBox().Left(); }
   int32_t Left() const override { return w_->Left(); }
   int32_t Top() const override { return w_->Top(); }
   bool IsMinimized() const override { return State() == zt::forms::WindowState::Minimized; }
   bool IsMaximized() const override { return State() == zt::forms::WindowState::Maximized; }
   // The box is laid out below the ruler: its place in the window less the
   // ruler is the place the ruler's height is added to.
-  int32_t TextBoxTop() const override { return w_->TextBox().Top() - w_->RulerHeight(); }
+  int32_t TextBoxTop() const override { return w_->Text().TextBox().Top() - w_->RulerHeight(); }
   bool RulerVisible() const override { return w_->RulerHeight() > 0; }
   int32_t RulerHeight() const override { return w_->RulerHeight(); }
   void SizeDocControls() override { w_->SizeDocControls(); }
   void SetPointerOnAll(int16_t code) override {
     w_->SetMousePointer(code == TextBoxModule::kPointerHourglass ? zt::forms::MousePointer::Hourglass
                                                                   : zt::forms::MousePointer::Default);
-    for (ATX45Lib::ATX45* box : {&w_->TextBox1(), &w_->TextBox2()}) box->SetMousePointerCode(code);
+    for (ATX45Lib::ATX45* box : {&w_->Text().TextBox1(), &w_->Text().TextBox2()}) box->SetMousePointerCode(code);
   }
   void ResetCloseImage() override {
     w_->imgClose().ZOrder(0);
@@ -107,8 +107,8 @@ struct ProgramTextWindows::Impl final : TextBoxModule::TextPorts {
   void MarkConversionListStale() override { fileModule::ForgetTIFFCvtList(docs); }
   bool UseWord() override { return app::State.UseWordForConversions != 0; }
 
-  pageview::FrameControls& frame;
   app::Documents& docs;
+  pageview::FrameControls& frame;
   docwindow::WindowState& state;
   std::map<int32_t, WindowText> bound;
   TextBoxModule::TextWindows windows;

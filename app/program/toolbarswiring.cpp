@@ -60,7 +60,7 @@ class Documents final : public Toolbars::ToolbarDocuments {
   }
   void SetTextBackColor(int16_t doc, int16_t colourNumber) override {
     if (frmChildDoc* w = docwindow::Window(docs_, doc)) {
-      w->TextBox().SetBackColor(static_cast<int32_t>(viewerModule::ColorNumberToRGB(colourNumber)));
+      w->Text().TextBox().SetBackColor(static_cast<int32_t>(viewerModule::ColorNumberToRGB(colourNumber)));
     }
   }
   void SetImageBackgroundColor(int16_t colourNumber) override {
@@ -187,19 +187,8 @@ ProgramToolbars::ProgramToolbars(app::Documents& docs, pageview::PageViewSite& s
 
 ProgramToolbars::~ProgramToolbars() = default;
 
-void ProgramToolbars::AddRecentFile(const std::string& path) { d_->subsystem.RecentFiles().AddQuickPick(path); }
-void ProgramToolbars::ApplyDocToolbar(int16_t tag) { d_->subsystem.Module().ApplyDocToolbar(tag); }
-bool ProgramToolbars::DocContainsToolbarInfo(int16_t tag) {
-  return d_->subsystem.Module().DocContainsToolbarInfo(tag);
-}
-
-void ProgramToolbars::SaveTBToDoc(int16_t tag, bool include) {
-  d_->subsystem.Module().SaveTBToDoc(tag, include);
-}
-
-void ProgramToolbars::SaveDocToolbar(int16_t tag) { d_->subsystem.Module().SaveDocToolbar(tag); }
-
 Toolbars::ToolbarsFace& ProgramToolbars::Face() { return d_->subsystem; }
+Toolbars::ToolbarModule& ProgramToolbars::Module() { return d_->subsystem.Module(); }
 QuickPicks::QuickPickList& ProgramToolbars::RecentFiles() { return d_->subsystem.RecentFiles(); }
 void ProgramToolbars::EnableBackColorButton(bool enable) {
   d_->subsystem.BackColor().EnableBackColorButton(enable);

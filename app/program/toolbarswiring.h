@@ -36,6 +36,7 @@ namespace mainframe {
 class FrameSide;
 }
 namespace Toolbars {
+class ToolbarModule;
 class ToolbarsFace;
 class ToolbarSetServer;
 }
@@ -68,15 +69,11 @@ class ProgramToolbars final : public docwindow::WindowToolbarsPorts {
                   app::Modes& modes, app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs);
   ~ProgramToolbars() override;
 
+  // The toolbars themselves: the frame's face, the recent files and the
+  // bars with the documents' own toolbar sets.
   Toolbars::ToolbarsFace& Face();
   QuickPicks::QuickPickList& RecentFiles();
-  // What the documents ask as files open and save.
-  void AddRecentFile(const std::string& path);
-  void ApplyDocToolbar(int16_t tag);
-  void SaveDocToolbar(int16_t tag);
-  // The document properties' toolbar box: the set the document carries.
-  bool DocContainsToolbarInfo(int16_t tag);
-  void SaveTBToDoc(int16_t tag, bool include);
+  Toolbars::ToolbarModule& Module();
 
   // The background-colour button as the command sets enable it.
   void EnableBackColorButton(bool enable);

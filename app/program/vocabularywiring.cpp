@@ -1,4 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include "app/extraction/documentextraction.h"
 #include "app/program/vocabularywiring.h"
 
 #include <optional>
@@ -35,7 +36,6 @@
 #include "app/prediction/predictionface.h"
 #include "app/prediction/predictionports.h"
 #include "app/prediction/wpmodule.h"
-#include "app/program/extractionwiring.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
@@ -204,7 +204,7 @@ class WindowPorts final : public docwindow::VocabularyWindows::Ports {
   // extraction is made after the vocabulary and asked only once the
   // program is made.
   WindowPorts(pageview::PageViewSite& site, ProgramHighlights& highlights,
-              const docwindow::DocWindowPorts& windows, ProgramExtraction& extraction)
+              const docwindow::DocWindowPorts& windows, Extraction::DocumentExtraction& extraction)
       : highlights_(highlights), site_(site), windows_(windows), extraction_(extraction) {}
   frmChildDoc* WindowOfTag(int16_t doc) override {
     return doc > 0 ? docwindow::Window(windows_.Documents(), doc) : nullptr;
@@ -232,29 +232,18 @@ class WindowPorts final : public docwindow::VocabularyWindows::Ports {
   ProgramHighlights& highlights_;
   pageview::PageViewSite& site_;
   const docwindow::DocWindowPorts& windows_;
-  ProgramExtraction& extraction_;
+  Extraction::DocumentExtraction& extraction_;
 };
 
 }  // namespace
 
-// The marks and the end of the dialog's speech go to the open dialog.
-class SearchSpeechPort final : public mainframe::SpeakingDialog {
- public:
-  explicit SearchSpeechPort(Vocabulary::VocabularyLists& lists) : lists_(lists) {}
-  void Bookmark(int32_t mark) override { lists_.vocabularyBookmark(mark); }
-  void SpeechStopped() override { lists_.vocabularySpeechStopped(); }
-
- private:
-  Vocabulary::VocabularyLists& lists_;
-};
-
-struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
+struct ProgramVocabulary::Impl final {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, ProgramPrediction& predictionPart,
        const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
        ProgramSpelling& spelling, TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
        app::Modes& modes, app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
-       ProgramExtraction& extraction)
+       Extraction::DocumentExtraction& extraction)
       : site(pv),
         prediction(predictionPart),
         engine(predictionPart),
@@ -263,24 +252,7 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
         documents(windows, windowPorts),
         framePort(pv, predictionPart, spelling, documents, text, voices, windows, users, prefs),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}),
-        searchSpeech(lists),
         editing(lists) {}
-
-  // ---- WPModule::PredictionVocabulary
-  void LoadLists() override { lists.VLLoadLists(false); }
-  void UnloadAll() override { lists.VLUnloadAll(); }
-  int32_t WordColor(const std::string& word) override { return lists.VLWordPredictionColor(word); }
-  std::string HelpListName(const std::string& word) override { return lists.VLWordPredictionHelpListName(word); }
-  std::string HelpString(const std::string& word) override { return lists.VLWordPredictionHelpString(word); }
-  std::string WordChoice(const std::string& word, const std::string& listName, int32_t top, int32_t lineHeight,
-                         int32_t left) override {
-    const std::string chosen = zt::GuardValue("frmVocabularySearch.wordChoiceDlg", std::string(), [&] {
-      Vocabulary::frmVocabularySearch dialog(lists);
-      return dialog.wordChoiceDlg(word, listName, top, lineHeight, left);
-    });
-    return chosen;
-  }
-  bool ReadWordHelp() override { return lists.WPReadVocabularyWordHelp(); }
 
   ProgramPrediction& prediction;
   RegistryPort registry;
@@ -291,7 +263,6 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
   docwindow::VocabularyWindows documents;
   FramePort framePort;
   Vocabulary::VocabularyLists lists;
-  SearchSpeechPort searchSpeech;
   Vocabulary::ListDialogs editing;
 };
 
@@ -301,15 +272,13 @@ ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, ProgramPredic
                                      TextBoxModule::TextWindows& text,
                                      vocalonModule::Voices& voices, app::Modes& modes,
                                      app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
-                                     ProgramExtraction& extraction)
+                                     Extraction::DocumentExtraction& extraction)
     : d_(std::make_unique<Impl>(site, prediction, windows, highlights, spelling, text, voices,
                                 modes, users, prefs, extraction)) {}
 
 ProgramVocabulary::~ProgramVocabulary() = default;
 
 Vocabulary::VocabularyLists& ProgramVocabulary::Lists() { return d_->lists; }
-WPModule::PredictionVocabulary& ProgramVocabulary::PredictionPort() { return *d_; }
-mainframe::SpeakingDialog& ProgramVocabulary::SearchSpeech() { return d_->searchSpeech; }
 void ProgramVocabulary::EnableListMenus(bool enable) { d_->lists.VLEnableHighlightMenu(enable); }
 bool ProgramVocabulary::HighlightRunning() { return d_->lists.HighlightRunning(); }
 bool ProgramVocabulary::InterruptHighlight(bool stop) { return d_->lists.vocabularyHighlightInterrupt(stop); }

@@ -26,17 +26,11 @@ class UserPorts;
 namespace docwindow {
 class DocWindowPorts;
 }
-namespace mainframe {
-class SpeakingDialog;
-}
 namespace Vocabulary {
 class VocabularyLists;
 }
 namespace TextBoxModule {
 class TextWindows;
-}
-namespace WPModule {
-class PredictionVocabulary;
 }
 
 namespace pageview {
@@ -46,9 +40,12 @@ namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
 
+namespace Extraction {
+class DocumentExtraction;
+}
+
 namespace program {
 
-class ProgramExtraction;
 class ProgramHighlights;
 class ProgramPrediction;
 class ProgramSpelling;
@@ -64,16 +61,13 @@ class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
                     const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
                     ProgramSpelling& spelling, TextBoxModule::TextWindows& text,
                     vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,
-                    PrefFileModule::PrefFiles& prefs, ProgramExtraction& extraction);
+                    PrefFileModule::PrefFiles& prefs, Extraction::DocumentExtraction& extraction);
   ~ProgramVocabulary() override;
   ProgramVocabulary(const ProgramVocabulary&) = delete;
   ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;
 
+  // They answer word prediction and hear the Vocabulary dialog's speech.
   Vocabulary::VocabularyLists& Lists();
-  // What word prediction asks of the lists.
-  WPModule::PredictionVocabulary& PredictionPort();
-  // The speech control's events while the Vocabulary dialog speaks.
-  mainframe::SpeakingDialog& SearchSpeech();
   // The lists' menu entries follow the highlighter's state.
   void EnableListMenus(bool enable);
   // True while a highlight runs; stop asks it to end.

@@ -78,7 +78,7 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
   bool ShowsSoundAnchors() override { return w_.ShowSoundAnns; }
   bool ShowsBookmarkAnchors() override { return w_.ShowBookmarkAnns; }
   bool IsFootnoteWindow() override { return w_.Ports().Highlights().IsFootnoteWindow(doc_); }
-  ATX45Lib::TextDocument& TextBox() override { return w_.TextBox1(); }
+  ATX45Lib::TextDocument& TextBox() override { return w_.Text().TextBox1(); }
   bool IsReading() override { return w_.Ports().ReadingAloud().IsReading(); }
   void StopReading() override { w_.Ports().ReadingAloud().StopReading(); }
   void ResetReadingString() override { w_.Ports().ReadingAloud().ResetReadingString(false); }
@@ -100,7 +100,7 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
   void SelectImageWords(int32_t virtualIndex, int32_t length) override {
     w_.Ports().PageView().SetImageSelection(doc_, virtualIndex, length);
   }
-  void HighlightImageSelection() override { w_.HighlightImageSelection(1); }
+  void HighlightImageSelection() override { w_.Page().HighlightImageSelection(1); }
   std::vector<Corner> WordCorners() override {
     const std::vector<Reading::PageWord> words = ocrglue::ReadingPageOf(w_).words;
     std::vector<Corner> corners(words.size());
@@ -123,7 +123,7 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
   void GoToPage(int32_t page) override { fileModule::GoToPage(w_.Ports().Documents(), doc_, page); }
   void MarkDirty() override { w_.MarkDirty(); }
   void MarkExtraDirty() override { w_.MarkExtraDirty(); }
-  void FocusDocumentText() override { w_.FocusDocumentText(); }
+  void FocusDocumentText() override { w_.Text().FocusDocumentText(); }
 
  private:
   int16_t doc_;

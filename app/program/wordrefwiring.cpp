@@ -28,7 +28,7 @@
 #include "app/modes/statemodule.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/viewermodule.h"
-#include "app/program/magnifierwiring.h"
+#include "app/pageview/frmhighlightdisplay.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/voices.h"
@@ -45,6 +45,7 @@
 #include "app/wordref/windowtext.h"
 #include "app/wordref/wordrefcommands.h"
 #include "app/wordref/wordrefface.h"
+#include "app/wordref/wordreference.h"
 #include "outside/commandbar/bar.h"
 #include "outside/commandbar/tavrix.h"
 #include "outside/commandbar/tool.h"
@@ -70,7 +71,7 @@ struct ProgramWordRef::Impl {
   pageview::PageViewSite& site;
   Impl(app::Documents& t, pageview::PageViewSite& pv, docwindow::DocumentWindows& w,
        const docwindow::DocWindowPorts& n, app::FrameFace& f, Reading::FrameReading& r,
-       vocalonModule::FrameVoices& v, vocalonModule::Voices& sv, ProgramMagnifier& m,
+       vocalonModule::FrameVoices& v, vocalonModule::Voices& sv, pageview::MagnifierWindow& m,
        Spelling::FrameSpelling& sp, app::Modes& md, app::UserPorts& u, app::SpeechPorts& fb)
       : site(pv),
         docs(t),
@@ -111,7 +112,7 @@ struct ProgramWordRef::Impl {
     void PlaceBeside(DocTag master, DocTag sub) override {
       captureModule::TileDocs(p_.site, 1, master, sub);
     }
-    void SelectWordAtCaret(DocTag d) override { p_.Lookup().CheckForSelectedWord(d); }
+    void SelectWordAtCaret(DocTag d) override { p_.reference.Lookup().CheckForSelectedWord(d); }
 
    private:
     Impl& p_;
@@ -179,7 +180,7 @@ struct ProgramWordRef::Impl {
         std::optional<zt::forms::WindowShortcuts> escape;
         if (zt::forms::MdiForm* main = p_.frameFace.MdiParent()) {
           escape.emplace(*main);
-          escape->Pressed = [this](int, int) { p_.InterruptPictureLookup(); };
+          escape->Pressed = [this](int, int) { p_.reference.InterruptPictureLookup(); };
           escape->Set(kEscape, 0, true);
         }
         zt::forms::Runtime::DoEvents();
@@ -231,46 +232,6 @@ struct ProgramWordRef::Impl {
     Impl& p_;
   };
 
-  // ---- the syllables dialog's share of the speech events --------------------------------
-  class SyllablesRoute final : public mainframe::SpeakingDialog {
-   public:
-    explicit SyllablesRoute(Impl& p) : p_(p) {}
-    void Bookmark(int32_t mark) override { p_.Lookup().SyllabBookmark(mark); }
-    // The syllables of a browser page close with their speech.
-    void SpeechStopped() override {
-      if (frmSyllables* dialog = p_.Lookup().OpenSyllablesDialog()) dialog->Unload();
-    }
-
-   private:
-    Impl& p_;
-  };
-
-  // ---- the frame's face ---------------------------------------------------------------
-  class Face final : public LexicalModule::FrameWordRef {
-   public:
-    explicit Face(Impl& p) : p_(p) {}
-    void LexicalCommand(const std::string& command) override { p_.Lookup().LexicalCommand(command); }
-    void LookUpTypedWord() override { p_.Lookup().LookUpTypedWordCommand(); }
-    void DictionaryChoice(int index) override { p_.Lookup().DictionaryChoiceCommand(index); }
-    void LookupInEncyclopedia() override { p_.Lookup().LookupInEncartaCommand(); }
-    void TogglePictureDictionary(const std::string& id) override {
-      p_.Lookup().Pictures().TogglePictureDictionary(id);
-    }
-    void PictureDictionarySetup() override {
-      if (const DocTag doc = p_.docs.ActiveDocTag(); doc > 0) p_.windows.Refresh(doc);
-      p_.Lookup().Pictures().ShowSetupDialog();
-    }
-    bool InterruptPictureLookup() override { return p_.InterruptPictureLookup(); }
-    void SelectReadingDictionary() override {
-      LexicalModule::Lookup& lookup = p_.Lookup();
-      const int32_t language = app::ReadingLanguage();
-      lookup.SelectDictionary(lookup.GetLanguageDictionary(language), language);
-    }
-
-   private:
-    Impl& p_;
-  };
-
   // ---- what the word reference's commands ask: the teacher's locks, the
   // windows, reading as the frame sees it --------------------------------------
   class CommandPorts final : public LexicalModule::WordRefCommandPorts {
@@ -292,16 +253,6 @@ struct ProgramWordRef::Impl {
     Impl& p_;
   };
 
-  LexicalModule::Lookup& Lookup() {
-    if (!lookup) {
-      data = std::make_unique<LexicalModule::LexicalData>(store.SharedDataFolder());
-      lookup = std::make_unique<LexicalModule::Lookup>(LexicalModule::WordRefPorts{
-          windows, frame, speech, store, &data->dictionary, &data->lexical});
-    }
-    return *lookup;
-  }
-  bool InterruptPictureLookup() { return lookup && lookup->Pictures().InterruptPictureLookup(); }
-
   app::Documents& docs;
   docwindow::DocumentWindows& documents;
   const docwindow::DocWindowPorts& windowNeighbours;
@@ -310,7 +261,7 @@ struct ProgramWordRef::Impl {
   vocalonModule::FrameVoices& voices;
   // The voices themselves, for the look-up's own speech.
   vocalonModule::Voices& spoken;
-  ProgramMagnifier& magnifier;
+  pageview::MagnifierWindow& magnifier;
   Spelling::FrameSpelling& spelling;
   app::Modes& modes;
   // The windows' spoken feedback.
@@ -324,18 +275,15 @@ struct ProgramWordRef::Impl {
   LexicalModule::DefinitionReading definitionReading{speech, store};
   DocumentsReading documentsReading{*this};
   LexicalModule::DictionaryPageReading pageReading{definitionReading, documentsReading};
-  SyllablesRoute syllables{*this};
-  Face face{*this};
+  LexicalModule::WordReference reference{windows, frame, speech, store};
   CommandPorts commandPorts{*this};
-  std::unique_ptr<LexicalModule::LexicalData> data;
-  std::unique_ptr<LexicalModule::Lookup> lookup;
 };
 
 ProgramWordRef::ProgramWordRef(app::Documents& docs, pageview::PageViewSite& site,
                                docwindow::DocumentWindows& windows,
                                const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                                Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
-                               vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,
+                               vocalonModule::Voices& spoken, pageview::MagnifierWindow& magnifier,
                                Spelling::FrameSpelling& spelling, app::Modes& modes,
                                app::UserPorts& users, app::SpeechPorts& feedback)
     : d_(std::make_unique<Impl>(docs, site, windows, windowNeighbours, frame, reading, voices,
@@ -343,16 +291,15 @@ ProgramWordRef::ProgramWordRef(app::Documents& docs, pageview::PageViewSite& sit
 
 ProgramWordRef::~ProgramWordRef() = default;
 
-LexicalModule::FrameWordRef& ProgramWordRef::Face() { return d_->face; }
+LexicalModule::WordReference& ProgramWordRef::Face() { return d_->reference; }
 LexicalModule::DictionaryPageReading& ProgramWordRef::PageReading() { return d_->pageReading; }
-mainframe::SpeakingDialog& ProgramWordRef::SyllablesReceiver() { return d_->syllables; }
-void ProgramWordRef::SetCurrentDictionary(int16_t number) { d_->Lookup().State().current.number = number; }
+void ProgramWordRef::SetCurrentDictionary(int16_t number) { d_->reference.Lookup().State().current.number = number; }
 void ProgramWordRef::LoadPictureDictionaries(bool reload, PrefFileModule::PendingWrites* pending) {
-  d_->Lookup().Pictures().LoadPictureDictionaries(reload, pending);
+  d_->reference.Lookup().Pictures().LoadPictureDictionaries(reload, pending);
 }
-LexicalModule::Lookup& ProgramWordRef::Lookup() { return d_->Lookup(); }
+LexicalModule::Lookup& ProgramWordRef::Lookup() { return d_->reference.Lookup(); }
 void ProgramWordRef::AddCommands(app::CommandRegistry& commands) {
-  LexicalModule::AddWordRefCommands(commands, d_->face, d_->commandPorts);
+  LexicalModule::AddWordRefCommands(commands, d_->reference, d_->commandPorts);
   LexicalModule::AddDictionaryPageCommands(commands, d_->pageReading);
 }
 void ProgramWordRef::ShowDictionaryChoices(app::CommandBarPorts& menus, int32_t language) {

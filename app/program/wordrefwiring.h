@@ -8,8 +8,8 @@
 // shared data folder).  A dictionary window is a document window whose
 // page a definition view shows where its text box would stand; Read in
 // it reads that page with the spoken word marked.  The object also
-// gives the frame its face of the word reference, the syllables dialog's
-// speech route, and the settings load's dictionary follow-ups.  UI thread
+// gives the frame the word reference (which hears the syllables dialog's
+// speech too) and the settings load's dictionary follow-ups.  UI thread
 // only.
 
 #include <cstdint>
@@ -30,12 +30,9 @@ class DocWindowPorts;
 }  // namespace docwindow
 namespace LexicalModule {
 class DictionaryPageReading;
-class FrameWordRef;
 class Lookup;
+class WordReference;
 }  // namespace LexicalModule
-namespace mainframe {
-class SpeakingDialog;
-}
 namespace Reading {
 class FrameReading;
 }
@@ -51,11 +48,11 @@ namespace PrefFileModule {
 class PendingWrites;
 }  // namespace PrefFileModule
 namespace pageview {
+class MagnifierWindow;
 class PageViewSite;
-}
+}  // namespace pageview
 namespace program {
 
-class ProgramMagnifier;
 
 class ProgramWordRef {
  public:
@@ -67,18 +64,17 @@ class ProgramWordRef {
                  docwindow::DocumentWindows& windows,
                  const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
-                 vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,
+                 vocalonModule::Voices& spoken, pageview::MagnifierWindow& magnifier,
                  Spelling::FrameSpelling& spelling, app::Modes& modes, app::UserPorts& users,
                  app::SpeechPorts& feedback);
   ~ProgramWordRef();
   ProgramWordRef(const ProgramWordRef&) = delete;
   ProgramWordRef& operator=(const ProgramWordRef&) = delete;
 
-  LexicalModule::FrameWordRef& Face();
+  LexicalModule::WordReference& Face();
   // The reading of the dictionary windows' pages: its speech's receiver,
   // and an observer of reading's stops.
   LexicalModule::DictionaryPageReading& PageReading();
-  mainframe::SpeakingDialog& SyllablesReceiver();
   // The settings load's follow-ups: the dictionary in use (-1: none
   // chosen yet) and the picture dictionaries.
   void SetCurrentDictionary(int16_t number);

@@ -60,6 +60,8 @@ class EntryScope {
 
 AutoSpell::AutoSpell(SpellCheck& check) : check_(check) {}
 
+bool AutoSpell::IsSpellCheckRunning() { return check_.IsSpellCheckRunning(false); }
+
 // ---- switching on and off
 
 void AutoSpell::LoadAutoSpellSetting(PrefFileModule::PendingWrites* pending) {

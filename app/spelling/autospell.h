@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+#include "app/spelling/windowspelling.h"
+
 namespace PrefFileModule {
 class PendingWrites;
 }
@@ -29,9 +31,11 @@ namespace Spelling {
 
 class SpellCheck;
 
-class AutoSpell {
+class AutoSpell final : public WindowSpelling {
  public:
   explicit AutoSpell(SpellCheck& check);
+  // The interactive check runs (asked without stopping it).
+  bool IsSpellCheckRunning() override;
 
   // The feature's switch: the setting as far as the teacher's lock allows.
   bool On() const { return on_; }
@@ -42,8 +46,8 @@ class AutoSpell {
   // --- switching on and off ----------------------------------------------------
   // A load handed pending writes gathers the default it writes back there.
   void LoadAutoSpellSetting(PrefFileModule::PendingWrites* pending = nullptr);
-  void autoSpellStartDocument(int16_t doc);
-  void autoSpellQueueCheck(int16_t doc);
+  void autoSpellStartDocument(int16_t doc) override;
+  void autoSpellQueueCheck(int16_t doc) override;
   void autoSpellEnableAll();
   void autoSpellDisableAll();
   // The user's switch: on (or off) in every open document and in the
@@ -66,11 +70,11 @@ class AutoSpell {
   void autoSpellRecheckWordKeepSel(ATX45Lib::TextDocument& box, int32_t position);
 
   // --- the same events of a document window's box; nothing without one ---------------
-  void WindowKeyUp(int16_t doc, int keyCode);
-  void WindowCaretMoved(int16_t doc);
-  void WindowLostFocus(int16_t doc, int32_t position);
-  void WindowRecheckRange(int16_t doc, int32_t first, int32_t last);
-  void WindowRecheckWordKeepSel(int16_t doc, int32_t position);
+  void WindowKeyUp(int16_t doc, int keyCode) override;
+  void WindowCaretMoved(int16_t doc) override;
+  void WindowLostFocus(int16_t doc, int32_t position) override;
+  void WindowRecheckRange(int16_t doc, int32_t first, int32_t last) override;
+  void WindowRecheckWordKeepSel(int16_t doc, int32_t position) override;
 
   // --- inner operations (they move the selection) ---------------------------------
   int32_t autoSpellwordStart(ATX45Lib::TextDocument& box, int32_t p);

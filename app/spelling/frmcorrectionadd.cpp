@@ -108,8 +108,8 @@ void frmCorrectionAdd::Ok() {
     // already there asks the current OCR language's list.
     Spelling::CorrectionList& corrections = *check_.Ports().corrections;
     corrections.InitSrCorrect();
-    swaplex::CSwaplexCtrl* list = corrections.srCorrect();
-    if (!list || list->FileName().empty()) {
+    swaplex::CSwaplexCtrl* list = &corrections.srCorrect();
+    if (list->FileName().empty()) {
       Message("The correction list could not be opened, so the correction was not saved.", true);
       return;
     }

@@ -57,7 +57,7 @@ void SpellingDialogs::ShowWordSpelling() {
   if (const int16_t doc = documents.ActiveDocTag(); doc > 0) documents.SetFocus(doc);
 }
 
-void SpellingDialogs::WordSpellingBookmark(int32_t mark) {
+void SpellingDialogs::Bookmark(int32_t mark) {
   if (wordSpelling_ && wordSpelling_->SpellingWordActive()) wordSpelling_->SpellingBookmark(mark);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/frameface/speaker.h"
 #include "app/spelling/spellingface.h"
 
 class frmCorrectSpell;
@@ -20,7 +21,7 @@ namespace Spelling {
 
 class SpellCheck;
 
-class SpellingDialogs final : public FrameSpelling {
+class SpellingDialogs final : public FrameSpelling, public app::SpeechListener {
  public:
   // check outlives this object.
   explicit SpellingDialogs(SpellCheck& check);
@@ -35,10 +36,12 @@ class SpellingDialogs final : public FrameSpelling {
   void ShowRankedSpelling() override;
   void EditPrivateDictionary() override;
   // "Word Spelling", modal; the active document has the focus back after
-  // it.  The speech control's marks go to WordSpellingBookmark meanwhile.
+  // it.  The speech control's marks go to Bookmark meanwhile.
   void ShowWordSpelling() override;
-  // A mark of the word being spelled; nothing while no word is spelled.
-  void WordSpellingBookmark(int32_t mark);
+  // The speech of "Word Spelling": a mark of the word being spelled
+  // (nothing while no word is spelled); its end changes nothing.
+  void Bookmark(int32_t mark) override;
+  void SpeechStopped() override {}
   // The correction dialog unloads and goes; the check no longer uses it.
   void Close();
   // Close, then the check's engine closes.

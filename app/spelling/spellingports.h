@@ -245,8 +245,8 @@ class CorrectionList {
   virtual ~CorrectionList() = default;
   // Opens the list (creating it when missing) unless it is open.
   virtual void InitSrCorrect() = 0;
-  // The control that holds it; null when there is none.
-  virtual swaplex::CSwaplexCtrl* srCorrect() = 0;
+  // The control that holds it; no file name while none is open.
+  virtual swaplex::CSwaplexCtrl& srCorrect() = 0;
 };
 
 // The neighbours, not owned; every one is needed (SpellCheck refuses a

@@ -19,6 +19,7 @@
 
 #include "app/toolbars/layoutstate.h"
 #include "app/toolbars/toolbarports.h"
+#include "app/toolbars/toolbarsface.h"
 
 namespace PrefFileModule {
 class PendingWrites;
@@ -30,7 +31,7 @@ inline constexpr const char* kSetFilePrefix = "ToolbarSet_";
 inline constexpr const char* kSetFileExtension = "zqs";
 inline constexpr const char* kDocToolbarKey = "WinV10DocTB";
 
-class ToolbarModule {
+class ToolbarModule final : public DocumentToolbarSet {
  public:
   explicit ToolbarModule(ToolbarPorts ports);
   ToolbarModule(const ToolbarModule&) = delete;
@@ -95,8 +96,8 @@ class ToolbarModule {
   void RevertInvalidToolbars();
 
   // --- a document's own toolbar set --------------------------------------------
-  bool DocContainsToolbarInfo(int16_t doc);
-  void SaveTBToDoc(int16_t doc, bool include);
+  bool DocContainsToolbarInfo(int16_t doc) override;
+  void SaveTBToDoc(int16_t doc, bool include) override;
   // The document's own set saved again when it keeps one.
   void SaveDocToolbar(int16_t doc);
   void ApplyDocToolbar(int16_t doc);

@@ -12,20 +12,32 @@
 #include <cstdint>
 #include <string>
 
+#include "app/options/optionsports.h"
+
 namespace Toolbars {
 
-class ToolbarsFace {
+// A document's own toolbar set, as the document's properties show and
+// keep it: whether it carries one, and writing the present layout into it
+// (an empty set when include is false).
+class DocumentToolbarSet {
  public:
-  virtual ~ToolbarsFace() = default;
+  virtual ~DocumentToolbarSet() = default;
+  virtual bool DocContainsToolbarInfo(int16_t doc) = 0;
+  virtual void SaveTBToDoc(int16_t doc, bool include) = 0;
+};
+
+class ToolbarsFace : public Options::OptionsToolbars {
+ public:
+  ~ToolbarsFace() override = default;
   // The main window's load: the user's bars built (and the recent files
   // and right-button settings loaded).
   virtual void InitToolbars() = 0;
-  virtual void ApplyToolbarLayout(bool save) = 0;
-  virtual void SetTBDirty(int bar) = 0;
+  // The bars' names, a bar to build again and the layout applied again
+  // are Options::OptionsToolbars'.
+
   // The command bar's main menu shown or hidden, except that it stays
   // while no bar shows: it is the way back to them.
   virtual void ToggleMainMenu() = 0;
-  virtual std::string ToolbarName(int bar) = 0;
   virtual void CustomizeToolbars() = 0;
   virtual void CustomizeRightMouseButton() = 0;
   virtual void ApplyToolbarSet(const std::string& name) = 0;

@@ -71,11 +71,18 @@ VocabularyFrame& VocabularyLists::Frame() { return *ports_.frame; }
 void VocabularyLists::SetOpenSearchDialog(frmVocabularySearch* dialog, frmVocabularySearch* was) {
   if (was == nullptr || openSearch_ == was) openSearch_ = dialog;
 }
-void VocabularyLists::vocabularyBookmark(int32_t markNum) {
+void VocabularyLists::Bookmark(int32_t markNum) {
   if (openSearch_) openSearch_->vocabularyBookmark(markNum);
 }
-void VocabularyLists::vocabularySpeechStopped() {
+void VocabularyLists::SpeechStopped() {
   if (openSearch_) openSearch_->vocabularySpeechStopped();
+}
+std::string VocabularyLists::WordChoice(const std::string& word, const std::string& listName,
+                                        int32_t top, int32_t lineHeight, int32_t left) {
+  return zt::GuardValue("frmVocabularySearch.wordChoiceDlg", std::string(), [&] {
+    frmVocabularySearch dialog(*this);
+    return dialog.wordChoiceDlg(word, listName, top, lineHeight, left);
+  });
 }
 VocabularyDocuments& VocabularyLists::Documents() { return *ports_.documents; }
 ListMenus& VocabularyLists::Menus() { return *ports_.menus; }

@@ -7,13 +7,15 @@
 // onto the Highlight and Find menus, asked by the prediction window for a
 // word's colour, help text and list, and highlighting every word of a
 // list in the active document.  A load with menusOnly touches no engine;
-// a full load happens once, until everything is unloaded again.  UI
-// thread only.
+// a full load happens once, until everything is unloaded again.  The
+// speech of the open Vocabulary dialog reports back here.  UI thread only.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/frameface/speaker.h"
+#include "app/prediction/predictionports.h"
 #include "app/vocabulary/registry.h"
 #include "app/vocabulary/vocabularyports.h"
 
@@ -30,7 +32,7 @@ struct RefusedList {
   std::string problem;
 };
 
-class VocabularyLists {
+class VocabularyLists final : public WPModule::PredictionVocabulary, public app::SpeechListener {
  public:
   // Every port is needed (a missing one is error 5).
   explicit VocabularyLists(VocabularyPorts ports);
@@ -41,20 +43,23 @@ class VocabularyLists {
   bool ListsLoaded() const { return listsLoaded_; }
   const VocabularyListInfo* Find(const std::string& name) const;
 
-  void VLLoadLists(bool menusOnly);
-  void VLUnloadAll();
+  void VLLoadLists(bool menusOnly) override;
+  void VLUnloadAll() override;
   // Menus and table emptied, every list dropped from the engine.
   void DropAll();
   void VLEnableHighlightMenu(bool enable);
 
   // Of the first list marked for the prediction window that holds the word.
-  std::string VLWordPredictionHelpString(const std::string& word);
-  int16_t VLWordPredictionColor(const std::string& word);
-  std::string VLWordPredictionHelpListName(const std::string& word);
+  std::string VLWordPredictionHelpString(const std::string& word) override;
+  int16_t VLWordPredictionColor(const std::string& word) override;
+  std::string VLWordPredictionHelpListName(const std::string& word) override;
+  // The list's word-choice pop-up below (or above) a line; the word taken.
+  std::string WordChoice(const std::string& word, const std::string& listName, int32_t top,
+                         int32_t lineHeight, int32_t left) override;
 
   bool SpellVocabularyWords() const { return spellWords_; }
   bool ReadVocabularyWordHelp() const { return readHelp_; }
-  bool WPReadVocabularyWordHelp() const { return wpReadHelp_; }
+  bool WPReadVocabularyWordHelp() const override { return wpReadHelp_; }
 
   // "VLHighlight_" + a list name.
   void VLHighlightMenuClick(const std::string& menuID);
@@ -67,8 +72,8 @@ class VocabularyLists {
   // end through these; nothing happens without one.  A dialog sets itself
   // while it lives (was: the dialog it replaces, null for any).
   void SetOpenSearchDialog(frmVocabularySearch* dialog, frmVocabularySearch* was);
-  void vocabularyBookmark(int32_t markNum);
-  void vocabularySpeechStopped();
+  void Bookmark(int32_t markNum) override;
+  void SpeechStopped() override;
 
   ListRegistry& Registry() { return registry_; }
   VocabularyPorts& Ports() { return ports_; }

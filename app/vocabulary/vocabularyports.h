@@ -102,7 +102,7 @@ class VocabularyFrame {
   // reading language; stops all speech.
   virtual void SpeakMarked(const std::string& text) = 0;
   // The marks and end of a text SpeakMarked spoke come back to the open
-  // dialog (VocabularyLists::vocabularyBookmark), which follows them while
+  // dialog (VocabularyLists::Bookmark), which follows them while
   // it speaks.
   virtual void ShutUpAll() = 0;
   // The active voice's letter-by-letter form of a word; whether that voice

@@ -18,6 +18,7 @@
 #include "app/docwindow/data/annotationtables.h"
 #include "app/voicenotes/framevoicenotes.h"
 #include "app/voicenotes/frmwav.h"
+#include "app/voicenotes/windowvoicenotes.h"
 #include "controls/pageimage/picture.h"
 
 namespace ATX45Lib {
@@ -127,8 +128,9 @@ class VoiceNotePorts {
   virtual void SetBookmarksAlphabetical(bool on) = 0;
 };
 
-// The voice notes answer the frame and their own commands themselves.
-class VoiceNotes final : public FrameVoiceNotes {
+// The voice notes answer the frame, the document windows and their own
+// commands themselves.
+class VoiceNotes final : public FrameVoiceNotes, public WindowVoiceNotes {
  public:
   // Both outlive this object.
   VoiceNotes(VoiceNotePorts& ports, RecorderPorts& recorder);
@@ -157,16 +159,16 @@ class VoiceNotes final : public FrameVoiceNotes {
   // The selected voice note (-1: none).
   int32_t Selected() const { return selected_; }
   int32_t SelectedVoiceNote() override { return selected_; }
-  void SetSelected(int32_t id) { selected_ = id; }
-  void SelectSound(int16_t doc, int32_t id, bool selected);
-  void PlayOrEditSoundAnnotation(int16_t doc, int32_t id);
-  int32_t GetSoundNumFromID(int16_t doc, int32_t id);
-  void SelectSoundInText(int16_t doc, int32_t id);
-  bool SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top);
-  int32_t SoundAtXY(int16_t doc, int32_t x, int32_t y);
-  int32_t BookmarkAtXY(int16_t doc, int32_t x, int32_t y);
-  void OpenClickedBookmark(int16_t doc, int32_t clicked);
-  void ResetBookmarkCache(int16_t doc);
+  void SetSelected(int32_t id) override { selected_ = id; }
+  void SelectSound(int16_t doc, int32_t id, bool selected) override;
+  void PlayOrEditSoundAnnotation(int16_t doc, int32_t id) override;
+  int32_t GetSoundNumFromID(int16_t doc, int32_t id) override;
+  void SelectSoundInText(int16_t doc, int32_t id) override;
+  bool SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) override;
+  int32_t SoundAtXY(int16_t doc, int32_t x, int32_t y) override;
+  int32_t BookmarkAtXY(int16_t doc, int32_t x, int32_t y) override;
+  void OpenClickedBookmark(int16_t doc, int32_t clicked) override;
+  void ResetBookmarkCache(int16_t doc) override;
   // The Bookmarks list of the page, opened at its first entry.
   void ShowBookmarks(int16_t doc) override { OpenClickedBookmark(doc, 0); }
   // The page's voice-note anchors and bookmark icons drawn again.

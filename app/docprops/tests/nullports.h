@@ -17,9 +17,17 @@
 #include "app/docprops/printing.h"
 #include "app/docprops/printports.h"
 #include "app/frameface/messagebox.h"
+#include "app/toolbars/toolbarsface.h"
 #include "platform/forms/form.h"
 
 namespace DocProps {
+
+// No document carries a toolbar set of its own.
+class NullDocumentToolbarSet : public Toolbars::DocumentToolbarSet {
+ public:
+  bool DocContainsToolbarInfo(int16_t) override { return false; }
+  void SaveTBToDoc(int16_t, bool) override {}
+};
 
 class NullDocPropsPorts : public DocPropsPorts {
  public:
@@ -32,8 +40,6 @@ class NullDocPropsPorts : public DocPropsPorts {
   void ClearStatusText() override {}
   void ShowHelpTopic(const std::string&) override {}
   void RefreshState() override {}
-  bool DocContainsToolbarInfo(int16_t) override { return false; }
-  void SaveTBToDoc(int16_t, bool) override {}
   // The page box's own rule: a page before the first numbered one shows
   // its place in brackets.
   std::string PageBoxText(int32_t page, int32_t offset) override {
@@ -96,18 +102,23 @@ class NullPrintPorts : public PrintPorts {
   std::vector<std::string> Printers() override { return {}; }
   std::string PrinterInformation(const std::string&) override { return {}; }
   bool ChoosePrinter(std::string&, std::string&) override { return false; }
-  std::string AskPdfFile(int16_t) override { return {}; }
-  bool PrintImageDocument(int16_t, const Target&, const ImagePrintRequest&) override { return false; }
-  bool PrintTextDocument(int16_t, const Target&, bool, int16_t) override { return false; }
-  bool PrintAllNotes(int16_t, const Target&, bool, int32_t, int32_t, int16_t) override { return false; }
-  bool PrintHighlights(int16_t, const Target&, bool, int32_t, int32_t, int16_t) override { return false; }
-  std::string PrintFailure() override { return {}; }
   void ShowHighlightOptions() override {}
   void LetEventsRun() override {}
 
  private:
   app::Documents& docs_;
   app::Dialogs dialogs_;  // standing alone
+};
+
+// Routines that print nothing.
+class NullPrintRoutines : public PrintRoutines {
+ public:
+  std::string AskPdfFile(int16_t) override { return {}; }
+  bool PrintImageDocument(int16_t, const Target&, const ImagePrintRequest&) override { return false; }
+  bool PrintTextDocument(int16_t, const Target&, bool, int16_t) override { return false; }
+  bool PrintAllNotes(int16_t, const Target&, bool, int32_t, int32_t, int16_t) override { return false; }
+  bool PrintHighlights(int16_t, const Target&, bool, int32_t, int32_t, int16_t) override { return false; }
+  std::string Failure() override { return {}; }
 };
 
 // Pages without stored pictures, marks or notes.  The print control is

@@ -112,7 +112,8 @@ struct FakeReading : docwindow::NullWindowReadingPorts {
   }
 };
 
-struct FakeHighlights : docwindow::NullWindowHighlightPorts {
+// The highlights and the voice notes the windows meet.
+struct FakeHighlights : docwindow::NullWindowHighlightPorts, docwindow::NullWindowVoiceNotes {
   Log& log;
   explicit FakeHighlights(Log& l) : log(l) {}
   bool highlighter = false;
@@ -124,8 +125,8 @@ struct FakeHighlights : docwindow::NullWindowHighlightPorts {
   void RefreshImageHighlights(int16_t) override { log.push_back("RefreshImageHighlights"); }
   bool ExtractionRunning() override { return extract; }
   bool VocabularyHighlightRunning() override { return vocabulary; }
-  int32_t SelectedSoundId() override { return sound; }
-  void SetSelectedSoundId(int32_t id) override { sound = id; }
+  int32_t SelectedVoiceNote() override { return sound; }
+  void SetSelected(int32_t id) override { sound = id; }
   void SelectSound(int16_t, int32_t id, bool) override { log.push_back(Call("SelectSound", {id})); }
   bool SoundAnchorCorner(int16_t, int32_t, int32_t& l, int32_t& t) override {
     l = soundCorner.first, t = soundCorner.second;
@@ -229,7 +230,8 @@ struct CommandBar {
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))};
 };
 
-struct FakeSpelling : docwindow::NullWindowSpellingPorts {
+// Spelling and word prediction, their calls in one log.
+struct FakeSpelling : docwindow::NullWindowSpellingPorts, docwindow::NullWindowPredictionPorts {
   bool running = false;
   bool prediction = false;
   int dropped = 0;  // the character word prediction takes away
@@ -240,7 +242,7 @@ struct FakeSpelling : docwindow::NullWindowSpellingPorts {
     calls.push_back("WPKeyPressed " + std::to_string(character));
     if (character == dropped) character = 0;
   }
-  void AutoSpellStartDocument(int16_t doc) override {
+  void autoSpellStartDocument(int16_t doc) override {
     calls.push_back("AutoSpellStartDocument " + std::to_string(doc));
   }
   // A note's key that word prediction takes (0: none).
@@ -291,9 +293,11 @@ struct Fakes {
     s.pageView = &pageView;
     s.reading = &reading;
     s.highlight = &highlights;
+    s.voiceNotes = &highlights;
     s.notes = &notes;
     s.ocr = &ocr;
     s.spelling = &spelling;
+    s.prediction = &spelling;
     s.writing = &writing;
     s.documents = &documents;
     s.annotationKinds = Docuvant::MakeAnnotationKinds();

@@ -162,7 +162,7 @@ TEST_F(ChildDocTest, APictureAndARichTextOpenInWindows) {
   EXPECT_TRUE(page.IsDisplayingPicture());
   EXPECT_EQ(page.CurrentArrangement(), Arrangement::kFullImage);
   EXPECT_TRUE(page.PageShown());
-  EXPECT_EQ(page.ImageWidth(), 400);
+  EXPECT_EQ(page.Page().ImageWidth(), 400);
   EXPECT_EQ(page.Caption(), "page.tif");
   EXPECT_TRUE(fakes.Saw("Label Page"));
 
@@ -170,9 +170,9 @@ TEST_F(ChildDocTest, APictureAndARichTextOpenInWindows) {
   EXPECT_NE(&text, &page);
   EXPECT_TRUE(text.IsDisplayingText());
   EXPECT_EQ(text.CurrentArrangement(), Arrangement::kText);
-  EXPECT_TRUE(text.TextBox1().Visible());
+  EXPECT_TRUE(text.Text().TextBox1().Visible());
   EXPECT_FALSE(text.PageShown());
-  EXPECT_NE(text.TextBox1().Text().find("Once upon a time"), std::string::npos);
+  EXPECT_NE(text.Text().TextBox1().Text().find("Once upon a time"), std::string::npos);
   EXPECT_EQ(text.Caption(), "essay.rtf");
   EXPECT_EQ(text.GetMyCaptionName(), "essay.rtf");
 }
@@ -190,7 +190,7 @@ TEST_F(ChildDocTest, AnOpenedDocumentHasTheFocus) {
   windows = std::make_unique<DocumentWindows>(*neighbours, &face);
   frmChildDoc& text = Open(Rtf("keys.rtf", "Type here"));
   zt::forms::Runtime::DoEvents();
-  EXPECT_TRUE(text.TextBox1().HasFocus());
+  EXPECT_TRUE(text.Text().TextBox1().HasFocus());
   text.MarkClean();
   EXPECT_TRUE(windows->CloseDocument(text.DocTag()));
   zt::forms::Runtime::DoEvents();
@@ -200,7 +200,7 @@ TEST_F(ChildDocTest, AnOpenedDocumentHasTheFocus) {
   EXPECT_TRUE(page.Visible());
   EXPECT_TRUE(page.PageShown());
   EXPECT_TRUE(page.ImageControl().Window()->HasFocus());
-  EXPECT_FALSE(page.TextBox1().HasFocus());
+  EXPECT_FALSE(page.Text().TextBox1().HasFocus());
   // The window's next layout (its activation lays it out again) leaves the
   // page where it is: it is not hidden meanwhile, which took its focus.
   page.SizeDocControls();
@@ -519,16 +519,16 @@ TEST_F(ChildDocTest, PictureAndTextZoom) {
   frmChildDoc& text = Open(txt);
   ASSERT_TRUE(text.Model()->FormFileIsASCIIText());
   text.ZoomDocument(150);
-  text.TextBox1().SetSelStart(0);
-  text.TextBox1().SetSelLength(5);
-  EXPECT_EQ(text.TextBox1().FontSize(), 15);
+  text.Text().TextBox1().SetSelStart(0);
+  text.Text().TextBox1().SetSelLength(5);
+  EXPECT_EQ(text.Text().TextBox1().FontSize(), 15);
   text.ZoomDocument(50);
   EXPECT_EQ(notices.texts.back(), "Minimum zoom of 80% exceeded, zoom will be set to 80%.");
   EXPECT_EQ(notices.seen.back().prompt, std::optional<std::string>("")) << "the box's own spoken hint";
   EXPECT_EQ(text.DocZoomPercent, 80);
-  text.TextBox1().SetSelStart(0);
-  text.TextBox1().SetSelLength(5);
-  EXPECT_EQ(text.TextBox1().FontSize(), 8);
+  text.Text().TextBox1().SetSelStart(0);
+  text.Text().TextBox1().SetSelLength(5);
+  EXPECT_EQ(text.Text().TextBox1().FontSize(), 8);
 }
 
 // Cut, Copy and Paste of a text document go through the system
@@ -549,8 +549,8 @@ TEST_F(ChildDocTest, StoredTextSettingsReachTheOpenTextWindows) {
     box.SetSelLength(length);
     return box.FontName();
   };
-  ATX45Lib::ATX45& richBox = rich.TextBox();
-  ATX45Lib::ATX45& plainBox = plain.TextBox();
+  ATX45Lib::ATX45& richBox = rich.Text().TextBox();
+  ATX45Lib::ATX45& plainBox = plain.Text().TextBox();
   richBox.SetSelStart(0);
   richBox.SetSelLength(4);  // "rich"
 
@@ -583,7 +583,7 @@ TEST_F(ChildDocTest, CutCopyAndPasteOfATextDocument) {
   zt::testing::WriteFile(txt, "plain words\n");
   frmChildDoc& w = Open(txt);
   w.Model()->DocEditingEnabled = true;
-  ATX45Lib::ATX45& box = w.TextBox();
+  ATX45Lib::ATX45& box = w.Text().TextBox();
   auto select = [&](int32_t start, int32_t length) {
     box.SetSelStart(start);
     box.SetSelLength(length);
@@ -755,13 +755,13 @@ TEST_F(ChildDocTest, CopyOnAPageImageKeepsItsLineBreaksWhenTheUserAsks) {
 // The rectangle taken away takes the fills it offered with it.
 TEST_F(ChildDocTest, DeletingTheRectangleGreysTheFills) {
   frmChildDoc& page = Open(Tiff("fill.tif"));
-  page.DrawRubberBand({10, 10, 60, 40});
-  ASSERT_TRUE(page.HasRubberBand());
+  page.Page().DrawRubberBand({10, 10, 60, 40});
+  ASSERT_TRUE(page.Page().HasRubberBand());
   auto black = fakes.commandBar.bar.Tools().Find("mnuImageFillBlack");
   ASSERT_NE(black, nullptr);
   black->SetEnabled(true);
-  page.DeleteRubberBand();
-  EXPECT_FALSE(page.HasRubberBand());
+  page.Page().DeleteRubberBand();
+  EXPECT_FALSE(page.Page().HasRubberBand());
   EXPECT_FALSE(black->Enabled());
 }
 
@@ -859,22 +859,22 @@ TEST_F(ChildDocTest, SplitWindowAndSeparatorDrag) {
   w.Model()->SubDocumentType = 2;
   w.SizeDocControls();
   EXPECT_EQ(w.CurrentArrangement(), Arrangement::kSplitImage);
-  EXPECT_TRUE(w.TextBox2().Visible());
+  EXPECT_TRUE(w.Text().TextBox2().Visible());
   EXPECT_TRUE(w.lnNoteSep().Visible());
   EXPECT_TRUE(w.imgClose().Visible());
-  EXPECT_EQ(&w.TextBox(), &w.TextBox2());
+  EXPECT_EQ(&w.Text().TextBox(), &w.Text().TextBox2());
   EXPECT_EQ(w.lnNoteSep().GetCursorShape(), zt::forms::CursorShape::SizeNS) << "the line shows it can be dragged";
-  const int32_t y = w.TextBox2().Top() - 30;
+  const int32_t y = w.Text().TextBox2().Top() - 30;
   w.FormMouseDown(1, 100, y);
   EXPECT_TRUE(neighbours->State().separatorDragging);
   w.FormMouseMove(1, 100, y - 1200);
   w.FormMouseUp(1, 100, y - 1200);
   EXPECT_NEAR(w.NoteRatio, (1470 + 1200) / 6000.0, 0.01);
-  EXPECT_EQ(w.TextBox2().Top(), 4530 - 1200);
+  EXPECT_EQ(w.Text().TextBox2().Top(), 4530 - 1200);
   // A resize keeps the ratio.
   w.Resize(9000, 8000);
   w.SizeDocControls();
-  EXPECT_NEAR(w.TextBox2().Height() / 8000.0, w.NoteRatio, 0.01);
+  EXPECT_NEAR(w.Text().TextBox2().Height() / 8000.0, w.NoteRatio, 0.01);
 }
 
 // A page window makes its lower box only when the split needs it, and
@@ -891,18 +891,18 @@ TEST_F(ChildDocTest, TheLowerBoxIsMadeWhenASplitNeedsItAsItWouldHaveBeen) {
   w.Resize(9000, 6000);
   w.SizeDocControls();
   EXPECT_EQ(w.FindControl("TextBox2"), nullptr) << "an open page makes no lower box";
-  w.SetPointerOnAll(11);
-  w.SetBoxesWriteProtect(ATX45Lib::kReadOnly);
+  w.Page().SetPointerOnAll(11);
+  w.Text().SetBoxesWriteProtect(ATX45Lib::kReadOnly);
   EXPECT_EQ(w.FindControl("TextBox2"), nullptr) << "nor does protecting the boxes";
   app::Settings.FontName = "Liberation Sans";  // after the window took its defaults
   w.Model()->IsSubDocument = true;
   w.Model()->SubDocumentType = 2;
   w.SizeDocControls();
   ASSERT_NE(w.FindControl("TextBox2"), nullptr);
-  ATX45Lib::ATX45& upper = w.TextBox1();
-  ATX45Lib::ATX45& lower = w.TextBox2();
+  ATX45Lib::ATX45& upper = w.Text().TextBox1();
+  ATX45Lib::ATX45& lower = w.Text().TextBox2();
   EXPECT_TRUE(lower.Visible());
-  EXPECT_EQ(&w.TextBox(), &lower);
+  EXPECT_EQ(&w.Text().TextBox(), &lower);
   EXPECT_EQ(lower.FontName(), "DejaVu Serif");
   EXPECT_EQ(lower.FontSize(), 15);
   EXPECT_EQ(lower.FontBold(), upper.FontBold());
@@ -925,7 +925,7 @@ TEST_F(ChildDocTest, TheLeftMarginDraggedPastTheRightStaysAThousandTwipsShort) {
   essay.Resize(9000, 5000);
   essay.SizeDocControls();
   ASSERT_TRUE(essay.pctRuler().Visible());
-  ATX45Lib::ATX45& box = essay.TextBox1();
+  ATX45Lib::ATX45& box = essay.Text().TextBox1();
   const int32_t width = box.DocWidth() > 0 ? box.DocWidth() : box.Width();
   const int32_t right = width - std::max(0, box.RightIndent());
   essay.Model()->ContainsComplexText = false;
@@ -945,8 +945,8 @@ TEST_F(ChildDocTest, TheTipOfTheDayWindowShowsNoRuler) {
   tip.Model()->FormFileIsTipFile = true;
   tip.SizeDocControls();
   EXPECT_EQ(tip.RulerHeight(), 0);
-  EXPECT_EQ(tip.TextBox1().Top(), 0);
-  EXPECT_EQ(tip.TextBox1().Height(), tip.Height());
+  EXPECT_EQ(tip.Text().TextBox1().Top(), 0);
+  EXPECT_EQ(tip.Text().TextBox1().Height(), tip.Height());
 }
 
 TEST_F(ChildDocTest, ADictionaryWindowShowsItsPageOverTheWholeWindow) {
@@ -957,7 +957,7 @@ TEST_F(ChildDocTest, ADictionaryWindowShowsItsPageOverTheWholeWindow) {
   w.SetDictionaryPage(&page);
   EXPECT_EQ(w.CurrentArrangement(), Arrangement::kDictionaryHelp);
   EXPECT_TRUE(page.Visible());
-  EXPECT_FALSE(w.TextBox1().Visible());
+  EXPECT_FALSE(w.Text().TextBox1().Visible());
   EXPECT_EQ(page.Width(), w.Width());
   EXPECT_EQ(page.Height(), w.Height());
   w.Resize(6000, 4000);
@@ -992,7 +992,7 @@ std::string Shown(frmChildDoc& w) {
   int32_t a = 0, b = 0;
   w.ImageControl().GetPixelColor(6, 0, a);
   w.ImageControl().GetPixelColor(7, 0, b);
-  return std::to_string(w.ImageWidth()) + (a == 0 ? "#" : ".") + (b == 0 ? "#" : ".");
+  return std::to_string(w.Page().ImageWidth()) + (a == 0 ? "#" : ".") + (b == 0 ? "#" : ".");
 }
 
 // A page turn shows the page turned to and asks for its paint, whether it

@@ -99,16 +99,12 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   bool HighlighterActive() override { return false; }
   int32_t CurrentHighlighterColor() override { return 14; }
   bool HighlighterCircle() override { return false; }
-  int32_t SelectedSoundId() override { return -1; }
-  void SetSelectedSoundId(int32_t) override {}
   void CancelHighlighter(int16_t) override {}
   void DoHighlight(int16_t, int32_t, bool) override {}
   int32_t NoteAnchorFrom(int16_t, int32_t, bool, int16_t&) override { return -1; }
   int32_t SoundAnchorFrom(int16_t, int32_t, bool, int16_t&) override { return -1; }
   bool IsFootnoteWindow(int16_t) override { return false; }
   bool AnnotationAtPosition(int32_t, int16_t) override { return false; }
-  void OpenClickedBookmark(int16_t, int32_t) override {}
-  void ResetBookmarkCache(int16_t) override {}
   bool ExtractionRunning() override { return false; }
   bool VocabularyHighlightRunning() override { return false; }
   bool FindObjectActive() override { return false; }
@@ -119,6 +115,12 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   bool ConfirmRotateLoss(int16_t) override { return true; }
   bool RefuseIfPageMarked(int16_t) override { return false; }
   bool ConfirmLoseLangTags(int16_t) override { return true; }
+};
+
+class NullWindowVoiceNotes : public SoundModule::WindowVoiceNotes {
+ public:
+  int32_t SelectedVoiceNote() override { return -1; }
+  void SetSelected(int32_t) override {}
   void SelectSound(int16_t, int32_t, bool) override {}
   void PlayOrEditSoundAnnotation(int16_t, int32_t) override {}
   int32_t GetSoundNumFromID(int16_t, int32_t) override { return -1; }
@@ -126,6 +128,8 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   bool SoundAnchorCorner(int16_t, int32_t, int32_t&, int32_t&) override { return false; }
   int32_t SoundAtXY(int16_t, int32_t, int32_t) override { return -1; }
   int32_t BookmarkAtXY(int16_t, int32_t, int32_t) override { return -1; }
+  void OpenClickedBookmark(int16_t, int32_t) override {}
+  void ResetBookmarkCache(int16_t) override {}
 };
 
 class NullWindowNotesPorts : public WindowNotesPorts {
@@ -216,6 +220,17 @@ class NullWindowOcrPorts : public WindowOcrPorts {
 class NullWindowSpellingPorts : public WindowSpellingPorts {
  public:
   bool IsSpellCheckRunning() override { return false; }
+  void autoSpellQueueCheck(int16_t) override {}
+  void autoSpellStartDocument(int16_t) override {}
+  void WindowCaretMoved(int16_t) override {}
+  void WindowKeyUp(int16_t, int) override {}
+  void WindowLostFocus(int16_t, int32_t) override {}
+  void WindowRecheckRange(int16_t, int32_t, int32_t) override {}
+  void WindowRecheckWordKeepSel(int16_t, int32_t) override {}
+};
+
+class NullWindowPredictionPorts : public WindowPredictionPorts {
+ public:
   bool WordPredictionOn() override { return false; }
   void WPClearDialog(int16_t) override {}
   bool WPKeyDown(int, int) override { return false; }
@@ -226,13 +241,6 @@ class NullWindowSpellingPorts : public WindowSpellingPorts {
   bool WPNoteKeyDown(int, int, const std::shared_ptr<Docuvant::CAnnotationBase>&) override { return false; }
   void WPNoteKeyPressed(int&, const std::shared_ptr<Docuvant::CAnnotationBase>&) override {}
   void WPNoteCaretMoved(const std::shared_ptr<Docuvant::CAnnotationBase>&) override {}
-  void AutoSpellQueueCheck(int16_t) override {}
-  void AutoSpellStartDocument(int16_t) override {}
-  void AutoSpellCaretMoved(int16_t) override {}
-  void AutoSpellKeyUp(int16_t, int) override {}
-  void AutoSpellLostFocus(int16_t, int32_t) override {}
-  void AutoSpellRecheckRange(int16_t, int32_t, int32_t) override {}
-  void AutoSpellRecheckWordKeepSel(int16_t, int32_t) override {}
 };
 
 class NullWindowToolbarsPorts : public WindowToolbarsPorts {
@@ -307,8 +315,10 @@ struct NullDocWindowPortSet {
   NullWindowReadingPorts reading;
   NullWindowHighlightPorts highlight;
   NullWindowNotesPorts notes;
+  NullWindowVoiceNotes voiceNotes;
   NullWindowOcrPorts ocr;
   NullWindowSpellingPorts spelling;
+  NullWindowPredictionPorts prediction;
   NullWindowToolbarsPorts toolbars;
   NullWindowOnlinePorts online;
   NullWindowWritingPorts writing;
@@ -325,8 +335,10 @@ struct NullDocWindowPortSet {
     if (!s.reading) s.reading = &reading;
     if (!s.highlight) s.highlight = &highlight;
     if (!s.notes) s.notes = &notes;
+    if (!s.voiceNotes) s.voiceNotes = &voiceNotes;
     if (!s.ocr) s.ocr = &ocr;
     if (!s.spelling) s.spelling = &spelling;
+    if (!s.prediction) s.prediction = &prediction;
     if (!s.toolbars) s.toolbars = &toolbars;
     if (!s.online) s.online = &online;
     if (!s.writing) s.writing = &writing;

@@ -461,14 +461,15 @@ class FakeToolbars : public Toolbars::ToolbarsFace {
   Log& log_;
 };
 
-class FakeNetwork : public NetworkModule::FrameNetwork {
+// The classroom client and mail.
+class FakeNetwork : public NetworkModule::FrameNetwork, public NetworkModule::FrameMail {
  public:
   explicit FakeNetwork(Log& log) : log_(log) {}
-  bool IsConnectedToServer() override { return connected; }
-  bool IsServerLost() override { return lost; }
+  bool IsConnectedToServer() const override { return connected; }
+  bool IsServerLost() const override { return lost; }
   bool GetNetworkAccountListOption() override { return showAccountList; }
   void GetServerRequests() override { log_.push_back("NetworkModule.GetServerRequests"); }
-  void LogOffOfServer() override { log_.push_back("NetworkModule.LogOffOfServer"); }
+  void LogOffOfServer(bool) override { log_.push_back("NetworkModule.LogOffOfServer"); }
   bool MailAvailable() override { return mail; }
   void SendMail(bool asAttachment) override {
     log_.push_back(std::string("frmMAPI.SendMail ") + (asAttachment ? "attached" : "text"));
@@ -515,18 +516,19 @@ class FakeOnline : public Online::FrameOnline {
   void MagazineSearch() override { log_.push_back("frmOnlMagSearch"); }
   void News() override { log_.push_back("Online.News"); }
   void Updates() override { log_.push_back("Online.Updates"); }
-  void ReferenceLookup() override { log_.push_back("frmLexiqua"); }
-  void ReferenceHistory() override { log_.push_back("frmLexiquaHistory"); }
   bool OfferDownloadedFiles() override {
     log_.push_back("Online.OfferDownloadedFiles");
     return offerTaken;
   }
-  bool IsFetching() override { return fetching; }
+  bool IsFetching() const override { return fetching; }
   void CancelAllFetches() override {
     log_.push_back("Online.CancelAllFetches");
     fetching = false;
   }
-  void InstallPendingPatch() override { log_.push_back("Online.InstallPendingPatch"); }
+  int32_t InstallPendingPatch() override {
+    log_.push_back("Online.InstallPendingPatch");
+    return -1;
+  }
   bool offerTaken = false;
   bool fetching = false;
 

@@ -15,6 +15,7 @@ class NetworkFrameTest : public testing::FrameFixture {
   void SetUp() override {
     FrameFixture::SetUp();
     fakes.neighbours.network = &network;
+    fakes.neighbours.mail = &network;
   }
   bool Ran(const std::string& line) const { return std::count(ran.begin(), ran.end(), line) > 0; }
   testing::FakeNetwork network{fakes.log};

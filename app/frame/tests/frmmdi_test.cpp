@@ -278,6 +278,7 @@ class MainFrameCloseTest : public MainFrameTest {
     MainFrameTest::SetUp();
     fakes.neighbours.web = &web;
     fakes.neighbours.network = &network;
+    fakes.neighbours.mail = &network;
   }
   // The frame shown, its user's usage log on (the load reads the settings).
   frmMDI& Shown() {

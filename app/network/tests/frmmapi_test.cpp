@@ -180,7 +180,7 @@ TEST(frmMAPI, MailIsAvailableWithTheMailProgramAndAWriterOfMessages) {
     NetworkModule::MailPorts ports;
     ports.mailProgram = c.program;
     ports.mailClient = [&] { return c.writer; };
-    EXPECT_EQ(frmMAPI(ports).MAPIInit(), c.available) << c.program << " " << c.writer;
+    EXPECT_EQ(frmMAPI(ports).MailAvailable(), c.available) << c.program << " " << c.writer;
   }
 }
 
@@ -201,10 +201,10 @@ TEST(frmMAPI, TheDesktopIsAskedOnlyWhenTheAnswerIs) {
   };
   frmMAPI mail(ports);
   EXPECT_EQ(asked, 0);
-  EXPECT_TRUE(mail.MAPIInit());
+  EXPECT_TRUE(mail.MailAvailable());
   EXPECT_EQ(asked, 1);
   writer = false;
-  EXPECT_FALSE(mail.MAPIInit());
+  EXPECT_FALSE(mail.MailAvailable());
   EXPECT_EQ(asked, 2);
   EXPECT_TRUE(onCaller);
 }

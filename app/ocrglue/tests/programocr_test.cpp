@@ -200,7 +200,7 @@ TEST_F(ProgramOcrTest, APictureOpenedIsRecognisedIntoItsWindow) {
     ASSERT_TRUE(RunAsTheProgram(
         [&] { return w->Data()->Fields.NumOcrPage > 0 && !parts_->ocr.QueueBusy(); }, 60000));
     EXPECT_TRUE(parts_->docs.Doc(tag)->CurrentPage()->ContainsOCRInfo());
-    EXPECT_EQ(w->Displaying150DPIColor(), c.colour);
+    EXPECT_EQ(w->Page().Displaying150DPIColor(), c.colour);
 
     const Reading::ReadingPage page = ocrglue::ReadingPageOf(*w);
     ASSERT_TRUE(page.recognised);

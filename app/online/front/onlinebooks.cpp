@@ -521,7 +521,7 @@ void OnlineBooks::RunSearch(int kind) {
   }
 }
 
-void OnlineBooks::mnuOnlSearch_Click() {
+void OnlineBooks::OnlineSearch() {
   zt::Guard("mnuOnlSearch_Click", [this] {
     request_.Kind = OnlineSearchRequest::kBooks;
     request_.FirstIsTitle = false;
@@ -534,7 +534,7 @@ void OnlineBooks::mnuOnlSearch_Click() {
   });
 }
 
-void OnlineBooks::mnuOnlMagSearch_Click() {
+void OnlineBooks::MagazineSearch() {
   zt::Guard("mnuOnlMagSearch_Click", [this] {
     request_.Kind = OnlineSearchRequest::kMagazines;
     request_.FirstIsTitle = false;
@@ -557,7 +557,7 @@ std::string Today() {
 }
 }  // namespace
 
-void OnlineBooks::mnuOnlNews_Click() {
+void OnlineBooks::News() {
   zt::Guard("mnuOnlNews_Click", [this] {
     std::string last = GetLastNewsDate();
     request_.Kind = OnlineSearchRequest::kNews;
@@ -578,7 +578,7 @@ void OnlineBooks::mnuOnlNews_Click() {
   });
 }
 
-void OnlineBooks::mnuOnlUpdates_Click() {
+void OnlineBooks::Updates() {
   zt::Guard("mnuOnlUpdates_Click", [this] {
     const std::string& program = app::Paths.ProgramFolder;
     if (::access(program.c_str(), W_OK) != 0) {

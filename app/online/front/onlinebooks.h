@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/online/front/onlineface.h"
 #include "app/online/front/onlinemodule.h"
 
 namespace bibliant {
@@ -77,24 +78,24 @@ class SearchEventsReceiver {
                             std::string& password, bool& cancel) = 0;
 };
 
-class OnlineBooks {
+class OnlineBooks final : public FrameOnline {
  public:
   // modes, which enables the online commands, dialogs, the message box,
   // and prefs, which keep the sites' choices, outlive this object.
   OnlineBooks(OnlineBooksPorts ports, app::Modes& modes, app::Dialogs& dialogs,
               PrefFileModule::PrefFiles& prefs);
-  ~OnlineBooks();
+  ~OnlineBooks() override;
   OnlineBooks(const OnlineBooks&) = delete;
   OnlineBooks& operator=(const OnlineBooks&) = delete;
 
   // ---- the commands ----
-  void mnuOnlSearch_Click();
-  void mnuOnlMagSearch_Click();
-  void mnuOnlNews_Click();
-  void mnuOnlUpdates_Click();
+  void OnlineSearch() override;
+  void MagazineSearch() override;
+  void News() override;
+  void Updates() override;
   // File Open's offer of the files last downloaded: true when the user
   // took it (the files were opened).
-  bool OfferDownloadedFiles();
+  bool OfferDownloadedFiles() override;
 
   // ---- the module ----
   bibliant::CBibliantCtrl& Control();
@@ -118,8 +119,8 @@ class OnlineBooks {
   void AddToFetchQueue(BookPtr book);
   void StartNextFetch();
   void SetCurrentFetch(const BookPtr& book);
-  bool IsFetching() const { return currentFetch_.Fetching; }
-  void CancelAllFetches();
+  bool IsFetching() const override { return currentFetch_.Fetching; }
+  void CancelAllFetches() override;
   void EnableOnlineMenus(bool enable);
   void ShowNoDiscMessage();
   std::string GetLastNewsDate();
@@ -139,7 +140,7 @@ class OnlineBooks {
   // started on that update, which it checks and installs once the program
   // has gone.  Its process, -1 when there is no update or it did not start
   // (the program log says why).
-  int32_t InstallPendingPatch();
+  int32_t InstallPendingPatch() override;
   // The downloaded files not yet offered by File Open.
   const std::vector<std::string>& OnlineFileList() const { return onlineFiles_; }
   void AddToOnlineFileList(const std::string& path);

@@ -7,8 +7,9 @@
 
 namespace Online {
 
-void AddOnlineCommands(app::CommandRegistry& commands, FrameOnline& online,
-                       OnlineCommandPorts& ports) {
+void AddOnlineCommands(app::CommandRegistry& commands, FrameOnline& books,
+                       FrameReference& reference, OnlineCommandFrame& frame,
+                       OnlineCommandDocuments& documents) {
   using Cmd = app::CommandId;
   struct Row {
     Cmd id;
@@ -21,25 +22,26 @@ void AddOnlineCommands(app::CommandRegistry& commands, FrameOnline& online,
       {Cmd::mnuOnlUpdates, &FrameOnline::Updates},
   };
   for (const Row& r : rows)
-    commands.Add(r.id, [&online, &ports, r](const app::CommandCall&) {
-      ports.PrepareForCommand();
-      (online.*r.run)();
+    commands.Add(r.id, [&books, &frame, r](const app::CommandCall&) {
+      frame.PrepareForCommand();
+      (books.*r.run)();
     });
   // The reference window counts as a modal dialog while it shows, so the
   // keyboard layer leaves its keys to it (the page image would take the
   // arrows, Home and End typed into its topic).
   app::SpeechPorts& speech = commands.Speech();
-  commands.Add(Cmd::mnuLexiqua, [&online, &ports, &speech](const app::CommandCall&) {
-    ports.PrepareForCommand();
+  commands.Add(Cmd::mnuLexiqua, [&reference, &frame, &speech](const app::CommandCall&) {
+    frame.PrepareForCommand();
     speech.SpeakButtonName("Showing Lexiqua lookup dialog");
-    online.ReferenceLookup();
+    reference.ReferenceLookup();
   });
   // The history is the active document's.
-  commands.Add(Cmd::mnuLexiquaHistory, [&online, &ports, &speech](const app::CommandCall&) {
-    ports.PrepareForCommand();
-    if (ports.ActiveDocTag() <= 0) return;
+  commands.Add(Cmd::mnuLexiquaHistory,
+               [&reference, &frame, &documents, &speech](const app::CommandCall&) {
+    frame.PrepareForCommand();
+    if (documents.ActiveDocTag() <= 0) return;
     speech.SpeakButtonName("Showing Lexiqua history");
-    online.ReferenceHistory();
+    reference.ReferenceHistory();
   });
 }
 

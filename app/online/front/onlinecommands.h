@@ -15,21 +15,30 @@ class CommandRegistry;
 namespace Online {
 
 class FrameOnline;
+class FrameReference;
 
-// What the commands ask of the rest of the program.
-class OnlineCommandPorts {
+// What the commands ask of the frame.
+class OnlineCommandFrame {
  public:
-  virtual ~OnlineCommandPorts() = default;
-  // The active document, 0 or less when none is open.
-  virtual int16_t ActiveDocTag() = 0;
+  virtual ~OnlineCommandFrame() = default;
   // Before a command on the active document: the highlighter put down and
   // the page view brought up to date.
   virtual void PrepareForCommand() = 0;
 };
 
-// Adds the procedures; both outlive the registry's use of them.
-void AddOnlineCommands(app::CommandRegistry& commands, FrameOnline& online,
-                       OnlineCommandPorts& ports);
+// What the history asks of the open documents.
+class OnlineCommandDocuments {
+ public:
+  virtual ~OnlineCommandDocuments() = default;
+  // The active document, 0 or less when none is open.
+  virtual int16_t ActiveDocTag() = 0;
+};
+
+// Adds the procedures over the books, the reference, the frame and the
+// documents; all outlive the registry's use of them.
+void AddOnlineCommands(app::CommandRegistry& commands, FrameOnline& books,
+                       FrameReference& reference, OnlineCommandFrame& frame,
+                       OnlineCommandDocuments& documents);
 
 }  // namespace Online
 

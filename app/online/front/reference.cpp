@@ -91,7 +91,7 @@ frmLexiqua& OnlineReference::Window() {
   return *window_;
 }
 
-void OnlineReference::mnuLexiqua_Click() {
+void OnlineReference::ReferenceLookup() {
   zt::Guard("mnuLexiqua_Click", [this] {
     frmLexiqua& w = Window();
     {
@@ -104,7 +104,7 @@ void OnlineReference::mnuLexiqua_Click() {
   });
 }
 
-void OnlineReference::mnuLexiquaHistory_Click() {
+void OnlineReference::ReferenceHistory() {
   zt::Guard("mnuLexiquaHistory_Click", [this] {
     if (documents_.ActiveDocTag() <= 0) return;
     Control();

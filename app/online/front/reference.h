@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/online/front/onlineface.h"
 #include "app/online/front/onlinemodule.h"
 
 namespace ATX45Lib {
@@ -62,20 +63,20 @@ class ReferenceDocuments {
 // inside the font table: article text is never touched).
 std::string FixSystemFont(const std::string& rtf);
 
-class OnlineReference {
+class OnlineReference final : public FrameReference {
  public:
   // documents and modes (which enables the history command) outlive
   // this object.
   OnlineReference(std::function<lexiqua::CLexiquaCtrl&()> control, ReferenceDocuments& documents,
                   app::Modes& modes);
-  ~OnlineReference();
+  ~OnlineReference() override;
   OnlineReference(const OnlineReference&) = delete;
   OnlineReference& operator=(const OnlineReference&) = delete;
 
   // The look-up command: the window, modally, unloaded afterwards.
-  void mnuLexiqua_Click();
+  void ReferenceLookup() override;
   // The history command: refused when no document window is active.
-  void mnuLexiquaHistory_Click();
+  void ReferenceHistory() override;
   // A reference link followed from window doc (or a history entry).
   void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link, const std::string& desc);
   // A search sent from the history, answered as the window's searches are.

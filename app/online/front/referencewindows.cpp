@@ -63,19 +63,19 @@ int16_t ReferenceWindows::NewTextDocument() {
 std::string ReferenceWindows::SelectedWord(int16_t doc) {
   frmChildDoc* w = lookup_.WindowOfTag(doc);
   if (!w || w->IsDisplayingPicture()) return {};
-  ATX45Lib::ATX45& box = w->TextBox();
+  ATX45Lib::ATX45& box = w->Text().TextBox();
   if (box.SelLength() > 0) return box.SelText();
   return WordAtPosition(box.Text(), box.SelStart());
 }
 
 ATX45Lib::TextDocument* ReferenceWindows::TextBox(int16_t doc) {
   frmChildDoc* w = lookup_.WindowOfTag(doc);
-  return w ? &w->TextBox() : nullptr;
+  return w ? &w->Text().TextBox() : nullptr;
 }
 
 docwindow::OnlineRefLinks* ReferenceWindows::Links(int16_t doc) {
   frmChildDoc* w = lookup_.WindowOfTag(doc);
-  return w ? w->OnlineReference() : nullptr;
+  return w ? w->Text().OnlineReference() : nullptr;
 }
 
 void ReferenceWindows::MarkReferenceWindow(int16_t doc, const std::string& caption) {

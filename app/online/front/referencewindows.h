@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/online/front/onlinecommands.h"
 #include "app/online/front/reference.h"
 
 namespace app {
@@ -28,7 +29,8 @@ namespace Online {
 // when there is none.
 std::string WordAtPosition(const std::string& text, int32_t p);
 
-class ReferenceWindows : public ReferenceDocuments {
+// Also the open documents as the reference history's command asks them.
+class ReferenceWindows : public ReferenceDocuments, public OnlineCommandDocuments {
  public:
   // All outlive this object; docs is the open-documents table, lookup
   // finds the windows the reference window names.

@@ -220,13 +220,13 @@ TEST(PageViewInProgram, CopyAndPasteReachATextDocument) {
     frmChildDoc* window = docwindow::Window(*docs, docs->ActiveDocTag());
     ASSERT_NE(window, nullptr);
     window->Model()->DocEditingEnabled = true;
-    window->TextBox().SetSelStart(4);
-    window->TextBox().SetSelLength(3);
+    window->Text().TextBox().SetSelStart(4);
+    window->Text().TextBox().SetSelLength(3);
     viewerModule::CopyCommand(site);
-    window->TextBox().SetSelStart(0);
-    window->TextBox().SetSelLength(0);
+    window->Text().TextBox().SetSelStart(0);
+    window->Text().TextBox().SetSelLength(0);
     viewerModule::PasteCommand(site);
-    EXPECT_EQ(window->TextBox().Text().substr(0, 10), "twoone two");
+    EXPECT_EQ(window->Text().TextBox().Text().substr(0, 10), "twoone two");
     EXPECT_TRUE(notices.texts.empty());
     zt::forms::Runtime::DoEvents();
   }

@@ -134,8 +134,8 @@ struct Window : ::testing::Test {
     void SpeakText(const std::string& text) override { said.push_back(text); }
   } speech;
   struct Lists : testing::NullPredictionVocabulary {
-    int32_t WordColor(const std::string& word) override { return word == "science" ? 14 : 0; }
-    std::string HelpString(const std::string& word) override {
+    int16_t VLWordPredictionColor(const std::string& word) override { return word == "science" ? 14 : 0; }
+    std::string VLWordPredictionHelpString(const std::string& word) override {
       return word == "science" ? "Science: knowledge of the world" : "";
     }
   } lists;

@@ -82,15 +82,15 @@ class NullPredictionSpelling : public PredictionSpelling {
 
 class NullPredictionVocabulary : public PredictionVocabulary {
  public:
-  void LoadLists() override {}
-  void UnloadAll() override {}
-  int32_t WordColor(const std::string&) override { return 0; }
-  std::string HelpListName(const std::string&) override { return {}; }
-  std::string HelpString(const std::string&) override { return {}; }
+  void VLLoadLists(bool) override {}
+  void VLUnloadAll() override {}
+  int16_t VLWordPredictionColor(const std::string&) override { return 0; }
+  std::string VLWordPredictionHelpListName(const std::string&) override { return {}; }
+  std::string VLWordPredictionHelpString(const std::string&) override { return {}; }
   std::string WordChoice(const std::string&, const std::string&, int32_t, int32_t, int32_t) override {
     return {};
   }
-  bool ReadWordHelp() override { return true; }
+  bool WPReadVocabularyWordHelp() const override { return true; }
 };
 
 // One null of each port, for the ports a test leaves empty.

@@ -26,7 +26,7 @@
 #include "app/pageview/pageviewinstall.h"
 #include "app/frameface/frameface.h"
 #include "app/pageview/tests/nullpageview.h"
-#include "app/program/finders.h"
+#include "app/textedit/searchface.h"
 #include "app/program/highlightswiring.h"
 #include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
@@ -87,7 +87,7 @@ struct Parts {
   pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                      pageViewFrame, windowState, programNeighbours};
   NoOptions options;
-  struct : program::ReplaceDialogCloser {
+  struct : TextBoxModule::ReplaceDialogCloser {
     void CloseReplaceDialog() override {}
   } noReplace;  // no find and replace dialog to close
   NoStatusBar frame;

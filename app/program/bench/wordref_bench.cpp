@@ -26,10 +26,10 @@
 #include "app/modes/tests/nullmodes.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/tests/nullpageview.h"
-#include "app/program/magnifierwiring.h"
+#include "app/pageview/windowmagnifiersource.h"
 #include "app/program/wordrefwiring.h"
 #include "app/reading/engine/tests/nullreading.h"
-#include "app/wordref/wordrefface.h"
+#include "app/wordref/wordreference.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
 #include "outside/richtext/atx45.h"
@@ -86,7 +86,8 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   mainframe::testing::FakeSpelling spelling{log};
   pageview::testing::NoPageView noPageView;
   mainframe::FrameSide noFrame;  // no frame attached
-  program::ProgramMagnifier magnifier{noPageView.site, noFrame};
+  pageview::WindowMagnifierSource magnifierSource{noPageView.site, noFrame};
+  pageview::MagnifierWindow magnifier{magnifierSource};
   Reading::testing::NullReadingVoices noVoices;
   app::testing::NullUserPorts noServer;
   app::testing::SpeechRecorder silent;
@@ -98,8 +99,8 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   auto lookUp = [&] {
     docs->SetActiveDocTag(source);
     frmChildDoc* w = docwindow::Window(*docs, source);
-    w->TextBox1().SetSelLength(0);
-    w->TextBox1().SetSelStart(6);
+    w->Text().TextBox1().SetSelLength(0);
+    w->Text().TextBox1().SetSelStart(6);
     wordRef.Face().LexicalCommand("Definition");
   };
   lookUp();  // warm: the data is open

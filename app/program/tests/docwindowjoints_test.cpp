@@ -205,7 +205,7 @@ TEST(DocumentWindowJoints, APlainTextOpensInTheWritingFontAndZoomsFromItsSize) {
     ASSERT_GT(doc, 0);
     frmChildDoc* w = docwindow::Window(run.Documents(), doc);
     ASSERT_NE(w, nullptr);
-    ATX45Lib::ATX45& box = w->TextBox();
+    ATX45Lib::ATX45& box = w->Text().TextBox();
     run.SelectActiveText(0, box.TextLength());
     EXPECT_EQ(box.FontName(), app::Settings.FontName);
     EXPECT_EQ(box.FontSize(), app::Settings.FontSize);
@@ -371,7 +371,7 @@ TEST(DocumentWindowJoints, AWebLinkInATextGoesToReadTheWeb) {
         frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
         ASSERT_NE(w, nullptr);
         // A click inside the link's words.
-        ATX45Lib::ATX45& box = w->TextBox();
+        ATX45Lib::ATX45& box = w->Text().TextBox();
         box.SetSelStart(6);
         box.SetSelLength(0);
         ASSERT_TRUE(box.Click);
@@ -423,16 +423,16 @@ TEST(DocumentWindowJoints, AddFootnoteAndItsKeyAnchorANoteOnARecognisedPage) {
     run.Frame().Dispatcher().HandleToolClick(*tool);
     run.Settle();
     EXPECT_EQ(DrawnFootnotes(w), 1);
-    EXPECT_TRUE(w.TextBox2Visible()) << "the footnote's pane is open";
+    EXPECT_TRUE(w.Text().TextBox2Visible()) << "the footnote's pane is open";
 
     run.Menu("mnuRemoveNote");
-    EXPECT_FALSE(w.TextBox2Visible());
+    EXPECT_FALSE(w.Text().TextBox2Visible());
     w.Ports().PageView().SetImageSelection(doc, 4, 1);  // "to"
     ASSERT_TRUE(run.Offered("mnuNote"));
     EXPECT_TRUE(bar.UserPressedShortcut(zt::commandbar::ShortcutFromKey(116, 1)));  // Shift+F5
     run.Settle();
     EXPECT_EQ(DrawnFootnotes(w), 2);
-    EXPECT_TRUE(w.TextBox2Visible());
+    EXPECT_TRUE(w.Text().TextBox2Visible());
   });
 }
 
@@ -455,10 +455,10 @@ TEST(DocumentWindowJoints, ArrangeIconsLeavesTheOpenWindowsAsTheyAre) {
       return std::vector<int32_t>{f.Left(), f.Top(), f.Width(), f.Height()};
     };
     const std::vector<int32_t> before = place(*open);
-    const int32_t boxWidth = open->TextBox().Width();
+    const int32_t boxWidth = open->Text().TextBox().Width();
     run.Menu("mnuArrangeIcons");
     EXPECT_EQ(place(*open), before);
-    EXPECT_EQ(open->TextBox().Width(), boxWidth);
+    EXPECT_EQ(open->Text().TextBox().Width(), boxWidth);
     EXPECT_EQ(zt::forms::GetWindowState(*icon), zt::forms::WindowState::Minimized);
     EXPECT_EQ(icon->Left(), 0);
   });

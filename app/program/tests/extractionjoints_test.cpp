@@ -86,7 +86,7 @@ TEST(ExtractionJoints, EveryPagesHighlightsOfAStoredTextAreExtractedAndPrinted) 
     ASSERT_TRUE(model && model->CurrentPage());
     ASSERT_EQ(model->CurrentPage()->PageNumber(), 2);
     frmChildDoc& window = *docwindow::Window(run.Documents(), doc);
-    ASSERT_NE(window.TextBox().Text().find("Lakes"), std::string::npos);
+    ASSERT_NE(window.Text().TextBox().Text().find("Lakes"), std::string::npos);
     for (std::string& insert : app::Settings.HighlightInsert) insert = "%p: ";
 
     // Print > Highlighted Text of the source, into a PDF as there is no
@@ -124,13 +124,13 @@ TEST(ExtractionJoints, EveryPagesHighlightsOfAStoredTextAreExtractedAndPrinted) 
     run.Menu("mnuExtractAnnotations");
     const int16_t made = run.Documents().ActiveDocTag();
     ASSERT_NE(made, doc) << "no document was made";
-    const std::string extracted = docwindow::Window(run.Documents(), made)->TextBox().Text();
+    const std::string extracted = docwindow::Window(run.Documents(), made)->Text().TextBox().Text();
     const std::size_t first = extracted.find("1: carry"), third = extracted.find("3: salty");
     EXPECT_NE(first, std::string::npos) << extracted;
     EXPECT_NE(third, std::string::npos) << extracted;
     EXPECT_LT(first, third) << extracted;
     EXPECT_EQ(model->CurrentPage()->PageNumber(), 2);
-    EXPECT_NE(window.TextBox().Text().find("Lakes"), std::string::npos);
+    EXPECT_NE(window.Text().TextBox().Text().find("Lakes"), std::string::npos);
   });
 }
 

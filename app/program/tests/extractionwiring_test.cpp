@@ -29,6 +29,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullports.h"
+#include "app/extraction/documentextraction.h"
 #include "app/extraction/frmextract.h"
 #include "app/extraction/frmextracttext.h"
 #include "app/frame/frameside.h"
@@ -169,7 +170,7 @@ struct Rig {
                                       nullptr,
                                       nullptr,
                                       nullptr,
-                                      &extraction}),
+                                      &extractionPorts}),
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
@@ -178,9 +179,10 @@ struct Rig {
   app::testing::SpeechRecorder speech;
   PrefFileModule::PrefFiles prefs;
   ProgramTextWindows textWindows{docs, pageViewFrame, windowState};
-  ProgramExtraction extraction{docs, pageView.Site(), windows,      neighbours,
-                               formats, notes.Windows(), reading.Engine(), side,
-                               speech,  prefs,          textWindows.Windows()};
+  ProgramExtraction extractionPorts{pageView.Site(), windows, neighbours, formats,
+                                    reading.Engine(), side,    speech,     prefs,
+                                    textWindows.Windows(), extraction};
+  Extraction::DocumentExtraction extraction{docs, extractionPorts.Ports(), notes.Windows(), speech};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
 };
@@ -266,7 +268,7 @@ class ExtractionWiring : public ::testing::Test {
   std::string LastMade() {
     return rig_->formats.made.empty()
                ? std::string()
-               : Plain(docwindow::Window(rig_->docs, rig_->formats.made.back())->TextBox().Text());
+               : Plain(docwindow::Window(rig_->docs, rig_->formats.made.back())->Text().TextBox().Text());
   }
 
   zt::testing::ScopedRoots roots_;
@@ -284,7 +286,7 @@ TEST_F(ExtractionWiring, PrintingListsTheHighlightedRunsOfAText) {
   const int16_t doc = rig_->docs.ActiveDocTag();
   frmChildDoc& w = *docwindow::Window(rig_->docs, doc);
   auto highlight = [&](int32_t start, int32_t length, int16_t colour) {
-    ATX45Lib::ATX45& box = w.TextBox();
+    ATX45Lib::ATX45& box = w.Text().TextBox();
     box.SetSelect(false);
     box.SetSelStart(start);
     box.SetSelLength(length);
@@ -327,11 +329,11 @@ TEST_F(ExtractionWiring, PrintingListsTheNotesAsTheyAreExtracted) {
   ASSERT_GT(rig_->windows.OpenDocument(path), 0);
   const int16_t doc = rig_->docs.ActiveDocTag();
   frmChildDoc& w = *docwindow::Window(rig_->docs, doc);
-  w.TextBox1().SetSelStart(8);
-  w.TextBox1().SetSelLength(0);
+  w.Text().TextBox1().SetSelStart(8);
+  w.Text().TextBox1().SetSelLength(0);
   rig_->notes.Windows().CreateFootnote(doc, false);
-  ASSERT_TRUE(w.TextBox2Visible());
-  w.TextBox2().SetText("Water flows downhill.");
+  ASSERT_TRUE(w.Text().TextBox2Visible());
+  w.Text().TextBox2().SetText("Water flows downhill.");
   rig_->notes.Windows().CloseFootnote(doc);
   ATX45Lib::TextDocument list;
   rig_->extraction.PrintedNotesList(doc, 1, 99999999, list);
@@ -376,7 +378,7 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   ASSERT_EQ(rig_->formats.made.size(), 1u);
   const int16_t made = rig_->formats.made[0];
   EXPECT_EQ(rig_->docs.ActiveDocTag(), made);
-  ATX45Lib::ATX45& box = docwindow::Window(rig_->docs, made)->TextBox();
+  ATX45Lib::ATX45& box = docwindow::Window(rig_->docs, made)->Text().TextBox();
   EXPECT_EQ(Plain(box.Text()), "I. Rocks change form \na) Igneous rock ");
   EXPECT_TRUE(docwindow::Window(rig_->docs, made)->IsDirty());
   box.SetSelStart(static_cast<int32_t>(box.Text().find("Igneous")));
@@ -404,7 +406,7 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
     EXPECT_TRUE(script.Messages().empty());
   }
   ASSERT_EQ(rig_->formats.made.size(), 2u);
-  EXPECT_EQ(Plain(docwindow::Window(rig_->docs, rig_->formats.made[1])->TextBox().Text()),
+  EXPECT_EQ(Plain(docwindow::Window(rig_->docs, rig_->formats.made[1])->Text().TextBox().Text()),
             "Rocks change form over time. Igneous rock forms when magma cools. \n");
   // Bookmarks: alphabetically, then in page order.
   auto marks = w.Model()->ZNDLFile()->Bookmarks();
@@ -419,13 +421,13 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   rig_->docs.SetActiveDocTag(doc);
   Extract(kBookmarks);
   ASSERT_EQ(rig_->formats.made.size(), 3u);
-  EXPECT_EQ(Plain(docwindow::Window(rig_->docs, rig_->formats.made[2])->TextBox().Text()),
+  EXPECT_EQ(Plain(docwindow::Window(rig_->docs, rig_->formats.made[2])->Text().TextBox().Text()),
             "Form\nmagma\n");
   app::Settings.BookmarksAlphabetical = false;
   rig_->docs.SetActiveDocTag(doc);
   Extract(kBookmarks);
   ASSERT_EQ(rig_->formats.made.size(), 4u);
-  EXPECT_EQ(Plain(docwindow::Window(rig_->docs, rig_->formats.made[3])->TextBox().Text()),
+  EXPECT_EQ(Plain(docwindow::Window(rig_->docs, rig_->formats.made[3])->Text().TextBox().Text()),
             "Form\nmagma\n");
 }
 

@@ -248,7 +248,7 @@ TEST(FileJoints, OpeningPrintOnAHighlightedTextLeavesTheSelectionAlone) {
   InWholeProgram([](ProgramRun& run) {
     const int16_t doc = run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi alpha beta gamma}"));
     ASSERT_GT(doc, 0);
-    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->Text().TextBox();
     box.SetSelStart(11);
     box.SetSelLength(5);  // "gamma"
     box.SetFontBackColor(static_cast<int32_t>(viewerModule::ColorNumberToRGB(Highlight::colour::kYellow)));
@@ -418,7 +418,7 @@ const std::string kRedPng(
 bool ShowsPicture(ProgramRun& run, int16_t doc) {
   frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
   if (!w) return false;
-  ATX45Lib::ATX45& box = w->TextBox();
+  ATX45Lib::ATX45& box = w->Text().TextBox();
   box.SetSelStart(0);
   box.SetSelLength(box.TextLength());
   box.SetSelFType(ATX45Lib::kSelRtf);

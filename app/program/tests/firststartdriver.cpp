@@ -151,7 +151,7 @@ std::map<std::string, std::string> Observe(mainframe::frmMDI& frame, app::Docume
     seen["page"] = std::to_string(docs.CurrentPageNumber(doc));
     seen["changed flag"] = std::to_string(docs.IsDirty(doc));
     if (frmChildDoc* w = docwindow::Window(table, doc)) {
-      ATX45Lib::ATX45& box = w->TextBox();
+      ATX45Lib::ATX45& box = w->Text().TextBox();
       seen["text"] = std::to_string(std::hash<std::string>{}(box.Text()));
       seen["selection"] = std::to_string(box.SelStart()) + "+" + std::to_string(box.SelLength());
       if (docs.IsDisplayingPicture(doc))
@@ -232,8 +232,8 @@ class DispatchState {
     const int16_t doc = docs.ActiveDocTag();
     if (frmChildDoc* w = doc > 0 ? docwindow::Window(table_, doc) : nullptr) {
       if (name_ == "text") {
-        w->TextBox().SetSelStart(w->TextBox().Text().find('\n') + 1);
-        w->TextBox().SetSelLength(0);
+        w->Text().TextBox().SetSelStart(w->Text().TextBox().Text().find('\n') + 1);
+        w->Text().TextBox().SetSelLength(0);
       } else if (name_ == "page") {
         w->Ports().PageView().SetImageSelection(doc, 3, 0);
       }

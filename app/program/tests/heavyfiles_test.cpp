@@ -66,7 +66,7 @@ TEST(HeavyFiles, ALongTextOpensWhole) {
     const int16_t tag = run.Open(run.Write("Story.txt", story));
     frmChildDoc* w = tag > 0 ? docwindow::Window(run.Documents(), tag) : nullptr;
     ASSERT_NE(w, nullptr);
-    ATX45Lib::ATX45& box = w->TextBox();
+    ATX45Lib::ATX45& box = w->Text().TextBox();
     ASSERT_TRUE(run.WaitUntil([&] { return box.LaidOut(); }));
     run.Settle();
     EXPECT_EQ(box.Text(), story);

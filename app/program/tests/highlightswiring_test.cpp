@@ -253,14 +253,14 @@ TEST_F(HighlightsWiring, TextHighlightsAreSavedWithTheText) {
   frmChildDoc& w = Open(path);
   const int16_t doc = w.DocTag();
   auto select = [&](frmChildDoc& win, int32_t start, int32_t length) {
-    ATX45Lib::ATX45& box = win.TextBox();
+    ATX45Lib::ATX45& box = win.Text().TextBox();
     box.SetSelect(false);
     box.SetSelStart(start);
     box.SetSelLength(length);
   };
   auto backAt = [&](frmChildDoc& win, int32_t p) {
     select(win, p, 1);
-    return win.TextBox().FontBackColor();
+    return win.Text().TextBox().FontBackColor();
   };
   const int32_t yellow = static_cast<int32_t>(viewerModule::ColorNumberToRGB(14));
   const int32_t green = static_cast<int32_t>(viewerModule::ColorNumberToRGB(10));
@@ -291,8 +291,8 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
   zt::testing::WriteFile(path, "{\\rtf1\\ansi The sun is a star. It is hot.}");
   frmChildDoc& w = Open(path);
   const int16_t doc = w.DocTag();
-  w.TextBox1().SetSelStart(4);
-  w.TextBox1().SetSelLength(3);
+  w.Text().TextBox1().SetSelStart(4);
+  w.Text().TextBox1().SetSelLength(3);
   zt::forms::DialogScript script;
   script.OnModal([](zt::forms::Form& f) {
     auto& e = dynamic_cast<frmTeacherNoteEdit&>(f);
@@ -306,21 +306,21 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
   ASSERT_EQ(t.GetNumNotes(), 1);
   const std::string written = t.GetNoteText(1);
   EXPECT_EQ(written, "29830,1,1,10,4,1,1,2,5,6,3,18,0;SunIs the sun a star?&True&False");
-  EXPECT_EQ(w.TextBox1().Text().rfind("The sun is a star. It is hot.", 0), 0u) << w.TextBox1().Text();
-  w.TextBox1().SetSelStart(5);
-  w.TextBox1().SetSelLength(1);
-  EXPECT_EQ(w.TextBox1().HTag(), Highlight::kFootnoteTag + t.GetNoteIdent(1));
-  EXPECT_EQ(w.TextBox1().FontColor(), static_cast<int32_t>(viewerModule::ColorNumberToRGB(5)));
+  EXPECT_EQ(w.Text().TextBox1().Text().rfind("The sun is a star. It is hot.", 0), 0u) << w.Text().TextBox1().Text();
+  w.Text().TextBox1().SetSelStart(5);
+  w.Text().TextBox1().SetSelLength(1);
+  EXPECT_EQ(w.Text().TextBox1().HTag(), Highlight::kFootnoteTag + t.GetNoteIdent(1));
+  EXPECT_EQ(w.Text().TextBox1().FontColor(), static_cast<int32_t>(viewerModule::ColorNumberToRGB(5)));
   EXPECT_TRUE(w.Data()->Dirty().IsDirty());
 
   // Cancelling the editor places nothing.
   script.OnModal([](zt::forms::Form& f) { zt::forms::user::Press(dynamic_cast<frmTeacherNoteEdit&>(f).CancelButton); });
-  w.TextBox1().SetSelStart(0);
-  w.TextBox1().SetSelLength(0);
+  w.Text().TextBox1().SetSelStart(0);
+  w.Text().TextBox1().SetSelLength(0);
   rig_->notes.Windows().SetSelectedFootnoteId(-1);
   rig_->notes.Windows().CreateFootnote(doc, true);
   EXPECT_EQ(t.GetNumNotes(), 1);
-  EXPECT_EQ(w.TextBox1().Text().find("(attached"), std::string::npos) << w.TextBox1().Text();
+  EXPECT_EQ(w.Text().TextBox1().Text().find("(attached"), std::string::npos) << w.Text().TextBox1().Text();
 
   script.OnModal([](zt::forms::Form& f) {
     auto& b = dynamic_cast<frmBubbleHelp&>(f);
@@ -334,17 +334,17 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
   // Read aloud, the note opens at its anchor once its sentence has been
   // spoken, and reading goes on when the bubble is closed.
   int32_t boxX = 0, boxY = 0;
-  w.TextBox1().ToScreen(boxX, boxY);
+  w.Text().TextBox1().ToScreen(boxX, boxY);
   bool opened = false;
   script.OnModal([&](zt::forms::Form& f) {
     auto& b = dynamic_cast<frmBubbleHelp&>(f);
     opened = true;
     EXPECT_GE(b.Left(), boxX - b.Width());
-    EXPECT_LE(b.Left(), boxX + w.TextBox1().Width());
+    EXPECT_LE(b.Left(), boxX + w.Text().TextBox1().Width());
     zt::forms::user::Press(b.CancelButton);
   });
-  w.TextBox1().SetSelStart(0);
-  w.TextBox1().SetSelLength(0);
+  w.Text().TextBox1().SetSelStart(0);
+  w.Text().TextBox1().SetSelLength(0);
   Reading::ReadingEngine& engine = rig_->reading.Engine();
   engine.PauseOrResumeReadingCommand();
   ASSERT_TRUE(engine.IsReading());
@@ -369,8 +369,8 @@ TEST_F(HighlightsWiring, ABubbleNoteIsDeletedAsABubbleNoteAndKeptWhileLocked) {
   zt::testing::WriteFile(path, "{\\rtf1\\ansi The moon is bright.}");
   frmChildDoc& w = Open(path);
   const int16_t doc = w.DocTag();
-  w.TextBox1().SetSelStart(4);
-  w.TextBox1().SetSelLength(4);
+  w.Text().TextBox1().SetSelStart(4);
+  w.Text().TextBox1().SetSelLength(4);
   zt::forms::DialogScript script;
   script.OnModal([](zt::forms::Form& f) {
     auto& e = dynamic_cast<frmTeacherNoteEdit&>(f);
@@ -414,8 +414,8 @@ TEST_F(HighlightsWiring, AnAnchorWithoutSelectedWordsNamesItsKind) {
     const std::string path = user_ + (c.bubble ? "/bubble.rtf" : "/foot.rtf");
     zt::testing::WriteFile(path, "{\\rtf1\\ansi Rocks.}");
     frmChildDoc& w = Open(path);
-    w.TextBox1().SetSelStart(6);
-    w.TextBox1().SetSelLength(0);
+    w.Text().TextBox1().SetSelStart(6);
+    w.Text().TextBox1().SetSelLength(0);
     zt::forms::DialogScript script;
     if (c.bubble) {
       script.OnModal([](zt::forms::Form& f) {
@@ -427,12 +427,12 @@ TEST_F(HighlightsWiring, AnAnchorWithoutSelectedWordsNamesItsKind) {
     }
     rig_->notes.Windows().CreateFootnote(w.DocTag(), c.bubble);
     EXPECT_EQ(w.Data()->Tables().GetNumNotes(), 1);
-    const size_t at = w.TextBox1().Text().find(c.inserted);
-    ASSERT_NE(at, std::string::npos) << w.TextBox1().Text();
+    const size_t at = w.Text().TextBox1().Text().find(c.inserted);
+    ASSERT_NE(at, std::string::npos) << w.Text().TextBox1().Text();
     // The inserted words carry the anchor.
-    w.TextBox1().SetSelStart(static_cast<int32_t>(at) + 3);
-    w.TextBox1().SetSelLength(1);
-    EXPECT_EQ(w.TextBox1().HTag(), Highlight::kFootnoteTag + w.Data()->Tables().GetNoteIdent(1));
+    w.Text().TextBox1().SetSelStart(static_cast<int32_t>(at) + 3);
+    w.Text().TextBox1().SetSelLength(1);
+    EXPECT_EQ(w.Text().TextBox1().HTag(), Highlight::kFootnoteTag + w.Data()->Tables().GetNoteIdent(1));
   }
 }
 
@@ -476,20 +476,20 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
   const app::AnnotationRef note = t.GetNoteObject(1);
   ASSERT_TRUE(note);
   note->put_Text("quartz grains");
-  w.UpdateStickyOrTextNoteInfo(note, 1);
+  w.Notes().UpdateStickyOrTextNoteInfo(note, 1);
   EXPECT_EQ(readAloud(), "Rocks quartz grains change form over time.");
   EXPECT_EQ(layerWords(), "Rocks quartz* grains* change form over time.");
 
   // Edited, then moved past the last word.
   note->put_Text("grains");
-  w.UpdateStickyOrTextNoteInfo(note, 1);
+  w.Notes().UpdateStickyOrTextNoteInfo(note, 1);
   EXPECT_EQ(readAloud(), "Rocks grains change form over time.");
   const VirWord time = layer.VirGetWordN(doc, w.Ports().Ocr().PoolPage(w.Data()->Fields.NumOcrPage), 6);
   ASSERT_EQ(time.Text, "time.");
   int32_t l = 0, tp = 0, r = 0, b = 0;
   note->GetImagePosition(l, tp, r, b);
   note->Move(time.Right + 40, time.Top, time.Right + 40 + (r - l), time.Top + (b - tp));
-  w.UpdateStickyOrTextNoteInfo(note, 1);
+  w.Notes().UpdateStickyOrTextNoteInfo(note, 1);
   EXPECT_EQ(readAloud(), "Rocks change form over time. grains");
 
   // The reading orders the document offers place it elsewhere or leave it

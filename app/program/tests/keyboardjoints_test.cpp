@@ -48,7 +48,7 @@ TEST(KeyboardJoints, TheTipOfTheDayTakesNoLettersAndEscClosesItWithoutAQuestion)
     frmChildDoc* w = docwindow::Window(run.Documents(), tip);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(run.Documents().Doc(tip)->FormFileIsTipFile);
-    ATX45Lib::ATX45& box = w->TextBox();
+    ATX45Lib::ATX45& box = w->Text().TextBox();
     const std::string shown = box.Text();
     ASSERT_FALSE(shown.empty());
     ASSERT_EQ(FocusOnText(box, run).rfind("frmMDI.", 0), 0u);
@@ -83,7 +83,7 @@ TEST(KeyboardJoints, TheSpokenWordMagnifierLeavesTheKeysToTheDocument) {
   InWholeProgram([](ProgramRun& run) {
     const int16_t doc = run.Open(run.Write("Essay.txt", "Rivers carry water to the sea."));
     ASSERT_GT(doc, 0);
-    const std::string typing = FocusOnText(docwindow::Window(run.Documents(), doc)->TextBox(), run);
+    const std::string typing = FocusOnText(docwindow::Window(run.Documents(), doc)->Text().TextBox(), run);
     ASSERT_EQ(typing.rfind("frmMDI.", 0), 0u) << typing;
     run.Menu("mnuViewMagnifySpokenWord");
     ASSERT_TRUE(run.Checked("mnuViewMagnifySpokenWord"));
@@ -104,7 +104,7 @@ TEST(KeyboardJoints, WordPredictionLeavesTheKeysInTheText) {
   InWholeProgram([](ProgramRun& run) {
     const int16_t doc = run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi The cat sat}"));
     ASSERT_GT(doc, 0);
-    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->Text().TextBox();
     box.SetSelStart(box.TextLength());
     box.SetSelLength(0);
     const std::string typing = FocusOnText(box, run);

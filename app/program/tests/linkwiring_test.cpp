@@ -164,9 +164,9 @@ TEST_F(LinkWiring, AnAddOnPageFillsItsWindowFollowsItsSelectionAndEndsWithIt) {
   const std::string page = "Web {\\b page} \\mrk=1\\ text";
   ASSERT_EQ(peer->SendRaw("t" + std::to_string(page.size()) + "," + page + "c4,6;", 1000),
             zt::ipc::LocalConnection::Status::kOk);
-  ASSERT_TRUE(Until([&] { return w->TextBox().Text() == page; }));
-  ASSERT_TRUE(Until([&] { return w->TextBox().SelStart() == 4; }));
-  EXPECT_EQ(w->TextBox().SelLength(), 6);
+  ASSERT_TRUE(Until([&] { return w->Text().TextBox().Text() == page; }));
+  ASSERT_TRUE(Until([&] { return w->Text().TextBox().SelStart() == 4; }));
+  EXPECT_EQ(w->Text().TextBox().SelLength(), 6);
 
   // A speed change in browser mode reaches the window's page.
   rig->link.SendToBrowser((*docs)->ActiveDocTag(), "W200;");
@@ -214,7 +214,7 @@ TEST_F(LinkWiring, TheAddOnsHostLinksAsThisUserAndCarriesTextsUnchanged) {
       const std::string f = Frame(m);
       ASSERT_EQ(::write(toHost[1], f.data(), f.size()), static_cast<ssize_t>(f.size()));
     }
-    ASSERT_TRUE(turn([&] { return w->TextBox().Text() == page; })) << w->TextBox().Text();
+    ASSERT_TRUE(turn([&] { return w->Text().TextBox().Text() == page; })) << w->Text().TextBox().Text();
 
     rig->link.SendToBrowser((*docs)->ActiveDocTag(), "W200;");
     std::string inbox, texts;

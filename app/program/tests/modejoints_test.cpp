@@ -75,7 +75,7 @@ TEST(ModeJoints, ASelectedStickyNoteTakesTheNoteAndBookmarkCommands) {
     ASSERT_NE(w, nullptr);
     w->Ports().Notes().ContinueCreateStickyOrTextOrVoiceNote(doc, 120, 120);
     run.Settle();
-    ASSERT_TRUE(w->StickyOrTextNoteIsSelected());
+    ASSERT_TRUE(w->Notes().StickyOrTextNoteIsSelected());
     EXPECT_FALSE(run.Offered("mnuNote"));
     EXPECT_FALSE(run.Offered("mnuBookmarks"));
   });
@@ -162,7 +162,7 @@ TEST(ModeJoints, CtrlBTurnsBoldOnAndOffInAText) {
     ASSERT_GT(doc, 0);
     frmChildDoc* w = docwindow::Window(run.Documents(), doc);
     ASSERT_NE(w, nullptr);
-    ATX45Lib::ATX45& box = w->TextBox();
+    ATX45Lib::ATX45& box = w->Text().TextBox();
     box.SetSelStart(0);
     box.SetSelLength(6);
     ASSERT_EQ(box.FontBold(), ATX45Lib::kFalse);
@@ -208,7 +208,7 @@ TEST(ModeJoints, TheLockedDictionarysKeysAndLookUpDoNothing) {
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(run.Offered("mnuGetDefinition"));
         EXPECT_FALSE(run.Offered("mnuSpecificLexical"));
-        ATX45Lib::ATX45& box = w->TextBox();
+        ATX45Lib::ATX45& box = w->Text().TextBox();
         box.SetFocus();
         run.SelectActiveText(0, 6);
         const std::string before = box.Text();

@@ -180,7 +180,7 @@ TEST(NoteJoints, ABubbleNoteKeepsItsTitleAndTextAndOpensAsABubble) {
     EXPECT_EQ(run.Script().PendingModalActions(), 0);
     EXPECT_NE(shown.find("Hill"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Why the hill"), std::string::npos) << shown;
-    EXPECT_FALSE(reopened->TextBox2Visible());
+    EXPECT_FALSE(reopened->Text().TextBox2Visible());
   });
 }
 
@@ -253,7 +253,7 @@ TEST(NoteJoints, ClosingTheDocumentClosesFindObject) {
 
 // The anchor tag at a position of the active text, 0 for none.
 int32_t TagAt(frmChildDoc& w, int32_t position) {
-  ATX45Lib::ATX45& box = w.TextBox1();
+  ATX45Lib::ATX45& box = w.Text().TextBox1();
   const int32_t s = box.SelStart(), l = box.SelLength();
   box.SetSelect(false);
   box.SetSelStart(position);
@@ -274,23 +274,23 @@ TEST(NoteJoints, ATextsNoteAnchorsTheWordAtTheCaretAndNeverAnotherAnchor) {
     frmChildDoc& w = *docwindow::Window(run.Documents(), doc);
     run.SelectActiveText(8, 0);  // in "hard"
     run.Menu("mnuNote");
-    ASSERT_TRUE(w.TextBox2Visible()) << "the footnote's pane is open";
+    ASSERT_TRUE(w.Text().TextBox2Visible()) << "the footnote's pane is open";
     const int32_t tag = TagAt(w, 6);
     EXPECT_GT(tag, 0x20000000);
     EXPECT_EQ(TagAt(w, 9), tag);
     EXPECT_EQ(TagAt(w, 5), 0);
-    EXPECT_EQ(w.TextBox1().Text().rfind("It is hard", 0), 0u) << w.TextBox1().Text();
+    EXPECT_EQ(w.Text().TextBox1().Text().rfind("It is hard", 0), 0u) << w.Text().TextBox1().Text();
     run.Menu("mnuRemoveNote");
 
     // A selection over the anchor is refused, and the text stays.
-    const std::string before = w.TextBox1().Text();
+    const std::string before = w.Text().TextBox1().Text();
     run.SelectActiveText(3, 6);  // "is har"
     run.Menu("mnuNote");
     ASSERT_EQ(run.Script().Messages().size(), 1u);
     EXPECT_EQ(run.Script().Messages()[0].text.rfind("There is already an annotation at this position.", 0), 0u)
         << run.Script().Messages()[0].text;
-    EXPECT_FALSE(w.TextBox2Visible());
-    EXPECT_EQ(w.TextBox1().Text(), before);
+    EXPECT_FALSE(w.Text().TextBox2Visible());
+    EXPECT_EQ(w.Text().TextBox1().Text(), before);
 
     // The Bookmarks dialog offers the word at the caret, and anchors it.
     const size_t climb = before.find("climb");
@@ -306,15 +306,15 @@ TEST(NoteJoints, ATextsNoteAnchorsTheWordAtTheCaretAndNeverAnotherAnchor) {
     run.Menu("mnuBookmarks");
     EXPECT_EQ(run.Script().PendingModalActions(), 0);
     EXPECT_EQ(offered, "climb");
-    EXPECT_EQ(w.TextBox1().Text(), before);
+    EXPECT_EQ(w.Text().TextBox1().Text(), before);
     EXPECT_GT(TagAt(w, static_cast<int32_t>(climb)), 0x40000000);
     EXPECT_EQ(TagAt(w, static_cast<int32_t>(climb) + 4), TagAt(w, static_cast<int32_t>(climb)));
 
     // A footnote inside the bookmark's word goes to the word after it.
     run.SelectActiveText(static_cast<int32_t>(climb) + 1, 0);
     run.Menu("mnuNote");
-    EXPECT_TRUE(w.TextBox2Visible());
-    const std::string after = w.TextBox1().Text();
+    EXPECT_TRUE(w.Text().TextBox2Visible());
+    const std::string after = w.Text().TextBox1().Text();
     EXPECT_NE(after.find("climb the"), std::string::npos) << after;
     EXPECT_GT(TagAt(w, static_cast<int32_t>(after.find("the", climb))), 0x20000000);
   });
@@ -329,10 +329,10 @@ TEST(NoteJoints, AnOpenedFootnoteIsReadAloudWhenTheSettingIsOn) {
     frmChildDoc& w = *docwindow::Window(run.Documents(), doc);
     run.SelectActiveText(15, 0);  // in "water"
     run.Menu("mnuNote");
-    ASSERT_TRUE(w.TextBox2Visible());
-    w.TextBox2().SetText("Water runs downhill.");
+    ASSERT_TRUE(w.Text().TextBox2Visible());
+    w.Text().TextBox2().SetText("Water runs downhill.");
     run.Menu("mnuRemoveNote");
-    ASSERT_FALSE(w.TextBox2Visible());
+    ASSERT_FALSE(w.Text().TextBox2Visible());
     Reading::FrameReading& reading = run.Frame().Ports().reading;
     for (const bool on : {true, false}) {
       SCOPED_TRACE(on ? "on" : "off");
@@ -340,9 +340,9 @@ TEST(NoteJoints, AnOpenedFootnoteIsReadAloudWhenTheSettingIsOn) {
       run.SelectActiveText(16, 0);
       w.TextEvents().DblClick(1);
       run.Settle();
-      ASSERT_TRUE(w.TextBox2Visible());
+      ASSERT_TRUE(w.Text().TextBox2Visible());
       EXPECT_EQ(reading.DocumentReading(), on);
-      if (on) EXPECT_EQ(w.BoxInUse(), 2);
+      if (on) EXPECT_EQ(w.Text().BoxInUse(), 2);
       run.Menu("mnuRemoveNote");
     }
   });
@@ -381,7 +381,7 @@ TEST(NoteJoints, FillInTheBlanksPutsOneNoteAtTheBlankAndShowsTheSelectionAgain) 
       ASSERT_GT(calledRight, 0);
       ASSERT_GT(hereLeft, calledRight);
       view.SetImageSelection(doc, 2, 1);
-      w->HighlightImageSelection(0);
+      w->Page().HighlightImageSelection(0);
       const app::AnnotationTables& t = w->Data()->Tables();
       const auto shown = [&](app::AnnListKind kind) {
         int n = 0;

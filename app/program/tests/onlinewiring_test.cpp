@@ -101,7 +101,7 @@ class OnlineWiring : public ::testing::Test {
   }
   std::string Text(int16_t doc) {
     frmChildDoc* w = docwindow::Window(**docs, doc);
-    return w ? w->TextBox().Text() : std::string();
+    return w ? w->Text().TextBox().Text() : std::string();
   }
   bool WaitFor(int16_t doc, const std::string& words) {
     return zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] {
@@ -138,8 +138,8 @@ TEST_F(OnlineWiring, AnArticleOpensInADocumentAndAClickedLinkReplacesIt) {
 
   // A click inside the link's text follows it.
   frmChildDoc* window = docwindow::Window(**docs, doc);
-  ATX45Lib::ATX45& box = window->TextBox();
-  const docwindow::OnlineRefLinks* links = window->OnlineReference();
+  ATX45Lib::ATX45& box = window->Text().TextBox();
+  const docwindow::OnlineRefLinks* links = window->Text().OnlineReference();
   ASSERT_EQ(links->LinkCount(), 1);
   box.SetSelStart(links->Link(1)->StartPos + 2);
   window->TextEvents().Click(1);

@@ -94,7 +94,7 @@ TEST(OptionsJoints, TheTextPaneGivesAPlainTextTheStoredFontThroughout) {
     app::Settings.FontName = "riverside sans";
     const int16_t doc = run.Open(run.Write("Plain.txt", "Rocks are very hard.\r\nThey are old."));
     ASSERT_GT(doc, 0);
-    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->Text().TextBox();
     // The stored size changes once the text is open: the pane gives it.
     app::Settings.FontSize = static_cast<int16_t>(box.FontSize() + 6);
     run.SelectActiveText(15, 4);  // "hard"

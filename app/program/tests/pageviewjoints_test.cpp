@@ -67,7 +67,7 @@ TEST(PageViewJoints, SelectAllSelectsTheWholeTextOfATextDocument) {
         run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi Rivers carry water.\\par To the sea.}"));
     frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
     ASSERT_NE(w, nullptr);
-    ATX45Lib::ATX45& box = w->TextBox();
+    ATX45Lib::ATX45& box = w->Text().TextBox();
     box.SetSelStart(3);
     box.SetSelLength(0);
     run.Menu("mnuSelectAll");
@@ -129,7 +129,7 @@ TEST(PageViewJoints, SelectAllSelectsEveryWordOfARecognisedPage) {
     const app::AnnotationRef note = notes.GetNoteObject(1);
     ASSERT_TRUE(note);
     note->put_Text("quartz grains");
-    w->UpdateStickyOrTextNoteInfo(note, 1);
+    w->Notes().UpdateStickyOrTextNoteInfo(note, 1);
     w->Data()->Fields.objSelectedNote = note;
     view.SetImageSelection(doc, 2, 1);
     run.Menu("mnuSelectAll");
@@ -242,7 +242,7 @@ TEST(PageViewJoints, TabStepsFromAnchorToAnchorOfAPageAndEnterOpensTheSelectedOn
     ASSERT_NE(w, nullptr);
     const int16_t doc = w->DocTag();
     docwindow::WindowPageViewPorts& view = w->Ports().PageView();
-    docwindow::WindowHighlightPorts& marks = w->Ports().Highlights();
+    SoundModule::WindowVoiceNotes& marks = w->Ports().VoiceNotes();
     docwindow::WindowNotesPorts& notes = w->Ports().Notes();
     app::AnnotationTables& t = w->Data()->Tables();
     // A footnote at "water", its pane closed again.
@@ -252,7 +252,7 @@ TEST(PageViewJoints, TabStepsFromAnchorToAnchorOfAPageAndEnterOpensTheSelectedOn
     ASSERT_EQ(t.GetNumNotes(), 1);
     const int32_t footnote = t.GetNoteIdent(1);
     notes.CloseFootnote(doc);
-    ASSERT_FALSE(w->TextBox2Visible());
+    ASSERT_FALSE(w->Text().TextBox2Visible());
     // A voice note recorded at "falls".
     int32_t top = 0, left = 0, bottom = 0, right = 0;
     ASSERT_TRUE(view.WordRect(doc, 8, top, left, bottom, right));
@@ -270,11 +270,11 @@ TEST(PageViewJoints, TabStepsFromAnchorToAnchorOfAPageAndEnterOpensTheSelectedOn
     EXPECT_EQ(notes.SelectedFootnoteId(), footnote);
     PressOnPage(*w, 9);
     EXPECT_EQ(view.SelectStartWord(doc), 8);
-    EXPECT_EQ(marks.SelectedSoundId(), sound);
+    EXPECT_EQ(marks.SelectedVoiceNote(), sound);
     EXPECT_LE(notes.SelectedFootnoteId(), 0) << "one anchor is selected at a time";
     PressOnPage(*w, 9);  // none further on
     EXPECT_EQ(view.SelectStartWord(doc), 8);
-    EXPECT_EQ(marks.SelectedSoundId(), sound);
+    EXPECT_EQ(marks.SelectedVoiceNote(), sound);
 
     // Enter on the voice note plays it in the Voice Note window.
     const std::size_t shown = run.Script().ModalForms().size();
@@ -290,9 +290,9 @@ TEST(PageViewJoints, TabStepsFromAnchorToAnchorOfAPageAndEnterOpensTheSelectedOn
     PressOnPage(*w, 9, 1);  // Shift+Tab
     EXPECT_EQ(view.SelectStartWord(doc), 3);
     EXPECT_EQ(notes.SelectedFootnoteId(), footnote);
-    EXPECT_LE(marks.SelectedSoundId(), 0);
+    EXPECT_LE(marks.SelectedVoiceNote(), 0);
     PressOnPage(*w, 13);
-    EXPECT_TRUE(w->TextBox2Visible()) << "Enter opens the selected footnote";
+    EXPECT_TRUE(w->Text().TextBox2Visible()) << "Enter opens the selected footnote";
   });
 }
 
@@ -387,7 +387,7 @@ TEST(PageViewJoints, ARightButtonZoomOfATextShowsThePlacePressed) {
     for (int i = 1; i <= 60; ++i) text += "Line " + std::to_string(i) + " is here.\n";
     const int16_t doc = run.Open(run.Write("Lines.txt", text));
     ASSERT_GT(doc, 0);
-    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->Text().TextBox();
     run.SelectActiveText(0, 0);
     run.Settle();
     // The right button pressed on line 12, as the window takes it.
@@ -417,7 +417,7 @@ TEST(PageViewJoints, AFootnoteOpenedInATextPutsItsCaretWhereTheRightButtonPresse
     const int16_t doc = run.Open(run.Write("Lines.rtf", rtf + "}"));
     ASSERT_GT(doc, 0);
     frmChildDoc* w = docwindow::Window(run.Documents(), doc);
-    ATX45Lib::ATX45& box = w->TextBox1();
+    ATX45Lib::ATX45& box = w->Text().TextBox1();
     const int32_t word = static_cast<int32_t>(box.Text().find("here", box.Text().find("Line 3 ")));
     run.SelectActiveText(word, 4);
     int32_t top = 0, height = 0;
@@ -427,7 +427,7 @@ TEST(PageViewJoints, AFootnoteOpenedInATextPutsItsCaretWhereTheRightButtonPresse
     box.MouseDown(2, 0, 300, top + height / 2 - box.ScrollVert());
     const int32_t scroll = box.ScrollVert();
     run.Menu("mnuNote");
-    ASSERT_TRUE(w->TextBox2Visible()) << "the footnote's pane is open";
+    ASSERT_TRUE(w->Text().TextBox2Visible()) << "the footnote's pane is open";
     const int32_t line = static_cast<int32_t>(box.Text().find("Line 8 "));
     EXPECT_GE(box.SelStart(), line);
     EXPECT_LE(box.SelStart(), line + 15);
@@ -460,7 +460,7 @@ TEST(PageViewJoints, ThePagesCaretIsAsWideOnTheScreenAsItsSetting) {
     const int16_t doc = w->DocTag();
     const auto caretWidth = [&] {
       w->Ports().PageView().SetImageSelection(doc, 2, 0);
-      w->HighlightImageSelection(0);
+      w->Page().HighlightImageSelection(0);
       const auto& shown = w->Data()->Tables().AnnList(app::AnnListKind::kSelection);
       for (const auto& a : shown) {
         if (!a) continue;
@@ -627,7 +627,7 @@ TEST(PageViewJoints, TheTextPagesOfALongTextAreTurnedByThePageCommandsAndThePage
     frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
     ASSERT_NE(w, nullptr);
     run.Settle();
-    ATX45Lib::ATX45& box = w->TextBox();
+    ATX45Lib::ATX45& box = w->Text().TextBox();
     mainframe::ComboBarControls& bar = run.Frame().Combos()->Bar(0);
     const int32_t pages = fileModule::GetNumPages(run.Documents(), doc);
     ASSERT_GE(pages, 3) << "240 lines fill more than two pages";
@@ -674,15 +674,15 @@ TEST(PageViewJoints, UndoingAPasteBringsThePageCountBack) {
     run.Settle();
     mainframe::ComboBarControls& bar = run.Frame().Combos()->Bar(0);
     ASSERT_EQ(bar.cmdLastPage->Caption(), "1");
-    const std::string before = w->TextBox().Text();
+    const std::string before = w->Text().TextBox().Text();
     std::string story;
     for (int i = 1; i <= 240; ++i) story += "Line " + std::to_string(i) + " of the story.\n";
     ASSERT_TRUE(zt::gdi::SetClipboardText(story));
-    run.SelectActiveText(w->TextBox().TextLength(), 0);
+    run.SelectActiveText(w->Text().TextBox().TextLength(), 0);
     run.Menu("mnuPaste");
     ASSERT_NE(bar.cmdLastPage->Caption(), "1") << "the pasted lines fill pages";
     run.Menu("mnuUndo");
-    EXPECT_EQ(w->TextBox().Text(), before);
+    EXPECT_EQ(w->Text().TextBox().Text(), before);
     EXPECT_EQ(bar.cmdLastPage->Caption(), "1");
     EXPECT_EQ(bar.txtPage->Text(), "1");
   });

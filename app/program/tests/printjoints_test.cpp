@@ -100,7 +100,7 @@ TEST(PrintJoints, APausedSentencesReadingColoursAreNotPrinted) {
                      "The river runs to the {\\highlight1 sea}. Students read it aloud.}"));
     ASSERT_GT(doc, 0);
     frmChildDoc& window = *docwindow::Window(run.Documents(), doc);
-    ATX45Lib::ATX45& box = window.TextBox();
+    ATX45Lib::ATX45& box = window.Text().TextBox();
     const int32_t plain = Background(box, 4, 5);  // "river"
     const int32_t own = Background(box, 22, 3);   // "sea"
     ASSERT_NE(own, plain);

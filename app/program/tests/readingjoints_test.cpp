@@ -167,7 +167,7 @@ TEST(ReadingJoints, TextTypedWhileASentenceIsColouredStaysWhenItsFormattingGoesB
     const std::string rest = " Students read it.";
     const int16_t doc = run.Open(run.Write("Story.txt", sentence + rest));
     ASSERT_GT(doc, 0);
-    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->Text().TextBox();
     Reading::testing::NullWindowPagePorts noPage;
     Reading::testing::NullLendingPorts noLending;
     Reading::WindowDocuments documents(run.Documents(), noPage, noLending, nullptr);
@@ -210,7 +210,7 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
       return window.Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
     }));
     ASSERT_TRUE(window.IsDisplayingPicture());
-    window.HighlightImageSelection(0);
+    window.Page().HighlightImageSelection(0);
     ASSERT_TRUE(window.Ports().State().caretBlinking);
     run.Frame().Ports().reading.ResetReadingString(true);
     EXPECT_FALSE(window.Ports().State().caretBlinking);
@@ -232,7 +232,7 @@ TEST(ReadingJoints, ReadingALongTextTurnsItsViewAPageAtATime) {
     ASSERT_GT(doc, 0);
     ASSERT_EQ(app::Settings.ScrollModeCode, 0);
     app::Settings.ReadUnit = "Sentence";
-    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->Text().TextBox();
     run.SelectActiveText(0, 0);
     run.Settle();
     const int32_t height = box.TextAreaHeight();
@@ -410,13 +410,13 @@ TEST(ReadingJoints, AFootnoteOpenedOnAPageIsReadFromItsPane) {
     view.SetImageSelection(doc, 3, 1);
     run.Frame().Ports().notes->CreateFootnote(doc, false);
     run.Settle();
-    ASSERT_TRUE(w->TextBox2Visible());
+    ASSERT_TRUE(w->Text().TextBox2Visible());
     const int32_t id = w->Data()->Tables().GetNoteIdent(1);
-    w->TextBox2().SetText("Water runs downhill.");
+    w->Text().TextBox2().SetText("Water runs downhill.");
     docwindow::WindowNotesPorts& marks = w->Ports().Notes();
     marks.CloseFootnote(doc);
-    ASSERT_FALSE(w->TextBox2Visible());
-    ATX45Lib::ATX45& pane = w->TextBox2();
+    ASSERT_FALSE(w->Text().TextBox2Visible());
+    ATX45Lib::ATX45& pane = w->Text().TextBox2();
     const auto paneColours = [&] {
       const int32_t start = pane.SelStart(), length = pane.SelLength();
       pane.SetSelStart(1);
@@ -430,7 +430,7 @@ TEST(ReadingJoints, AFootnoteOpenedOnAPageIsReadFromItsPane) {
 
     marks.OpenFootnote(doc, id, -1);
     run.Settle();
-    ASSERT_TRUE(w->TextBox2Visible());
+    ASSERT_TRUE(w->Text().TextBox2Visible());
     ASSERT_EQ(pane.Text(), "Water runs downhill.");
     ASSERT_TRUE(reading.DocumentReading());
     const auto read = paneColours();
@@ -459,7 +459,7 @@ TEST(ReadingJoints, MeasuringTheLinesOfATextLeavesItsViewWhereItWas) {
     for (int i = 1; i <= 300; ++i) text += "Line " + std::to_string(i) + " is here.\n";
     const int16_t doc = run.Open(run.Write("Long.txt", text));
     ASSERT_GT(doc, 0);
-    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->Text().TextBox();
     run.SelectActiveText(0, 0);
     run.Settle();
     box.SetScrollVert(box.TextAreaHeight() * 3);
@@ -482,7 +482,7 @@ TEST(ReadingJoints, ATextsCaretIsHiddenWhileItIsReadAloud) {
   InWholeProgram([](ProgramRun& run) {
     const int16_t doc = run.Open(run.Write("Essay.txt", "Rivers carry water. Seas keep it. Rain falls."));
     ASSERT_GT(doc, 0);
-    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->Text().TextBox();
     run.SelectActiveText(0, 0);
     run.Settle();
     ASSERT_GT(box.CaretWidth(), 0);
@@ -531,7 +531,7 @@ TEST(ReadingJoints, AStopTakesTheReadingHighlightsOffAPauseLeavesThem) {
         const app::AnnotationTables& t = w.Data()->Tables();
         return !t.AnnList(app::AnnListKind(2)).empty() || !t.AnnList(app::AnnListKind(3)).empty();
       }
-      ATX45Lib::ATX45& box = w.TextBox();
+      ATX45Lib::ATX45& box = w.Text().TextBox();
       box.SetSelStart(1);
       box.SetSelLength(1);
       const bool on = box.FontBackColor() != box.BackColor();

@@ -137,8 +137,8 @@ TEST(SaveJoints, ASavedPageViewComesBackWhereItWasAndSaysSo) {
     }));
     run.Menu("mnuZoom100");
     run.Settle();
-    w->ScrollImageToX(w->MaxXScroll() / 3);  // the student drags the scroll bars
-    w->ScrollImageToY(w->MaxYScroll() / 2);
+    w->Page().ScrollImageToX(w->Page().MaxXScroll() / 3);  // the student drags the scroll bars
+    w->Page().ScrollImageToY(w->Page().MaxYScroll() / 2);
     run.Settle();
     docwindow::WindowPageViewPorts& view = w->Ports().PageView();
     const int32_t x = view.ImageScrollX(doc), y = view.ImageScrollY(doc);
@@ -285,7 +285,7 @@ TEST(SaveJoints, ATextSavedAsPlainTextTakesTheWritingFont) {
     run.Script().AnswerMessage(6);  // lose the formatting
     run.Menu("mnuSaveAs");
     ASSERT_TRUE(std::filesystem::exists(target));
-    ATX45Lib::ATX45& box = w->TextBox1();
+    ATX45Lib::ATX45& box = w->Text().TextBox1();
     box.SetSelStart(0);
     box.SetSelLength(box.TextLength());
     EXPECT_EQ(box.FontSize(), app::Settings.FontSize);

@@ -29,7 +29,7 @@ TEST(SelectAllJoints, SelectAllSelectsTheWholeTextOrEveryWordOfThePage) {
     run.Menu("mnuSelectAll");
     EXPECT_EQ(run.ActiveTextSelStart(), 0);
     EXPECT_EQ(run.ActiveTextSelLength(),
-              docwindow::Window(run.Documents(), text)->TextBox().TextLength());
+              docwindow::Window(run.Documents(), text)->Text().TextBox().TextLength());
     EXPECT_TRUE(run.Offered("mnuCopy"));
 
     const auto rendered =

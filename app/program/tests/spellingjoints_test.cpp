@@ -156,7 +156,7 @@ TEST(SpellingJoints, AWordWithCapitalsIsOfferedAndReplacedInItsCapitals) {
       run.Menu("mnuSpellCheck");
       ASSERT_FALSE(shown.empty()) << c.text;
       EXPECT_EQ(shown.front(), c.first);
-      EXPECT_EQ(docwindow::Window(run.Documents(), doc)->TextBox().Text(), c.changed);
+      EXPECT_EQ(docwindow::Window(run.Documents(), doc)->Text().TextBox().Text(), c.changed);
     }
   });
 }
@@ -176,21 +176,21 @@ TEST(SpellingJoints, AnOpenedFootnotesMisspellingsAreMarked) {
     const int16_t doc = run.Open(run.Write("Rivers.rtf", "{\\rtf1\\ansi Rivers carry water.}"));
     ASSERT_GT(doc, 0);
     frmChildDoc& w = *docwindow::Window(run.Documents(), doc);
-    ASSERT_TRUE(w.autoSpellEnabled);
+    ASSERT_TRUE(w.Text().autoSpellEnabled);
     run.SelectActiveText(15, 0);  // in "water"
     run.Menu("mnuNote");
-    ASSERT_TRUE(w.TextBox2Visible());
-    w.TextBox2().SetText("Water runs dwn the hill.");
+    ASSERT_TRUE(w.Text().TextBox2Visible());
+    w.Text().TextBox2().SetText("Water runs dwn the hill.");
     run.Menu("mnuRemoveNote");
-    ASSERT_FALSE(w.TextBox2Visible());
+    ASSERT_FALSE(w.Text().TextBox2Visible());
     app::Settings.ReadNoteWhenOpened = false;
-    w.TextBox1().SetFocus();  // the student clicks back into the text
+    w.Text().TextBox1().SetFocus();  // the student clicks back into the text
     run.Settle();
     run.SelectActiveText(16, 0);
     w.TextEvents().DblClick(1);
     run.Settle();
-    ASSERT_TRUE(w.TextBox2Visible());
-    ATX45Lib::ATX45& pane = w.TextBox2();
+    ASSERT_TRUE(w.Text().TextBox2Visible());
+    ATX45Lib::ATX45& pane = w.Text().TextBox2();
     const auto marked = [&](int32_t start, int32_t length) {
       pane.SetSelect(false);
       pane.SetSelStart(start);

@@ -124,7 +124,7 @@ TEST_F(TextToolsWiring, ATextWindowIsBackedUpEveryIntervalAndTheFileGoesAtClose)
   EXPECT_NE(copy.Text().find("My first essay."), std::string::npos);
   // The next backup holds what was typed since, and the document itself
   // is never written.
-  ATX45Lib::ATX45& box = w.TextBox1();
+  ATX45Lib::ATX45& box = w.Text().TextBox1();
   box.SetSelStart(box.TextLength());
   box.SetSelText(" More.");
   Minutes(5);

@@ -142,7 +142,7 @@ class TextWindowsWiring : public ::testing::Test {
 
 TEST_F(TextWindowsWiring, ASelectedWordStandsBelowTheToolbarAreaAndFollowsTheMainWindow) {
   const int16_t tag = Open("Hello world again");
-  ATX45Lib::ATX45& box = Win(tag).TextBox();
+  ATX45Lib::ATX45& box = Win(tag).Text().TextBox();
   box.SetWriteProtect(ATX45Lib::kReadOnly);
 
   const TwipsBox world = RectOf(tag, 6, 5);
@@ -185,19 +185,19 @@ TEST_F(TextWindowsWiring, LockingAWindowProtectsBothPanesAndSelectionKeepsTheLoc
   const int16_t tag = Open("One two three");
   frmChildDoc& w = Win(tag);
   Ops().LockTextBoxes(tag);
-  EXPECT_EQ(w.TextBox1().WriteProtect(), ATX45Lib::kReadOnly);
-  EXPECT_EQ(w.TextBox2().WriteProtect(), ATX45Lib::kReadOnly);
+  EXPECT_EQ(w.Text().TextBox1().WriteProtect(), ATX45Lib::kReadOnly);
+  EXPECT_EQ(w.Text().TextBox2().WriteProtect(), ATX45Lib::kReadOnly);
 
   // The program selects in a locked box; the lock stays.  Out-of-range
   // values are brought into the text.
   Ops().TextBoxSelect(tag, -3, 1000);
-  EXPECT_EQ(w.TextBox().SelStart(), 0);
-  EXPECT_EQ(w.TextBox().SelText(), "One two three");
-  EXPECT_EQ(w.TextBox().WriteProtect(), ATX45Lib::kReadOnly);
+  EXPECT_EQ(w.Text().TextBox().SelStart(), 0);
+  EXPECT_EQ(w.Text().TextBox().SelText(), "One two three");
+  EXPECT_EQ(w.Text().TextBox().WriteProtect(), ATX45Lib::kReadOnly);
 
   Ops().UnlockTextBoxes(tag);
-  EXPECT_EQ(w.TextBox1().WriteProtect(), ATX45Lib::kEditable);
-  EXPECT_EQ(w.TextBox2().WriteProtect(), ATX45Lib::kEditable);
+  EXPECT_EQ(w.Text().TextBox1().WriteProtect(), ATX45Lib::kEditable);
+  EXPECT_EQ(w.Text().TextBox2().WriteProtect(), ATX45Lib::kEditable);
 }
 
 TEST_F(TextWindowsWiring, TheWindowsTextPageCountIsTheWholeTextsAndReachesTheFramesPageControls) {
@@ -206,11 +206,11 @@ TEST_F(TextWindowsWiring, TheWindowsTextPageCountIsTheWholeTextsAndReachesTheFra
   frmChildDoc& w = Win(tag);
   w.Model()->nPageOffset = 4;
   Ops().TextBoxSelect(tag, 0, 0);
-  w.UpdateTextPageCount();
+  w.Text().UpdateTextPageCount();
   EXPECT_EQ(w.Model()->TextPages, 2);
   EXPECT_EQ(rig->frame.last, "6");
   EXPECT_EQ(rig->frame.pageBox, vocalonModule::PageBoxText(1, 4));
-  EXPECT_EQ(w.TextBox().SelStart(), 0);
+  EXPECT_EQ(w.Text().TextBox().SelStart(), 0);
 }
 
 TEST_F(TextWindowsWiring, TheBusyPointerStaysAndTheCustomPointerGivesTheTextItsOwn) {
@@ -219,18 +219,18 @@ TEST_F(TextWindowsWiring, TheBusyPointerStaysAndTheCustomPointerGivesTheTextItsO
   rig->frame.pointer = TextBoxModule::kPointerHourglass;
   Ops().SetMousePointer(TextBoxModule::kPointerCustom);
   EXPECT_EQ(rig->frame.pointer, TextBoxModule::kPointerHourglass);
-  EXPECT_NE(w.TextBox1().TextAreaPointer(), 10);
+  EXPECT_NE(w.Text().TextBox1().TextAreaPointer(), 10);
 
   rig->frame.pointer = TextBoxModule::kPointerDefault;
   Ops().SetMousePointer(TextBoxModule::kPointerCustom);
   EXPECT_EQ(rig->frame.pointer, TextBoxModule::kPointerCustom);
-  EXPECT_EQ(w.TextBox1().TextAreaPointer(), 10);
-  EXPECT_EQ(w.TextBox2().TextAreaPointer(), 10);
-  EXPECT_EQ(w.TextBox1().MousePointerCode(), TextBoxModule::kPointerCustom);
+  EXPECT_EQ(w.Text().TextBox1().TextAreaPointer(), 10);
+  EXPECT_EQ(w.Text().TextBox2().TextAreaPointer(), 10);
+  EXPECT_EQ(w.Text().TextBox1().MousePointerCode(), TextBoxModule::kPointerCustom);
 
   Ops().RestoreMousePointer();
   EXPECT_EQ(rig->frame.pointer, TextBoxModule::kPointerDefault);
-  EXPECT_EQ(w.TextBox1().TextAreaPointer(), 3);
+  EXPECT_EQ(w.Text().TextBox1().TextAreaPointer(), 3);
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
   EXPECT_TRUE(w.EditOCRTextBox().Visible());
   EXPECT_TRUE(w.txtEditOCR().Visible());
   EXPECT_EQ(w.lblEditOCR().Caption(), "Selected Word:");
-  EXPECT_EQ(&w.TextBox(), &w.EditOCRTextBox());
+  EXPECT_EQ(&w.Text().TextBox(), &w.EditOCRTextBox());
   EXPECT_EQ(w.txtEditOCR().Text(), recognised[0]);
 
   // Word 2 by a click on the page, word 5 by F10 from word 4.
@@ -196,7 +196,7 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
   script.AnswerMessage(6);
   rig_->underlying.Editor().ExitEditOCRMode();
   EXPECT_FALSE(rig_->underlying.Editor().EditOCRModeOn());
-  EXPECT_EQ(&w.TextBox(), &w.TextBox1());
+  EXPECT_EQ(&w.Text().TextBox(), &w.Text().TextBox1());
   EXPECT_FALSE(w.EditOCRTextBox().Visible());
   std::vector<std::string> corrected = recognised;
   corrected[1] = "allowed";
@@ -269,7 +269,7 @@ TEST_F(UnderlyingWiring, AFilledPageRecognisedAgainReportsNoWordTheUserNeverCorr
   w.PageEvents().MouseDownImage(1, 0, last.Left - 4, last.Top - 4);
   w.PageEvents().MouseMoveImage(1, 0, last.Right + 4, last.Bottom + 4);
   w.PageEvents().MouseUpImage(1, 0, last.Right + 4, last.Bottom + 4);
-  ASSERT_TRUE(w.HasRubberBand());
+  ASSERT_TRUE(w.Page().HasRubberBand());
   pageview::PageWindow* view = rig_->pageView.Site().WindowOf(tag);
   ASSERT_NE(view, nullptr);
   notices_.answer = [](const zt::Notice& n) {

@@ -372,7 +372,7 @@ TEST_F(VoiceNotesWiring, InATextDocumentAnchorsAreTaggedRunsThatMoveWithTheText)
   ASSERT_FALSE(w.IsDisplayingPicture());
   ASSERT_TRUE(w.Model()->ZNDLFile());
   const int16_t doc = w.DocTag();
-  ATX45Lib::TextDocument& box = w.TextBox1();
+  ATX45Lib::TextDocument& box = w.Text().TextBox1();
   box.SetSelStart(7);
   box.SetSelLength(4);  // "flow"
   {
@@ -441,7 +441,7 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtTheCaretOfATextAnchorsTheWordThereOrTheWord
   fileModule::CloseDoc(rig_->docs, first);
   zt::forms::Runtime::DoEvents();
   frmChildDoc& w = Open(own);
-  ATX45Lib::TextDocument& box = w.TextBox1();
+  ATX45Lib::TextDocument& box = w.Text().TextBox1();
   const auto addAt = [&](int32_t caret) {
     box.SetSelect(false);
     box.SetSelStart(caret);

@@ -33,12 +33,12 @@
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/frame/frameside.h"
-#include "app/program/magnifierwiring.h"
+#include "app/pageview/windowmagnifiersource.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/lexicallookup.h"
 #include "app/wordref/picturedictionary.h"
-#include "app/wordref/wordrefface.h"
+#include "app/wordref/wordreference.h"
 #include "outside/lexical/definitionview.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -102,7 +102,7 @@ class WordRefWiringTest : public ::testing::Test {
   frmChildDoc& OpenDocument() {
     EXPECT_GT(windows->OpenDocument(document), 0);
     frmChildDoc* w = docwindow::Window(**docs, (*docs)->ActiveDocTag());
-    w->TextBox1().SetSelStart(6);
+    w->Text().TextBox1().SetSelStart(6);
     return *w;
   }
   zt::lexical::DefinitionView* PageOf(int16_t tag) {
@@ -131,7 +131,8 @@ class WordRefWiringTest : public ::testing::Test {
   mainframe::testing::FakeSpelling spelling{log};
   pageview::testing::NoPageView noPageView;
   mainframe::FrameSide noFrame;  // no frame attached
-  ProgramMagnifier magnifier{noPageView.site, noFrame};
+  pageview::WindowMagnifierSource magnifierSource{noPageView.site, noFrame};
+  pageview::MagnifierWindow magnifier{magnifierSource};
   NoFrame frame;
   std::unique_ptr<ProgramWordRef> wordRef;
   std::string document;
@@ -144,7 +145,7 @@ TEST_F(WordRefWiringTest, ADefinitionOpensAReadOnlyDictionaryWindowShowingItsPag
   wordRef->Face().LexicalCommand("Definition");
   EXPECT_TRUE(script.Messages().empty()) << script.Messages().front().text;
   // The word at the caret was selected and looked up.
-  EXPECT_EQ(source.TextBox1().SelText(), "ponies");
+  EXPECT_EQ(source.Text().TextBox1().SelText(), "ponies");
   const int16_t tag = (*docs)->ActiveDocTag();
   ASSERT_NE(tag, sourceTag);
   frmChildDoc* w = docwindow::Window(**docs, tag);
@@ -157,7 +158,7 @@ TEST_F(WordRefWiringTest, ADefinitionOpensAReadOnlyDictionaryWindowShowingItsPag
   EXPECT_EQ(page->Text().rfind("ponies\n", 0), 0u) << page->Text();
   EXPECT_NE(page->Text().find("horse"), std::string::npos);
   EXPECT_TRUE(page->Visible());
-  EXPECT_FALSE(w->TextBox1().Visible());
+  EXPECT_FALSE(w->Text().TextBox1().Visible());
 
   // A word of the page is looked up in its turn: the word at its caret.
   // Positions count characters: the pronunciation before it has letters
@@ -211,7 +212,7 @@ TEST_F(WordRefWiringTest, ReadingAPageHearsItsOwnMarksAndStopsWhenTheWindowGoes)
 
 TEST_F(WordRefWiringTest, TheSyllablesDialogsSpeechIsRoutedToItAndReadingsToReading) {
   mainframe::SpeechRoutePorts receivers{reading, *windows};
-  receivers.syllables = &wordRef->SyllablesReceiver();
+  receivers.syllables = &wordRef->Face();
   wordRef->Lookup().SetSyllablesSpeaking(true);
   mainframe::RouteBookMark(receivers, app::Speaker::Syllables, 2);  // no dialog open: nobody
   EXPECT_TRUE(log.empty());

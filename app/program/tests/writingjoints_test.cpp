@@ -99,7 +99,7 @@ TEST(WritingJoints, ThePredictionWindowBuildsTheMachinesNumberOfWordBoxes) {
         ASSERT_NE(w, nullptr);
         run.Menu("mnuWordPrediction");
         ASSERT_TRUE(PredictionWindowShown());
-        user::Focus(w->TextBox1());
+        user::Focus(w->Text().TextBox1());
         user::PressKeyAtFocus(192, 2);  // Ctrl+`: to the prediction window
         run.Settle();
         ASSERT_EQ(user::FocusedControl(), "frmWordPrediction.WordBox(0)");
@@ -121,31 +121,31 @@ TEST(WritingJoints, AFullStopAfterAChosenPredictionGoesBeforeItsBlank) {
     ASSERT_NE(w, nullptr);
     run.Menu("mnuWordPrediction");
     ASSERT_TRUE(run.Checked("mnuWordPrediction"));
-    user::Focus(w->TextBox1());
+    user::Focus(w->Text().TextBox1());
     run.SelectActiveText(8, 0);
     user::TypeAtFocus(" ca");
     run.Settle();
     ASSERT_TRUE(PredictionWindowShown());
     user::PressKeyAtFocus('1', 2);  // Ctrl+1: the first prediction
     run.Settle();
-    const std::string chosen = w->TextBox1().Text();
+    const std::string chosen = w->Text().TextBox1().Text();
     ASSERT_GT(chosen.size(), std::string("Paint on ca ").size()) << chosen;
     ASSERT_EQ(chosen.back(), ' ') << chosen;
     user::TypeAtFocus(".");
     run.Settle();
-    EXPECT_EQ(w->TextBox1().Text(), chosen.substr(0, chosen.size() - 1) + ". ");
+    EXPECT_EQ(w->Text().TextBox1().Text(), chosen.substr(0, chosen.size() - 1) + ". ");
     user::TypeAtFocus("It");
     run.Settle();
-    EXPECT_EQ(w->TextBox1().Text(), chosen.substr(0, chosen.size() - 1) + ". It");
+    EXPECT_EQ(w->Text().TextBox1().Text(), chosen.substr(0, chosen.size() - 1) + ". It");
     // The same after a key the program takes for itself (Ctrl+V pastes).
     run.SelectActiveText(0, 5);
     run.Menu("mnuCopy");
-    run.SelectActiveText(static_cast<int32_t>(w->TextBox1().Text().size()), 0);
+    run.SelectActiveText(static_cast<int32_t>(w->Text().TextBox1().Text().size()), 0);
     user::PressKeyAtFocus('V', 2);
     run.Settle();
     user::TypeAtFocus(",");
     run.Settle();
-    EXPECT_EQ(w->TextBox1().Text(), chosen.substr(0, chosen.size() - 1) + ". ItPaint,");
+    EXPECT_EQ(w->Text().TextBox1().Text(), chosen.substr(0, chosen.size() - 1) + ". ItPaint,");
   });
 }
 
@@ -211,7 +211,7 @@ TEST(WritingJoints, RankedSpellingChangesEveryOccurrenceInAText) {
     });
     run.Menu("mnuRankedSpelling");
     EXPECT_TRUE(listed);
-    EXPECT_EQ(docwindow::Window(run.Documents(), doc)->TextBox().Text(),
+    EXPECT_EQ(docwindow::Window(run.Documents(), doc)->Text().TextBox().Text(),
               "They receive mail and we receive gifts.");
   });
 }
@@ -220,7 +220,7 @@ TEST(WritingJoints, TheEditMenusParagraphFormatsChangeTheTextAndShowInTheWriting
   InWholeProgram([](ProgramRun& run) {
     const int16_t doc = run.Open(run.Write("Essay.rtf", "{\\rtf1\\ansi Rivers carry water.}"));
     ASSERT_GT(doc, 0);
-    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->Text().TextBox();
     mainframe::ComboBars* bars = run.Frame().Combos();
     ASSERT_NE(bars, nullptr);
     run.Menu("mnuAlignmentCenter");
@@ -244,7 +244,7 @@ TEST(WritingJoints, TheTextCaretGrowsWithTheFontAndCoversTheLetterInOvertype) {
     const int16_t doc = run.Open(run.Write("Plain.txt", "Rivers carry water."));
     ASSERT_GT(doc, 0);
     frmChildDoc* w = docwindow::Window(run.Documents(), doc);
-    ATX45Lib::ATX45& box = w->TextBox();
+    ATX45Lib::ATX45& box = w->Text().TextBox();
     user::Focus(box);
     run.SelectActiveText(0, 0);
     user::PressKeyAtFocus(39);  // Right: the caret follows the key
@@ -291,7 +291,7 @@ TEST(WritingJoints, TheWritingRowShowsAFontWhateverTheCaseOfItsName) {
         "Fonts.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 " + first + ";}{\\f1 " + lower +
                          ";}}\\f0 Rivers carry water.\\par\\f1 Rain falls.}"));
     ASSERT_GT(doc, 0);
-    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->Text().TextBox();
     user::Focus(box);
     run.SelectActiveText(3, 0);
     user::PressKeyAtFocus(39);  // the caret moves by the key
@@ -354,7 +354,7 @@ TEST(WritingJoints, LinesTypedAtTheEndOfAPlainTextKeepTheWritingFont) {
     InWholeProgram([&](ProgramRun& run) {
       const int16_t doc = run.Open(run.Write("Story.txt", c.file));
       ASSERT_GT(doc, 0);
-      ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->TextBox();
+      ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->Text().TextBox();
       user::Focus(box);
       user::PressKeyAtFocus(35, 2);  // Ctrl+End
       user::PressKeyAtFocus(13);     // Enter

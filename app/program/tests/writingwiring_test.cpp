@@ -76,8 +76,9 @@ struct Rig {
         prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows.Windows(),
                    noReading.voices, noReading.modes, noServer, prefs),
         neighbours(docs,
-                   docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
-                                               nullptr, nullptr, &spelling.WindowReadingPorts()},
+                   docwindow::DocWindowPortSet{.reading = &reading.WindowReadingPorts(),
+                                               .spelling = &spelling.AutoSpell(),
+                                               .prediction = &prediction.WindowTyping()},
                    noPageView.windows),
         windows(neighbours, nullptr) {}
   app::Documents& docs;
@@ -142,7 +143,7 @@ class WritingWiring : public ::testing::Test {
     frmChildDoc* w = docwindow::Window(**docs, (*docs)->ActiveDocTag());
     EXPECT_NE(w, nullptr);
     w->Activate();
-    w->TextBox1().SetFocus();
+    w->Text().TextBox1().SetFocus();
     zt::forms::Runtime::DoEvents();
     return *w;
   }
@@ -171,9 +172,9 @@ class WritingWiring : public ::testing::Test {
 
 TEST_F(WritingWiring, AnOpenedTextIsMarkedOnceItsBoxHasTheFocus) {
   frmChildDoc& w = Open("essay.rtf", "I saw teh cat and a dgo.");
-  ASSERT_TRUE(w.autoSpellEnabled);
-  EXPECT_FALSE(w.autoSpellSpellCheckQueued);
-  ATX45Lib::ATX45& box = w.TextBox1();
+  ASSERT_TRUE(w.Text().autoSpellEnabled);
+  EXPECT_FALSE(w.Text().autoSpellSpellCheckQueued);
+  ATX45Lib::ATX45& box = w.Text().TextBox1();
   EXPECT_TRUE(Marked(box, 6, 3));    // teh
   EXPECT_FALSE(Marked(box, 10, 3));  // cat
   EXPECT_TRUE(Marked(box, 20, 3));   // dgo
@@ -187,8 +188,8 @@ TEST_F(WritingWiring, AnOpenedTextIsMarkedOnceItsBoxHasTheFocus) {
 
 TEST_F(WritingWiring, TheSpellCheckChangesEveryOccurrenceThroughItsDialog) {
   frmChildDoc& w = Open("letter.rtf", "I saw tehh cat and tehh dog.");
-  ASSERT_TRUE(Marked(w.TextBox1(), 6, 3));
-  w.TextBox1().SetSelStart(0);
+  ASSERT_TRUE(Marked(w.Text().TextBox1(), 6, 3));
+  w.Text().TextBox1().SetSelStart(0);
   zt::forms::DialogScript script;
   std::string shown;
   script.OnModal([&](zt::forms::Form& form) {
@@ -200,17 +201,17 @@ TEST_F(WritingWiring, TheSpellCheckChangesEveryOccurrenceThroughItsDialog) {
   rig->spelling.Face().CheckDocument(w.DocTag());
   EXPECT_EQ(shown, "tehh");
   EXPECT_EQ(script.ModalForms(), (std::vector<std::string>{"frmCorrectSpell"}));
-  EXPECT_NE(w.TextBox1().Text().find("I saw the cat and the dog."), std::string::npos);
+  EXPECT_NE(w.Text().TextBox1().Text().find("I saw the cat and the dog."), std::string::npos);
   // The new, shorter words lose the misspelling marks of the old ones.
-  EXPECT_FALSE(Marked(w.TextBox1(), 6, 3));
-  EXPECT_FALSE(Marked(w.TextBox1(), 18, 3));
+  EXPECT_FALSE(Marked(w.Text().TextBox1(), 6, 3));
+  EXPECT_FALSE(Marked(w.Text().TextBox1(), 18, 3));
   EXPECT_TRUE(w.IsDirty());
   EXPECT_EQ(rig->frame.StatusText(), "7 words were checked and 2 were changed.");
 }
 
 TEST_F(WritingWiring, TypingShowsPredictionsAndANumberInsertsOne) {
   frmChildDoc& w = Open("notes.rtf", "Once");
-  ATX45Lib::ATX45& box = w.TextBox1();
+  ATX45Lib::ATX45& box = w.Text().TextBox1();
   box.SetSelStart(box.TextLength());
   WPModule::FramePrediction& face = rig->prediction.Face();
   face.ToggleWordPrediction();

@@ -10,13 +10,14 @@
 
 namespace audioexport {
 
-void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio, AudioCommandPorts& ports) {
+void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio, FrameListEditors& editors,
+                      AudioCommandDocuments& documents, AudioCommandReading& reading) {
   using Cmd = app::CommandId;
   app::SpeechPorts& speech = commands.Speech();
   app::Dialogs& dialogs = commands.Dialogs();
-  commands.Add(Cmd::mnuCreateMP3, [&audio, &ports, &speech, &dialogs](const app::CommandCall&) {
-    const int16_t doc = ports.ActiveDocTag();
-    if (doc < 1 || !ports.CopyProtected(doc)) {
+  commands.Add(Cmd::mnuCreateMP3, [&audio, &documents, &speech, &dialogs](const app::CommandCall&) {
+    const int16_t doc = documents.ActiveDocTag();
+    if (doc < 1 || !documents.CopyProtected(doc)) {
       speech.SpeakButtonName("Create audio file dialog");
       audio.CreateMP3File();
       return;
@@ -32,15 +33,15 @@ void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio, AudioCo
     });
   });
   // The editors stop reading and start from their lists as stored.
-  commands.Add(Cmd::mnuEditPronounce, [&audio, &ports](const app::CommandCall&) {
-    const int16_t doc = ports.ActiveDocTag();
-    if (doc > 0) ports.ForceCloseStickyOrTextNoteEdit(doc);
-    ports.StopReadingIfActive();
-    audio.EditPronunciation();
+  commands.Add(Cmd::mnuEditPronounce, [&editors, &documents, &reading](const app::CommandCall&) {
+    const int16_t doc = documents.ActiveDocTag();
+    if (doc > 0) documents.ForceCloseStickyOrTextNoteEdit(doc);
+    reading.StopReadingIfActive();
+    editors.EditPronunciation();
   });
-  commands.Add(Cmd::mnuEditCorrections, [&audio, &ports](const app::CommandCall&) {
-    ports.StopReadingIfActive();
-    audio.EditCorrections();
+  commands.Add(Cmd::mnuEditCorrections, [&editors, &reading](const app::CommandCall&) {
+    reading.StopReadingIfActive();
+    editors.EditCorrections();
   });
 }
 

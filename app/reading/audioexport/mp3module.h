@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/reading/audioexport/audiocommands.h"
 #include "app/reading/audioexport/audioexportports.h"
 #include "outside/audiospooler/joblist.h"
 
@@ -46,15 +47,15 @@ inline constexpr const char* kJobFileMessage = "Unable to write the audio job fi
 inline constexpr const char* kBadFileNameMessage =
     "A file name may not contain \"/\", \"\\\" or \"|\".";
 
-class MP3Module {
+class MP3Module final : public FrameAudio {
  public:
   explicit MP3Module(AudioExportPorts ports);
 
   // The export command: the dialog for the active document, unless there
   // is none or its copying is not allowed.
-  void CreateMP3File();
+  void CreateMP3File() override;
   // The monitor command.
-  void ShowAudioSpoolerMonitor();
+  void ShowAudioSpoolerMonitor() override;
 
   // Queues one job and starts the spooler; failures are told the user.
   void EnqueueMP3Job(const ExportRequest& request);

@@ -49,6 +49,22 @@ void Run(std::string_view name, F&& body) {
 
 }  // namespace
 
+void SpellingText::ReadingSetup() { engine_.ReadingSetup(); }
+void SpellingText::SetupReadingString(int16_t doc) {
+  engine_.SetupReadingString(doc, false);
+  stale_ = false;
+}
+void SpellingText::SetupReadingStringQuick(int16_t doc) { SetupReadingString(doc); }
+std::u32string SpellingText::ReadingText() { return engine_.State().ReadingString; }
+bool SpellingText::ReadingTextValid(int16_t doc) {
+  const ReadingState& s = engine_.State();
+  return !stale_ && s.ReadingStringBuilt && s.ReadingDoc == doc;
+}
+void SpellingText::SetReadingStringBuilt(bool built) { stale_ = !built; }
+int32_t SpellingText::VirWordFromChar(int32_t offset) { return engine_.VirWordFromChar(offset); }
+int32_t SpellingText::CharFromVirWord(int32_t word) { return engine_.CharFromVirWord(word); }
+void SpellingText::StopReadingIfActive() { engine_.StopReadingIfActive(); }
+
 bool DocWindowReading::IsReading() { return engine_.IsReading(); }
 bool DocWindowReading::DocumentReading() { return engine_.State().ReadingActive; }
 bool DocWindowReading::SessionActive() { return engine_.State().ReadingSession; }
@@ -170,6 +186,7 @@ struct ProgramReading::Impl {
   ProgramReadingFrame frame;
   ReadingEngine engine;
   DocWindowReading seam{engine};
+  SpellingText spellingText{engine};
   std::vector<app::ReadingEvents*> observers;
   EngineReading face{engine, observers};
 };
@@ -187,7 +204,8 @@ ProgramReading::~ProgramReading() = default;
 ReadingEngine& ProgramReading::Engine() { return d_->engine; }
 WindowDocuments& ProgramReading::Documents() { return d_->documents; }
 docwindow::WindowReadingPorts& ProgramReading::WindowReadingPorts() { return d_->seam; }
-FrameReading& ProgramReading::Face() { return d_->face; }
+Spelling::SpellingReading& ProgramReading::SpellingReading() { return d_->spellingText; }
+EngineReading& ProgramReading::Face() { return d_->face; }
 void ProgramReading::AddObserver(app::ReadingEvents* observer) { d_->observers.push_back(observer); }
 
 }  // namespace Reading

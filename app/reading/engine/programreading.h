@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "app/docwindow/docwindowports.h"
+#include "app/network/networkports.h"
+#include "app/reading/audioexport/audiocommands.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/engine/readingports.h"
+#include "app/spelling/spellingports.h"
 
 namespace app {
 class Documents;
@@ -58,6 +61,28 @@ class ProgramReadingSpeech : public ReadingSpeech {
   vocalonModule::Voices& voices_;
 };
 
+// What spelling reads of the shown page: the reading text the engine
+// builds and its virtual words.  Spell-as-you-type may mark the text not
+// built; the next check then builds it afresh, reading's own state left
+// as it is.
+class SpellingText final : public Spelling::SpellingReading {
+ public:
+  explicit SpellingText(ReadingEngine& engine) : engine_(engine) {}
+  void ReadingSetup() override;
+  void SetupReadingString(int16_t doc) override;
+  void SetupReadingStringQuick(int16_t doc) override;
+  std::u32string ReadingText() override;
+  bool ReadingTextValid(int16_t doc) override;
+  void SetReadingStringBuilt(bool built) override;
+  int32_t VirWordFromChar(int32_t offset) override;
+  int32_t CharFromVirWord(int32_t word) override;
+  void StopReadingIfActive() override;
+
+ private:
+  ReadingEngine& engine_;
+  bool stale_ = false;
+};
+
 // The document window's calls into reading.
 class DocWindowReading : public docwindow::WindowReadingPorts {
  public:
@@ -88,7 +113,11 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
 };
 
 // The frame's face over an engine; its stops are told to the observers.
-class EngineReading final : public FrameReading {
+// It is also reading as the classroom client, the mail commands and the
+// list editors' commands stop it.
+class EngineReading final : public FrameReading,
+                            public NetworkModule::NetworkReading,
+                            public audioexport::AudioCommandReading {
  public:
   EngineReading(ReadingEngine& engine, const std::vector<app::ReadingEvents*>& observers)
       : engine_(engine), observers_(observers) {}
@@ -142,7 +171,9 @@ class ProgramReading {
   // The engine's document port.
   WindowDocuments& Documents();
   docwindow::WindowReadingPorts& WindowReadingPorts();
-  FrameReading& Face();
+  // What spelling reads of the shown page.
+  Spelling::SpellingReading& SpellingReading();
+  EngineReading& Face();
   // Those who read through the same voice hear the face's stops; each
   // outlives this object.
   void AddObserver(app::ReadingEvents* observer);

@@ -42,13 +42,13 @@ std::optional<app::ReadingLayer> LayerOfKind(int16_t kind) {
 // edit box while the window edits its underlying text.
 ATX45Lib::TextDocument* BoxOf(app::Documents& docs, int16_t doc) {
   frmChildDoc* w = Win(docs, doc);
-  return w ? &w->TextBox() : nullptr;
+  return w ? &w->Text().TextBox() : nullptr;
 }
 
 // A page is read as its picture's words, unless its footnote pane is open
 // and has the keyboard: the student reads the note there.
 bool ReadsPicture(frmChildDoc& w) {
-  return w.IsDisplayingPicture() && !(w.TextBox2Visible() && w.TextBox2().IsWindowFocus());
+  return w.IsDisplayingPicture() && !(w.Text().TextBox2Visible() && w.Text().TextBox2().IsWindowFocus());
 }
 
 // The box with its write protection lifted for one operation.
@@ -120,11 +120,11 @@ std::string WindowDocuments::SelectedWord(int16_t doc) {
   frmChildDoc* w = Win(docs_, doc);
   if (!w) return {};
   if (!ReadsPicture(*w)) {
-    ATX45Lib::TextDocument& box = w->Box(w->BoxInUse());
+    ATX45Lib::TextDocument& box = w->Text().Box(w->Text().BoxInUse());
     return box.SelLength() > 0 ? box.SelText() : std::string();
   }
   // A note being written ends first: its selected words become the page's.
-  w->ForceCloseStickyOrTextNoteEdit();
+  w->Notes().ForceCloseStickyOrTextNoteEdit();
   docwindow::WindowPageViewPorts& view = w->Ports().PageView();
   const int32_t first = view.SelectStartWord(doc);
   if (first < 1) return {};
@@ -252,7 +252,7 @@ void WindowDocuments::SetTextColorKeepHighlights(int16_t doc, int32_t start, int
 void WindowDocuments::HideCaretAt(int16_t doc, int32_t position) {
   frmChildDoc* w = Win(docs_, doc);
   if (!w) return;
-  ATX45Lib::ATX45& box = w->TextBox();
+  ATX45Lib::ATX45& box = w->Text().TextBox();
   Writing(box, [&] { SelectRange(box, position, 0); });
   box.SetCaretWidth(0);
 }
@@ -265,11 +265,11 @@ TextLines* WindowDocuments::LinesOf(int16_t doc) {
 
 int32_t WindowDocuments::TextScrollVert(int16_t doc) {
   frmChildDoc* w = Win(docs_, doc);
-  return w ? w->TextBox().ScrollVert() : 0;
+  return w ? w->Text().TextBox().ScrollVert() : 0;
 }
 
 void WindowDocuments::SetTextScrollVert(int16_t doc, int32_t value) {
-  if (frmChildDoc* w = Win(docs_, doc)) w->TextBox().SetScrollVert(value);
+  if (frmChildDoc* w = Win(docs_, doc)) w->Text().TextBox().SetScrollVert(value);
 }
 
 void WindowDocuments::ImageViewChangedNoNote(int16_t doc) {
@@ -277,7 +277,7 @@ void WindowDocuments::ImageViewChangedNoNote(int16_t doc) {
 }
 
 void WindowDocuments::SetTextCaretWidth(int16_t doc) {
-  if (frmChildDoc* w = Win(docs_, doc)) w->SetTextCaretWidth();
+  if (frmChildDoc* w = Win(docs_, doc)) w->Text().SetTextCaretWidth();
 }
 
 void WindowDocuments::ForceCloseStickyOrTextNoteEdit(int16_t doc) {
@@ -298,7 +298,7 @@ int32_t WindowDocuments::TextCaretTop(int16_t doc) {
 
 bool WindowDocuments::LowerPaneActive(int16_t doc) {
   frmChildDoc* w = Win(docs_, doc);
-  return w && w->BoxInUse() == 2;
+  return w && w->Text().BoxInUse() == 2;
 }
 
 // The page view ports of the document's window; null without one.
@@ -335,11 +335,11 @@ void WindowDocuments::StoreImageSelection(int16_t doc, int32_t start, int32_t le
 }
 
 void WindowDocuments::RemoveImageSelection(int16_t doc) {
-  if (frmChildDoc* w = Win(docs_, doc)) w->RemoveImageSelection();
+  if (frmChildDoc* w = Win(docs_, doc)) w->Text().RemoveImageSelection();
 }
 
 void WindowDocuments::HighlightImageSelection(int16_t doc) {
-  if (frmChildDoc* w = Win(docs_, doc)) w->HighlightImageSelection(0);
+  if (frmChildDoc* w = Win(docs_, doc)) w->Page().HighlightImageSelection(0);
 }
 
 // The spoken word and the unit are state of the document, which the page

@@ -15,20 +15,21 @@
 
 #include <string>
 
+#include "app/reading/audioexport/audiocommands.h"
 #include "app/reading/listeditors/listeditorports.h"
 
 namespace listeditors {
 
 class frmPronounce;
 
-class ListEditors {
+class ListEditors final : public audioexport::FrameListEditors {
  public:
   explicit ListEditors(ListEditorPorts ports);
 
   // Each stops reading aloud, saves and reopens its list (so the editor
   // starts from the list as stored) and shows its dialog modally.
-  void EditPronunciation();
-  void EditCorrections();
+  void EditPronunciation() override;
+  void EditCorrections() override;
   // While "Test All" runs, the pronunciations editor goes on with the next
   // entry, 100 ms after the last one was spoken; other speech is not its.
   void PronunciationSpeechStopped();

@@ -244,7 +244,7 @@ class AddCorrectionTest : public ::testing::Test {
       int32_t count = 0;
       if (list.FileName().empty()) list.CreateReplList(path, false, count);
     }
-    swaplex::CSwaplexCtrl* srCorrect() override { return &list; }
+    swaplex::CSwaplexCtrl& srCorrect() override { return list; }
   };
   AddCorrectionTest() {
     corrections.path = zt::testing::MakeTempDir("srp") + "/English Corrections.srp";
@@ -450,7 +450,7 @@ TEST(WordSpelling, LivesWhileItShowsAndHandsTheFocusBack) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(app::ModalDialogDepth(), depth + 1);
     EXPECT_EQ(dialog->WordBox.Text(), "cat");
-    dialogs.WordSpellingBookmark(2);
+    dialogs.Bookmark(2);
     EXPECT_EQ(dialog->ATX.Text(), "c");
     EXPECT_NE(rig.speech.said.back(), "<closed>");
   });
@@ -459,7 +459,7 @@ TEST(WordSpelling, LivesWhileItShowsAndHandsTheFocusBack) {
   EXPECT_EQ(app::ModalDialogDepth(), depth);
   EXPECT_EQ(rig.speech.said.back(), "<closed>");
   EXPECT_EQ(rig.window.focused, std::vector<int16_t>{kDoc});
-  dialogs.WordSpellingBookmark(2);  // no dialog: nothing happens
+  dialogs.Bookmark(2);  // no dialog: nothing happens
 }
 
 }  // namespace

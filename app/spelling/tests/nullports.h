@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/spelling/spellingports.h"
+#include "controls/replacelist/cswaplexctrl.h"
 
 namespace Spelling::testing {
 
@@ -142,7 +143,8 @@ class NullChildWordList : public ChildWordList {
 class NullCorrectionList : public CorrectionList {
  public:
   void InitSrCorrect() override {}
-  swaplex::CSwaplexCtrl* srCorrect() override { return nullptr; }
+  swaplex::CSwaplexCtrl& srCorrect() override { return none; }
+  swaplex::CSwaplexCtrl none;  // never opened
 };
 
 // One null of each port, for the ports a test leaves empty.

@@ -19,18 +19,26 @@ class NullFrameOnline : public FrameOnline {
   void MagazineSearch() override {}
   void News() override {}
   void Updates() override {}
-  void ReferenceLookup() override {}
-  void ReferenceHistory() override {}
   bool OfferDownloadedFiles() override { return false; }
-  bool IsFetching() override { return false; }
+  bool IsFetching() const override { return false; }
   void CancelAllFetches() override {}
-  void InstallPendingPatch() override {}
+  int32_t InstallPendingPatch() override { return -1; }
 };
 
-class NullOnlineCommandPorts : public OnlineCommandPorts {
+class NullFrameReference : public FrameReference {
+ public:
+  void ReferenceLookup() override {}
+  void ReferenceHistory() override {}
+};
+
+class NullOnlineCommandFrame : public OnlineCommandFrame {
+ public:
+  void PrepareForCommand() override {}
+};
+
+class NullOnlineCommandDocuments : public OnlineCommandDocuments {
  public:
   int16_t ActiveDocTag() override { return 0; }
-  void PrepareForCommand() override {}
 };
 
 }  // namespace Online::testing

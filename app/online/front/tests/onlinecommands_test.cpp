@@ -14,7 +14,8 @@ namespace {
 
 using Cmd = app::CommandId;
 
-class RecordingOnline final : public testing::NullFrameOnline {
+// The books and the reference, whose windows open in one log.
+class RecordingOnline final : public testing::NullFrameOnline, public testing::NullFrameReference {
  public:
   explicit RecordingOnline(std::vector<std::string>& log) : log_(log) {}
   void OnlineSearch() override { log_.push_back("frmOnlSearch"); }
@@ -28,7 +29,9 @@ class RecordingOnline final : public testing::NullFrameOnline {
   std::vector<std::string>& log_;
 };
 
-class RecordingPorts final : public testing::NullOnlineCommandPorts {
+// The frame and the open documents, as the commands ask them.
+class RecordingPorts final : public testing::NullOnlineCommandFrame,
+                             public testing::NullOnlineCommandDocuments {
  public:
   explicit RecordingPorts(std::vector<std::string>& log) : log_(log) {}
   int16_t ActiveDocTag() override { return doc; }
@@ -41,7 +44,7 @@ class RecordingPorts final : public testing::NullOnlineCommandPorts {
 
 class OnlineCommandsTest : public app::testing::CommandTest {
  protected:
-  OnlineCommandsTest() { AddOnlineCommands(commands, online, ports); }
+  OnlineCommandsTest() { AddOnlineCommands(commands, online, online, ports, ports); }
 
   RecordingOnline online{log};
   RecordingPorts ports{log};

@@ -545,7 +545,7 @@ TEST_F(ReferenceTest, AnEntryChosenFromTheListIsShownAndRemembered) {
     w.cmdSelect.Click();
     ASSERT_TRUE(zt::testing::RunLoopUntil(loop, [&] { return !w.Visible(); }));
   });
-  reference->mnuLexiqua_Click();
+  reference->ReferenceLookup();
   EXPECT_EQ(script.PendingModalActions(), 0);
   EXPECT_NE(docs.Text(1).find("mathematician"), std::string::npos) << docs.Text(1);
   const docwindow::OnlineRefLinks& links = docs.docs[1].links;

@@ -13,15 +13,23 @@ class NullFrameAudio : public FrameAudio {
  public:
   void CreateMP3File() override {}
   void ShowAudioSpoolerMonitor() override {}
+};
+
+class NullFrameListEditors : public FrameListEditors {
+ public:
   void EditPronunciation() override {}
   void EditCorrections() override {}
 };
 
-class NullAudioCommandPorts : public AudioCommandPorts {
+class NullAudioCommandDocuments : public AudioCommandDocuments {
  public:
   int16_t ActiveDocTag() override { return 0; }
   bool CopyProtected(int16_t) override { return false; }
   void ForceCloseStickyOrTextNoteEdit(int16_t) override {}
+};
+
+class NullAudioCommandReading : public AudioCommandReading {
+ public:
   void StopReadingIfActive() override {}
 };
 

@@ -1,0 +1,137 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+// The text box of a document window (ChildDocText): its boxes, the caret,
+// the ruler's markers, and what the text boxes' handlers ask.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/core/usersettings.h"
+#include "app/docwindow/childdoctext.h"
+#include "app/docwindow/docwindowports.h"
+#include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/frmchilddoc_p.h"
+#include "app/docwindow/windowstate.h"
+#include "app/documents/model/docwindows.h"
+#include "platform/core/errors.h"
+#include "platform/forms/runtime.h"
+
+namespace docwindow {
+
+ATX45Lib::ATX45& ChildDocText::TextBox1() { return *w_.d_->text1; }
+
+ATX45Lib::ATX45& ChildDocText::TextBox2() { return w_.d_->Lower(); }
+
+void ChildDocText::SetBoxesWriteProtect(int16_t value) {
+  w_.d_->text1->SetWriteProtect(value);
+  w_.d_->ToLower(frmChildDoc::Impl::kLowerWriteProtect, [value](ATX45Lib::ATX45& box) { box.SetWriteProtect(value); });
+}
+
+ATX45Lib::ATX45& ChildDocText::TextBoxPrint() { return w_.d_->TextPrint(); }
+
+ATX45Lib::ATX45& ChildDocText::TextBox() {
+  // In the underlying-text mode the window's text commands act on its edit box.
+  if (n_.Ocr().EditUnderlyingTextActive() && n_.Ocr().EditUnderlyingTextDocTag() == w_.DocTag()) return w_.d_->EditOcrBox();
+  return lowerInUse_ ? w_.d_->Lower() : *w_.d_->text1;
+}
+
+ATX45Lib::TextDocument& ChildDocText::Box(int box) { return box == 2 ? w_.d_->Lower() : *w_.d_->text1; }
+
+void ChildDocText::UpdateRulerMarkers() {
+  zt::Guard("Ruler::UpdateRulerMarkers()", [&] {
+    if (!w_.d_->ruler->Visible() || w_.d_->rulerDrag != 0) return;
+    ATX45Lib::ATX45& box = TextBox();
+    w_.d_->rulerMarkers = Ruler::ReadMarkers(box, box.DocWidth() > 0 ? box.DocWidth() : box.Width());
+    w_.d_->ruler->Refresh();
+  });
+}
+
+void ChildDocText::SpeakTyping(int character) { n_.Writing().SpeakTyping(w_.DocTag(), character); }
+
+bool ChildDocText::FileReadOnly() const { return w_.Model() && w_.Model()->FileReadOnly(); }
+
+bool ChildDocText::ShowsTip() const { return w_.Model() && w_.Model()->FormFileIsTipFile; }
+
+bool ChildDocText::TextBox2Visible() const { return w_.d_->text2 && w_.d_->text2->Visible(); }
+
+void ChildDocText::FocusDocumentText() {
+  if (w_.DictionaryPage() && w_.DictionaryPage()->Visible()) w_.DictionaryPage()->SetFocus();
+  else if (TextBox().Visible()) TextBox().SetFocus();
+}
+
+void ChildDocText::UpdateWritingControls() { n_.Writing().UpdateWritingControls(w_.DocTag()); }
+
+// A sixth of the font size, at least a pixel; in overtype the caret covers
+// the character it would type over; none while reading aloud.
+void ChildDocText::SetTextCaretWidth() {
+  if (w_.BeingDeactivated() || (!TextBox1().Visible() && !TextBox2Visible())) return;
+  ATX45Lib::ATX45& box = TextBox();
+  if (n_.ReadingAloud().IsReading()) {
+    box.SetCaretWidth(0);
+    return;
+  }
+  double width = std::nearbyint(box.FontSize() / 6.0);
+  const int32_t start = box.SelStart();
+  if (start < box.TextLength() && box.SelLength() == 0 && box.Overtype()) {
+    if (measuringCaret_) return;
+    measuringCaret_ = true;
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{measuringCaret_};
+    int32_t x1 = 0, x2 = 0, y = 0;
+    box.CurToXY(box.CurPar(), box.CurChar(), x1, y);
+    const int16_t protect = box.WriteProtect();
+    box.SetWriteProtect(ATX45Lib::kProgramWrites);
+    box.SetSelStart(start + 1);
+    box.CurToXY(box.CurPar(), box.CurChar(), x2, y);
+    box.SetSelStart(start);
+    box.SetWriteProtect(protect);
+    width = std::nearbyint(static_cast<double>(x2) / zt::forms::Runtime::TwipsPerPixelX() - static_cast<double>(x1) / zt::forms::Runtime::TwipsPerPixelX());
+  }
+  box.SetCaretWidth(static_cast<int32_t>(std::clamp(width, 1.0, 100.0)));
+}
+
+void ChildDocText::SetTextPages(int32_t pages) {
+  if (w_.Model()) w_.Model()->TextPages = pages;
+}
+
+void ChildDocText::UpdateTextPageCount() { n_.Writing().UpdateTextPageCount(w_.DocTag()); }
+
+void ChildDocText::RemoveImageSelection() { w_.d_->pageEvents.RemoveImageSelection(); }
+
+void ChildDocText::TurnOffBlinkingCursor() {
+  n_.State().caretBlinking = false;
+  n_.State().caretVisible = false;
+}
+
+void ChildDocText::ForgetFootnote() {
+  if (w_.Model()) w_.Model()->FootnoteID = -1;
+  w_.OpenFootnoteIndex = -1;
+}
+
+void ChildDocText::OpenURL(const std::string& target) {
+  // Opening links belongs to the documents' own procedure.
+  zt::Guard("frmChildDoc::OpenURL", [&] { n_.Documents().Ports().OpenURL(w_.DocTag(), target); });
+}
+
+void ChildDocText::CheckAllTextDragDropEnabled() {
+  const bool on = app::Settings.EnableDragDrop;
+  zt::Guard("frmChildDoc::CheckAllTextDragDropEnabled()", [&] { TextBox1().EnableDragDrop(on); });
+  zt::Guard("frmChildDoc::CheckAllTextDragDropEnabled()", [&] {
+    w_.d_->ToLower(frmChildDoc::Impl::kLowerDragDrop, [on](ATX45Lib::ATX45& box) { box.EnableDragDrop(on); });
+  });
+}
+
+// ---- what the handlers ask of the window as a whole
+
+int16_t ChildDocText::DocTag() const { return w_.DocTag(); }
+void ChildDocText::TakeFocus() { w_.TakeFocus(); }
+void ChildDocText::MarkDirty() { w_.MarkDirty(); }
+void ChildDocText::MarkExtraDirty() { w_.MarkExtraDirty(); }
+void ChildDocText::SetTextType() { w_.SetTextType(); }
+void ChildDocText::ForgetSound() { w_.soundID = -1; }
+void ChildDocText::UnloadSelf() { w_.UnloadSelf(); }
+void ChildDocText::RightButtonPopup() { w_.RightButtonPopup(); }
+
+}  // namespace docwindow
