@@ -38,7 +38,7 @@ OpenPrinter OpenerFor(const Target& target, const std::string& title) {
 class SectionPages final : public ImagePages {
  public:
   // intoPdf: the pages go into a PDF file, which paces the window's events.
-  SectionPages(int16_t doc, PrintWindow& w, DocumentPrintPorts& ports, NotesForPrinting& notes,
+  SectionPages(int16_t doc, PrintWindow& w, DocumentPrintPorts& ports, NotesToPrint& notes,
                bool intoPdf)
       : doc_(doc), w_(w), ports_(ports), notes_(notes), pacedEvents_(intoPdf),
         eventsAt_(ports.NowMs()) {
@@ -96,7 +96,7 @@ class SectionPages final : public ImagePages {
     return w_.HighlightBoxes(page);
   }
 
-  std::vector<PrintNote> Notes(int32_t number) override { return notes_.Notes(doc_, number, number); }
+  std::vector<PrintNote> Notes(int32_t number) override { return notes_.PrintedNotes(doc_, number, number); }
   int32_t PageOffset() override { return w_.Model() ? w_.Model()->nPageOffset : 0; }
   std::string HeaderText() override { return "Zandrel Tessaly - [" + w_.Caption() + "]"; }
   // A page's status reaches the status bar when the last one has stood
@@ -146,7 +146,7 @@ class SectionPages final : public ImagePages {
   int16_t doc_;
   PrintWindow& w_;
   DocumentPrintPorts& ports_;
-  NotesForPrinting& notes_;
+  NotesToPrint& notes_;
   std::vector<std::shared_ptr<zt::docstore::Page>> pages_;
   std::shared_ptr<zt::docstore::Page> shown_;
   bool touched_ = false;
@@ -169,9 +169,9 @@ class StatusOfPrinting final : public TextPrintPorts {
 
 }  // namespace
 
-DocumentPrinting::DocumentPrinting(DocumentPrintPorts& ports, NotesForPrinting& notes,
-                                   PrintSettings& settings)
-    : ports_(ports), notes_(notes), settings_(settings) {}
+DocumentPrinting::DocumentPrinting(DocumentPrintPorts& ports, NotesToPrint& notes,
+                                   PrintedLists& lists, PrintSettings& settings)
+    : ports_(ports), notes_(notes), lists_(lists), settings_(settings) {}
 
 bool DocumentPrinting::Finish(const PrintResult& result, const std::string& where) {
   if (result.failed) ports_.ReportFailure(where + ": " + result.error);
@@ -238,7 +238,7 @@ bool DocumentPrinting::PrintAllNotes(int16_t doc, const Target& target, bool bla
                                      int32_t to, int16_t copies) {
   if (!ports_.Window(doc)) return false;
   ATX45Lib::TextDocument list;
-  notes_.NotesList(doc, from, to, list);
+  lists_.PrintedNotesList(doc, from, to, list);
   return PrintList(doc, target, blackAndWhite, copies, list);
 }
 
@@ -248,7 +248,7 @@ bool DocumentPrinting::PrintHighlights(int16_t doc, const Target& target, bool b
   if (!w) return false;
   if (!w->ShowsPageImages()) from = 1, to = kPrintToTheEnd;
   ATX45Lib::TextDocument list;
-  notes_.HighlightsList(doc, from, to, list);
+  lists_.PrintedHighlightsList(doc, from, to, list);
   return PrintList(doc, target, blackAndWhite, copies, list);
 }
 

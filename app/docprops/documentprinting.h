@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/docprops/printing.h"
+#include "app/docprops/printports.h"
 
 namespace ATX45Lib {
 class TextDocument;
@@ -80,22 +81,25 @@ class DocumentPrintPorts {
   virtual void ReportFailure(const std::string& text) = 0;
 };
 
-class DocumentPrinting {
+class DocumentPrinting final : public PrintRoutines {
  public:
-  // All three outlive this object.
-  DocumentPrinting(DocumentPrintPorts& ports, NotesForPrinting& notes, PrintSettings& settings);
+  // All four outlive this object; notes: the windows' notes, lists: the
+  // highlighted text and the lists as extraction writes them.
+  DocumentPrinting(DocumentPrintPorts& ports, NotesToPrint& notes, PrintedLists& lists,
+                   PrintSettings& settings);
 
-  // The routines of PrintPorts; false when the job failed (Failure() says why).
-  bool PrintImageDocument(int16_t doc, const Target& target, const ImagePrintRequest& request);
-  bool PrintTextDocument(int16_t doc, const Target& target, bool blackAndWhite, int16_t copies);
+  // PrintRoutines; false when the job failed (Failure() says why).
+  bool PrintImageDocument(int16_t doc, const Target& target, const ImagePrintRequest& request) override;
+  bool PrintTextDocument(int16_t doc, const Target& target, bool blackAndWhite,
+                         int16_t copies) override;
   bool PrintAllNotes(int16_t doc, const Target& target, bool blackAndWhite, int32_t from, int32_t to,
-                     int16_t copies);
+                     int16_t copies) override;
   // A text document's highlights are the whole document's.
   bool PrintHighlights(int16_t doc, const Target& target, bool blackAndWhite, int32_t from, int32_t to,
-                       int16_t copies);
-  const std::string& Failure() const { return failure_; }
+                       int16_t copies) override;
+  std::string Failure() override { return failure_; }
   // The PDF file a job goes into, offered under the document's name.
-  std::string AskPdfFile(int16_t doc);
+  std::string AskPdfFile(int16_t doc) override;
 
  private:
   bool PrintList(int16_t doc, const Target& target, bool blackAndWhite, int16_t copies,
@@ -104,7 +108,8 @@ class DocumentPrinting {
   TextPrintRequest TextRequest(bool blackAndWhite, int16_t copies) const;
 
   DocumentPrintPorts& ports_;
-  NotesForPrinting& notes_;
+  NotesToPrint& notes_;
+  PrintedLists& lists_;
   PrintSettings& settings_;
   std::string failure_;  // of the last job
 };

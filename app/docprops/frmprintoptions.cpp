@@ -55,7 +55,8 @@ bool ReadWhole(const std::string& text, int& value) {
 
 }  // namespace
 
-frmPrintOptions::frmPrintOptions(Printing::PrintPorts& ports, Printing::PrintSettings& settings)
+frmPrintOptions::frmPrintOptions(Printing::PrintPorts& ports, Printing::PrintRoutines& routines,
+                                 Printing::PrintSettings& settings)
     : Form("frmPrintOptions"),
       lblDevice(Add<Label>("lblDevice")),
       txtDevice(Add<TextBox>("txtDevice")),
@@ -99,6 +100,7 @@ frmPrintOptions::frmPrintOptions(Printing::PrintPorts& ports, Printing::PrintSet
       cmdPrintCancel(Add<CommandButton>("cmdPrintCancel")),
       cmdHelp(Add<CommandButton>("cmdHelp")),
       ports_(ports),
+      routines_(routines),
       settings_(settings) {
   SetFont({"MS Sans Serif", 8.25});
   SetBorderStyle(BorderStyle::FixedDialog);
@@ -471,7 +473,7 @@ void frmPrintOptions::PrintClick() {
   Printing::Target target;
   target.printer = settings_.CurrentPrinter;
   if (target.printer.empty()) {
-    target.pdfFile = pdfFile_.empty() ? ports_.AskPdfFile(doc_) : pdfFile_;
+    target.pdfFile = pdfFile_.empty() ? routines_.AskPdfFile(doc_) : pdfFile_;
     if (target.pdfFile.empty()) return;
     target.pdfPaper = zt::gdi::DesktopPaper();
   }
@@ -483,10 +485,10 @@ void frmPrintOptions::PrintClick() {
   zt::Guard("frmPrintOptions::cmdPrintOK_Click()", [&] {
     switch (PrintItem()) {
       case 1:
-        ok = ports_.PrintAllNotes(doc_, target, bw, from_, to_, copies_);
+        ok = routines_.PrintAllNotes(doc_, target, bw, from_, to_, copies_);
         break;
       case 2:
-        ok = ports_.PrintHighlights(doc_, target, bw, from_, to_, copies_);
+        ok = routines_.PrintHighlights(doc_, target, bw, from_, to_, copies_);
         break;
       default:
         if (images_) {
@@ -498,9 +500,9 @@ void frmPrintOptions::PrintClick() {
           r.copies = copies_;
           r.collate = collate;
           r.orientation = settings_.PrintOrientation;
-          ok = ports_.PrintImageDocument(doc_, target, r);
+          ok = routines_.PrintImageDocument(doc_, target, r);
         } else {
-          ok = ports_.PrintTextDocument(doc_, target, bw, copies_);
+          ok = routines_.PrintTextDocument(doc_, target, bw, copies_);
         }
     }
   });
@@ -508,7 +510,7 @@ void frmPrintOptions::PrintClick() {
     Hide();
     // A PDF file that could not be written says why; a printer's failure
     // is the printer's.
-    const std::string why = target.pdfFile.empty() ? std::string() : ports_.PrintFailure();
+    const std::string why = target.pdfFile.empty() ? std::string() : routines_.Failure();
     PrintBox(
         ports_.Dialogs(),
         why.empty()
@@ -558,7 +560,7 @@ void PrintCommand::PrintFile(int16_t doc, zt::forms::Form* owner) {
     marginsRead_ = true;
   }
   showing_ = true;
-  frmPrintOptions dialog(ports_, settings_);
+  frmPrintOptions dialog(ports_, routines_, settings_);
   app::ModalDialogGuard modal;
   dialog.Show(true, owner);
   showing_ = false;

@@ -23,9 +23,11 @@
 
 class frmPrintOptions : public zt::forms::Form {
  public:
-  // settings: the program run's print choices, read at load and written
-  // on change; both outlive the dialog.
-  frmPrintOptions(Printing::PrintPorts& ports, Printing::PrintSettings& settings);
+  // routines: the printing of each kind of document; settings: the
+  // program run's print choices, read at load and written on change; all
+  // outlive the dialog.
+  frmPrintOptions(Printing::PrintPorts& ports, Printing::PrintRoutines& routines,
+                  Printing::PrintSettings& settings);
   ~frmPrintOptions() override;
 
   void OnLoad() override;
@@ -94,6 +96,7 @@ class frmPrintOptions : public zt::forms::Form {
   void SetPrinting(bool printing);
 
   Printing::PrintPorts& ports_;
+  Printing::PrintRoutines& routines_;
   Printing::PrintSettings& settings_;
   int16_t doc_ = 0;
   bool images_ = false;
@@ -107,20 +110,22 @@ class frmPrintOptions : public zt::forms::Form {
 namespace Printing {
 
 // The Print command of a document window: the print options over the
-// owner.  The run's print choices live here, kept between showings; the
-// margins come from the user's settings at the first.  Nothing is shown
-// for a tag that is no open document, nor while the options are up.
+// owner.  The run's print choices are kept between showings; the margins
+// come from the user's settings at the first.  Nothing is shown for a tag
+// that is no open document, nor while the options are up.
 class PrintCommand {
  public:
-  // ports outlives this object.
-  explicit PrintCommand(PrintPorts& ports) : ports_(ports) {}
+  // All outlive this object; settings: the run's print choices.
+  PrintCommand(PrintPorts& ports, PrintRoutines& routines, PrintSettings& settings)
+      : ports_(ports), routines_(routines), settings_(settings) {}
 
   PrintSettings& Settings() { return settings_; }
   void PrintFile(int16_t doc, zt::forms::Form* owner);
 
  private:
   PrintPorts& ports_;
-  PrintSettings settings_;
+  PrintRoutines& routines_;
+  PrintSettings& settings_;
   bool marginsRead_ = false;
   bool showing_ = false;
 };

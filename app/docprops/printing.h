@@ -86,19 +86,28 @@ struct PrintedHighlight {
   int32_t colour = 0;  // a colour number
 };
 
-// The notes and highlighted text of a document as printing asks for them;
-// pages are stored page numbers, inclusive.
-class NotesForPrinting {
+// The notes of a document as printing asks for them (the document
+// windows' notes); pages are stored page numbers, inclusive.
+class NotesToPrint {
  public:
-  virtual ~NotesForPrinting() = default;
-  virtual std::vector<PrintNote> Notes(int16_t doc, int32_t fromPage, int32_t toPage) = 0;
-  virtual std::vector<PrintedHighlight> HighlightedText(int16_t doc, int32_t fromPage, int32_t toPage) = 0;
-  // The printed lists, written into list as their extraction writes them:
-  // the notes of the pages with their headings and rich texts, and the
-  // highlighted text with its indents and colours (of the pages of an
-  // image document; a text document's whole).
-  virtual void NotesList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list) = 0;
-  virtual void HighlightsList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list) = 0;
+  virtual ~NotesToPrint() = default;
+  virtual std::vector<PrintNote> PrintedNotes(int16_t doc, int32_t fromPage, int32_t toPage) = 0;
+};
+
+// The highlighted text and the printed lists of a document, as their
+// extraction writes them; pages are stored page numbers, inclusive.
+class PrintedLists {
+ public:
+  virtual ~PrintedLists() = default;
+  virtual std::vector<PrintedHighlight> PrintedHighlights(int16_t doc, int32_t fromPage,
+                                                          int32_t toPage) = 0;
+  // Written into list: the notes of the pages with their headings and
+  // rich texts, and the highlighted text with its indents and colours (of
+  // the pages of an image document; a text document's whole).
+  virtual void PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage,
+                                ATX45Lib::TextDocument& list) = 0;
+  virtual void PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage,
+                                     ATX45Lib::TextDocument& list) = 0;
 };
 
 // --- page images ------------------------------------------------------------

@@ -4,10 +4,10 @@
 
 // What the print, file join and page-range dialogs ask of the rest of the
 // program: the open-documents table, spoken feedback, help, the
-// document's pages and marks, the print commands' states, the printers
-// and files chosen, and the printing routines of each kind of document.
-// The program implements it over the document windows, the page view and
-// the frame.
+// document's pages and marks, the print commands' states and the
+// printers and files chosen.  The program implements it over the document
+// windows, the page view and the frame; the printing routines of each
+// kind of document are DocumentPrinting's (PrintRoutines).
 
 #include <cstdint>
 #include <string>
@@ -58,11 +58,20 @@ class PrintPorts {
   // it has none or is not known).
   virtual std::string PrinterInformation(const std::string& printer) = 0;
   virtual bool ChoosePrinter(std::string& printer, std::string& pdfFile) = 0;
+  // The highlight options in their print flavour ("Highlight Setup").
+  virtual void ShowHighlightOptions() = 0;
+  // Lets window events run (Cancel is pressed meanwhile).
+  virtual void LetEventsRun() = 0;
+};
+
+// The printing routines of each kind of document.
+class PrintRoutines {
+ public:
+  virtual ~PrintRoutines() = default;
   // The PDF file a job goes into; "" when the user cancelled.
   virtual std::string AskPdfFile(int16_t doc) = 0;
-
-  // The printing routines; false when the job failed.  to is 99999999
-  // for the end of the document.
+  // False when the job failed.  to is 99999999 for the end of the
+  // document.
   virtual bool PrintImageDocument(int16_t doc, const Target& target,
                                   const ImagePrintRequest& request) = 0;
   virtual bool PrintTextDocument(int16_t doc, const Target& target, bool blackAndWhite,
@@ -73,11 +82,7 @@ class PrintPorts {
                                int32_t from, int32_t to, int16_t copies) = 0;
   // Why the last printing routine failed, in words for the user; "" when
   // it gave no reason.
-  virtual std::string PrintFailure() = 0;
-  // The highlight options in their print flavour ("Highlight Setup").
-  virtual void ShowHighlightOptions() = 0;
-  // Lets window events run (Cancel is pressed meanwhile).
-  virtual void LetEventsRun() = 0;
+  virtual std::string Failure() = 0;
 };
 
 }  // namespace Printing

@@ -50,12 +50,12 @@ void frmChildDoc::EditCopy() {
   if (tag <= 0 || !doc_ || doc_->CopyProtected) return;
   if (!IsDisplayingText()) {
     if (n_.Notes().NoteSelected(tag)) {
-      zt::Guard("EditCopy", [&] { ExecuteOnSelectedNote("Copy"); });
+      zt::Guard("EditCopy", [&] { Notes().ExecuteOnSelectedNote("Copy"); });
       return;
     }
     // Words of the page, or the drawn rectangle's picture.
     const int16_t state = S().imageInteractionState;
-    if (!HasRubberBand() || state < docwindow::kInteractionDragRect) {
+    if (!Page().HasRubberBand() || state < docwindow::kInteractionDragRect) {
       std::string text;
       zt::Guard("EditCopy", [&] { text = ImageSelString(); });
       if (!text.empty() && text.back() == ' ') text.pop_back();
@@ -81,7 +81,7 @@ void frmChildDoc::EditCut() {
       zt::ShowPromptedNotice("Cannot cut from image files!", zt::mb::kExclamation, "");
       return;
     }
-    zt::Guard("EditCut", [&] { ExecuteOnSelectedNote("Cut"); });
+    zt::Guard("EditCut", [&] { Notes().ExecuteOnSelectedNote("Cut"); });
   } else {
     ATX45Lib::ATX45& box = TextBox();
     // The box takes the selection off as it copies it.
@@ -116,7 +116,7 @@ void frmChildDoc::EditPaste() {
       zt::ShowPromptedNotice("Cannot paste to image files!", zt::mb::kExclamation, "");
       return;
     }
-    zt::Guard("EditPaste", [&] { ExecuteOnSelectedNote("Paste"); });
+    zt::Guard("EditPaste", [&] { Notes().ExecuteOnSelectedNote("Paste"); });
     zt::Guard("EditPaste", [&] { n_.ReadingAloud().ResetReadingString(true); });
     zt::Guard("EditPaste", [&] { MarkDirty(); });
     return;

@@ -24,7 +24,7 @@ void frmChildDoc::ReRecognizeCurrentPage() {
     zt::Guard(kName, [&] {
       overrides = false;
       for (int32_t n = 1; data_ && n <= data_->Tables().GetNumNotes() && !overrides; ++n)
-        overrides = IsInvisibleNote(n);
+        overrides = Notes().IsInvisibleNote(n);
     });
     if (overrides &&
         zt::ShowPromptedNotice("The page has OCR Overrides which will be discarded if the page is re-recognized. "

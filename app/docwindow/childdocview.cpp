@@ -532,8 +532,8 @@ void frmChildDoc::ZoomText(int32_t newZoom) {
 void frmChildDoc::CheckThumbnailDisplay() {
   zt::Guard("frmChildDoc::CheckThumbnailDisplay()", [&] {
     if (!n_.PageView().ThumbnailPaneShown() || IsDisplayingText()) return;
-    const ViewFractions f = NavigatorRect(XScroll(), YScroll(), VisibleWidth(), VisibleHeight(),
-                                          MaxXScroll(), MaxYScroll());
+    const ViewFractions f = NavigatorRect(Page().XScroll(), Page().YScroll(), Page().VisibleWidth(), Page().VisibleHeight(),
+                                          Page().MaxXScroll(), Page().MaxYScroll());
     n_.PageView().ShowThumbnailViewRect(f.left, f.top, f.width, f.height);
   });
 }
@@ -648,133 +648,7 @@ void frmChildDoc::CloseBoxClick() {
 
 // ---- what the handlers ask of the window -------------------------------------------------
 
-bool frmChildDoc::Displaying150DPIColor() const { return doc_ && doc_->bDisplaying150DPIColor; }
 bool frmChildDoc::TextBox2Visible() const { return d_->text2 && d_->text2->Visible(); }
-
-int32_t frmChildDoc::ImageWidth() const {
-  int32_t w = 0;
-  d_->image->get_width(w);
-  return w;
-}
-int32_t frmChildDoc::ImageHeight() const {
-  int32_t h = 0;
-  d_->image->get_height(h);
-  return h;
-}
-int32_t frmChildDoc::XScroll() const {
-  int32_t p = 0;
-  d_->image->get_HorizontalScrollPos(p);
-  return p;
-}
-int32_t frmChildDoc::YScroll() const {
-  int32_t p = 0;
-  d_->image->get_VerticalScrollPos(p);
-  return p;
-}
-int32_t frmChildDoc::MaxXScroll() const {
-  int32_t m = 0;
-  d_->image->get_MaxXScroll(m);
-  return m;
-}
-int32_t frmChildDoc::MaxYScroll() const {
-  int32_t m = 0;
-  d_->image->get_MaxYScroll(m);
-  return m;
-}
-double frmChildDoc::PictureScale() const {
-  const int32_t percent = d_->image->PictureScalePercent();
-  return percent > 0 ? percent / 100.0 : DocZoomFactor;
-}
-
-int32_t frmChildDoc::VisibleWidth() const {
-  return d_->image->Window() ? d_->image->Window()->ClientWidth() : 0;
-}
-int32_t frmChildDoc::VisibleHeight() const {
-  return d_->image->Window() ? d_->image->Window()->ClientHeight() : 0;
-}
-void frmChildDoc::ScrollImageToX(int32_t position) {
-  d_->image->put_HorizontalScrollPos(std::max(0, position));
-  CheckThumbnailDisplay();
-}
-void frmChildDoc::ScrollImageToY(int32_t position) {
-  d_->image->put_VerticalScrollPos(std::max(0, position));
-  CheckThumbnailDisplay();
-}
-
-void frmChildDoc::DrawRubberBand(const Rect& r) {
-  if (!d_->rubberBand) {
-    Docuvant::AnnotationPtr made;
-    if (d_->image->CreateRectangleAnnotation(made) < 0 || !made) return;
-    d_->rubberBand = made;
-    d_->rubberBand->Show(1);
-  }
-  d_->rubberBand->Move(r.left, r.top, r.right, r.bottom);
-}
-
-bool frmChildDoc::HasRubberBand() const { return d_->rubberBand != nullptr; }
-
-void frmChildDoc::DeleteRubberBand() {
-  if (d_->rubberBand) {
-    Docuvant::AnnotationPtr band = std::move(d_->rubberBand);
-    d_->rubberBand.reset();
-    d_->image->DeleteAnnotation(band);
-    // The fills have no rectangle left to paint.
-    zt::Guard("DeleteRubberBand", [&] { n_.Modes().SetImageFillUI(); });
-  }
-  S().imageInteractionState = kInteractionIdle;
-}
-
-void frmChildDoc::TakeFocus() {
-  if (zt::forms::Control* w = d_->image->Window(); w && d_->imageShown) w->SetFocus();
-}
-
-void frmChildDoc::CaptureMouse(bool on) {
-  if (zt::forms::HostedControl* w = d_->image->Window()) {
-    if (on)
-      w->SetCapture();
-    else
-      w->ReleaseCapture();
-  }
-}
-
-void frmChildDoc::SetPointerOnAll(int16_t pointer) {
-  d_->image->put_MousePointer(pointer);
-  d_->text1->SetMousePointerCode(pointer);
-  d_->ToLower(Impl::kLowerPointer,
-              [pointer](ATX45Lib::ATX45& box) { box.SetMousePointerCode(pointer); });
-}
-void frmChildDoc::RestorePointers() { SetPointerOnAll(0); }
-void frmChildDoc::SetWindowPointer(int16_t pointer) { d_->image->put_MousePointer(pointer); }
-
-void frmChildDoc::BecomeActiveWindow() {
-  if (Visible()) Activate();
-}
-
-void frmChildDoc::ImageControlActivated() {
-  zt::Guard("ImageControlActivated", [&] {
-    S().comboBarHasFocus = false;
-    if (IsDisplayingText()) n_.ReadingAloud().ClearReadingSelections();
-    SetIsPicture();
-    n_.ReadingAloud().ResetReadingString(true);
-    n_.Modes().UpdateEditCommands(DocTag());
-    if (n_.Ocr().ZoneEditorDocTag() == 0 && n_.Ocr().HFEditorDocTag() == 0 &&
-        n_.Notes().NotePlacementKind() == 0)
-      d_->pageEvents.HighlightImageSelection(0);
-  });
-}
-
-void frmChildDoc::EnableDragScrollTimer(bool on) { d_->soundScrollTimer->SetEnabled(on); }
-
-void frmChildDoc::MoveSoundAnchor(int32_t ident, const Rect& r) {
-  if (!data_) return;
-  const std::vector<app::AnnotationRef>& anchors = data_->Tables().AnnList(app::AnnListKind::kVoiceNote);
-  if (ident < 1 || ident >= static_cast<int32_t>(anchors.size()) || !anchors[ident]) return;
-  anchors[ident]->Move(r.left, r.top, r.right, r.bottom);
-}
-
-void frmChildDoc::HighlightImageSelection(int16_t scrollType) {
-  d_->pageEvents.HighlightImageSelection(scrollType);
-}
 
 void frmChildDoc::FocusDocumentText() {
   if (dictionaryPage_ && dictionaryPage_->Visible()) dictionaryPage_->SetFocus();

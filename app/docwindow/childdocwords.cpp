@@ -44,30 +44,6 @@ std::string frmChildDoc::GetMouseOverWordText(int32_t n) {
                         [&] { return n_.PageView().WordText(DocTag(), n); });
 }
 
-void frmChildDoc::CheckNoteEditingEnabled() {
-  if (!data_ || !IsDisplayingPicture()) return;
-  const bool editable = IsEditable();
-  const bool copyAllowed = !(doc_ && doc_->CopyProtected);
-  const struct {
-    const char* name;
-    bool value;
-  } switches[] = {{"Draggable", editable},
-                  {"NoEdit", !editable},
-                  {"Resizable", editable},
-                  {"AcceptDrops", editable && app::Settings.EnableDragDrop},
-                  {"EnableTextDrags", copyAllowed}};
-  const std::vector<app::AnnotationRef>& notes = data_->Tables().AnnList(app::AnnListKind::kNote);
-  for (std::size_t slot = 1; slot < notes.size(); ++slot) {
-    const app::AnnotationRef& a = notes[slot];
-    if (!a || !IsStickyOrTextNote(static_cast<int32_t>(slot))) continue;
-    zt::Guard("frmChildDoc::EnableNoteDragging()", [&] {
-      for (const auto& s : switches)
-        if (a->SetProperty(s.name, Docuvant::AnnotationValue(s.value)) < 0)
-          throw zt::Error(5, std::string("The note refused ") + s.name);
-    });
-  }
-}
-
 void frmChildDoc::CheckAllTextDragDropEnabled() {
   const bool on = app::Settings.EnableDragDrop;
   zt::Guard("frmChildDoc::CheckAllTextDragDropEnabled()", [&] { TextBox1().EnableDragDrop(on); });
@@ -77,11 +53,7 @@ void frmChildDoc::CheckAllTextDragDropEnabled() {
 }
 
 void frmChildDoc::CheckDragDropEnabled() {
-  CheckNoteEditingEnabled();
+  Notes().CheckNoteEditingEnabled();
   CheckAllTextDragDropEnabled();
 }
 
-bool frmChildDoc::IsInvisibleNoteTemp(int32_t n) const {
-  return n > 0 && data_ && n <= data_->Tables().GetNumNotesTemp() &&
-         data_->Tables().GetNoteTypeTemp(n) == app::notetype::kInvisible;
-}

@@ -43,7 +43,7 @@ bool DocumentStateFacts::IsEditable(int16_t tag) {
 }
 bool DocumentStateFacts::StickyOrTextNoteSelected(int16_t tag) {
   frmChildDoc* w = Window(docs_, tag);
-  return w && w->StickyOrTextNoteIsSelected();
+  return w && w->Notes().StickyOrTextNoteIsSelected();
 }
 bool DocumentStateFacts::NoteAnnotationSelected(int16_t tag) {
   return StickyOrTextNoteSelected(tag);
@@ -70,7 +70,7 @@ int32_t DocumentStateFacts::TextSelLength(int16_t tag) {
 }
 int32_t DocumentStateFacts::SelectedNoteSelLength(int16_t tag) {
   frmChildDoc* w = Window(docs_, tag);
-  return w ? w->SelectedNoteSelLength() : 0;
+  return w ? w->Notes().SelectedNoteSelLength() : 0;
 }
 bool DocumentStateFacts::ClipboardHasPasteable() { return zt::gdi::ClipboardHasTextOrPicture(); }
 bool DocumentStateFacts::IsDisplayingText(int16_t tag) {
@@ -141,7 +141,7 @@ int32_t DocumentStateFacts::OpenFootnoteIndex(int16_t tag) {
 }
 bool DocumentStateFacts::HasRubberBand(int16_t tag) {
   frmChildDoc* w = Window(docs_, tag);
-  return w && w->HasRubberBand();
+  return w && w->Page().HasRubberBand();
 }
 int16_t DocumentStateFacts::RubberBandState() { return windows_.imageInteractionState; }
 
@@ -160,11 +160,11 @@ void DocumentStateActions::HideRuler(int16_t tag) {
   if (frmChildDoc* w = Window(docs_, tag)) w->HideRuler();
 }
 void DocumentStateActions::CheckNoteEditingEnabled(int16_t tag) {
-  if (frmChildDoc* w = Window(docs_, tag)) w->CheckNoteEditingEnabled();
+  if (frmChildDoc* w = Window(docs_, tag)) w->Notes().CheckNoteEditingEnabled();
 }
 void DocumentStateActions::CheckStickyOrTextNoteEditOptions(int16_t tag) {
   frmChildDoc* w = Window(docs_, tag);
-  if (w && w->Data()) w->CheckStickyOrTextNoteEditOptions(w->Data()->Fields.objSelectedNote);
+  if (w && w->Data()) w->Notes().CheckStickyOrTextNoteEditOptions(w->Data()->Fields.objSelectedNote);
 }
 void DocumentStateActions::FocusDocument(int16_t tag) {
   if (frmChildDoc* w = Window(docs_, tag); w && w->Visible()) w->Activate();

@@ -6,7 +6,8 @@
 // every window the open-documents table makes is a frmChildDoc (its
 // DocView) over the program's neighbours, shown as a child of the main
 // frame once its document is in it.  It answers what the frame asks of
-// the windows and the file procedures (docwindowface.h).  The program
+// the windows and the file procedures (docwindowface.h), and what the
+// zone and audio commands ask of the open documents.  The program
 // makes one; tests make their own.  UI thread only.
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
+#include "app/reading/audioexport/audiocommands.h"
 #include "app/zones/zonecommands.h"
 
 class frmChildDoc;
@@ -86,7 +88,9 @@ class TagWindows final : public WindowLookup {
   app::Documents& documents_;
 };
 
-class DocumentWindows final : public FrameDocuments, public zones::ZoneCommandDocuments {
+class DocumentWindows final : public FrameDocuments,
+                              public zones::ZoneCommandDocuments,
+                              public audioexport::AudioCommandDocuments {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
   DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);

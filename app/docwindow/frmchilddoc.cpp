@@ -61,32 +61,32 @@ class ImageEvents : public Docuvant::DocuvantEvents {
     if (w_.IsUnloading() && !zt::text::EqualsNoCase(event, "LostFocus")) return;
     if (!a) zt::Report(false, "ImageControl_AnnotationEvent: null annotation");
     if (zt::text::EqualsNoCase(event, "GotFocus")) {
-      w_.NoteGotFocus(a);
+      w_.Notes().NoteGotFocus(a);
     } else if (zt::text::EqualsNoCase(event, "LostFocus")) {
-      w_.NoteLostFocus(a);
+      w_.Notes().NoteLostFocus(a);
     } else if (zt::text::EqualsNoCase(event, "Changed")) {
-      w_.NoteChanged(a);
+      w_.Notes().NoteChanged(a);
     } else if (zt::text::EqualsNoCase(event, "KeyDown")) {
       if (const auto* key = std::get_if<std::shared_ptr<Docuvant::KeyEventData>>(&argument); key && *key)
-        w_.NoteKeyDown(a, (*key)->keyCode, (*key)->shift);
+        w_.Notes().NoteKeyDown(a, (*key)->keyCode, (*key)->shift);
     } else if (zt::text::EqualsNoCase(event, "KeyPress")) {
-      if (const auto* character = std::get_if<int32_t>(&argument)) w_.NoteKeyPress(a, *character);
+      if (const auto* character = std::get_if<int32_t>(&argument)) w_.Notes().NoteKeyPress(a, *character);
     } else if (zt::text::EqualsNoCase(event, "KeyUp")) {
-      w_.NoteKeyUp(a);
+      w_.Notes().NoteKeyUp(a);
     } else if (zt::text::EqualsNoCase(event, "SelChange")) {
-      w_.NoteSelChange(a);
+      w_.Notes().NoteSelChange(a);
     } else if (zt::text::EqualsNoCase(event, "ContextMenu")) {
-      w_.NoteContextMenu(a);
+      w_.Notes().NoteContextMenu(a);
     }
   }
   void AnnotationClicked(const Docuvant::AnnotationPtr& a) override {
-    if (!w_.IsUnloading()) w_.NoteClicked(a);
+    if (!w_.IsUnloading()) w_.Notes().NoteClicked(a);
   }
   void AnnotationDoubleClicked(const Docuvant::AnnotationPtr& a) override {
-    if (!w_.IsUnloading()) w_.NoteDoubleClicked(a);
+    if (!w_.IsUnloading()) w_.Notes().NoteDoubleClicked(a);
   }
   void DraggingStopped(const Docuvant::AnnotationPtr& a) override {
-    if (!w_.IsUnloading()) w_.NoteDraggingStopped(a);
+    if (!w_.IsUnloading()) w_.Notes().NoteDraggingStopped(a);
   }
   void OriginChanged(int32_t, int32_t) override {
     if (!w_.IsUnloading()) w_.PageEvents().OriginChanged();
@@ -143,7 +143,7 @@ class SeparatorHandler : public zt::forms::HostedControlHandler {
 }  // namespace
 
 frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::DocWindowPorts& n)
-    : window(w), pageEvents(w, n), textEvents(w, n) {
+    : window(w), pageEvents(w.Page(), n), textEvents(w, n) {
   image = std::make_unique<Docuvant::CDocuvantCtrl>(n.AnnotationKinds());
   image->SetUserMode(true);
   image->CreateControlWindow(w, "ImageControl");
@@ -480,16 +480,6 @@ int16_t frmChildDoc::DocTag() const {
 
 Docuvant::CDocuvantCtrl& frmChildDoc::ImageControl() { return *d_->image; }
 
-bool frmChildDoc::PageRectOnScreen(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) {
-  zt::forms::HostedControl* view = d_->image->Window();
-  if (!view || !IsDisplayingPicture()) return false;
-  const zt::gdi::Rect r = d_->image->ImageToClient({left, top, right, bottom});
-  const int tx = zt::forms::Runtime::TwipsPerPixelX(), ty = zt::forms::Runtime::TwipsPerPixelY();
-  left = r.left * tx, top = r.top * ty, right = r.right * tx, bottom = r.bottom * ty;
-  view->ToScreen(left, top);
-  view->ToScreen(right, bottom);
-  return true;
-}
 Docuvant::CDocuvantCtrl& frmChildDoc::ImageControlPrint() { return *d_->imagePrint; }
 ATX45Lib::ATX45& frmChildDoc::TextBox1() { return *d_->text1; }
 ATX45Lib::ATX45& frmChildDoc::TextBox2() { return d_->Lower(); }
@@ -538,7 +528,7 @@ void frmChildDoc::OnLoad() {
   step([&] { d_->thumbnails->SetLabelText("Page"); });
   DefaultDocumentData();
   step([&] {
-    d_->rubberBand.reset();
+    page_.ForgetRubberBand();
     d_->backupMinutes = 0;
     TextBackupFileName = n_.Writing().GetTextBackupFileName();
     d_->textBackupTimer->SetInterval(60000);
@@ -574,7 +564,7 @@ void frmChildDoc::DefaultDocumentData() {
     bZoneEdited = false;
     nMozillaSocket = -1;
     LocalPronFile.clear();
-    d_->rubberBand.reset();
+    page_.ForgetRubberBand();
     d_->pageEvents.ResetSoundDrag();
     n_.VoiceNotes().ResetBookmarkCache(DocTag());
     if (doc_) {
@@ -845,7 +835,7 @@ void frmChildDoc::OnUnload() {
   step([&] { n_.Spelling().TurnOffWordPrediction(); });
   step([&] {
     n_.Notes().RemoveAllAnnotations(tag);
-    d_->rubberBand.reset();
+    page_.ForgetRubberBand();
     if (n_.Notes().NoteSelected(tag)) zt::Report(false, "Childdoc Form Unload");
     d_->pageEvents.ResetSoundDrag();
   });
@@ -930,8 +920,13 @@ void frmChildDoc::DeleteTempFiles() {
   if (!TextBackupFileName.empty()) fileModule::SafeKill(TextBackupFileName);
 }
 
+
 void frmChildDoc::UnloadSelf() {
   if (!unloading_) Unload();
+}
+
+void frmChildDoc::TakeFocus() {
+  if (zt::forms::Control* w = d_->image->Window(); w && d_->imageShown) w->SetFocus();
 }
 
 std::string frmChildDoc::GetMyFileName() const {

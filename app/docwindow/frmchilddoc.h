@@ -19,6 +19,8 @@
 #include <string>
 
 #include "app/docwindow/data/annotationtables.h"
+#include "app/docwindow/childdocnotes.h"
+#include "app/docwindow/childdocpage.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/pageimageevents.h"
@@ -65,7 +67,6 @@ struct WindowActivation;
 
 class frmChildDoc : public zt::forms::Form,
                     public app::DocEvents,
-                    public docwindow::PageImagePorts,
                     public docwindow::TextBoxPorts,
                     public docwindow::ThumbnailEvents {
  public:
@@ -84,7 +85,6 @@ class frmChildDoc : public zt::forms::Form,
   // The notes of the window's data core as the word layer places them in
   // the page's reading order; null while it has none.
   OCR::NoteTable* LayerNotes() const;
-  int16_t DocTag() const override;
 
   // ---- life cycle
   void OnLoad() override;
@@ -126,7 +126,6 @@ class frmChildDoc : public zt::forms::Form,
   bool IsDisplayingPicture() const;
   bool IsDisplayingText() const;
   bool IsDisplayingIEControl() const { return formFileIsIEControl_; }
-  bool IsEditable() const override;
   void CheckEditing();
   // After the window's text was shown: the page boxes, the editing state,
   // the writing defaults (CheckFonts) and the zoom display follow it, the
@@ -163,7 +162,6 @@ class frmChildDoc : public zt::forms::Form,
   void ZoomDocumentDelta(int32_t delta) { ZoomDocument(DocZoomPercent + delta); }
   void ZoomPicture(int32_t newZoom);
   void ZoomText(int32_t newZoom);
-  void CheckThumbnailDisplay() override;
 
   // ---- edit commands (the frame's Cut, Copy and Paste)
   void EditCopy();
@@ -186,14 +184,10 @@ class frmChildDoc : public zt::forms::Form,
   std::string GetMouseOverWordText(int32_t n);
 
   // ---- the switches of the notes and the text boxes
-  // Sticky and text notes can be dragged, resized, edited and dropped on
-  // only while the document is editable (drops also need EnableDragDrop);
-  // text is dragged out of them only when copying is allowed.
-  void CheckNoteEditingEnabled();
   // Text dropped onto the text boxes, by the EnableDragDrop setting.
   void CheckAllTextDragDropEnabled();
+  // The notes' switches and the text boxes' drops follow the settings.
   void CheckDragDropEnabled();
-  bool IsInvisibleNoteTemp(int32_t n) const;
 
   // Recognises the shown page again after the user's changes to it (its
   // zones, a fill): refused while the page carries marks, and after
@@ -219,9 +213,6 @@ class frmChildDoc : public zt::forms::Form,
   // ---- controls
   Docuvant::CDocuvantCtrl& ImageControl();
   Docuvant::CDocuvantCtrl& ImageControlPrint();
-  // A rectangle of the page picture (page pixels) where the page image
-  // shows it now, in screen twips; false when the page is not shown.
-  bool PageRectOnScreen(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
   ATX45Lib::ATX45& TextBox1();
   ATX45Lib::ATX45& TextBox2();
   // Both panes' write protection; a lower pane not made yet takes it when
@@ -279,35 +270,14 @@ class frmChildDoc : public zt::forms::Form,
   // ---- DocEvents
   void DocumentChanged(app::DocModel& doc, uint32_t what) override;
 
-  // ---- PageImagePorts
-  bool NoteAnchorsShown() const override { return ShowNoteAnns; }
-  bool Displaying150DPIColor() const override;
-  bool TextBox2Visible() const override;
-  double ZoomFactor() const override { return DocZoomFactor; }
-  double PictureScale() const override;
-  int32_t ImageWidth() const override;
-  int32_t ImageHeight() const override;
-  int32_t XScroll() const override;
-  int32_t YScroll() const override;
-  int32_t MaxXScroll() const override;
-  int32_t MaxYScroll() const override;
-  int32_t VisibleWidth() const override;
-  int32_t VisibleHeight() const override;
-  void ScrollImageToX(int32_t position) override;
-  void ScrollImageToY(int32_t position) override;
-  void DrawRubberBand(const docwindow::Rect& rect) override;
-  bool HasRubberBand() const override;
-  // The drawn rectangle leaves the page; the page tools are idle again.
-  void DeleteRubberBand();
+  // ---- what the page view, the notes and the text boxes ask of the window
+  int16_t DocTag() const override;
+  bool IsEditable() const;
+  bool TextBox2Visible() const;
+  // The thumbnails follow the page's scroll.
+  void CheckThumbnailDisplay();
+  // The page image takes the focus (while it shows a page).
   void TakeFocus() override;
-  void CaptureMouse(bool on) override;
-  void SetPointerOnAll(int16_t pointer) override;
-  void RestorePointers() override;
-  void SetWindowPointer(int16_t pointer) override;
-  void ImageControlActivated() override;
-  void BecomeActiveWindow() override;
-  void EnableDragScrollTimer(bool on) override;
-  void MoveSoundAnchor(int32_t ident, const docwindow::Rect& rect) override;
   void UnloadSelf() override;
 
   // ---- TextBoxPorts
@@ -332,8 +302,6 @@ class frmChildDoc : public zt::forms::Form,
   // The ruler's margin lines and tab marks from the paragraph at the caret.
   void UpdateRulerMarkers() override;
   void RemoveImageSelection() override;
-  // Draws the page's word selection or caret, scrolled as scrollType asks.
-  void HighlightImageSelection(int16_t scrollType);
   void TurnOffBlinkingCursor() override;
   void SpeakTyping(int character) override;
   void ForgetFootnote() override;
@@ -342,69 +310,13 @@ class frmChildDoc : public zt::forms::Form,
   // The links and history of the reference article shown here.
   docwindow::OnlineRefLinks* OnlineReference() override { return &onlineRefLinks_; }
 
-  // ---- sticky and text notes on the page image
-  // A new note of noteType 2 (text) or 3 (sticky) at a point; nTop may
-  // come back moved up (bBottomY: the point is the note's bottom), and
-  // the note is moved left as far as it takes to end inside the page.
-  app::AnnotationRef CreateStickyOrText(int16_t noteType, int32_t nNote, int32_t nLeft, int32_t& nTop,
-                                        const std::string& text, bool bBottomY);
-  // rTop and rLeft come back where the note was put.
-  void ImageControlAddStickyOrTextNote(int32_t& rTop, int32_t& rLeft, int32_t width,
-                                       int32_t subscript, const std::string& dispStr,
-                                       int16_t objType, bool bBottomY);
-  // The left edge of a note of that width moved so that the note ends
-  // inside the page (a note wider than the page starts at its left).
-  int32_t NoteLeftInsidePage(int32_t left, int32_t width) const;
-  void ImageControlSetSizing(const app::AnnotationRef& annotation, int32_t width);
-  // The annotation's preferred size scaled by the EmptyNoteSize setting.
-  void GetScaledPreferredSize(const app::AnnotationRef& annotation, int32_t& width, int32_t& height,
-                              int32_t& unscaledHeight) const;
-  void CheckStickyOrTextNoteEditOptions(const app::AnnotationRef& annotation);
-  void FlushStickyOrTextNote(int32_t nIndex);
-  void DeleteSelectedStickyOrTextNote();
-  bool StickyOrTextNoteIsSelected() const;
-  // Characters selected in the text of the selected note; 0 when none.
-  int32_t SelectedNoteSelLength() const;
-  bool IsStickyOrTextNote(int32_t n) const;
-  bool IsStickyNoteAnnotation(int32_t n) const;
-  bool IsTextNoteAnnotation(int32_t n) const;
-  bool IsInvisibleNote(int32_t n) const;
-  // Index of the annotation in the note object list; -1 none.
-  int16_t GetNoteIndexNumber(const app::AnnotationRef& annotation) const;
-  // The note's selected words (note table index) become the page's word
-  // selection.
-  void SetImageSelFromNoteSel(const app::AnnotationRef& annotation, int16_t index);
-  void SetNoteAnnotationText(int32_t nIndex, const std::string& text);
-  void UpdateStickyOrTextNoteInfo(const app::AnnotationRef& annotation, int32_t nIndex);
-  void UpdateAllStickies();
-  void StoreStickyOrTextNoteStrings();
-  // False (values unchanged) when the note has no annotation.
-  bool GetNoteAnnHeightWidth(int32_t noteIndex, int16_t& height, int16_t& width) const;
-  void ForceCloseStickyOrTextNoteEdit();
-  void UpdateStickyOrTextNoteFontAndColor();
-  void MakeSelectedNoteSticky();
-  void MakeSelectedNoteText();
-  void MakeSelectedNoteManualOrAutoWidth(bool manual);
-  // The selected sticky or text note carries out "Copy", "Cut" or "Paste"
-  // on its own text selection; false when no note is selected.
-  bool ExecuteOnSelectedNote(const std::string& function);
-  // The note annotations' events.
-  void NoteGotFocus(const app::AnnotationRef& annotation);
-  void NoteLostFocus(const app::AnnotationRef& annotation);
-  void NoteChanged(const app::AnnotationRef& annotation);
-  // A key of the note (Escape ends its editing; 0 drops the key), its
-  // character after it was inserted, and its selection change.
-  void NoteKeyDown(const app::AnnotationRef& a, int32_t& keyCode, int32_t shift);
-  void NoteKeyPress(const app::AnnotationRef& a, int32_t character);
-  // The key typed into the note is spoken (speak-as-you-type).
-  void NoteKeyUp(const app::AnnotationRef& a);
-  void NoteSelChange(const app::AnnotationRef& a);
-  void NoteContextMenu(const app::AnnotationRef& annotation);
-  void NoteClicked(const app::AnnotationRef& annotation);
-  void NoteDoubleClicked(const app::AnnotationRef& annotation);
-  void NoteDraggingStopped(const app::AnnotationRef& annotation);
-  // Open note boxes (focus gains less losses).
-  int16_t nOpenTextOrStickyNotes = 0;
+  // ---- the window's roles
+  // The page view: the page image's size, scrolling, rubber band, pointers.
+  docwindow::ChildDocPage& Page() { return page_; }
+  const docwindow::ChildDocPage& Page() const { return page_; }
+  // The sticky and text notes on the page image.
+  docwindow::ChildDocNotes& Notes() { return notes_; }
+  const docwindow::ChildDocNotes& Notes() const { return notes_; }
 
   // The hook of the first paint after the window was shown (benchmarks).
   std::function<void()> FirstPaint;
@@ -412,6 +324,8 @@ class frmChildDoc : public zt::forms::Form,
   struct Impl;
 
  private:
+  // The roles reach the window's controls.
+  friend class docwindow::ChildDocPage;
   void PlaceLayout(const docwindow::Layout& layout);
   // Hands the box's events (n: 1 upper, 2 lower) to the window.
   void WireTextBox(ATX45Lib::ATX45& box, int n);
@@ -420,11 +334,8 @@ class frmChildDoc : public zt::forms::Form,
   // The ruler: its picture, and a margin dragged or a tab stop set by mouse.
   void PaintRuler(zt::forms::Canvas& canvas);
   void RulerMouse(int kind, int button, int32_t x);
-  void MakeSelectedNoteKind(bool sticky);
-  bool NoteEditorActive() const;
   // The program's window state, which the windows share (the ports').
   docwindow::WindowState& S() const;
-  app::AnnotationRef focusAnn_;
   void DeleteTempFiles();
 
   // The annotation lists' way to take objects off this window's page
@@ -461,6 +372,8 @@ class frmChildDoc : public zt::forms::Form,
   const docwindow::DocWindowPorts& n_;
   std::shared_ptr<docwindow::WindowActivation> activation_;
   std::unique_ptr<Impl> d_;
+  docwindow::ChildDocPage page_{*this, n_};
+  docwindow::ChildDocNotes notes_{*this, n_};
   app::DocModel* doc_ = nullptr;
   // Before the data core, which holds them, so that they outlive it.
   ListControl windowAnnotations_{*this, false};

@@ -102,7 +102,7 @@ WPModule::NoteBox* PredictionDocWindows::SelectedNote(int16_t doc) {
 }
 void PredictionDocWindows::StoreNoteText(int16_t doc, WPModule::NoteBox& note) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
-  if (w && &note == note_.get() && note_->Note()) w->NoteChanged(note_->Note());
+  if (w && &note == note_.get() && note_->Note()) w->Notes().NoteChanged(note_->Note());
 }
 void PredictionDocWindows::SelectWordAtCaret(int16_t doc) {
   if (frmChildDoc* w = ports_.WindowOfTag(doc)) LexicalModule::SelectWordAtCaret(w->TextBox());

@@ -163,16 +163,16 @@ void SpellingWindows::SetAutoSpellQueued(int16_t doc, bool on) {
 }
 int32_t SpellingWindows::ImageScrollX(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
-  return w ? w->XScroll() : 0;
+  return w ? w->Page().XScroll() : 0;
 }
 int32_t SpellingWindows::ImageScrollY(int16_t doc) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
-  return w ? w->YScroll() : 0;
+  return w ? w->Page().YScroll() : 0;
 }
 void SpellingWindows::SetImageScroll(int16_t doc, int32_t x, int32_t y) {
   if (frmChildDoc* w = ports_.WindowOfTag(doc)) {
-    w->ScrollImageToX(x);
-    w->ScrollImageToY(y);
+    w->Page().ScrollImageToX(x);
+    w->Page().ScrollImageToY(y);
   }
 }
 

@@ -1,8 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-// Sticky and text notes on the page image: their annotations made with
-// the document's note options, their focus, editing and drag events, the
-// upkeep that carries their place, size and text back into the note
-// table, their own pages of RTF, their conversions and their deletion.
+// The window's sticky and text notes on the page image (ChildDocNotes),
+// and a note's box as a text being typed into.
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +12,8 @@
 #include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/data/packing.h"
+#include "app/docwindow/childdocnotes.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/notebox.h"
@@ -24,6 +24,7 @@
 #include "app/modes/statemodule.h"
 #include "app/reading/text/positions.h"
 #include "controls/pageimage/annotations/annotationfont.h"
+#include "controls/pageimage/annotationsite.h"
 #include "outside/docstore/page.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -115,46 +116,54 @@ void SetNoteAnnColours(const AnnotationRef& a, int32_t foreColour, int32_t backC
   if (backColour >= 0) Check(a->put_BackColor(ColorNumberToRGB(backColour)), "BackColor");
 }
 
+app::ChildDocData* ChildDocNotes::Data() const { return w_.Data(); }
+WindowState& ChildDocNotes::S() const { return n_.State(); }
+
 // ---- kinds -------------------------------------------------------------------------
 
-bool frmChildDoc::IsStickyOrTextNote(int32_t n) const {
+bool ChildDocNotes::IsStickyOrTextNote(int32_t n) const {
   return IsStickyNoteAnnotation(n) || IsTextNoteAnnotation(n);
 }
 
-bool frmChildDoc::IsStickyNoteAnnotation(int32_t n) const {
-  if (n <= 0 || !data_ || n > data_->Tables().GetNumNotes()) return false;
-  const int16_t t = data_->Tables().GetNoteType(n);
+bool ChildDocNotes::IsStickyNoteAnnotation(int32_t n) const {
+  if (n <= 0 || !Data() || n > Data()->Tables().GetNumNotes()) return false;
+  const int16_t t = Data()->Tables().GetNoteType(n);
   return t != nt::kFootnote && t != nt::kText && t != nt::kInvisible;
 }
 
-bool frmChildDoc::IsTextNoteAnnotation(int32_t n) const {
-  return n > 0 && data_ && n <= data_->Tables().GetNumNotes() && data_->Tables().GetNoteType(n) == nt::kText;
+bool ChildDocNotes::IsTextNoteAnnotation(int32_t n) const {
+  return n > 0 && Data() && n <= Data()->Tables().GetNumNotes() && Data()->Tables().GetNoteType(n) == nt::kText;
 }
 
-bool frmChildDoc::IsInvisibleNote(int32_t n) const {
-  return n > 0 && data_ && n <= data_->Tables().GetNumNotes() &&
-         data_->Tables().GetNoteType(n) == nt::kInvisible;
+bool ChildDocNotes::IsInvisibleNote(int32_t n) const {
+  return n > 0 && Data() && n <= Data()->Tables().GetNumNotes() &&
+         Data()->Tables().GetNoteType(n) == nt::kInvisible;
 }
 
-bool frmChildDoc::StickyOrTextNoteIsSelected() const { return data_ && data_->Fields.objSelectedNote != nullptr; }
+bool ChildDocNotes::IsInvisibleNoteTemp(int32_t n) const {
+  return n > 0 && Data() && n <= Data()->Tables().GetNumNotesTemp() &&
+         Data()->Tables().GetNoteTypeTemp(n) == app::notetype::kInvisible;
+}
 
-int32_t frmChildDoc::SelectedNoteSelLength() const {
+bool ChildDocNotes::StickyOrTextNoteIsSelected() const { return Data() && Data()->Fields.objSelectedNote != nullptr; }
+
+int32_t ChildDocNotes::SelectedNoteSelLength() const {
   if (!StickyOrTextNoteIsSelected()) return 0;
-  return static_cast<int32_t>(zt::text::Length(SelText(data_->Fields.objSelectedNote)));
+  return static_cast<int32_t>(zt::text::Length(SelText(Data()->Fields.objSelectedNote)));
 }
 
-int16_t frmChildDoc::GetNoteIndexNumber(const AnnotationRef& a) const {
-  if (!a || !data_) return -1;
-  const auto& list = data_->Tables().AnnList(app::AnnListKind::kNote);
+int16_t ChildDocNotes::GetNoteIndexNumber(const AnnotationRef& a) const {
+  if (!a || !Data()) return -1;
+  const auto& list = Data()->Tables().AnnList(app::AnnListKind::kNote);
   for (std::size_t i = 1; i < list.size(); ++i)
     if (list[i] == a) return static_cast<int16_t>(i);
   return -1;
 }
 
-void frmChildDoc::SetNoteAnnotationText(int32_t nIndex, const std::string& text) {
+void ChildDocNotes::SetNoteAnnotationText(int32_t nIndex, const std::string& text) {
   zt::Guard("SetNoteAnnotationText", [&] {
-    if (!data_) return;
-    app::AnnotationTables& t = data_->Tables();
+    if (!Data()) return;
+    app::AnnotationTables& t = Data()->Tables();
     if (nIndex < static_cast<int32_t>(t.AnnList(app::AnnListKind::kNote).size())) {
       if (const AnnotationRef a = t.GetNoteObject(nIndex)) a->put_Text(text);
     }
@@ -164,11 +173,11 @@ void frmChildDoc::SetNoteAnnotationText(int32_t nIndex, const std::string& text)
 
 // ---- creation ------------------------------------------------------------------------
 
-AnnotationRef frmChildDoc::CreateStickyOrText(int16_t noteType, int32_t nNote, int32_t nLeft, int32_t& nTop,
+AnnotationRef ChildDocNotes::CreateStickyOrText(int16_t noteType, int32_t nNote, int32_t nLeft, int32_t& nTop,
                                               const std::string& text, bool bBottomY) {
   AnnotationRef made;
   zt::Guard("CreateStickyOrText", [&] {
-    if (!data_) return;
+    if (!Data()) return;
     int16_t objType = 10;
     int32_t width = n_.NoteDefaults().StickyInitialWidth();
     if (noteType == nt::kText) {
@@ -178,20 +187,20 @@ AnnotationRef frmChildDoc::CreateStickyOrText(int16_t noteType, int32_t nNote, i
       zt::Report(false, "CreateStickyOrText: wrong type");
       return;
     }
-    app::AnnotationTables& t = data_->Tables();
+    app::AnnotationTables& t = Data()->Tables();
     t.SetNoteType(nNote, noteType);
-    if (Displaying150DPIColor()) width = static_cast<int32_t>(std::nearbyint(width / 2.0));
+    if (w_.Page().Displaying150DPIColor()) width = static_cast<int32_t>(std::nearbyint(width / 2.0));
     t.SetNotePosition(nNote, -1);
     t.SetNoteText(nNote, text);
     ImageControlAddStickyOrTextNote(nTop, nLeft, width, nNote, text, objType, bBottomY);
     t.SetNoteTopLeft(nNote, PackedTopLeft::Pack(nTop, nLeft));
-    MarkVeryDirty();
+    w_.MarkVeryDirty();
     made = t.GetNoteObject(nNote);
   });
   return made;
 }
 
-void frmChildDoc::GetScaledPreferredSize(const AnnotationRef& a, int32_t& width, int32_t& height,
+void ChildDocNotes::GetScaledPreferredSize(const AnnotationRef& a, int32_t& width, int32_t& height,
                                          int32_t& unscaledHeight) const {
   int32_t w = 0, h = 0;
   if (a) a->GetPreferredImageSize(w, h);
@@ -201,22 +210,22 @@ void frmChildDoc::GetScaledPreferredSize(const AnnotationRef& a, int32_t& width,
   height = h * scale / 32;
 }
 
-int32_t frmChildDoc::NoteLeftInsidePage(int32_t left, int32_t width) const {
-  const int32_t page = ImageWidth();
+int32_t ChildDocNotes::NoteLeftInsidePage(int32_t left, int32_t width) const {
+  const int32_t page = w_.Page().ImageWidth();
   if (page <= 0) return left;
   return std::clamp(left, 0, std::max(0, page - width));
 }
 
-void frmChildDoc::ImageControlAddStickyOrTextNote(int32_t& rTop, int32_t& rLeft, int32_t width,
+void ChildDocNotes::ImageControlAddStickyOrTextNote(int32_t& rTop, int32_t& rLeft, int32_t width,
                                                   int32_t subscript, const std::string& dispStr,
                                                   int16_t objType, bool bBottomY) {
   zt::Guard("ImageControlAddStickyOrTextNote", [&] {
-    if (!data_) return;
-    if (!ShowNoteAnns) {
+    if (!Data()) return;
+    if (!w_.ShowNoteAnns) {
       zt::Report(false, "ImageControlAddStickyOrTextNote: Annotations disabled");
       return;
     }
-    app::AnnotationTables& t = data_->Tables();
+    app::AnnotationTables& t = Data()->Tables();
     t.RedimAnnObjectArray(app::AnnListKind::kNote, subscript);
     if (t.GetNumNotes() < subscript) {
       zt::Report(false, "ImageControlAddStickyOrTextNote: not yet allocated");
@@ -227,11 +236,11 @@ void frmChildDoc::ImageControlAddStickyOrTextNote(int32_t& rTop, int32_t& rLeft,
       return;
     }
     AnnotationRef a;
-    Check(d_->image->CreateTextAnnotation(true, false, a), "CreateTextAnnotation");
+    Check(w_.ImageControl().CreateTextAnnotation(true, false, a), "CreateTextAnnotation");
     if (!a) throw zt::Error(5, "no text annotation");
     SetBool(a, "EnableCutCopyPaste", false);
     t.SetAnnListSlot(app::AnnListKind::kNote, subscript, a);
-    const app::DocumentNoteOptions& o = data_->NoteOptions();
+    const app::DocumentNoteOptions& o = Data()->NoteOptions();
     if (objType == 9) {
       if (BlankText(dispStr)) {
         SetBool(a, "Transparent", false);
@@ -268,7 +277,7 @@ void frmChildDoc::ImageControlAddStickyOrTextNote(int32_t& rTop, int32_t& rLeft,
   });
 }
 
-void frmChildDoc::ImageControlSetSizing(const AnnotationRef& a, int32_t width) {
+void ChildDocNotes::ImageControlSetSizing(const AnnotationRef& a, int32_t width) {
   zt::Guard("ImageControlSetSizing", [&] {
     if (!a) return;
     if (width > 0) {
@@ -284,11 +293,11 @@ void frmChildDoc::ImageControlSetSizing(const AnnotationRef& a, int32_t width) {
 
 // ---- upkeep ---------------------------------------------------------------------------
 
-void frmChildDoc::UpdateStickyOrTextNoteInfo(const AnnotationRef& a, int32_t nIndex) {
+void ChildDocNotes::UpdateStickyOrTextNoteInfo(const AnnotationRef& a, int32_t nIndex) {
   zt::Guard("ChildDoc::UpdateStickyOrTextNoteInfo", [&] {
-    if (!a || !data_) return;
+    if (!a || !Data()) return;
     if (nIndex <= 0) nIndex = GetNoteIndexNumber(a);
-    app::AnnotationTables& t = data_->Tables();
+    app::AnnotationTables& t = Data()->Tables();
     if (nIndex < 1 || nIndex > t.GetNumNotes() || !IsStickyOrTextNote(nIndex)) return;
     const Rect4 r = PlaceOf(a);
     int sum = 0;
@@ -312,7 +321,7 @@ void frmChildDoc::UpdateStickyOrTextNoteInfo(const AnnotationRef& a, int32_t nIn
       t.SetNoteText(nIndex, text);
       sum += 4;
       if (t.GetNoteType(nIndex) == nt::kText) {
-        if (BlankText(text) && a != data_->Fields.objSelectedNote) {
+        if (BlankText(text) && a != Data()->Fields.objSelectedNote) {
           SetBool(a, "Transparent", false);
           Check(a->put_BackColor(ColorNumberToRGB(kEmptyTextNoteColour)), "BackColor");
           SetBool(a, "Border", app::Settings.BoxesAroundImageHighlights);
@@ -325,16 +334,16 @@ void frmChildDoc::UpdateStickyOrTextNoteInfo(const AnnotationRef& a, int32_t nIn
     if (sum == 0) return;
     FlushStickyOrTextNote(nIndex);
     n_.Ocr().InvalidatePageCaches();
-    MarkDirty();
-    data_->CacheHSN(false);
-    n_.Highlights().RefreshImageHighlights(DocTag());
+    w_.MarkDirty();
+    Data()->CacheHSN(false);
+    n_.Highlights().RefreshImageHighlights(w_.DocTag());
   });
 }
 
-void frmChildDoc::UpdateAllStickies() {
+void ChildDocNotes::UpdateAllStickies() {
   zt::Guard("ChildDoc::UpdateAllStickies", [&] {
-    if (!data_ || IsUnloading()) return;
-    app::AnnotationTables& t = data_->Tables();
+    if (!Data() || w_.IsUnloading()) return;
+    app::AnnotationTables& t = Data()->Tables();
     const auto list = t.AnnList(app::AnnListKind::kNote);
     for (std::size_t i = 1; i < list.size(); ++i) {
       const int32_t n = static_cast<int32_t>(i);
@@ -343,10 +352,10 @@ void frmChildDoc::UpdateAllStickies() {
   });
 }
 
-void frmChildDoc::StoreStickyOrTextNoteStrings() {
+void ChildDocNotes::StoreStickyOrTextNoteStrings() {
   zt::Guard("ChildDoc::StoreStickyOrTextNoteStrings", [&] {
-    if (!data_) return;
-    app::AnnotationTables& t = data_->Tables();
+    if (!Data()) return;
+    app::AnnotationTables& t = Data()->Tables();
     const auto& list = t.AnnList(app::AnnListKind::kNote);
     for (std::size_t i = 1; i < list.size(); ++i) {
       const int32_t n = static_cast<int32_t>(i);
@@ -357,10 +366,10 @@ void frmChildDoc::StoreStickyOrTextNoteStrings() {
   });
 }
 
-bool frmChildDoc::GetNoteAnnHeightWidth(int32_t noteIndex, int16_t& height, int16_t& width) const {
+bool ChildDocNotes::GetNoteAnnHeightWidth(int32_t noteIndex, int16_t& height, int16_t& width) const {
   return zt::GuardValue("ChildDoc::GetNoteAnnHeightWidth", false, [&] {
-    if (!data_) return false;
-    const AnnotationRef a = data_->Tables().GetNoteObject(noteIndex);
+    if (!Data()) return false;
+    const AnnotationRef a = Data()->Tables().GetNoteObject(noteIndex);
     if (!a) return false;
     const Rect4 r = PlaceOf(a);
     height = static_cast<int16_t>(r.bottom - r.top);
@@ -369,20 +378,20 @@ bool frmChildDoc::GetNoteAnnHeightWidth(int32_t noteIndex, int16_t& height, int1
   });
 }
 
-void frmChildDoc::ForceCloseStickyOrTextNoteEdit() {
-  if (nOpenTextOrStickyNotes > 0) d_->image->put_CursorPos(-1);
+void ChildDocNotes::ForceCloseStickyOrTextNoteEdit() {
+  if (nOpenTextOrStickyNotes > 0) w_.ImageControl().put_CursorPos(-1);
 }
 
-void frmChildDoc::FlushStickyOrTextNote(int32_t nIndex) {
+void ChildDocNotes::FlushStickyOrTextNote(int32_t nIndex) {
   zt::Guard("frmChildDoc::FlushStickyOrTextNote()", [&] {
-    if (!data_ || !data_->Fields.objSelectedNote) return;
-    const int32_t id = data_->Tables().GetNoteIdent(nIndex);
-    auto page = fileModule::GetPageForNote(n_.Documents(), DocTag(), id, false);
+    if (!Data() || !Data()->Fields.objSelectedNote) return;
+    const int32_t id = Data()->Tables().GetNoteIdent(nIndex);
+    auto page = fileModule::GetPageForNote(n_.Documents(), w_.DocTag(), id, false);
     if (!page) return;
     const std::string temp = fileModule::GetUniqueTmpFileName(n_.Documents());
-    data_->CacheHSN(false);
-    ATX45Lib::TextDocument& box = Box(3);
-    const AnnotationRef& a = data_->Fields.objSelectedNote;
+    Data()->CacheHSN(false);
+    ATX45Lib::TextDocument& box = w_.Box(3);
+    const AnnotationRef& a = Data()->Fields.objSelectedNote;
     box.SetText("");
     Docuvant::FontPtr font;
     if (a->get_Font(font) >= 0 && font) {
@@ -402,49 +411,73 @@ void frmChildDoc::FlushStickyOrTextNote(int32_t nIndex) {
   });
 }
 
+void ChildDocNotes::CheckNoteEditingEnabled() {
+  if (!Data() || !w_.IsDisplayingPicture()) return;
+  const bool editable = w_.IsEditable();
+  const bool copyAllowed = !(w_.Model() && w_.Model()->CopyProtected);
+  const struct {
+    const char* name;
+    bool value;
+  } switches[] = {{"Draggable", editable},
+                  {"NoEdit", !editable},
+                  {"Resizable", editable},
+                  {"AcceptDrops", editable && app::Settings.EnableDragDrop},
+                  {"EnableTextDrags", copyAllowed}};
+  const std::vector<app::AnnotationRef>& notes = Data()->Tables().AnnList(app::AnnListKind::kNote);
+  for (std::size_t slot = 1; slot < notes.size(); ++slot) {
+    const app::AnnotationRef& a = notes[slot];
+    if (!a || !IsStickyOrTextNote(static_cast<int32_t>(slot))) continue;
+    zt::Guard("frmChildDoc::EnableNoteDragging()", [&] {
+      for (const auto& s : switches)
+        if (a->SetProperty(s.name, Docuvant::AnnotationValue(s.value)) < 0)
+          throw zt::Error(5, std::string("The note refused ") + s.name);
+    });
+  }
+}
+
 // ---- deletion and conversions -----------------------------------------------------------
 
-void frmChildDoc::DeleteSelectedStickyOrTextNote() {
+void ChildDocNotes::DeleteSelectedStickyOrTextNote() {
   zt::Guard("DeleteSelectedStickyOrTextNote", [&] {
-    if (!data_ || !data_->Fields.objSelectedNote) return;
+    if (!Data() || !Data()->Fields.objSelectedNote) return;
     if (!app::Settings.DeleteNoteWarningDisabled) {
       std::string prompt = "Press Enter to delete the selected note";
       if (n_.Documents().Ports().Dialogs().ZNDLBox(
               "Do you want to permanently delete the selected note?", &prompt, 4, 32) != 6)
         return;
     }
-    const int16_t tag = DocTag();
+    const int16_t tag = w_.DocTag();
     n_.PageView().ImageViewChanged(tag);
     n_.PageView().CollapseImageSelection(tag);
     n_.ReadingAloud().ClearReadingSelections();
     StoreStickyOrTextNoteStrings();
-    app::AnnotationTables& t = data_->Tables();
+    app::AnnotationTables& t = Data()->Tables();
     int32_t id = -1;
     for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
-      if (t.GetNoteObject(i) != data_->Fields.objSelectedNote) continue;
+      if (t.GetNoteObject(i) != Data()->Fields.objSelectedNote) continue;
       id = t.GetNoteIdent(i);
       t.SetNoteIdent(i, -1);
       break;
     }
     n_.Ocr().InvalidatePageCaches();
-    data_->Fields.objSelectedNote = nullptr;
+    Data()->Fields.objSelectedNote = nullptr;
     t.ImageControlRemoveNoteAnnotations();
     if (id > 0) fileModule::DeleteNotePage(n_.Documents(), tag, id);
-    data_->CacheHSN(false);
-    data_->UncacheHSN(false);
-    MarkExtraDirty();
+    Data()->CacheHSN(false);
+    Data()->UncacheHSN(false);
+    w_.MarkExtraDirty();
     n_.Notes().AnnotateNotes(tag);
     n_.Ocr().InvalidatePageCaches();
     n_.Modes().UpdateNoteTools(tag);
   });
-  if (data_) data_->Fields.objSelectedNote = nullptr;
+  if (Data()) Data()->Fields.objSelectedNote = nullptr;
 }
 
-void frmChildDoc::UpdateStickyOrTextNoteFontAndColor() {
+void ChildDocNotes::UpdateStickyOrTextNoteFontAndColor() {
   zt::Guard("UpdateStickyOrTextNoteFontAndColor", [&] {
-    if (!data_) return;
-    const app::DocumentNoteOptions& o = data_->NoteOptions();
-    const auto& list = data_->Tables().AnnList(app::AnnListKind::kNote);
+    if (!Data()) return;
+    const app::DocumentNoteOptions& o = Data()->NoteOptions();
+    const auto& list = Data()->Tables().AnnList(app::AnnListKind::kNote);
     for (std::size_t i = 1; i < list.size(); ++i) {
       const AnnotationRef& a = list[i];
       const int32_t n = static_cast<int32_t>(i);
@@ -462,42 +495,42 @@ void frmChildDoc::UpdateStickyOrTextNoteFontAndColor() {
   });
 }
 
-void frmChildDoc::MakeSelectedNoteSticky() { MakeSelectedNoteKind(true); }
-void frmChildDoc::MakeSelectedNoteText() { MakeSelectedNoteKind(false); }
+void ChildDocNotes::MakeSelectedNoteSticky() { MakeSelectedNoteKind(true); }
+void ChildDocNotes::MakeSelectedNoteText() { MakeSelectedNoteKind(false); }
 
-void frmChildDoc::MakeSelectedNoteKind(bool sticky) {
+void ChildDocNotes::MakeSelectedNoteKind(bool sticky) {
   zt::Guard(sticky ? "MakeSelectedNoteSticky" : "MakeSelectedNoteText", [&] {
-    if (!data_) return;
-    const AnnotationRef a = data_->Fields.objPropsAnn ? data_->Fields.objPropsAnn : data_->Fields.objSelectedNote;
+    if (!Data()) return;
+    const AnnotationRef a = Data()->Fields.objPropsAnn ? Data()->Fields.objPropsAnn : Data()->Fields.objSelectedNote;
     if (!a) return;
     const int16_t n = GetNoteIndexNumber(a);
     if (GetBool(a, "Transparent") == sticky) {
-      if (n > 0) data_->Tables().SetNoteType(n, sticky ? nt::kSticky : nt::kText);
+      if (n > 0) Data()->Tables().SetNoteType(n, sticky ? nt::kSticky : nt::kText);
       SetBool(a, "Transparent", !sticky);
       SetBool(a, "Border", sticky);
     }
-    data_->CacheHSN(false);
-    MarkDirty();
+    Data()->CacheHSN(false);
+    w_.MarkDirty();
     // The other kind's reading order places the note.
     n_.Ocr().InvalidatePageCaches();
     UpdateStickyOrTextNoteFontAndColor();
   });
 }
 
-void frmChildDoc::MakeSelectedNoteManualOrAutoWidth(bool manual) {
+void ChildDocNotes::MakeSelectedNoteManualOrAutoWidth(bool manual) {
   zt::Guard("MakeSelectedNoteManualOrAutoWidth", [&] {
-    if (!data_) return;
-    const AnnotationRef a = data_->Fields.objPropsAnn ? data_->Fields.objPropsAnn : data_->Fields.objSelectedNote;
+    if (!Data()) return;
+    const AnnotationRef a = Data()->Fields.objPropsAnn ? Data()->Fields.objPropsAnn : Data()->Fields.objSelectedNote;
     const int16_t n = GetNoteIndexNumber(a);
     if (n <= 0) return;
-    app::AnnotationTables& t = data_->Tables();
+    app::AnnotationTables& t = Data()->Tables();
     int32_t w = std::abs(t.GetNoteWidth(n));
     const int32_t h = t.GetNoteHeight(n);
     if (!manual) w = -w;
     t.SetNoteHeightWidth(n, PackedHeightWidth::Pack(h, w));
     ImageControlSetSizing(a, w);
-    data_->CacheHSN(false);
-    MarkDirty();
+    Data()->CacheHSN(false);
+    w_.MarkDirty();
   });
 }
 
@@ -535,12 +568,12 @@ double NoteBoxFontSize(const AnnotationRef& note) {
 
 // ---- events of the note annotations ------------------------------------------------------
 
-bool frmChildDoc::NoteEditorActive() const {
+bool ChildDocNotes::NoteEditorActive() const {
   return n_.Ocr().ZoneEditorDocTag() != 0 || n_.Ocr().HFEditorDocTag() != 0;
 }
 
-void frmChildDoc::NoteGotFocus(const AnnotationRef& a) {
-  if (!data_ || n_.Ocr().EditUnderlyingTextActive()) return;
+void ChildDocNotes::NoteGotFocus(const AnnotationRef& a) {
+  if (!Data() || n_.Ocr().EditUnderlyingTextActive()) return;
   if (NoteEditorActive()) {
     ++nOpenTextOrStickyNotes;
     return;
@@ -548,32 +581,32 @@ void frmChildDoc::NoteGotFocus(const AnnotationRef& a) {
   zt::Guard("ImageControl_AnnotationEvent", [&] {
     if (focusAnn_) zt::Report(false, "ImageControl: GotFocus before LostFocus");
     focusAnn_ = a;
-    const int16_t tag = DocTag();
+    const int16_t tag = w_.DocTag();
     n_.ReadingAloud().StopReadingOnUserAction();
     if (n_.Highlights().HighlighterActive()) {
       n_.Highlights().CancelHighlighter(tag);
-      SetWindowPointer(0);
+      w_.Page().SetWindowPointer(0);
     }
-    ImageControlActivated();
+    w_.Page().ImageControlActivated();
     n_.PageView().CollapseImageSelection(tag);
-    RemoveImageSelection();
+    w_.RemoveImageSelection();
     S().noteHasFocus = true;
     const int16_t n = GetNoteIndexNumber(a);
     zt::Report(n >= 0, "Annotation Event, GotFocus, no Index");
     zt::Report(IsStickyOrTextNote(n), "Annotation Event, GotFocus, not Sticky or Text");
     if (IsTextNoteAnnotation(n)) SetBool(a, "Transparent", true);
     if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPNoteCaretMoved(a);
-    data_->Fields.objSelectedNote = a;
+    Data()->Fields.objSelectedNote = a;
     app::Modes& modes = n_.Modes();
     modes.UpdateNoteTools(tag);
     modes.EnableTool(app::CommandId::mnuCopy, modes.DocCopyAllowed(tag));
-    modes.EnableTool(app::CommandId::mnuCut, modes.DocCopyAllowed(tag) && IsEditable());
+    modes.EnableTool(app::CommandId::mnuCut, modes.DocCopyAllowed(tag) && w_.IsEditable());
     ++nOpenTextOrStickyNotes;
   });
 }
 
-void frmChildDoc::NoteLostFocus(const AnnotationRef& a) {
-  if (!data_ || n_.Ocr().EditUnderlyingTextActive()) return;
+void ChildDocNotes::NoteLostFocus(const AnnotationRef& a) {
+  if (!Data() || n_.Ocr().EditUnderlyingTextActive()) return;
   auto countDown = [&](const char* text) {
     if (nOpenTextOrStickyNotes > 0)
       --nOpenTextOrStickyNotes;
@@ -587,18 +620,18 @@ void frmChildDoc::NoteLostFocus(const AnnotationRef& a) {
       zt::Report(a != nullptr, "Annotation Event, Lost Focus, Null ann");
       zt::Report(focusAnn_ != nullptr, "Annotation Event, Lost Focus, Null objFocusAnn");
       zt::Report(a == focusAnn_, "Annotation Event, Lost Focus, ann Is Not objFocusAnn");
-      const AnnotationRef selected = data_->Fields.objSelectedNote;
+      const AnnotationRef selected = Data()->Fields.objSelectedNote;
       // The look of an emptied text note follows once it is no longer the
       // selected one.
-      data_->Fields.objSelectedNote = nullptr;
+      Data()->Fields.objSelectedNote = nullptr;
       UpdateStickyOrTextNoteInfo(a, -1);
       if (selected && selected != a) UpdateStickyOrTextNoteInfo(selected, -1);
-      if (IsUnloading()) {
+      if (w_.IsUnloading()) {
         countDown("ImageControl LostFocus: B");
         return;
       }
       S().noteHasFocus = false;
-      const int16_t tag = DocTag();
+      const int16_t tag = w_.DocTag();
       n_.Modes().UpdateNoteTools(tag);
       n_.PageView().CollapseImageSelection(tag);
       const int16_t n = GetNoteIndexNumber(a);
@@ -616,12 +649,12 @@ void frmChildDoc::NoteLostFocus(const AnnotationRef& a) {
     });
   }
   focusAnn_ = nullptr;
-  data_->Fields.objSelectedNote = nullptr;
+  Data()->Fields.objSelectedNote = nullptr;
 }
 
 // The words selected in the note are the page's selection, so that Read
 // reads them.
-void frmChildDoc::SetImageSelFromNoteSel(const AnnotationRef& a, int16_t index) {
+void ChildDocNotes::SetImageSelFromNoteSel(const AnnotationRef& a, int16_t index) {
   if (!a) {
     zt::Report(false, "SetImageSelFromNoteSel: no sel");
     return;
@@ -630,7 +663,7 @@ void frmChildDoc::SetImageSelFromNoteSel(const AnnotationRef& a, int16_t index) 
     zt::Report(false, "SetImageSelFromNoteSel: no index");
     return;
   }
-  const int16_t tag = DocTag();
+  const int16_t tag = w_.DocTag();
   int32_t start = 0, end = 0;
   docwindow::NoteBoxSelection(a, start, end);
   n_.PageView().WordCount(tag);  // the layer holds the note as it is now
@@ -642,8 +675,8 @@ void frmChildDoc::SetImageSelFromNoteSel(const AnnotationRef& a, int16_t index) 
   n_.PageView().SetImageSelection(tag, words.start, words.length);
 }
 
-void frmChildDoc::NoteChanged(const AnnotationRef& a) {
-  if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
+void ChildDocNotes::NoteChanged(const AnnotationRef& a) {
+  if (!Data() || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
   UpdateStickyOrTextNoteInfo(a, -1);
 }
 
@@ -651,20 +684,20 @@ void frmChildDoc::NoteChanged(const AnnotationRef& a) {
 // windowless note shares the control's window, the note is told it lost
 // the keyboard (its LostFocus stores the text).  The key goes no further.
 // Any other key may choose a word of word prediction, which then takes it.
-void frmChildDoc::NoteKeyDown(const AnnotationRef& a, int32_t& keyCode, int32_t shift) {
+void ChildDocNotes::NoteKeyDown(const AnnotationRef& a, int32_t& keyCode, int32_t shift) {
   if (keyCode == 27) {
-    TakeFocus();
+    w_.TakeFocus();
     if (a) a->KillFocus();
     keyCode = 0;
     return;
   }
-  if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
+  if (!Data() || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
   S().lastTypedKey = 0;
   if (n_.Spelling().WordPredictionOn() && n_.Spelling().WPNoteKeyDown(keyCode, shift, a)) keyCode = 0;
 }
 
-void frmChildDoc::NoteKeyPress(const AnnotationRef& a, int32_t character) {
-  if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
+void ChildDocNotes::NoteKeyPress(const AnnotationRef& a, int32_t character) {
+  if (!Data() || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
   if (character != 8) S().lastTypedKey = character;
   if (!n_.Spelling().WordPredictionOn()) return;
   // The note has inserted the character already: dropping it changes nothing.
@@ -672,46 +705,46 @@ void frmChildDoc::NoteKeyPress(const AnnotationRef& a, int32_t character) {
   n_.Spelling().WPNoteKeyPressed(c, a);
 }
 
-void frmChildDoc::NoteKeyUp(const AnnotationRef& a) {
-  if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
+void ChildDocNotes::NoteKeyUp(const AnnotationRef& a) {
+  if (!Data() || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
   const int key = S().lastTypedKey;
   S().lastTypedKey = 0;
   if (key == 0) return;
   zt::Guard("SpeakNoteTypingHook", [&] {
     int32_t start = 0, end = 0;
     docwindow::NoteBoxSelection(a, start, end);
-    n_.Writing().SpeakNoteTyping(DocTag(), key, end, docwindow::NoteBoxText(a));
+    n_.Writing().SpeakNoteTyping(w_.DocTag(), key, end, docwindow::NoteBoxText(a));
   });
 }
 
-void frmChildDoc::NoteSelChange(const AnnotationRef& a) {
-  if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
+void ChildDocNotes::NoteSelChange(const AnnotationRef& a) {
+  if (!Data() || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
   const bool selected = a && !SelText(a).empty();
   n_.Modes().EnableTool(app::CommandId::mnuCopy, selected);
   n_.Modes().EnableTool(app::CommandId::mnuCut, selected);
-  RemoveImageSelection();
+  w_.RemoveImageSelection();
   if (n_.Spelling().WordPredictionOn()) n_.Spelling().WPNoteCaretMoved(a);
 }
 
-bool frmChildDoc::ExecuteOnSelectedNote(const std::string& function) {
-  if (!data_ || !data_->Fields.objSelectedNote) return false;
+bool ChildDocNotes::ExecuteOnSelectedNote(const std::string& function) {
+  if (!Data() || !Data()->Fields.objSelectedNote) return false;
   Docuvant::AnnotationValue result;
-  Check(data_->Fields.objSelectedNote->Execute(function, Docuvant::AnnotationValue(int32_t{0}), result),
+  Check(Data()->Fields.objSelectedNote->Execute(function, Docuvant::AnnotationValue(int32_t{0}), result),
         function.c_str());
   return true;
 }
 
-void frmChildDoc::NoteContextMenu(const AnnotationRef& a) {
-  if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
-  data_->Fields.objPropsAnn = a;
+void ChildDocNotes::NoteContextMenu(const AnnotationRef& a) {
+  if (!Data() || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
+  Data()->Fields.objPropsAnn = a;
   CheckStickyOrTextNoteEditOptions(a);
-  n_.Notes().RequestNotePopup(DocTag());
+  n_.Notes().RequestNotePopup(w_.DocTag());
 }
 
-void frmChildDoc::CheckStickyOrTextNoteEditOptions(const AnnotationRef& a) {
+void ChildDocNotes::CheckStickyOrTextNoteEditOptions(const AnnotationRef& a) {
   zt::Guard("frmChildDoc::CheckStickyOrTextNoteEditOptions", [&] {
     app::Modes& modes = n_.Modes();
-    const bool e = a && IsEditable();
+    const bool e = a && w_.IsEditable();
     using Cmd = app::CommandId;
     for (Cmd id : {Cmd::mnuAnnPopupDelete, Cmd::mnuAnnPopupSticky, Cmd::mnuAnnPopupText,
                    Cmd::mnuAnnPopupFixedWidth, Cmd::mnuAnnPopupAutoWidth})
@@ -721,7 +754,7 @@ void frmChildDoc::CheckStickyOrTextNoteEditOptions(const AnnotationRef& a) {
         modes.EnableTool(id, false);
       return;
     }
-    const int16_t tag = DocTag();
+    const int16_t tag = w_.DocTag();
     const bool busy = n_.ReadingAloud().IsReading() || modes.IsScanningState();
     const bool c = modes.DocCopyAllowed(tag) && !busy && !SelText(a).empty();
     modes.EnableTool(app::CommandId::mnuAnnPopupCut, c && e);
@@ -730,8 +763,8 @@ void frmChildDoc::CheckStickyOrTextNoteEditOptions(const AnnotationRef& a) {
   });
 }
 
-void frmChildDoc::NoteClicked(const AnnotationRef& a) {
-  if (!data_ || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
+void ChildDocNotes::NoteClicked(const AnnotationRef& a) {
+  if (!Data() || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
   zt::Guard("ImageControl_AnnotationClicked", [&] {
     const int16_t n = GetNoteIndexNumber(a);
     if (n > 0 && IsStickyOrTextNote(n)) UpdateAllStickies();
@@ -741,16 +774,16 @@ void frmChildDoc::NoteClicked(const AnnotationRef& a) {
 // A word double-clicked in a note is read as a word of the page is: the
 // reading takes the page's selection, which the note's becomes as its
 // editing ends.
-void frmChildDoc::NoteDoubleClicked(const AnnotationRef& a) {
+void ChildDocNotes::NoteDoubleClicked(const AnnotationRef& a) {
   zt::Guard("ImageControl:AnnotationDoubleClicked", [&] {
     if (app::Settings.ReadDoubleClick && !SelText(a).empty()) n_.ReadingAloud().ReadOneWord();
   });
 }
 
-void frmChildDoc::NoteDraggingStopped(const AnnotationRef& a) {
-  if (!data_ || n_.Ocr().EditUnderlyingTextActive()) return;
+void ChildDocNotes::NoteDraggingStopped(const AnnotationRef& a) {
+  if (!Data() || n_.Ocr().EditUnderlyingTextActive()) return;
   zt::Guard("frmChildDoc::ImageControl_DraggingStopped()", [&] {
-    data_->Tables().AnnotationDragActive = false;
+    Data()->Tables().AnnotationDragActive = false;
     const int16_t n = GetNoteIndexNumber(a);
     if (n > 0 && IsStickyOrTextNote(n)) UpdateStickyOrTextNoteInfo(a, n);
   });

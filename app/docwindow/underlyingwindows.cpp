@@ -132,9 +132,9 @@ void UnderlyingEditWindows::SetHourglass(bool on) {
   frmChildDoc* w = ports_.WindowOfTag(doc_);
   if (!w) return;
   if (on) {
-    w->SetPointerOnAll(11);
+    w->Page().SetPointerOnAll(11);
   } else {
-    w->RestorePointers();
+    w->Page().RestorePointers();
   }
 }
 void UnderlyingEditWindows::CheckCommands(bool on) {
@@ -186,7 +186,7 @@ void UnderlyingEditWindows::LeaveWindow(int16_t doc) {
   if (w->ShowNoteAnns) windows_.Highlights().RestoreImageHSNB(doc);
   w->PageEvents().HighlightImageSelection(0);
   windows_.Ocr().InvalidatePageCaches();
-  w->RestorePointers();
+  w->Page().RestorePointers();
 }
 int32_t UnderlyingEditWindows::SelectStartWord(int16_t doc) { return ports_.SelectStartWord(doc); }
 void UnderlyingEditWindows::SelectImageWord(int16_t doc, int32_t n) { SelectWord(ports_, doc, n); }

@@ -151,7 +151,7 @@ app::AnnotationTables* WindowNotes::TablesFor(int16_t doc) {
 // Every document window's pointer (TextBoxModule's SetMousePointer).
 void WindowNotes::PointerOnAll(int16_t pointer) {
   for (int16_t t = 1; t <= docs_.UpperBound(); ++t)
-    if (frmChildDoc* w = WindowFor(t)) w->SetPointerOnAll(pointer);
+    if (frmChildDoc* w = WindowFor(t)) w->Page().SetPointerOnAll(pointer);
 }
 
 void WindowNotes::SetStatus(const std::string& text) {
@@ -250,7 +250,7 @@ std::optional<BubbleAnchorRect> ScreenAnchor(WindowNotes::PagePorts& page, TextB
       if (word < 1 || word > static_cast<int32_t>(words.size())) return;
       const NoteWord& pw = words[static_cast<std::size_t>(word - 1)];
       BubbleAnchorRect a{pw.left, pw.top, pw.right, pw.bottom};
-      if (w.PageRectOnScreen(a.x1, a.y1, a.x2, a.y2)) out = a;
+      if (w.Page().PageRectOnScreen(a.x1, a.y1, a.x2, a.y2)) out = a;
       return;
     }
     if (!text) return;
@@ -332,18 +332,18 @@ int32_t WindowNotes::AddZNDLNoteRecord(int16_t doc) {
 
 void WindowNotes::CreateStickyOrText(int16_t doc, int16_t type, int32_t index, int32_t x, int32_t y,
                                      const std::string& text) {
-  if (frmChildDoc* w = WindowFor(doc)) w->CreateStickyOrText(type, index, x, y, text, false);
+  if (frmChildDoc* w = WindowFor(doc)) w->Notes().CreateStickyOrText(type, index, x, y, text, false);
 }
 
 void WindowNotes::ForceCloseStickyOrTextNoteEdit(int16_t doc) {
-  if (frmChildDoc* w = WindowFor(doc)) w->ForceCloseStickyOrTextNoteEdit();
+  if (frmChildDoc* w = WindowFor(doc)) w->Notes().ForceCloseStickyOrTextNoteEdit();
 }
 void WindowNotes::UpdateAllStickies(int16_t doc) {
-  if (frmChildDoc* w = WindowFor(doc)) w->UpdateAllStickies();
+  if (frmChildDoc* w = WindowFor(doc)) w->Notes().UpdateAllStickies();
 }
 bool WindowNotes::NoteSelected(int16_t doc) {
   frmChildDoc* w = WindowFor(doc);
-  return w && w->StickyOrTextNoteIsSelected();
+  return w && w->Notes().StickyOrTextNoteIsSelected();
 }
 
 void WindowNotes::AnnotateNotes(int16_t doc) {
@@ -351,7 +351,7 @@ void WindowNotes::AnnotateNotes(int16_t doc) {
     frmChildDoc* w = WindowFor(doc);
     if (!w || !w->Data()) return;
     app::AnnotationTables& t = w->Data()->Tables();
-    w->StoreStickyOrTextNoteStrings();
+    w->Notes().StoreStickyOrTextNoteStrings();
     t.ImageControlRemoveNoteAnnotations();
     Highlight::SortNotes(t, w->OpenFootnoteIndex);
     if (!w->ShowNoteAnns || !w->IsDisplayingPicture()) return;
@@ -368,9 +368,9 @@ void WindowNotes::AnnotateNotes(int16_t doc) {
     });
     for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
       if (t.GetNoteIdent(i) <= 0) continue;
-      if (w->IsStickyOrTextNote(i)) {
+      if (w->Notes().IsStickyOrTextNote(i)) {
         int32_t top = t.GetNoteTop(i), left = t.GetNoteLeft(i);
-        w->ImageControlAddStickyOrTextNote(top, left, t.GetNoteWidth(i), i, t.GetNoteText(i),
+        w->Notes().ImageControlAddStickyOrTextNote(top, left, t.GetNoteWidth(i), i, t.GetNoteText(i),
                                            t.GetNoteType(i) == nt::kText ? 9 : 10, false);
         // The size the note had is the size it keeps, inside the page.
         if (const AnnotationRef a = t.GetNoteObject(i)) {
@@ -378,7 +378,7 @@ void WindowNotes::AnnotateNotes(int16_t doc) {
           const int32_t h = app::PackedHeightWidth::Height(hw),
                         wd = std::abs(app::PackedHeightWidth::Width(hw));
           if (h > 0 && wd > 0 && !app::PackedHeightWidth::IsAutoWidth(hw)) {
-            left = w->NoteLeftInsidePage(left, wd);
+            left = w->Notes().NoteLeftInsidePage(left, wd);
             a->Move(left, top, left + wd, top + h);
           }
           t.SetNoteHeightWidth(i, hw);
@@ -413,7 +413,7 @@ int32_t WindowNotes::FootnoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) {
     app::AnnotationTables* t = TablesFor(doc);
     if (!w || !t) return int32_t{-1};
     for (int32_t i = 1; i <= t->GetNumNotes(); ++i) {
-      if (w->IsStickyOrTextNote(i) || t->ObjectInArrayIsEmpty(app::AnnListKind::kNote, i)) continue;
+      if (w->Notes().IsStickyOrTextNote(i) || t->ObjectInArrayIsEmpty(app::AnnListKind::kNote, i)) continue;
       int32_t l = 0, tp = 0, r = 0, b = 0;
       t->GetNoteObject(i)->GetImagePosition(l, tp, r, b);
       if (x >= l && x <= r && y >= tp && y <= b) return i;
@@ -487,7 +487,7 @@ void WindowNotes::CancelCreateNote() {
   placement_ = 0;
   zt::Guard("CancelCreateNote", [&] {
     for (int16_t t = 1; t <= docs_.UpperBound(); ++t)
-      if (frmChildDoc* w = WindowFor(t)) w->RestorePointers();
+      if (frmChildDoc* w = WindowFor(t)) w->Page().RestorePointers();
     modes_.EnableHighlighterButtons(true);
     for (int16_t b : {22, 21, 24}) modes_.CheckToolbarButton(b, false);
     for (app::CommandId id :
@@ -513,7 +513,7 @@ void WindowNotes::ContinueCreateStickyOrTextOrVoiceNote(int16_t doc, int32_t x, 
       const int32_t index = AddZNDLNoteRecord(doc);
       if (index > 0) {
         int32_t top = y;
-        const AnnotationRef a = w->CreateStickyOrText(mode, index, x, top, "", false);
+        const AnnotationRef a = w->Notes().CreateStickyOrText(mode, index, x, top, "", false);
         if (a) a->SetFocus();
         w->Ports().Ocr().InvalidatePageCaches();
       }
@@ -890,7 +890,7 @@ void WindowNotes::NoteTextAnchorSelect(int16_t doc, int32_t id) {
 
 int32_t WindowNotes::GetNoteIndexNumber(int16_t doc) {
   frmChildDoc* w = WindowFor(doc);
-  return w && w->Data() ? w->GetNoteIndexNumber(w->Data()->Fields.objPropsAnn) : -1;
+  return w && w->Data() ? w->Notes().GetNoteIndexNumber(w->Data()->Fields.objPropsAnn) : -1;
 }
 int32_t WindowNotes::GetNoteWidth(int16_t doc, int32_t note) {
   app::AnnotationTables* t = TablesFor(doc);
@@ -898,11 +898,11 @@ int32_t WindowNotes::GetNoteWidth(int16_t doc, int32_t note) {
 }
 bool WindowNotes::IsStickyNoteAnnotation(int16_t doc, int32_t note) {
   frmChildDoc* w = WindowFor(doc);
-  return w && w->IsStickyNoteAnnotation(note);
+  return w && w->Notes().IsStickyNoteAnnotation(note);
 }
 bool WindowNotes::IsTextNoteAnnotation(int16_t doc, int32_t note) {
   frmChildDoc* w = WindowFor(doc);
-  return w && w->IsTextNoteAnnotation(note);
+  return w && w->Notes().IsTextNoteAnnotation(note);
 }
 void WindowNotes::ClearPropsAnn(int16_t doc) {
   if (frmChildDoc* w = WindowFor(doc); w && w->Data()) w->Data()->Fields.objPropsAnn = nullptr;
@@ -913,21 +913,21 @@ bool WindowNotes::IsEditable(int16_t doc) {
   return w && w->IsEditable();
 }
 void WindowNotes::DeleteSelectedStickyOrTextNote(int16_t doc) {
-  if (frmChildDoc* w = WindowFor(doc)) w->DeleteSelectedStickyOrTextNote();
+  if (frmChildDoc* w = WindowFor(doc)) w->Notes().DeleteSelectedStickyOrTextNote();
 }
 void WindowNotes::MakeSelectedNoteSticky(int16_t doc) {
-  if (frmChildDoc* w = WindowFor(doc)) w->MakeSelectedNoteSticky();
+  if (frmChildDoc* w = WindowFor(doc)) w->Notes().MakeSelectedNoteSticky();
 }
 void WindowNotes::MakeSelectedNoteText(int16_t doc) {
-  if (frmChildDoc* w = WindowFor(doc)) w->MakeSelectedNoteText();
+  if (frmChildDoc* w = WindowFor(doc)) w->Notes().MakeSelectedNoteText();
 }
 void WindowNotes::MakeSelectedNoteManualOrAutoWidth(int16_t doc, bool manual) {
-  if (frmChildDoc* w = WindowFor(doc)) w->MakeSelectedNoteManualOrAutoWidth(manual);
+  if (frmChildDoc* w = WindowFor(doc)) w->Notes().MakeSelectedNoteManualOrAutoWidth(manual);
 }
 
 bool WindowNotes::SelectedNoteExecute(int16_t doc, const std::string& function) {
   frmChildDoc* w = WindowFor(doc);
-  return zt::GuardValue(function, false, [&] { return w && w->ExecuteOnSelectedNote(function); });
+  return zt::GuardValue(function, false, [&] { return w && w->Notes().ExecuteOnSelectedNote(function); });
 }
 
 void WindowNotes::MoveResizeSelectedNote(int16_t doc, bool move) {
@@ -1068,7 +1068,7 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
         const int32_t index = AddZNDLNoteRecord(doc);
         if (index <= 0) continue;
         int32_t top = y;
-        w->CreateStickyOrText(nt::kText, index, x, top, "", true);
+        w->Notes().CreateStickyOrText(nt::kText, index, x, top, "", true);
         ++placed;
       }
       w->Data()->CacheHSN(false);
@@ -1079,11 +1079,11 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
       text_->RestoreMousePointer();
     } else {
       for (int16_t tg = 1; tg <= docs_.UpperBound(); ++tg)
-        if (frmChildDoc* o = WindowFor(tg)) o->RestorePointers();
+        if (frmChildDoc* o = WindowFor(tg)) o->Page().RestorePointers();
     }
     w->Ports().ReadingAloud().ClearReadingSelections();
     // The fields were found without the word selection; it comes back.
-    w->HighlightImageSelection(0);
+    w->Page().HighlightImageSelection(0);
   });
 }
 
@@ -1092,7 +1092,7 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
 std::vector<Notes::NoteInfo> WindowNotes::PageNotes(int16_t doc) {
   frmChildDoc* w = WindowFor(doc);
   if (!w || !w->Data()) return {};
-  w->StoreStickyOrTextNoteStrings();
+  w->Notes().StoreStickyOrTextNoteStrings();
   return Notes::NotesOf(w->Data()->Tables(), false, w->Data()->NoteOptions().Values(), IsBubbleText);
 }
 

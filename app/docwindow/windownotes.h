@@ -15,6 +15,7 @@
 
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docprops/printing.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/notes/notequeries.h"
 #include "app/notes/notesface.h"
@@ -25,9 +26,6 @@ namespace app {
 class Documents;
 class FrameFace;
 class Modes;
-}
-namespace Printing {
-struct PrintNote;
 }
 namespace TeacherNotes {
 class TeacherNoteWindows;
@@ -47,7 +45,8 @@ struct NoteWord {
 class WindowNotes final : public WindowNotesPorts,
                           public Notes::FrameNotes,
                           public Notes::NoteQueries,
-                          public Notes::ReadingBubbleNotes {
+                          public Notes::ReadingBubbleNotes,
+                          public Printing::NotesToPrint {
  public:
   // The page view and the recognised page under a window.
   class PagePorts {
@@ -156,7 +155,8 @@ class WindowNotes final : public WindowNotesPorts,
 
   // What printing asks: the notes stored with pages from..to (stored page
   // numbers, cut to the document's pages).
-  std::vector<Printing::PrintNote> PrintedNotes(int16_t doc, int32_t fromPage, int32_t toPage);
+  std::vector<Printing::PrintNote> PrintedNotes(int16_t doc, int32_t fromPage,
+                                                int32_t toPage) override;
 
   // The bubble notes reading meets: the next in virtual words
   // fromWord..toWord (toWord 0: to the end) or text positions from..to.

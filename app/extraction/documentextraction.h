@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "app/bubblenotes/teachernotetext.h"
+#include "app/docprops/printing.h"
+#include "app/documents/formats/formatsports.h"
+#include "app/extraction/extractionface.h"
 #include "app/extraction/frmextract.h"
 #include "app/extraction/frmstickyoptions.h"
 #include "app/extraction/notedefaults.h"
@@ -40,9 +43,6 @@ class OcrPage;
 }
 namespace Notes {
 class NoteQueries;
-}
-namespace Printing {
-struct PrintedHighlight;
 }
 namespace zt::commandbar {
 class Tavrix;
@@ -128,7 +128,11 @@ class ExtractionPorts {
   virtual PrefFileModule::PrefFiles& Prefs() = 0;
 };
 
-class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts {
+class DocumentExtraction final : public FrameExtraction,
+                                 public Printing::PrintedLists,
+                                 public fileFormats::RecognisedPageTexts,
+                                 public ExtractPorts,
+                                 public StickyOptionsPorts {
  public:
   // All outlive this object; docs is the open-documents table; speech the
   // windows' spoken feedback.
@@ -138,13 +142,13 @@ class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts 
   DocumentExtraction(const DocumentExtraction&) = delete;
   DocumentExtraction& operator=(const DocumentExtraction&) = delete;
 
-  // The dialogs, each modal over the frame.
-  void ShowExtract();
-  void ShowExtractText();
-  void ShowNoteOptions();
-  void ShowHighlightOptions(int16_t flavor);
-  // A highlight extraction is under way; stop: it ends at its next page.
-  bool ExtractionRunning(bool stop);
+  // FrameExtraction: the dialogs, each modal over the frame; a highlight
+  // extraction is under way (stop: it ends at its next page).
+  void ShowExtract() override;
+  void ShowExtractText() override;
+  void ShowNoteOptions() override;
+  void ShowHighlightOptions(int16_t flavor) override;
+  bool ExtractionRunning(bool stop) override;
 
   // The user's default note options.
   NoteDefaultOptions& NoteDefaults() { return noteDefaults_; }
@@ -153,7 +157,8 @@ class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts 
   // of stored pages from..to with their recognised words, or a text
   // document's highlighted runs (every page, each shown in turn; the page
   // shown stays).
-  std::vector<Printing::PrintedHighlight> PrintedHighlights(int16_t doc, int32_t fromPage, int32_t toPage);
+  std::vector<Printing::PrintedHighlight> PrintedHighlights(int16_t doc, int32_t fromPage,
+                                                            int32_t toPage) override;
   // The highlights of every page of an image document as an extraction
   // writes them (one paragraph each, no outline labels), as plain text.
   std::string ImageHighlightText(int16_t doc);
@@ -161,13 +166,15 @@ class DocumentExtraction final : public ExtractPorts, public StickyOptionsPorts 
   // section, as Extract Text takes it with every kind of text: notes,
   // secondary and primary text, lines kept when CopyLineBreaks is on; ""
   // for a page without recognised text.
-  std::string RecognisedPageText(int16_t doc, int32_t index);
+  std::string RecognisedPageText(int16_t doc, int32_t index) override;
   // The printed lists, written into list as the extraction writes its
   // documents: every note of stored pages from..to, and the highlighted
   // text (of those pages on an image document, all of a text document's)
   // in the documents' text font.
-  void PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
-  void PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage, ATX45Lib::TextDocument& list);
+  void PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage,
+                        ATX45Lib::TextDocument& list) override;
+  void PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage,
+                             ATX45Lib::TextDocument& list) override;
 
   // ExtractPorts
   int16_t ActiveDocTag() override;

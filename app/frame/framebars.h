@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "app/modes/statefacts.h"
+#include "app/options/optionsports.h"
 #include "app/toolbars/toolbarports.h"
 
 namespace mainframe {
@@ -22,7 +23,8 @@ class frmMDI;
 
 class FrameBars final : public Toolbars::ToolbarFrame,
                         public Toolbars::CommandTools,
-                        public app::FrameToolbars {
+                        public app::FrameToolbars,
+                        public Options::OptionsBars {
  public:
   // frame: the frame side's slot of the attached frame.
   explicit FrameBars(frmMDI*& frame);
@@ -41,7 +43,7 @@ class FrameBars final : public Toolbars::ToolbarFrame,
   void SetBusy(bool busy) override;
   zt::forms::Form* Window() override;
 
-  // CommandTools
+  // CommandTools (Name, SetName and UpdateRulers also Options::OptionsBars)
   bool Exists(const std::string& id) override;
   std::string Name(const std::string& id) override;
   void SetName(const std::string& id, const std::string& name) override;

@@ -188,12 +188,14 @@ FrameSide::~FrameSide() = default;
 
 void FrameSide::Attach(frmMDI* frame) { d_->frame = frame; }
 frmMDI* FrameSide::Frame() const { return d_->frame; }
+zt::forms::Form* FrameSide::MainWindow() { return d_->frame; }
 app::CommandBarPorts* FrameSide::Menus() const { return d_->frame ? d_->frame->Menus() : nullptr; }
 app::FrameFace& FrameSide::Face() { return d_->face; }
 pageview::FrameControls& FrameSide::PageViewControls() { return d_->controls; }
 app::FrameControls& FrameSide::ModeControls() { return d_->modeControls; }
 Toolbars::ToolbarFrame& FrameSide::ToolbarFrame() { return d_->bars; }
 Toolbars::CommandTools& FrameSide::CommandTools() { return d_->bars; }
+Options::OptionsBars& FrameSide::Bars() { return d_->bars; }
 app::FrameToolbars& FrameSide::ModeToolbars() { return d_->bars; }
 app::ActiveCommandBar& FrameSide::ModeCommandBar() { return d_->commandBar; }
 

@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "app/frameface/commandids.h"
+#include "app/pageview/magnifiercommands.h"
+#include "app/pageview/windowmagnifiersource.h"
+#include "app/options/optionsports.h"
 
 namespace app {
 class ActiveCommandBar;
@@ -35,16 +38,21 @@ namespace mainframe {
 
 class frmMDI;
 
-class FrameSide {
+// It is also what the magnifier's command and window and the Options
+// dialog ask of the frame.
+class FrameSide final : public pageview::MagnifierCommandFrame,
+                        public pageview::MagnifierMainWindow,
+                        public Options::OptionsFrame {
  public:
   FrameSide();
-  ~FrameSide();
+  ~FrameSide() override;
   FrameSide(const FrameSide&) = delete;
   FrameSide& operator=(const FrameSide&) = delete;
 
   // The frame of this run (null: none any more).
   void Attach(frmMDI* frame);
   frmMDI* Frame() const;
+  zt::forms::Form* MainWindow() override;
   // The frame's command-bar menus; null without a frame or a bar.
   app::CommandBarPorts* Menus() const;
 
@@ -55,6 +63,8 @@ class FrameSide {
   // The bar area and the command bar's tools, for the toolbars.
   Toolbars::ToolbarFrame& ToolbarFrame();
   Toolbars::CommandTools& CommandTools();
+  // The bar area as the Options dialog asks it.
+  Options::OptionsBars& Bars();
   // The buttons of the bars as the modes reach them.
   app::FrameToolbars& ModeToolbars();
   // The frame's command bar as the modes reach it: null without a frame or
@@ -62,23 +72,29 @@ class FrameSide {
   app::ActiveCommandBar& ModeCommandBar();
   // Before a command on the active document: highlighter mode left, the
   // page image's passing states ended, the frame repainted.
-  void PrepareForCommand();
+  void PrepareForCommand() override;
   // One step of the reading speed as the combo bars' spin button takes it;
   // false when the frame has no combo bars.
   bool StepReadingSpeedOnBars(bool up);
 
-  // ---- the frame's own controls, as the Options dialog and the browser
-  // link reach them (framesidecontrols.cpp)
-  void SetStatusBarVisible(bool visible);
+  // ---- the frame's own controls, as the Options dialog
+  // (Options::OptionsFrame) and the browser link reach them
+  // (framesidecontrols.cpp)
+  void SetStatusText(const std::string& text) override;
+  void ClearStatusText() override;
+  // Around the Options dialog's saves the combo bars' handlers ignore the
+  // values being applied (app::ComboUpdateDepth).
+  void ProgramUpdates(bool begin) override;
+  void SetStatusBarVisible(bool visible) override;
   // The writing row shows the stored writing font and its style.
-  void ShowStoredWritingFont();
+  void ShowStoredWritingFont() override;
   // The tip of the button with that key on every bar, large and small.
-  void SetToolbarButtonTip(const std::string& key, const std::string& tip);
+  void SetToolbarButtonTip(const std::string& key, const std::string& tip) override;
   // The writing controls' font names and sizes as the copy on combo bar
   // copy (0 or 1) lists them.
-  std::vector<std::string> WritingFontNames(int copy);
-  std::vector<std::string> WritingFontSizes(int copy);
-  void BuildVoiceCombos(int16_t language);
+  std::vector<std::string> WritingFontNames(int copy) override;
+  std::vector<std::string> WritingFontSizes(int copy) override;
+  void BuildVoiceCombos(int16_t language) override;
   // Both copies of the writing row's alignment (0 left, 1 right, 2
   // centre) or line spacing (1 single, 2 double, 3 triple) list and the
   // Edit menu's check marks show the value.

@@ -69,6 +69,14 @@ void SetSideWindowState(frmMDI* frame, zt::forms::WindowState state) {
 
 }  // namespace
 
+void FrameSide::SetStatusText(const std::string& text) {
+  if (frmMDI* f = Frame()) f->SetStatusText(text);
+}
+
+void FrameSide::ClearStatusText() { SetStatusText(""); }
+
+void FrameSide::ProgramUpdates(bool begin) { app::ComboUpdateDepth += begin ? 1 : -1; }
+
 void FrameSide::SetStatusBarVisible(bool visible) {
   if (frmMDI* f = Frame()) f->sbrStatusBar.SetVisible(visible);
 }

@@ -4,7 +4,8 @@
 
 // The mail commands in the program's command registry: the active
 // document's text in a new message, or the document attached to one
-// (the row's number: 0 the text, 1 the file), reading stopped first.
+// (the row's number: 0 the text, 1 the file), reading stopped first;
+// nothing more without an active document.
 
 namespace app {
 class CommandRegistry;
@@ -13,18 +14,12 @@ class CommandRegistry;
 namespace NetworkModule {
 
 class FrameNetwork;
+class MailDocuments;
+class NetworkReading;
 
-// What the commands ask of the rest of the program.
-class MailCommandPorts {
- public:
-  virtual ~MailCommandPorts() = default;
-  virtual void StopReadingIfActive() = 0;
-  virtual bool NoActiveDoc() = 0;
-};
-
-// Adds the procedure; both outlive the registry's use of it.
+// Adds the procedure; all three outlive the registry's use of it.
 void AddNetworkCommands(app::CommandRegistry& commands, FrameNetwork& network,
-                        MailCommandPorts& ports);
+                        NetworkReading& reading, MailDocuments& documents);
 
 }  // namespace NetworkModule
 

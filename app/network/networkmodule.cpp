@@ -77,6 +77,7 @@ class Client::Events : public ConnectionEvents,
   void ApplyToolbarSet(const std::string&) override {}
   bool IsReading() override { return false; }
   void StopReading() override {}
+  void StopReadingIfActive() override {}
 
  private:
   Client& client_;

@@ -35,12 +35,14 @@ class NetworkToolbars {
   virtual void ApplyToolbarSet(const std::string& setName) = 0;
 };
 
-// Reading aloud, stopped when the server is lost.  Default: never reading.
+// Reading aloud, stopped when the server is lost, and before a mail
+// command.  Default: never reading.
 class NetworkReading {
  public:
   virtual ~NetworkReading() = default;
   virtual bool IsReading() = 0;
   virtual void StopReading() = 0;
+  virtual void StopReadingIfActive() = 0;
 };
 
 struct NetworkPorts {

@@ -99,9 +99,6 @@ class ProgramOcr {
   OCR::FileQueue& Files();
   TwoPageScan& TwoPage();
   zt::ocr::Glyphor& Control();
-  // Every page of a TIFF or PDF file added to the document one at a time,
-  // each recognised before the next is added; true when queued.
-  bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone);
   bool IsDocInFileQueue(int16_t tag);
   // A page (from 1) of the document asked for beyond the pages in while its
   // file is still being added: the file's pages up to it added at once, or

@@ -98,7 +98,7 @@ class PoolPorts final : public OCR::ScanOcrPorts {
   }
   bool Displaying150DPIColor(int16_t doc) override {
     frmChildDoc* w = Win(docs_, doc);
-    return w && w->Displaying150DPIColor();
+    return w && w->Page().Displaying150DPIColor();
   }
   bool AnyVisibleDocumentWindow() override {
     for (int16_t t = 1; t <= docs_.UpperBound(); ++t) {
@@ -181,7 +181,7 @@ class LayerPorts final : public OCR::WordLayerPorts {
   }
   bool Displaying150DPIColor(int16_t doc) override {
     frmChildDoc* w = Win(glue_.documents, doc);
-    return w && w->Displaying150DPIColor();
+    return w && w->Page().Displaying150DPIColor();
   }
   void MarkDirty(int16_t doc) override {
     if (app::DocModel* m = Model(glue_.documents, doc)) m->MarkDirty();
@@ -425,10 +425,6 @@ bool ProgramOcr::ReadCurrentPage(int16_t tag, bool firstDisplay, const std::stri
 bool ProgramOcr::ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
                                const std::string& colourFile) {
   return d_->queue.ReadAddedPage(tag, page, colourFile);
-}
-bool ProgramOcr::RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) {
-  d_->files.QueueOpenedFile(tag, path, deleteWhenDone);
-  return true;
 }
 bool ProgramOcr::IsDocInFileQueue(int16_t tag) { return d_->files.IsDocInFileQueue(tag); }
 bool ProgramOcr::BringInQueuedPages(int16_t tag, int32_t throughPage) {

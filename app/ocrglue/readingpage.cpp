@@ -56,7 +56,7 @@ bool SelectionOnScreen(frmChildDoc& window, int32_t& x, int32_t& y) {
       if (word < 1 || word > static_cast<int32_t>(page.words.size())) return false;
       const Reading::PageWord& pw = page.words[static_cast<std::size_t>(word - 1)];
       int32_t left = pw.left, top = pw.top, right = pw.right, bottom = pw.bottom;
-      if (!window.PageRectOnScreen(left, top, right, bottom)) return false;
+      if (!window.Page().PageRectOnScreen(left, top, right, bottom)) return false;
       x = (left + right) / 2;
       y = (top + bottom) / 2;
       return true;
@@ -83,7 +83,7 @@ Reading::ReadingPage ReadingPageOf(frmChildDoc& window, OCR::WordLayer& layer) {
     page.recognised = true;
     // The reading highlight is drawn in the shown picture's pixels: a
     // 150-dpi colour picture has half the page's.
-    const bool half = window.Displaying150DPIColor();
+    const bool half = window.Page().Displaying150DPIColor();
     auto edge = [half](int32_t v) { return half ? static_cast<int32_t>(OCR::HalveToEven(v)) : v; };
     docwindow::WindowOcrPorts& seam = window.Ports().Ocr();
     const int32_t words = layer.VirGetNumWords(doc, ocr);

@@ -152,7 +152,7 @@ bool WindowSearch::MatchScreenPoint(int16_t doc, int32_t& x, int32_t& y) {
     if (word < 1 || word > static_cast<int32_t>(page.words.size())) return false;
     const Reading::PageWord& pw = page.words[static_cast<std::size_t>(word - 1)];
     int32_t left = pw.left, top = pw.top, right = pw.right, bottom = pw.bottom;
-    if (!w->PageRectOnScreen(left, top, right, bottom)) return false;
+    if (!w->Page().PageRectOnScreen(left, top, right, bottom)) return false;
     x = left;
     y = (top + bottom) / 2;
     return true;
@@ -170,6 +170,35 @@ bool WindowSearch::IsEditable(int16_t doc) {
   return w && w->IsEditable();
 }
 void WindowSearch::MarkDirty(int16_t doc) { docs_.MarkDirty(doc); }
+WindowSearch::WindowSearch(app::Documents& table, docwindow::FrameDocuments& documents,
+                           docwindow::WindowLookup& lookup, pageview::PageViewSite& site,
+                           Reading::ProgramReading& reading,
+                           Reading::ReadingAnnotations& languages, CorrectionList& corrections,
+                           Spelling::SpellCheck& spelling,
+                           TextBoxModule::FindObjectCloser& findObject)
+    : table_(table),
+      docs_(documents),
+      lookup_(lookup),
+      site_(site),
+      reading_(reading),
+      languages_(languages),
+      corrections_(corrections),
+      spelling_(spelling),
+      findObject_(findObject) {}
+WindowSearch::~WindowSearch() = default;
+
+void WindowSearch::ShowReplaceDialog(bool replaceLayout, const std::string& searchText) {
+  findObject_.CloseFindObject();
+  if (!dialog_) dialog_ = std::make_unique<TextBoxModule::frmReplace>(*this);
+  dialog_->Open(replaceLayout, searchText);
+}
+void WindowSearch::CloseReplaceDialog() { TextBoxModule::CloseReplaceDialog(dialog_.get()); }
+bool WindowSearch::DialogOpen() const { return dialog_ && dialog_->Loaded(); }
+bool WindowSearch::SearchRunning() const { return dialog_ && dialog_->Busy(); }
+void WindowSearch::InterruptSearch() {
+  if (dialog_) dialog_->InterruptSearch();
+}
+
 int32_t WindowSearch::PageCount(int16_t doc) {
   app::DocModel* m = doc > 0 ? table_.Doc(doc) : nullptr;
   return m && m->CurrentSection ? std::max(1, m->CurrentSection->Pages()->Count()) : 1;

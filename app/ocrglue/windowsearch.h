@@ -6,7 +6,8 @@
 // use, or the shown page of a picture as the reading engine reads it with
 // the window's word selection; the correction list of the scanning
 // language and the spelling dictionary the replace dialog asks; the find
-// bar's search.  A tag with no window finds nothing.  UI thread only.
+// bar's search and the find and replace dialog, made at its first use.  A
+// tag with no window finds nothing.  UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "app/docwindow/windowlookup.h"
 #include "app/textedit/frmreplace.h"
+#include "app/textedit/searchface.h"
 
 namespace app {
 class Documents;
@@ -37,31 +39,37 @@ namespace ocrglue {
 
 class CorrectionList;
 
-class WindowSearch final : public TextBoxModule::ReplacePorts {
+class WindowSearch final : public TextBoxModule::FrameSearch,
+                           public TextBoxModule::ReplaceDialogCloser,
+                           public TextBoxModule::ReplacePorts {
  public:
   // All outlive this object; table: the open-documents table whose pages
   // are counted; languages: the language tags of a page's words; lookup
-  // finds the window a tag names; site: the page view's.
+  // finds the window a tag names; site: the page view's; findObject: the
+  // Find Object window, closed as the dialog opens.
   WindowSearch(app::Documents& table, docwindow::FrameDocuments& documents,
                docwindow::WindowLookup& lookup, pageview::PageViewSite& site,
                Reading::ProgramReading& reading, Reading::ReadingAnnotations& languages,
-               CorrectionList& corrections, Spelling::SpellCheck& spelling)
-      : table_(table),
-        docs_(documents),
-        lookup_(lookup),
-        site_(site),
-        reading_(reading),
-        languages_(languages),
-        corrections_(corrections),
-        spelling_(spelling) {}
+               CorrectionList& corrections, Spelling::SpellCheck& spelling,
+               TextBoxModule::FindObjectCloser& findObject);
+  ~WindowSearch() override;
   WindowSearch(const WindowSearch&) = delete;
   WindowSearch& operator=(const WindowSearch&) = delete;
 
-  // The find bar: the phrase found from the selection on, selected; the
-  // caret to the page's top.
-  bool FindInPage(int16_t doc, const std::string& phrase);
-  void MoveToPageTop(int16_t doc);
-  std::string RememberedSearch() const { return remembered_; }
+  // ---- TextBoxModule::FrameSearch: the find bar's phrase found from the
+  // selection on, selected; the caret to the page's top; the dialog.
+  bool FindInPage(int16_t doc, const std::string& phrase) override;
+  void MoveToPageTop(int16_t doc) override;
+  void ShowReplaceDialog(bool replaceLayout, const std::string& searchText) override;
+  std::string RememberedSearch() override { return remembered_; }
+
+  // ---- TextBoxModule::ReplaceDialogCloser: the dialog goes when open.
+  void CloseReplaceDialog() override;
+  // The dialog is loaded, and its search runs; the main window's Esc asks
+  // a running search to stop.
+  bool DialogOpen() const;
+  bool SearchRunning() const;
+  void InterruptSearch();
 
   // ---- TextBoxModule::ReplacePorts
   int16_t ActiveDocTag() override;
@@ -96,7 +104,9 @@ class WindowSearch final : public TextBoxModule::ReplacePorts {
   Reading::ReadingAnnotations& languages_;
   CorrectionList& corrections_;
   Spelling::SpellCheck& spelling_;
+  TextBoxModule::FindObjectCloser& findObject_;
   std::string remembered_;
+  std::unique_ptr<TextBoxModule::frmReplace> dialog_;
 };
 
 }  // namespace ocrglue

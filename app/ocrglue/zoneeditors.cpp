@@ -149,7 +149,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   }
   bool Displaying150DPIColor(int16_t doc) override {
     frmChildDoc* w = ZoneWindow(doc);
-    return w && w->Displaying150DPIColor();
+    return w && w->Page().Displaying150DPIColor();
   }
   void EnterWindowMode(int16_t doc) override {
     frmChildDoc* w = ZoneWindow(doc);
@@ -166,7 +166,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     if (w->ShowNoteAnns) windows_.Highlights().RestoreImageHSNB(doc);
     w->PageEvents().HighlightImageSelection(0);
     w->UpdateEditingDisabledCaption();
-    w->RestorePointers();
+    w->Page().RestorePointers();
   }
   bool RefuseIfPageMarked(int16_t doc) override { return windows_.Highlights().RefuseIfPageMarked(doc); }
   bool ConfirmLoseLangTags(int16_t doc) override { return windows_.Highlights().ConfirmLoseLangTags(doc); }
@@ -213,7 +213,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   }
   void ImageViewChanged(int16_t doc) override {
     Imaging::ImageViewChanged(site_, doc);
-    if (frmChildDoc* w = ZoneWindow(doc)) w->DeleteRubberBand();
+    if (frmChildDoc* w = ZoneWindow(doc)) w->Page().DeleteRubberBand();
   }
   void StartRubberBand(int16_t doc, const zones::Box& b, int16_t state) override {
     frmChildDoc* w = ZoneWindow(doc);
@@ -302,11 +302,11 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   }
   int32_t ImageWidth(int16_t doc) override {
     frmChildDoc* w = ZoneWindow(doc);
-    return w ? w->ImageWidth() : 0;
+    return w ? w->Page().ImageWidth() : 0;
   }
   int32_t ImageHeight(int16_t doc) override {
     frmChildDoc* w = ZoneWindow(doc);
-    return w ? w->ImageHeight() : 0;
+    return w ? w->Page().ImageHeight() : 0;
   }
   std::string DocTagValue(int16_t doc, const std::string& key) override {
     app::DocModel* m = ZoneDocModel(doc);
@@ -490,7 +490,7 @@ void ZoneEditors::ImageFillPick(int16_t doc) {
   if (!w) return;
   // The next press on the page picks the colour (the page view's colour pick).
   d_->ports.Site().Windows().colorPickMode = true;
-  w->SetPointerOnAll(2);
+  w->Page().SetPointerOnAll(2);
   const std::string text = "Click the desired color in the image";
   d_->ports.Speak(text);
   d_->ports.SetStatusText(text);

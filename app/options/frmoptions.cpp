@@ -114,13 +114,13 @@ frmOptions::frmOptions(const Options::OptionsPortSet& ports)
   };
   cmdOptionsApply.Click = [this] {
     if (OptionsBusy) return;
-    ports_.program.ClearStatusText();
+    ports_.frame.ClearStatusText();
     SayOption("Saving new options");
     SaveNewOptions();
   };
   cmdOptionsOK.Click = [this] {
     if (OptionsBusy) return;
-    ports_.program.ClearStatusText();
+    ports_.frame.ClearStatusText();
     SayOption(cmdOptionsApply.Enabled() ? "Saving new options" : "Unloading options dialog");
     // Cancel at the colours question goes back to the dialog, its changes
     // kept, rather than closing it with every change dropped.
@@ -134,7 +134,7 @@ frmOptions::frmOptions(const Options::OptionsPortSet& ports)
   cmdOptionsHelp.Click = [this] {
     zt::Guard("cmdOptionsHelp_Click()", [&] {
       ports_.voices.ShutUpAll();
-      ports_.program.SpeakButtonName("Showing dialog help");
+      ports_.speech.SpeakButtonName("Showing dialog help");
       for (int16_t p = 1; p <= Options::kPaneCount; ++p) {
         if (PaneActive(p)) {
           ports_.program.ShowHelpTopic(Options::kPanes[p - 1].help);
@@ -217,7 +217,7 @@ void frmOptions::ShowOptionPane(int16_t pane) {
   });
   // The announcement is spoken even while the controls are silenced.
   zt::Guard("frmOptions::ShowOptionPane()", [&] {
-    ports_.program.SpeakButtonName(tvCategories.NodeText(tvCategories.SelectedIndex()) + " options");
+    ports_.speech.SpeakButtonName(tvCategories.NodeText(tvCategories.SelectedIndex()) + " options");
   });
 }
 
@@ -244,13 +244,13 @@ void frmOptions::GoToPreviousTab() {
 }
 
 void frmOptions::SayOption(const std::string& text) {
-  if (!bSilent) ports_.program.SpeakButtonName(text);
+  if (!bSilent) ports_.speech.SpeakButtonName(text);
 }
 
 void frmOptions::SayAndShowStatus(const std::string& text) {
   if (bLoading) return;
-  ports_.program.SpeakButtonName(text);
-  ports_.program.SetStatusText(text);
+  ports_.speech.SpeakButtonName(text);
+  ports_.frame.SetStatusText(text);
 }
 
 void frmOptions::SelectAllAndSay(TextBox& box, const std::string& label) {
@@ -292,7 +292,7 @@ bool frmOptions::SaveNewOptions() {
     if (answer == zt::mb::kAnswerCancel) return false;
   }
   step([&] { SetDialogBusyPointer(MousePointer::Hourglass); });
-  ports_.program.ProgramUpdates(true);
+  ports_.frame.ProgramUpdates(true);
   for (auto& pane : panes_) {
     if (!pane->changed) continue;
     step([&] { pane->Save(); });
@@ -301,7 +301,7 @@ bool frmOptions::SaveNewOptions() {
   SavedSpeakButtonsOn = app::SpeakButtonsOn;
   SavedSpeakMessagesOn = app::SpeakMessagesOn;
   step([&] { cmdOptionsApply.SetEnabled(false); });
-  ports_.program.ProgramUpdates(false);
+  ports_.frame.ProgramUpdates(false);
   step([&] { RestoreDialogPointers(); });
   return true;
 }
@@ -316,12 +316,12 @@ void frmOptions::CancelOptions() {
     }
   };
   step([&] { ports_.voices.ShutUpAll(); });
-  step([&] { ports_.program.ClearStatusText(); });
+  step([&] { ports_.frame.ClearStatusText(); });
   step([&] { SetDialogBusyPointer(MousePointer::Hourglass); });
   step([&] { SayOption("Cancelling options"); });
   app::SpeakButtonsOn = SavedSpeakButtonsOn;
   app::SpeakMessagesOn = SavedSpeakMessagesOn;
-  step([&] { ports_.program.RestoreReadingVoice(); });
+  step([&] { ports_.voices.RestoreReadingVoice(); });
   step([&] { RestoreDialogPointers(); });
 }
 

@@ -87,6 +87,12 @@ class frmOptions : public zt::forms::Form {
   Options::OptionsPorts& Ports() { return ports_.program; }
   Options::OptionsVoices& Voices() { return ports_.voices; }
   Options::OptionsWeb& Web() { return ports_.web; }
+  Options::OptionsFrame& MainFrame() { return ports_.frame; }
+  Options::OptionsBars& Bars() { return ports_.bars; }
+  Options::OptionsToolbars& Toolbars() { return ports_.toolbars; }
+  Options::OptionsRecentFiles& RecentFiles() { return ports_.recentFiles; }
+  Options::OptionsVoiceTest& VoiceTest() { return ports_.voiceTest; }
+  app::SpeechPorts& Speech() { return ports_.speech; }
   Options::OptionsPane& PaneObject(int16_t pane) { return *panes_[pane - 1]; }
   template <typename T>
   T& PaneAs(int16_t pane) { return static_cast<T&>(PaneObject(pane)); }

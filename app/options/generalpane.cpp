@@ -295,7 +295,7 @@ void GeneralPane::Init() {
     v.speakButtons = f_.SavedSpeakButtonsOn = app::SpeakButtonsOn;
     v.speakMessages = f_.SavedSpeakMessagesOn = app::SpeakMessagesOn;
     v.voiceCommands = s.VoiceCommandsOn;
-    v.recentFiles = f_.Ports().RecentFilesToSave();
+    v.recentFiles = f_.RecentFiles().NumberToSave();
     v.tipOfTheDay = s.TipOfTheDay;
     v.dragDrop = s.EnableDragDrop;
   });
@@ -309,10 +309,10 @@ void GeneralPane::Init() {
     chkSpeakWholeSentences.SetValue(v.speakSentences);
   });
   step([&] {
-    lblTB0.SetCaption(f_.Ports().ToolbarName(0));
-    lblTB1.SetCaption(f_.Ports().ToolbarName(1));
-    chkTB2.SetCaption("Show " + f_.Ports().ToolbarName(2));
-    chkTB3.SetCaption("Show " + f_.Ports().ToolbarName(3));
+    lblTB0.SetCaption(f_.Toolbars().ToolbarName(0));
+    lblTB1.SetCaption(f_.Toolbars().ToolbarName(1));
+    chkTB2.SetCaption("Show " + f_.Toolbars().ToolbarName(2));
+    chkTB3.SetCaption("Show " + f_.Toolbars().ToolbarName(3));
     chkTB2.SetValue(v.tb2);
     chkTB3.SetValue(v.tb3);
     chkRuler.SetValue(v.ruler);
@@ -405,7 +405,7 @@ void GeneralPane::Save() {
     if (visible) size = index;
     prefs.SaveToPrefFile(ViewKey(), sizeKey, std::to_string(size));
     prefs.SaveToPrefFile(ViewKey(), visibleKey, zt::vb::BoolText(visible));
-    ports.SetTBDirty(bar);
+    f_.Toolbars().SetTBDirty(bar);
   };
   if (flags_[kTB0])
     zt::Guard("SaveGeneralTabChanges", [&] {
@@ -421,16 +421,16 @@ void GeneralPane::Save() {
     zt::Guard("SaveGeneralTabChanges", [&] {
       Bars.comboBarOneVisible = v.tb2;
       prefs.SaveToPrefFile(ViewKey(), "ComboBarOneVisible", zt::vb::BoolText(v.tb2));
-      ports.SetTBDirty(2);
+      f_.Toolbars().SetTBDirty(2);
     });
   if (flags_[kTB3])
     zt::Guard("SaveGeneralTabChanges", [&] {
       Bars.comboBarTwoVisible = v.tb3;
       prefs.SaveToPrefFile(ViewKey(), "ComboBarTwoVisible", zt::vb::BoolText(v.tb3));
-      ports.SetTBDirty(3);
+      f_.Toolbars().SetTBDirty(3);
     });
   if (bars) {
-    zt::Guard("SaveGeneralTabChanges", [&] { ports.ApplyToolbarLayout(true); });
+    zt::Guard("SaveGeneralTabChanges", [&] { f_.Toolbars().ApplyToolbarLayout(true); });
     flags_[kTB0] = flags_[kTB1] = flags_[kTB2] = flags_[kTB3] = false;
   }
   if (flags_[kRuler] || flags_[kRulerUnits]) {
@@ -439,7 +439,7 @@ void GeneralPane::Save() {
       Bars.rulerUnits = app::Settings.RulerUnits = v.rulerUnits;
       prefs.SaveToPrefFile(ViewKey(), "ShowRuler", zt::vb::BoolText(v.ruler));
       prefs.SaveToPrefFile(ViewKey(), "RulerUnits", std::to_string(v.rulerUnits));
-      ports.UpdateRulers();
+      f_.Bars().UpdateRulers();
     });
     flags_[kRuler] = flags_[kRulerUnits] = false;
   }
@@ -498,10 +498,10 @@ void GeneralPane::Save() {
   });
   step(kStatusBar, [&] {
     Bars.statusBarOn = app::Settings.StatusBarOn = v.statusBar;
-    ports.SetStatusBarVisible(v.statusBar);
+    f_.MainFrame().SetStatusBarVisible(v.statusBar);
     prefs.SaveToPrefFile(ViewKey(), "StatusBarOn", zt::vb::BoolText(v.statusBar));
   });
-  step(kRecent, [&] { ports.SetRecentFilesToSave(v.recentFiles); });
+  step(kRecent, [&] { f_.RecentFiles().SetNumberToSave(v.recentFiles); });
   step(kDragDrop, [&] {
     app::Settings.EnableDragDrop = v.dragDrop;
     prefs.SaveToPrefFile(UserKey(), "EnableDragDrop", zt::vb::BoolText(v.dragDrop));

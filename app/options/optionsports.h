@@ -3,18 +3,21 @@
 #define APP_OPTIONS_OPTIONSPORTS_H
 
 // What the Options dialog asks of the rest of the program while it loads,
-// announces and applies the user's choices: the voices and the web link
-// each answer their own port; the program answers the rest over the
-// frame, the toolbars and the document windows.
+// announces and applies the user's choices: each neighbour that knows the
+// answer (the frame and its bars, the toolbars, the recent files, the
+// voices, the web link) answers its own port; the program answers the
+// rest over the document windows and the parts below the dialog.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/frameface/commandids.h"
+#include "app/frameface/speaker.h"
 
 namespace app {
 class Dialogs;
+class SpeechPorts;
 }
 namespace PrefFileModule {
 class PrefFiles;
@@ -26,12 +29,6 @@ class OptionsPorts {
  public:
   virtual ~OptionsPorts() = default;
 
-  // Spoken feedback: speaks only while "Speak Buttons" is on and nothing
-  // is read aloud.
-  virtual void SpeakButtonName(const std::string& text) = 0;
-  // The main window's status panel.
-  virtual void SetStatusText(const std::string& text) = 0;
-  virtual void ClearStatusText() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   // The message box the dialog's messages and questions show in.
   virtual app::Dialogs& Dialogs() = 0;
@@ -40,22 +37,9 @@ class OptionsPorts {
   // The hourglass (true) or the default pointer on the active document
   // window, while the dialog loads or saves.
   virtual void SetDocumentBusy(bool busy) = 0;
-  // Around the saves: the main window's handlers ignore the values being
-  // applied (true on entry, false on exit).
-  virtual void ProgramUpdates(bool begin) = 0;
 
-  // The toolbars: the user's names of bars 0-3, a bar to build again, and
-  // the layout of the bars (and the ruler) applied again.
-  virtual std::string ToolbarName(int bar) = 0;
   // The program users' names (varModule::GetUserNameList).
   virtual std::vector<std::string> UserNames() = 0;
-  virtual void SetTBDirty(int bar) = 0;
-  virtual void ApplyToolbarLayout(bool save) = 0;
-  virtual void UpdateRulers() = 0;
-  virtual void SetStatusBarVisible(bool visible) = 0;
-  // The recent-files list: how many names it keeps (stores and trims).
-  virtual int16_t RecentFilesToSave() = 0;
-  virtual void SetRecentFilesToSave(int16_t count) = 0;
 
   // Speak-as-you-type reads its three settings again.
   virtual void ResetSpeakTypingState() = 0;
@@ -77,29 +61,22 @@ class OptionsPorts {
   virtual bool AutoSpellOn() = 0;
   virtual void SetAutoSpell(bool on) = 0;
   virtual void EditPersonalDictionary() = 0;
-  // Highlighters: the command bar's tool names ("&1 Yellow highlight"),
-  // the frame toolbars' tool tips by button key, and the extraction set-up
-  // of highlights where the program has one.
-  virtual std::string ToolName(app::CommandId id) = 0;
-  virtual void SetToolName(app::CommandId id, const std::string& name) = 0;
-  virtual void SetToolbarTip(const std::string& key, const std::string& tip) = 0;
+  // Highlighters: the extraction set-up of highlights where the program
+  // has one.
   virtual bool ExtractSetupAvailable() = 0;
   virtual void ShowExtractSetup() = 0;
 
   // Colour numbers as RGB (0x00BBGGRR).
   virtual uint32_t ColorNumberToRGB(int16_t number) = 0;
-  // The Text pane: the main window's writing font and size lists, the font
-  // of the active text document's text pane (a member is -4096 where its
-  // selection mixes values; false when no text document is active), the
-  // stored text settings applied to the open documents and the main
-  // window's writing controls, the reading highlight taken off, the text
-  // backup timers started again, and the background-colour button.
+  // The Text pane: the font of the active text document's text pane (a
+  // member is -4096 where its selection mixes values; false when no text
+  // document is active), the stored text settings applied to the open
+  // documents, the reading highlight taken off, and the text backup timers
+  // started again.
   struct TextFont {
     std::string name;
     int32_t size = -4096, bold = -4096, italic = -4096, underline = -4096;
   };
-  virtual std::vector<std::string> WritingFontNames() = 0;
-  virtual std::vector<std::string> WritingFontSizes() = 0;
   virtual bool ActiveTextFont(TextFont& font) = 0;
   virtual void ApplyTextOptions() = 0;
   virtual void UnHighlightAll() = 0;
@@ -121,27 +98,11 @@ class OptionsPorts {
   virtual std::vector<std::string> MagnifierFontNames() = 0;
   virtual void ApplyMagnifierSettings() = 0;
 
-  // Cancel: the voice and speed of the reading language become active
-  // again, undoing what a pane tried.
-  virtual void RestoreReadingVoice() = 0;
-
-  // The Reading pane: the speech test on the active voice (the one the
-  // last activation started).
-  virtual bool ActivateVoiceWithSpeed(int16_t voice, int32_t language, int32_t speed) = 0;
-  virtual std::string ActiveVoiceDescription() = 0;
-  virtual std::string ActiveVoiceProductName() = 0;
-  // The active voice's speed, at once and without telling anyone.
-  virtual void SetVoiceSpeed(int32_t speed) = 0;
-  virtual void SpeakText(const std::string& text) = 0;
-  // The voice chosen for a language.
-  virtual int16_t LanguageVoice(int32_t language) = 0;
-  virtual int32_t ReadingLanguage() = 0;
+  // The Reading pane.
   virtual void SetReadLanguage(int32_t language) = 0;
   // While frozen (not stored) the program scrolls no page image itself.
   virtual bool ImageScrollFrozen() = 0;
   virtual void SetImageScrollFrozen(bool frozen) = 0;
-  // The main window's voice lists rebuilt for a language.
-  virtual void BuildVoiceCombos(int32_t language) = 0;
   // The browser maker's download page; false when no browser could be
   // started.
   virtual bool OpenWebPage(const std::string& address) = 0;
@@ -171,6 +132,67 @@ class OptionsPorts {
   virtual void SetScannerBrightness(int16_t brightness) = 0;
 };
 
+// The main window itself: its status panel; around the saves, its
+// handlers ignore the values being applied (true on entry, false on
+// exit); its status bar; the writing row showing the stored writing font;
+// the tip of the button with that key on every toolbar; the writing font
+// names and sizes as the writing row's copy (0 or 1) lists them; the voice
+// lists rebuilt for a language.
+class OptionsFrame {
+ public:
+  virtual ~OptionsFrame() = default;
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual void ClearStatusText() = 0;
+  virtual void ProgramUpdates(bool begin) = 0;
+  virtual void SetStatusBarVisible(bool visible) = 0;
+  virtual void ShowStoredWritingFont() = 0;
+  virtual void SetToolbarButtonTip(const std::string& key, const std::string& tip) = 0;
+  virtual std::vector<std::string> WritingFontNames(int copy) = 0;
+  virtual std::vector<std::string> WritingFontSizes(int copy) = 0;
+  virtual void BuildVoiceCombos(int16_t language) = 0;
+};
+
+// The main window's bar area: the rulers shown again as stored, and the
+// command bar's tool names by command name ("&1 Yellow highlight").
+class OptionsBars {
+ public:
+  virtual ~OptionsBars() = default;
+  virtual void UpdateRulers() = 0;
+  virtual std::string Name(const std::string& id) = 0;
+  virtual void SetName(const std::string& id, const std::string& name) = 0;
+};
+
+// The toolbars: the user's names of bars 0-3, a bar to build again, and
+// the layout of the bars applied again (save: stored).
+class OptionsToolbars {
+ public:
+  virtual ~OptionsToolbars() = default;
+  virtual std::string ToolbarName(int bar) = 0;
+  virtual void SetTBDirty(int bar) = 0;
+  virtual void ApplyToolbarLayout(bool save) = 0;
+};
+
+// The recent-files list: how many names it keeps (stores and trims).
+class OptionsRecentFiles {
+ public:
+  virtual ~OptionsRecentFiles() = default;
+  virtual int16_t NumberToSave() const = 0;
+  virtual void SetNumberToSave(int16_t count) = 0;
+};
+
+// The Reading pane's speech test on the active voice (the one the last
+// activation started): its description and product name, its speed at
+// once (log: told to the usage log), and the sample spoken as text.
+class OptionsVoiceTest {
+ public:
+  virtual ~OptionsVoiceTest() = default;
+  virtual bool ActivateVoiceWithSpeed(int16_t voice, int32_t language, int32_t speed) = 0;
+  virtual std::string GetActiveVoiceDescription() = 0;
+  virtual std::string GetActiveVoiceProductName() = 0;
+  virtual void SetVoiceSpeed(int32_t speed, bool log) = 0;
+  virtual void SpeakText(const std::string& text, app::Speaker who) = 0;
+};
+
 // The voices: the speech control's voices count from 1; the active voice
 // is the one the last activation started.
 class OptionsVoices {
@@ -188,6 +210,12 @@ class OptionsVoices {
   virtual void SetVoiceInfo(int16_t voice, int32_t speed) = 0;
   virtual void ChangeSpeedInternational(int32_t wordsPerMinute) = 0;
   virtual void SetSpeedOnToolbar(int32_t wordsPerMinute) = 0;
+  // The voice chosen for a language; the reading language.
+  virtual int16_t LanguageVoice(int32_t language) = 0;
+  virtual int32_t ReadingLanguage() = 0;
+  // Cancel: the voice and speed of the reading language become active
+  // again, undoing what a pane tried.
+  virtual void RestoreReadingVoice() = 0;
 };
 
 // Read the Web, as the browser link knows it: Firefox's program ("" none);
@@ -205,11 +233,19 @@ class OptionsWeb {
   virtual void CloseAppBar() = 0;
 };
 
-// The dialog's neighbours, each asked through its own port.
+// The dialog's neighbours, each asked through its own port; the spoken
+// buttons through the program's spoken feedback, which speaks only while
+// "Speak Buttons" is on and nothing is read aloud.
 struct OptionsPortSet {
   OptionsPorts& program;
   OptionsVoices& voices;
   OptionsWeb& web;
+  OptionsFrame& frame;
+  OptionsBars& bars;
+  OptionsToolbars& toolbars;
+  OptionsRecentFiles& recentFiles;
+  OptionsVoiceTest& voiceTest;
+  app::SpeechPorts& speech;
 };
 
 // The Reading pane's speech test as the speech events see it: whether it

@@ -187,7 +187,7 @@ ReadingPane::ReadingPane(frmOptions& form, Frame& frame)
       ActivateTestSpeaker();
     });
   };
-  sdrSpeakerSpeed.GotFocus = [this] { f_.Ports().SpeakButtonName("reading speed slider"); };
+  sdrSpeakerSpeed.GotFocus = [this] { f_.Speech().SpeakButtonName("reading speed slider"); };
   sdrSpeakerSpeed.Scroll = [this] {
     if (f_.bLoading) return;
     f_.cmdOptionsApply.SetEnabled(true);
@@ -202,14 +202,14 @@ ReadingPane::ReadingPane(frmOptions& form, Frame& frame)
       // A box that holds no number leaves the speed as it was.
       long typed = 0;
       if (WholeNumberText(txtWPM.Text(), typed)) speed = static_cast<int32_t>(typed);
-      f_.Ports().SetVoiceSpeed(speed);
+      f_.VoiceTest().SetVoiceSpeed(speed, false);
       f_.SayAndShowStatus("Reading speed set to " + std::to_string(speed) + " words per minute");
     });
   };
   txtWPM.GotFocus = [this] {
     sdrSpeakerSpeed.SetFocus();
   };
-  cmdDefaultSpeakerSpeed.GotFocus = [this] { f_.Ports().SpeakButtonName("Default reading speed"); };
+  cmdDefaultSpeakerSpeed.GotFocus = [this] { f_.Speech().SpeakButtonName("Default reading speed"); };
   cmdDefaultSpeakerSpeed.Click = [this] {
     f_.cmdOptionsApply.SetEnabled(true);
     f_.bSilent = f_.bLoading = true;
@@ -219,18 +219,18 @@ ReadingPane::ReadingPane(frmOptions& form, Frame& frame)
     f_.bSilent = f_.bLoading = false;
     flags_[kSpeed] = true;
     changed = true;
-    f_.Ports().SpeakButtonName("reading speed set to " + std::to_string(speed) + " words per minute");
+    f_.Speech().SpeakButtonName("reading speed set to " + std::to_string(speed) + " words per minute");
   };
-  cmdTestSpeech.GotFocus = [this] { f_.Ports().SpeakButtonName("Test speech"); };
+  cmdTestSpeech.GotFocus = [this] { f_.Speech().SpeakButtonName("Test speech"); };
   cmdTestSpeech.Click = [this] {
-    OptionsPorts& ports = f_.Ports();
     f_.Voices().ShutUpAll();
     // A second click is Stop Speech: the speech-stopped event ends it.
     if (SpeechTestRunning) return;
-    ports.ActivateVoiceWithSpeed(voice, language, speed);
+    f_.VoiceTest().ActivateVoiceWithSpeed(voice, language, speed);
     if (txtTestSpeech.Text().empty()) txtTestSpeech.SetText(GetSpeechSampleText(voice));
     SpeechTestBegin();
-    ports.SpeakText(txtTestSpeech.Text());
+    // The sample is the user's own text: spoken as text, never as tags.
+    f_.VoiceTest().SpeakText(txtTestSpeech.Text(), app::Speaker::Reading);
   };
 
   struct Box {
@@ -371,7 +371,7 @@ void ReadingPane::Init() {
     comboScrollBy.SetListIndex(v.scrollMode >= 0 && v.scrollMode < 2 ? v.scrollMode : -1);
     comboScrollBy.SetEnabled(chkImageScrolling.Value() == 1);
   });
-  LoadSpeakerForLanguage(f_.Ports().ReadingLanguage());
+  LoadSpeakerForLanguage(f_.Voices().ReadingLanguage());
   InitReadingLanguage();
   SpeechTestReset();
   initialised = true;
@@ -381,7 +381,7 @@ void ReadingPane::Init() {
 
 void ReadingPane::InitReadingLanguage() {
   zt::Guard("InitReadingLanguage", [&] {
-    language = f_.Ports().ReadingLanguage();
+    language = f_.Voices().ReadingLanguage();
     ComboReadingLanguage.SetVisible(true);
     ComboReadingLanguage.SetEnabled(true);
     const bool fill = ComboReadingLanguage.ListCount() == 0;
@@ -402,7 +402,7 @@ void ReadingPane::LoadSpeakerForLanguage(int32_t lang) {
     voice = cachedVoice;
     speed = cachedSpeed;
   } else {
-    voice = f_.Ports().LanguageVoice(lang);
+    voice = f_.Voices().LanguageVoice(lang);
     speed = Language::GetLanguageSpeed(lang, f_.Ports().Prefs());
   }
   sdrSpeakerSpeed.SetValue(speed);
@@ -430,20 +430,18 @@ void ReadingPane::InitSpeakerList(int16_t wanted, int32_t lang) {
 }
 
 void ReadingPane::ActivateTestSpeaker() {
-  OptionsPorts& ports = f_.Ports();
   zt::Guard("comboSpeaker_Click", [&] {
     f_.SetDialogBusyPointer(MousePointer::Hourglass);
     txtTestSpeech.SetText(f_.Voices().ActivateVoiceForLanguage(voice, language) ? GetSpeechSampleText(voice)
                                                                           : kEngineError);
     SetSpeakerSpeedValues(f_.Voices().ActiveVoiceMinSpeed(), f_.Voices().ActiveVoiceMaxSpeed());
-    ports.SetStatusText(ports.ActiveVoiceDescription());
+    f_.MainFrame().SetStatusText(f_.VoiceTest().GetActiveVoiceDescription());
   });
   f_.RestoreDialogPointers();
 }
 
 std::string ReadingPane::GetSpeechSampleText(int16_t forVoice) {
   return zt::GuardValue("GetSpeechSampleText", std::string(kEngineError), [&] {
-    OptionsPorts& ports = f_.Ports();
     const int32_t lang = f_.Voices().VocalonSpeakerLanguage(forVoice);
     const int16_t primary = Language::PrimaryLangID(lang);
     const Sample* sample = &kSamples[0];
@@ -455,7 +453,7 @@ std::string ReadingPane::GetSpeechSampleText(int16_t forVoice) {
     else
       phrase = " " + Language::GetLangDisplayNameFromID(lang) + " language";
     return std::string(sample->greeting) + f_.Voices().VocalonSpeakerName(forVoice) + sample->link +
-           ports.ActiveVoiceProductName() + phrase + sample->ending + " " + sample->closing;
+           f_.VoiceTest().GetActiveVoiceProductName() + phrase + sample->ending + " " + sample->closing;
   });
 }
 
@@ -596,7 +594,7 @@ void ReadingPane::Save() {
   OptCacheSaveSpeakerChanges();
   SaveCachedSpeakers();
   if (flags_[kLanguage]) {
-    f_.Voices().ActivateVoiceForLanguage(ports.LanguageVoice(language), language);
+    f_.Voices().ActivateVoiceForLanguage(f_.Voices().LanguageVoice(language), language);
     ports.SetReadLanguage(language);
     speed = Language::GetLanguageSpeed(language, prefs);
     f_.Voices().ChangeSpeedInternational(speed);
@@ -644,7 +642,7 @@ void ReadingPane::Save() {
   step(kScrolling, [&] { ports.SetImageScrollFrozen(v.scrollFrozen); });
   if (const bool doubleClick = chkReadDoubleClick.Value() == 1; doubleClick != s.ReadDoubleClick)
     store(s.ReadDoubleClick, doubleClick, "Speech", "ReadDoubleClick");
-  ports.BuildVoiceCombos(ports.ReadingLanguage());
+  f_.MainFrame().BuildVoiceCombos(static_cast<int16_t>(f_.Voices().ReadingLanguage()));
 }
 
 }  // namespace Options

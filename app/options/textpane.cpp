@@ -330,9 +330,9 @@ void TextPane::InitTextCombos() {
     AddComboColors(icWordHighlight, v.word, false, rgb);
     AddComboColors(icSectHighlight, v.section, false, rgb);
     if (comboFont.ListCount() == 0)
-      for (const std::string& name : f_.Ports().WritingFontNames()) comboFont.AddItem(name);
+      for (const std::string& name : f_.MainFrame().WritingFontNames(1)) comboFont.AddItem(name);
     if (comboFontSize.ListCount() == 0)
-      for (const std::string& size : f_.Ports().WritingFontSizes()) comboFontSize.AddItem(size);
+      for (const std::string& size : f_.MainFrame().WritingFontSizes(1)) comboFontSize.AddItem(size);
     OptionsPorts::TextFont active;
     if (f_.Ports().ActiveTextFont(active)) {
       if (!active.name.empty()) v.font = active.name;
@@ -523,7 +523,11 @@ void TextPane::Save() {
     prefs.SaveToPrefFile(Key("User"), "AutoBackupTextInterval", std::to_string(v.interval));
     ports.UpdateAutoBackupTextOptions();
   });
-  zt::Guard("SaveTextTabChanges", [&] { ports.ApplyTextOptions(); });
+  // The writing row shows the stored font, as the active text has it now.
+  zt::Guard("SaveTextTabChanges", [&] {
+    ports.ApplyTextOptions();
+    f_.MainFrame().ShowStoredWritingFont();
+  });
 }
 
 bool TextColoursClash(OptionsPane& textPane) {

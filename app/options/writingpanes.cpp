@@ -91,7 +91,7 @@ void HighlightersPane::Init() {
   nameChanged_.fill(false);
   for (int i = 0; i < kCount; ++i)
     zt::Guard("InitHighlightersTab",
-              [&] { names[i] = WithoutPrefix(f_.Ports().ToolName(kHighlighterRows[i].command)); });
+              [&] { names[i] = WithoutPrefix(f_.Bars().Name(std::string(app::CommandName(kHighlighterRows[i].command)))); });
   for (int i = 0; i < kCount; ++i) boxes[i]->SetText(names[i]);
   CmdHighlightOptions.SetEnabled(f_.Ports().ExtractSetupAvailable());
   initialised = true;
@@ -102,7 +102,6 @@ void HighlightersPane::Init() {
 void HighlightersPane::Save() {
   PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
-  OptionsPorts& ports = f_.Ports();
   // A name the preference file or a bar cannot take is left as it was
   // there; the other places still get theirs.
   auto quiet = [](auto&& body) {
@@ -115,8 +114,8 @@ void HighlightersPane::Save() {
     if (!nameChanged_[i]) continue;
     const Highlighter& h = kHighlighterRows[i];
     quiet([&] { prefs.SaveToPrefFile(StudyKey(), h.setting, names[i]); });
-    quiet([&] { ports.SetToolbarTip(h.toolbarKey, names[i]); });
-    quiet([&] { ports.SetToolName(h.command, "&" + std::to_string(i + 1) + " " + names[i]); });
+    quiet([&] { f_.MainFrame().SetToolbarButtonTip(h.toolbarKey, names[i]); });
+    quiet([&] { f_.Bars().SetName(std::string(app::CommandName(h.command)), "&" + std::to_string(i + 1) + " " + names[i]); });
     nameChanged_[i] = false;
   }
 }

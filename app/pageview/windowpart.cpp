@@ -141,7 +141,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   void SetDisplayingColor(bool on) override {
     if (w_.Model()) w_.Model()->bDisplayingColor = on;
   }
-  bool Displaying150DPIColor() override { return w_.Displaying150DPIColor(); }
+  bool Displaying150DPIColor() override { return w_.Page().Displaying150DPIColor(); }
   void SetDisplaying150DPIColor(bool on) override {
     if (w_.Model()) w_.Model()->bDisplaying150DPIColor = on;
   }
@@ -180,9 +180,9 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
     const int16_t n = w_.Ports().Ocr().NumOcrPage(Tag());
     return n > 0 ? w_.Ports().Ocr().PoolPage(n) : nullptr;
   }
-  void HighlightImageSelection(int16_t scrollMode) override { w_.HighlightImageSelection(scrollMode); }
+  void HighlightImageSelection(int16_t scrollMode) override { w_.Page().HighlightImageSelection(scrollMode); }
   void RemoveImageSelection() override { w_.RemoveImageSelection(); }
-  void DeleteRubberBand() override { w_.DeleteRubberBand(); }
+  void DeleteRubberBand() override { w_.Page().DeleteRubberBand(); }
   void ArmRectangleTool(bool armed) override {
     site_.Windows().imageInteractionState =
         armed ? docwindow::kInteractionStartRect : docwindow::kInteractionIdle;
@@ -225,7 +225,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   bool SecondTextBoxVisible() override { return w_.TextBox2Visible(); }
   void FocusTextBox() override { w_.FocusDocumentText(); }
   bool DrawnRectangle(Rect& rect) override {
-    if (!w_.HasRubberBand()) return false;
+    if (!w_.Page().HasRubberBand()) return false;
     const docwindow::Rect& r = w_.PageEvents().RubberBandRect();
     rect = {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
             std::max(r.top, r.bottom)};
@@ -251,7 +251,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   int32_t SoundIdent(int32_t sound) override {
     return w_.Data() ? w_.Data()->Tables().GetSoundIdent(sound) : -1;
   }
-  bool HasSelectedNote() override { return w_.StickyOrTextNoteIsSelected(); }
+  bool HasSelectedNote() override { return w_.Notes().StickyOrTextNoteIsSelected(); }
   void PlaceTextCaretAt(int32_t x, int32_t y) override {
     ATX45Lib::ATX45& box = w_.TextBox1();
     const int32_t scrollV = box.ScrollVert(), scrollH = box.ScrollHorz();

@@ -346,23 +346,6 @@ class PronunciationTest final : public mainframe::SpeakingDialog {
   listeditors::ListEditors& editors_;
 };
 
-// What audio export's commands ask of the program.
-class CommandPorts final : public audioexport::AudioCommandPorts {
- public:
-  CommandPorts(docwindow::FrameDocuments& documents, Reading::FrameReading& reading)
-      : documents_(documents), reading_(reading) {}
-  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
-  bool CopyProtected(int16_t doc) override { return documents_.CopyProtected(doc); }
-  void ForceCloseStickyOrTextNoteEdit(int16_t doc) override {
-    documents_.ForceCloseStickyOrTextNoteEdit(doc);
-  }
-  void StopReadingIfActive() override { reading_.StopReadingIfActive(); }
-
- private:
-  docwindow::FrameDocuments& documents_;
-  Reading::FrameReading& reading_;
-};
-
 }  // namespace
 
 struct ProgramAudio::Impl {
@@ -393,7 +376,6 @@ struct ProgramAudio::Impl {
   EditorFrame editorFrame;
   listeditors::ListEditors editors;
   class PronunciationTest test;  // the class, not ProgramAudio::PronunciationTest()
-  std::unique_ptr<CommandPorts> commandPorts;
 };
 
 ProgramAudio::ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::DocWindowPorts& windows,
@@ -410,10 +392,5 @@ void ProgramAudio::ShowAudioSpoolerMonitor() { d_->mp3.ShowAudioSpoolerMonitor()
 void ProgramAudio::EditPronunciation() { d_->editors.EditPronunciation(); }
 void ProgramAudio::EditCorrections() { d_->editors.EditCorrections(); }
 mainframe::SpeakingDialog& ProgramAudio::PronunciationTest() { return d_->test; }
-void ProgramAudio::AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
-                               Reading::FrameReading& reading) {
-  d_->commandPorts = std::make_unique<CommandPorts>(documents, reading);
-  audioexport::AddAudioCommands(commands, *this, *d_->commandPorts);
-}
 
 }  // namespace program

@@ -7,17 +7,16 @@
 // document windows, the reading engine's text, the program's voices and
 // pronunciation lists, the recognition's correction list, the frame's
 // message box and settings.  Audio export's own commands open them
-// through audioexport::FrameAudio; the
-// pronunciation test hears its speech through the speech routing.  UI
-// thread only; made after the voices and the windows, used once the whole
-// program is made.
+// through audioexport::FrameAudio (this object), asking the document
+// windows and reading themselves; the pronunciation test hears its speech
+// through the speech routing.  UI thread only; made after the voices and
+// the windows, used once the whole program is made.
 
 #include <memory>
 
 #include "app/reading/audioexport/audiocommands.h"
 
 namespace app {
-class CommandRegistry;
 class FrameFace;
 class SpeechPorts;
 }  // namespace app
@@ -32,7 +31,6 @@ namespace ocrglue {
 class CorrectionList;
 }
 namespace Reading {
-class FrameReading;
 class ProgramReading;
 }  // namespace Reading
 namespace Spelling {
@@ -63,11 +61,6 @@ class ProgramAudio final : public audioexport::FrameAudio {
   void ShowAudioSpoolerMonitor() override;
   void EditPronunciation() override;
   void EditCorrections() override;
-
-  // Adds audio export's commands to the program's registry over the
-  // document windows and the frame's reading; both outlive this object.
-  void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
-                   Reading::FrameReading& reading);
 
   // The pronunciation editor's "Test All", which goes on after each
   // utterance (mainframe::SpeechRoutePorts::pronunciationTest).

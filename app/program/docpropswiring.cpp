@@ -60,7 +60,7 @@ app::DocumentNoteOptions* ProgramDocProps::NoteOptions(int16_t doc) {
 
 // The note options just saved reach the sticky and text notes on the page.
 void ProgramDocProps::UpdateStickyOrTextNoteFontAndColor(int16_t doc) {
-  if (frmChildDoc* w = docwindow::Window(documents_, doc)) w->UpdateStickyOrTextNoteFontAndColor();
+  if (frmChildDoc* w = docwindow::Window(documents_, doc)) w->Notes().UpdateStickyOrTextNoteFontAndColor();
 }
 
 std::vector<std::string> ProgramDocProps::WritingFonts() { return side_.WritingFontNames(0); }

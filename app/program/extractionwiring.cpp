@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/docprops/printing.h"
 #include "app/documents/formats/formatsface.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -45,7 +44,7 @@ class ExtractedWindow final : public Extraction::ExtractionWindow {
   app::ChildDocData* Data() override { return w_.Data(); }
   bool IsDisplayingPicture() override { return w_.IsDisplayingPicture(); }
   ATX45Lib::TextDocument& TextBox() override { return w_.TextBox(); }
-  void UpdateNoteLook() override { w_.UpdateStickyOrTextNoteFontAndColor(); }
+  void UpdateNoteLook() override { w_.Notes().UpdateStickyOrTextNoteFontAndColor(); }
   void ReleaseRecognisedPage() override { w_.Ports().Ocr().ReleaseOCRPage(w_.DocTag()); }
   void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) override {
     w_.Ports().Ocr().LoadDocumentOCRPage(w_.DocTag(), page);
@@ -62,11 +61,10 @@ class ExtractedWindow final : public Extraction::ExtractionWindow {
 
 struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
                                        Extraction::ExtractionCommandFrame {
-  pageview::PageViewSite& site;
-  Impl(app::Documents& t, pageview::PageViewSite& pv, docwindow::FrameDocuments& d,
-       const docwindow::DocWindowPorts& w, fileFormats::FrameFormats& f, Notes::NoteQueries& n,
-       Reading::ReadingEngine& r, mainframe::FrameSide& s, app::SpeechPorts& feedback,
-       PrefFileModule::PrefFiles& pf)
+  Impl(pageview::PageViewSite& pv, docwindow::FrameDocuments& d, const docwindow::DocWindowPorts& w,
+       fileFormats::FrameFormats& f, Reading::ReadingEngine& r, mainframe::FrameSide& s,
+       app::SpeechPorts& feedback, PrefFileModule::PrefFiles& pf, TextBoxModule::TextWindows& t,
+       Extraction::DocumentExtraction& e)
       : site(pv),
         documents(d),
         windows(w),
@@ -75,8 +73,10 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
         side(s),
         speech(feedback),
         prefs(pf),
-        extraction(t, *this, n, feedback) {}
+        textWindows(t),
+        extraction(e) {}
 
+  pageview::PageViewSite& site;
   docwindow::FrameDocuments& documents;
   const docwindow::DocWindowPorts& windows;
   fileFormats::FrameFormats& formats;
@@ -84,7 +84,8 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   mainframe::FrameSide& side;
   app::SpeechPorts& speech;
   PrefFileModule::PrefFiles& prefs;
-  Extraction::DocumentExtraction extraction;
+  TextBoxModule::TextWindows& textWindows;
+  Extraction::DocumentExtraction& extraction;
 
   std::unique_ptr<Extraction::ExtractionWindow> Window(int16_t doc) override {
     frmChildDoc* w = ExtractedWin(windows.Documents(), doc);
@@ -118,8 +119,7 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   }
   OCR::WordLayerPorts& LayerPorts() override { return windows.Ocr().Layer().Ports(); }
   void LockStatusText(bool locked) override { site.Ports().State().statusTextLocked = locked; }
-  void SetBusyPointer(bool busy) override { textWindows->ShowHourglass(busy); }
-  TextBoxModule::TextWindows* textWindows = nullptr;
+  void SetBusyPointer(bool busy) override { textWindows.ShowHourglass(busy); }
   void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
   uint32_t Rgb(int16_t n) override { return viewerModule::ColorNumberToRGB(n); }
   void StartAutoSpell(int16_t doc) override { windows.Spelling().AutoSpellStartDocument(doc); }
@@ -144,57 +144,30 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   void PrepareForCommand() override { side.PrepareForCommand(); }
 };
 
-ProgramExtraction::ProgramExtraction(app::Documents& docs, pageview::PageViewSite& site,
+ProgramExtraction::ProgramExtraction(pageview::PageViewSite& site,
                                      docwindow::FrameDocuments& documents,
                                      const docwindow::DocWindowPorts& windows,
-                                     fileFormats::FrameFormats& formats, Notes::NoteQueries& notes,
+                                     fileFormats::FrameFormats& formats,
                                      Reading::ReadingEngine& reading, mainframe::FrameSide& side,
                                      app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs,
-                                     TextBoxModule::TextWindows& text)
-    : d_(std::make_unique<Impl>(docs, site, documents, windows, formats, notes, reading, side,
-                                speech, prefs)) {
-  d_->textWindows = &text;
-}
+                                     TextBoxModule::TextWindows& text,
+                                     Extraction::DocumentExtraction& extraction)
+    : d_(std::make_unique<Impl>(site, documents, windows, formats, reading, side, speech, prefs,
+                                text, extraction)) {}
 
 ProgramExtraction::~ProgramExtraction() = default;
 
-void ProgramExtraction::LoadNoteOptionsFromUserPrefs(PrefFileModule::PendingWrites* pending) {
-  Extraction::LoadNoteOptionsFromUserPrefs(d_->extraction.NoteDefaults(), d_->prefs, pending);
+Extraction::ExtractionPorts& ProgramExtraction::Ports() { return *d_; }
+Extraction::ExtractionCommandFrame& ProgramExtraction::CommandFrame() { return *d_; }
+
+app::NoteOptionValues ProgramExtraction::UserNoteDefaults() {
+  return d_->extraction.NoteDefaults().values;
 }
-app::NoteOptionValues ProgramExtraction::UserNoteDefaults() { return d_->extraction.NoteDefaults().values; }
 int16_t ProgramExtraction::StickyInitialWidth() {
   return d_->extraction.NoteDefaults().StickyAnnInitialWidth;
 }
-int16_t ProgramExtraction::TextInitialWidth() { return d_->extraction.NoteDefaults().TextAnnInitialWidth; }
-
-void ProgramExtraction::ShowExtract() { d_->extraction.ShowExtract(); }
-void ProgramExtraction::ShowHighlightOptions(int16_t flavor) { d_->extraction.ShowHighlightOptions(flavor); }
-bool ProgramExtraction::ExtractionRunning(bool stop) { return d_->extraction.ExtractionRunning(stop); }
-void ProgramExtraction::ShowExtractText() { d_->extraction.ShowExtractText(); }
-void ProgramExtraction::ShowNoteOptions() { d_->extraction.ShowNoteOptions(); }
-void ProgramExtraction::AddCommands(app::CommandRegistry& commands) {
-  Extraction::AddExtractionCommands(commands, *this, *d_);
-}
-
-std::string ProgramExtraction::ImageHighlightText(int16_t doc) {
-  return d_->extraction.ImageHighlightText(doc);
-}
-
-std::string ProgramExtraction::RecognisedPageText(int16_t doc, int32_t index) {
-  return d_->extraction.RecognisedPageText(doc, index);
-}
-
-std::vector<Printing::PrintedHighlight> ProgramExtraction::PrintedHighlights(int16_t doc, int32_t fromPage,
-                                                                          int32_t toPage) {
-  return d_->extraction.PrintedHighlights(doc, fromPage, toPage);
-}
-void ProgramExtraction::PrintedNotesList(int16_t doc, int32_t fromPage, int32_t toPage,
-                                         ATX45Lib::TextDocument& list) {
-  d_->extraction.PrintedNotesList(doc, fromPage, toPage, list);
-}
-void ProgramExtraction::PrintedHighlightsList(int16_t doc, int32_t fromPage, int32_t toPage,
-                                              ATX45Lib::TextDocument& list) {
-  d_->extraction.PrintedHighlightsList(doc, fromPage, toPage, list);
+int16_t ProgramExtraction::TextInitialWidth() {
+  return d_->extraction.NoteDefaults().TextAnnInitialWidth;
 }
 
 }  // namespace program

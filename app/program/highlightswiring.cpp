@@ -119,7 +119,7 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
 class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
  public:
   HighlightedDocuments(app::Documents& docs, pageview::PageViewSite& site, ProgramNotes& notes,
-                       ReplaceDialogCloser& replace)
+                       TextBoxModule::ReplaceDialogCloser& replace)
       : docs_(docs), notes_(notes), site_(site), replace_(replace) {}
   std::unique_ptr<Highlight::DocumentWindow> Window(int16_t doc) override {
     frmChildDoc* w = HighlightedWin(docs_, doc);
@@ -153,7 +153,7 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
   app::Documents& docs_;
   ProgramNotes& notes_;
   pageview::PageViewSite& site_;
-  ReplaceDialogCloser& replace_;
+  TextBoxModule::ReplaceDialogCloser& replace_;
 };
 
 }  // namespace
@@ -179,7 +179,7 @@ class PenDocuments final : public Highlight::HighlightCommandDocuments {
 struct ProgramHighlights::Impl {
   pageview::PageViewSite& site;
   Impl(app::Documents& docs, pageview::PageViewSite& pv, ProgramNotes& notes, app::Modes& modes,
-       Highlight::VoiceNoteMarks* voiceNotes, ReplaceDialogCloser& replace)
+       Highlight::VoiceNoteMarks* voiceNotes, TextBoxModule::ReplaceDialogCloser& replace)
       : site(pv), documents(docs, pv, notes, replace), highlights(documents, modes, voiceNotes) {}
   HighlightedDocuments documents;
   Highlight::DocumentHighlights highlights;
@@ -187,7 +187,8 @@ struct ProgramHighlights::Impl {
 };
 
 ProgramHighlights::ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
-                                     ProgramNotes& notes, app::Modes& modes, ReplaceDialogCloser& replace,
+                                     ProgramNotes& notes, app::Modes& modes,
+                                     TextBoxModule::ReplaceDialogCloser& replace,
                                      Vocabulary::FrameVocabulary& vocabulary,
                                      Extraction::FrameExtraction& extraction,
                                      Highlight::VoiceNoteMarks* voiceNotes)

@@ -15,7 +15,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/highlights/highlightsface.h"
-#include "app/program/finders.h"
+#include "app/textedit/searchface.h"
 
 namespace app {
 class CommandRegistry;
@@ -44,7 +44,7 @@ namespace program {
 class ProgramNotes;
 
 class ProgramHighlights final : public docwindow::WindowHighlightPorts,
-                                public FindObjectCloser {
+                                public TextBoxModule::FindObjectCloser {
  public:
   // docs: the open-documents table; notes: where the
   // Find Object window selects a footnote; modes: the
@@ -54,8 +54,8 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   // a new document; replace: the find and replace window, closed as the
   // Find Object window opens.  All asked once the program is made.
   ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site, ProgramNotes& notes,
-                    app::Modes& modes,
-                    ReplaceDialogCloser& replace, Vocabulary::FrameVocabulary& vocabulary,
+                    app::Modes& modes, TextBoxModule::ReplaceDialogCloser& replace,
+                    Vocabulary::FrameVocabulary& vocabulary,
                     Extraction::FrameExtraction& extraction,
                     Highlight::VoiceNoteMarks* voiceNotes = nullptr);
   ~ProgramHighlights() override;

@@ -14,8 +14,8 @@
 #include "app/frame/frmmdi.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
+#include "app/pageview/frmhighlightdisplay.h"
 #include "app/prediction/predictionface.h"
-#include "app/program/magnifierwiring.h"
 #include "app/program/scanwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
@@ -72,7 +72,7 @@ void ProgramHost::DrawSelectionCaret() {
   const int16_t doc = docs_.ActiveDocTag();
   if (frmChildDoc* w = doc > 0 ? docwindow::Window(docs_, doc) : nullptr;
       w && w->IsDisplayingPicture())
-    w->HighlightImageSelection(0);
+    w->Page().HighlightImageSelection(0);
 }
 
 bool ProgramHost::CaretBlinking() { return windowState_.caretBlinking; }

@@ -22,13 +22,15 @@ class FramePrediction;
 namespace mainframe {
 class FrameSide;
 }
+namespace pageview {
+class MagnifierWindow;
+}
 namespace Reading {
 class ProgramReading;
 }
 
 namespace program {
 
-class ProgramMagnifier;
 class ProgramScanning;
 
 class ProgramHost final : public app::HostPorts {
@@ -39,7 +41,7 @@ class ProgramHost final : public app::HostPorts {
   ProgramHost(app::Documents& docs, ProgramScanning& scanning, mainframe::FrameSide& side,
               Reading::ProgramReading& reading, app::Modes& modes,
               const docwindow::WindowState& windowState, app::UserPorts& users,
-              ProgramMagnifier& magnifier, WPModule::FramePrediction& prediction,
+              pageview::MagnifierWindow& magnifier, WPModule::FramePrediction& prediction,
               app::SpeechPorts& feedback)
       : docs_(docs),
         scanning_(scanning),
@@ -88,7 +90,7 @@ class ProgramHost final : public app::HostPorts {
   app::Modes& modes_;
   const docwindow::WindowState& windowState_;
   app::UserPorts& users_;
-  ProgramMagnifier& magnifier_;
+  pageview::MagnifierWindow& magnifier_;
   WPModule::FramePrediction& prediction_;
   app::SpeechPorts& feedback_;
 };

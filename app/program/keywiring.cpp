@@ -112,7 +112,7 @@ void ProgramKeys::RightButtonPopup(int16_t doc) {
 // The note's own pop-up, as a right click on it opens it.
 void ProgramKeys::SelectedNotePopup(int16_t doc) {
   frmChildDoc* w = Window(d_->windows.Documents(), doc);
-  if (w && w->Data()) w->NoteContextMenu(w->Data()->Fields.objSelectedNote);
+  if (w && w->Data()) w->Notes().NoteContextMenu(w->Data()->Fields.objSelectedNote);
 }
 
 bool ProgramKeys::RestoreOCREditShowing() { return underlying_.ConflictDialogShowing(); }

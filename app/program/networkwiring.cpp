@@ -56,16 +56,6 @@ class ToolbarsPort final : public NetworkModule::NetworkToolbars {
   ProgramToolbars& toolbars_;
 };
 
-class ReadingPort final : public NetworkModule::NetworkReading {
- public:
-  explicit ReadingPort(Reading::ProgramReading& reading) : reading_(reading) {}
-  bool IsReading() override { return reading_.Face().IsReading(); }
-  void StopReading() override { reading_.Face().StopReading(); }
-
- private:
-  Reading::ProgramReading& reading_;
-};
-
 // The documents as mail sees them.
 class MailDocuments final : public NetworkModule::MailDocuments {
  public:
@@ -125,30 +115,16 @@ class MailDocuments final : public NetworkModule::MailDocuments {
   Reading::ProgramReading& reading_;
 };
 
-// What the mail commands ask of the program.
-class MailCommandPorts final : public NetworkModule::MailCommandPorts {
- public:
-  MailCommandPorts(docwindow::FrameDocuments& documents, Reading::FrameReading& reading)
-      : documents_(documents), reading_(reading) {}
-  void StopReadingIfActive() override { reading_.StopReadingIfActive(); }
-  bool NoActiveDoc() override { return documents_.NoActiveDoc(); }
-
- private:
-  docwindow::FrameDocuments& documents_;
-  Reading::FrameReading& reading_;
-};
-
 }  // namespace
 
 struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, NetworkModule::FrameNetwork {
-  Impl(app::Documents& docs, docwindow::FrameDocuments& windows, Reading::ProgramReading& reading,
+  Impl(app::Documents& docs, docwindow::FrameDocuments& windows, Reading::ProgramReading& program,
        ProgramToolbars& programToolbars, app::Modes& modes)
-      : documents(windows),
+      : reading(program.Face()),
         frame(docs.Ports().Dialogs()),
         toolbars(programToolbars),
-        readingPort(reading),
-        mailDocuments(docs, windows, reading),
-        client(NetworkModule::NetworkPorts{&frame, &toolbars, &readingPort, {}}, modes),
+        mailDocuments(docs, windows, program),
+        client(NetworkModule::NetworkPorts{&frame, &toolbars, &reading, {}}, modes),
         mail(NetworkModule::MailPorts{&frame, &mailDocuments, {}, {}}) {}
 
   // Toolbars::ToolbarSetServer
@@ -175,14 +151,12 @@ struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer, NetworkModule::F
   bool MailAvailable() override { return mail.MAPIInit(); }
   void SendMail(bool asAttachment) override { mail.SendMail(asAttachment); }
 
-  docwindow::FrameDocuments& documents;
+  Reading::EngineReading& reading;
   BoxPort frame;
   ToolbarsPort toolbars;
-  ReadingPort readingPort;
   MailDocuments mailDocuments;
   NetworkModule::Client client;
   frmMAPI mail;
-  std::unique_ptr<MailCommandPorts> mailPorts;
 };
 
 ProgramNetwork::ProgramNetwork(app::Documents& docs, docwindow::FrameDocuments& documents,
@@ -199,9 +173,8 @@ void ProgramNetwork::GetServerLockFeatures(varModule::PendingMachineWrites* pend
 }
 Toolbars::ToolbarSetServer& ProgramNetwork::ToolbarServer() { return *d_; }
 NetworkModule::FrameNetwork& ProgramNetwork::Face() { return *d_; }
-void ProgramNetwork::AddCommands(app::CommandRegistry& commands, Reading::FrameReading& reading) {
-  d_->mailPorts = std::make_unique<MailCommandPorts>(d_->documents, reading);
-  NetworkModule::AddNetworkCommands(commands, *d_, *d_->mailPorts);
+void ProgramNetwork::AddCommands(app::CommandRegistry& commands) {
+  NetworkModule::AddNetworkCommands(commands, *d_, d_->reading, d_->mailDocuments);
 }
 bool ProgramNetwork::IsServerLost() { return d_->client.IsServerLost(); }
 

@@ -31,7 +31,6 @@ class Client;
 class FrameNetwork;
 }
 namespace Reading {
-class FrameReading;
 class ProgramReading;
 }
 namespace Toolbars {
@@ -61,9 +60,8 @@ class ProgramNetwork {
   void GetServerLockFeatures(varModule::PendingMachineWrites* pending);
   Toolbars::ToolbarSetServer& ToolbarServer();
   NetworkModule::FrameNetwork& Face();
-  // Adds the mail commands to the program's registry over reading as the
-  // frame sees it, which outlives this object.
-  void AddCommands(app::CommandRegistry& commands, Reading::FrameReading& reading);
+  // Adds the mail commands to the program's registry.
+  void AddCommands(app::CommandRegistry& commands);
   bool IsServerLost();
 
  private:

@@ -34,7 +34,7 @@
 #include "app/prediction/predictionface.h"
 #include "app/prediction/wpmodule.h"
 #include "app/program/highlightswiring.h"
-#include "app/program/magnifierwiring.h"
+#include "app/pageview/frmhighlightdisplay.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
 #include "app/program/spellingwiring.h"
@@ -103,7 +103,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
        Reading::ProgramReading& rd, docwindow::FrameDocuments& d, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
        ProgramPrediction& p, ProgramHighlights& h, ProgramScanning& sc, ocrglue::ProgramOcr& o,
-       Options::OptionsWeb& w, ProgramTextTools& tt, ProgramMagnifier& m, app::Modes& md,
+       Options::OptionsWeb& w, ProgramTextTools& tt, pageview::MagnifierWindow& m, app::Modes& md,
        app::UserPorts& u, PrefFileModule::PrefFiles& pf)
       : site(pv),
         docs(table),
@@ -125,24 +125,11 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         users(u),
         prefs(pf) {}
 
-  void SpeakButtonName(const std::string& text) override {
-    voices.VoiceSpeechPorts().SpeakButtonName(text);
-  }
-  void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
-  void ClearStatusText() override { side.Face().SetStatusText(""); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   app::Dialogs& Dialogs() override { return docs.Ports().Dialogs(); }
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }
   void SetDocumentBusy(bool) override {}
-  void ProgramUpdates(bool begin) override { app::ComboUpdateDepth += begin ? 1 : -1; }
-  std::string ToolbarName(int bar) override { return toolbars.ToolbarName(bar); }
   std::vector<std::string> UserNames() override { return varModule::GetUserNameList(users); }
-  void SetTBDirty(int bar) override { toolbars.SetTBDirty(bar); }
-  void ApplyToolbarLayout(bool save) override { toolbars.ApplyToolbarLayout(save); }
-  void UpdateRulers() override { side.ToolbarFrame().UpdateRulers(); }
-  void SetStatusBarVisible(bool visible) override { side.SetStatusBarVisible(visible); }
-  int16_t RecentFilesToSave() override { return recentFiles.NumberToSave(); }
-  void SetRecentFilesToSave(int16_t count) override { recentFiles.SetNumberToSave(count); }
   void ResetSpeakTypingState() override { textTools.LoadSpeakTypingSettings(); }
   void CheckDragDropEnabled() override { docwindow::FollowDragDropSetting(docs, documents); }
   void ApplyVoiceCommandsSetting() override { voices.SettingsFollowUps().ApplyVoiceCommandsSetting(); }
@@ -158,15 +145,6 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   bool AutoSpellOn() override { return spelling.AutoSpell().On(); }
   void SetAutoSpell(bool on) override { spelling.AutoSpell().SwitchInEveryDocument(on); }
   void EditPersonalDictionary() override { spelling.Face().EditPrivateDictionary(); }
-  std::string ToolName(app::CommandId id) override {
-    return side.CommandTools().Name(std::string(app::CommandName(id)));
-  }
-  void SetToolName(app::CommandId id, const std::string& name) override {
-    side.CommandTools().SetName(std::string(app::CommandName(id)), name);
-  }
-  void SetToolbarTip(const std::string& key, const std::string& tip) override {
-    side.SetToolbarButtonTip(key, tip);
-  }
   // The highlight extraction's colours.
   bool ExtractSetupAvailable() override { return extraction != nullptr; }
   void ShowExtractSetup() override {
@@ -174,8 +152,6 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   }
   Extraction::FrameExtraction* extraction = nullptr;
   uint32_t ColorNumberToRGB(int16_t number) override { return viewerModule::ColorNumberToRGB(number); }
-  std::vector<std::string> WritingFontNames() override { return side.WritingFontNames(1); }
-  std::vector<std::string> WritingFontSizes() override { return side.WritingFontSizes(1); }
   bool ActiveTextFont(TextFont& font) override {
     const int16_t doc = documents.ActiveDocTag();
     frmChildDoc* w = doc == 0 ? nullptr : docwindow::Window(docs, doc);
@@ -188,11 +164,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
     font.underline = box.FontUnder();
     return true;
   }
-  // The writing row shows the stored font, as the active text has it now.
-  void ApplyTextOptions() override {
-    docwindow::ApplyStoredTextSettings(docs, documents);
-    side.ShowStoredWritingFont();
-  }
+  void ApplyTextOptions() override { docwindow::ApplyStoredTextSettings(docs, documents); }
   void UnHighlightAll() override { reading.Engine().UnHighlightAll(); }
   void UpdateAutoBackupTextOptions() override { textTools.Backup().UpdateAutoBackupTextOptions(); }
   void ShowBackColorOnButton(bool) override { toolbars.TweakBackColorButton(); }
@@ -205,34 +177,15 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   }
   int16_t AnchorSize() override { return Imaging::GetAnchorSize(site); }
   void SetAnchorSize(int16_t size) override { Imaging::ApplyAnchorSize(site, size); }
-  std::vector<std::string> MagnifierFontNames() override { return WritingFontNames(); }
+  std::vector<std::string> MagnifierFontNames() override { return side.WritingFontNames(1); }
   void ApplyMagnifierSettings() override { magnifier.ApplyChangedSettings(); }
-  void RestoreReadingVoice() override {
-    const int32_t language = app::ReadingLanguage();
-    voices.ActivateVoiceForLanguage(
-        Language::GetLanguageVoice(language, voices.Languages(), prefs), language);
-    voices.ChangeSpeedInternational(Language::GetLanguageSpeed(language, prefs));
-  }
 
   // The Reading pane.
-  bool ActivateVoiceWithSpeed(int16_t voice, int32_t language, int32_t speed) override {
-    return voices.Engine().ActivateVoiceWithSpeed(voice, language, speed);
-  }
-  std::string ActiveVoiceDescription() override { return voices.Engine().GetActiveVoiceDescription(); }
-  std::string ActiveVoiceProductName() override { return voices.Engine().GetActiveVoiceProductName(); }
-  void SetVoiceSpeed(int32_t speed) override { voices.Engine().SetVoiceSpeed(speed, false); }
-  // The sample is the user's own text: spoken as text, never as tags.
-  void SpeakText(const std::string& text) override { voices.Engine().SpeakText(text); }
-  int16_t LanguageVoice(int32_t language) override {
-    return Language::GetLanguageVoice(language, voices.Languages(), prefs);
-  }
-  int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
   void SetReadLanguage(int32_t language) override { modes.SetReadLanguage(language); }
   bool ImageScrollFrozen() override { return site.Ports().State().autoScrollImagesOff; }
   void SetImageScrollFrozen(bool frozen) override {
     site.Ports().State().autoScrollImagesOff = frozen;
   }
-  void BuildVoiceCombos(int32_t language) override { side.BuildVoiceCombos(static_cast<int16_t>(language)); }
   bool OpenWebPage(const std::string& address) override { return zt::shell::OpenWebAddress(address).Started(); }
 
   // The Scanning pane, over the one recognition control.
@@ -282,12 +235,13 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   ocrglue::ProgramOcr& ocr;
   Options::OptionsWeb& web;
   ProgramTextTools& textTools;
-  ProgramMagnifier& magnifier;
+  pageview::MagnifierWindow& magnifier;
   app::Modes& modes;
   app::UserPorts& users;
   PrefFileModule::PrefFiles& prefs;
   std::unique_ptr<CommandPorts> commandPorts;
-  Options::OptionsWindow window{{*this, voices, web}};
+  Options::OptionsWindow window{{*this, voices, web, side, side.Bars(), toolbars, recentFiles,
+                                 voices.Engine(), voices.VoiceSpeechPorts()}};
 };
 
 ProgramOptions::ProgramOptions(
@@ -296,7 +250,7 @@ ProgramOptions::ProgramOptions(
     Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
     vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
     ProgramHighlights& highlights, ProgramScanning& scanning, ocrglue::ProgramOcr& ocr,
-    Options::OptionsWeb& web, ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
+    Options::OptionsWeb& web, ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
     app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
     Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(docs, site, side, reading, documents, toolbars, recentFiles,

@@ -45,8 +45,9 @@ class ProgramReading;
 }
 
 namespace pageview {
+class MagnifierWindow;
 class PageViewSite;
-}
+}  // namespace pageview
 namespace program {
 
 class ProgramSpelling;
@@ -54,7 +55,6 @@ class ProgramPrediction;
 class ProgramHighlights;
 class ProgramScanning;
 class ProgramTextTools;
-class ProgramMagnifier;
 
 class ProgramOptions final : public Options::FrameOptions {
  public:
@@ -67,7 +67,7 @@ class ProgramOptions final : public Options::FrameOptions {
                  vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling,
                  ProgramPrediction& prediction, ProgramHighlights& highlights,
                  ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
-                 ProgramTextTools& textTools, ProgramMagnifier& magnifier, app::Modes& modes,
+                 ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
                  Extraction::FrameExtraction* extraction = nullptr);
   ~ProgramOptions() override;

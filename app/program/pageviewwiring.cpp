@@ -3,8 +3,8 @@
 
 #include "app/core/speechhook.h"
 
+#include "app/ocrglue/windowsearch.h"
 #include "app/program/highlightswiring.h"
-#include "app/program/searchwiring.h"
 #include "app/zones/zonesface.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"

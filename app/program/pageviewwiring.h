@@ -21,6 +21,9 @@ namespace TextBoxModule {
 class TextWindows;
 }
 
+namespace ocrglue {
+class WindowSearch;
+}
 namespace zones {
 class ZonesFace;
 }
@@ -28,15 +31,15 @@ class ZonesFace;
 namespace program {
 
 class ProgramHighlights;
-class ProgramSearch;
 
 class ProgramPageViewPorts final : public pageview::PageViewProgramPorts {
  public:
   // All outlive this object; the search is made after the page view and
   // asked only once the program is made; feedback: the windows' spoken
   // feedback.
-  ProgramPageViewPorts(zones::ZonesFace& zones, ProgramSearch& search, ProgramHighlights& highlights,
-                       TextBoxModule::TextWindows& textWindows, Reading::ProgramReading& reading,
+  ProgramPageViewPorts(zones::ZonesFace& zones, ocrglue::WindowSearch& search,
+                       ProgramHighlights& highlights, TextBoxModule::TextWindows& textWindows,
+                       Reading::ProgramReading& reading,
                        app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
       : zones_(zones),
         search_(search),
@@ -58,7 +61,7 @@ class ProgramPageViewPorts final : public pageview::PageViewProgramPorts {
 
  private:
   zones::ZonesFace& zones_;
-  ProgramSearch& search_;
+  ocrglue::WindowSearch& search_;
   ProgramHighlights& highlights_;
   TextBoxModule::TextWindows& text_;
   Reading::ProgramReading& reading_;

@@ -131,17 +131,19 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
 };
 
 ProgramPrinting::ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
-                                 ProgramHighlights& highlights, Printing::NotesForPrinting& notes,
+                                 ProgramHighlights& highlights, Printing::NotesToPrint& notes,
+                                 Printing::PrintedLists& lists,
                                  Extraction::FrameExtraction& extraction, app::Modes& modes,
                                  app::Documents& documents, app::SpeechPorts& feedback)
     : side_(side),
       notes_(notes),
+      lists_(lists),
       extraction_(extraction),
       modes_(modes),
       openDocuments_(documents),
       feedback_(feedback),
       windowPorts_(std::make_unique<WindowPorts>(*this, site, highlights)),
-      documents_(*windowPorts_, notes, command_.Settings()) {}
+      documents_(*windowPorts_, notes, lists, settings_) {}
 ProgramPrinting::~ProgramPrinting() = default;
 
 // The print options' "Highlight Setup": the colours for printing.
@@ -168,8 +170,8 @@ int32_t ProgramPrinting::PageOffset(int16_t doc) {
 int32_t ProgramPrinting::PageCount(int16_t doc) {
   return fileModule::GetNumPages(openDocuments_, doc);
 }
-bool ProgramPrinting::HasPrintableNotes(int16_t doc) { return !notes_.Notes(doc, 1, 99999999).empty(); }
-bool ProgramPrinting::HasHighlights(int16_t doc) { return !notes_.HighlightedText(doc, 1, 99999999).empty(); }
+bool ProgramPrinting::HasPrintableNotes(int16_t doc) { return !notes_.PrintedNotes(doc, 1, 99999999).empty(); }
+bool ProgramPrinting::HasHighlights(int16_t doc) { return !lists_.PrintedHighlights(doc, 1, 99999999).empty(); }
 bool ProgramPrinting::ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) {
   return vocalonModule::ConvertPageNum(text, value, static_cast<int16_t>(offset));
 }
@@ -196,26 +198,7 @@ bool ProgramPrinting::ChoosePrinter(std::string& printer, std::string& pdfFile) 
   return !GetFile::ShowPrinterDialog(openDocuments_, &printer, &pdfFile);
 }
 
-std::string ProgramPrinting::AskPdfFile(int16_t doc) { return documents_.AskPdfFile(doc); }
 app::Dialogs& ProgramPrinting::Dialogs() { return openDocuments_.Ports().Dialogs(); }
-
-bool ProgramPrinting::PrintImageDocument(int16_t doc, const Printing::Target& target,
-                                         const Printing::ImagePrintRequest& request) {
-  return documents_.PrintImageDocument(doc, target, request);
-}
-bool ProgramPrinting::PrintTextDocument(int16_t doc, const Printing::Target& target, bool blackAndWhite,
-                                        int16_t copies) {
-  return documents_.PrintTextDocument(doc, target, blackAndWhite, copies);
-}
-bool ProgramPrinting::PrintAllNotes(int16_t doc, const Printing::Target& target, bool blackAndWhite,
-                                    int32_t from, int32_t to, int16_t copies) {
-  return documents_.PrintAllNotes(doc, target, blackAndWhite, from, to, copies);
-}
-bool ProgramPrinting::PrintHighlights(int16_t doc, const Printing::Target& target, bool blackAndWhite,
-                                      int32_t from, int32_t to, int16_t copies) {
-  return documents_.PrintHighlights(doc, target, blackAndWhite, from, to, copies);
-}
-std::string ProgramPrinting::PrintFailure() { return documents_.Failure(); }
 
 void ProgramPrinting::LetEventsRun() { zt::forms::Runtime::DoEvents(); }
 

@@ -4,8 +4,9 @@
 
 // Printing in the program: the print options dialog from a document
 // window, over the windows' page images, text boxes and print controls,
-// the highlights' boxes, the frame's status bar, the print system's
-// printers and the notes of the documents.
+// the highlights' boxes, the frame's status bar and the print system's
+// printers; the routines print the windows' notes and the lists
+// extraction writes.
 
 #include <cstdint>
 #include <memory>
@@ -43,14 +44,12 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
   // options are the print options' "Highlight Setup"; documents is the
   // open-documents table; feedback the windows' spoken feedback.
   ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
-                  ProgramHighlights& highlights, Printing::NotesForPrinting& notes,
-                  Extraction::FrameExtraction& extraction, app::Modes& modes,
-                  app::Documents& documents, app::SpeechPorts& feedback);
+                  ProgramHighlights& highlights, Printing::NotesToPrint& notes,
+                  Printing::PrintedLists& lists, Extraction::FrameExtraction& extraction,
+                  app::Modes& modes, app::Documents& documents, app::SpeechPorts& feedback);
   ~ProgramPrinting() override;
   ProgramPrinting(const ProgramPrinting&) = delete;
   ProgramPrinting& operator=(const ProgramPrinting&) = delete;
-
-  Printing::PrintSettings& Settings() { return command_.Settings(); }
 
   // docwindow::WindowPrintingPorts
   void PrintFile(int16_t doc) override;
@@ -74,31 +73,23 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
   std::vector<std::string> Printers() override;
   std::string PrinterInformation(const std::string& printer) override;
   bool ChoosePrinter(std::string& printer, std::string& pdfFile) override;
-  std::string AskPdfFile(int16_t doc) override;
-  bool PrintImageDocument(int16_t doc, const Printing::Target& target,
-                          const Printing::ImagePrintRequest& request) override;
-  bool PrintTextDocument(int16_t doc, const Printing::Target& target, bool blackAndWhite,
-                         int16_t copies) override;
-  bool PrintAllNotes(int16_t doc, const Printing::Target& target, bool blackAndWhite, int32_t from,
-                     int32_t to, int16_t copies) override;
-  bool PrintHighlights(int16_t doc, const Printing::Target& target, bool blackAndWhite, int32_t from,
-                       int32_t to, int16_t copies) override;
   void LetEventsRun() override;
-  std::string PrintFailure() override;
   void ShowHighlightOptions() override;
 
  private:
   class WindowPorts;
 
   mainframe::FrameSide& side_;
-  Printing::NotesForPrinting& notes_;
+  Printing::NotesToPrint& notes_;
+  Printing::PrintedLists& lists_;
   Extraction::FrameExtraction& extraction_;
   app::Modes& modes_;
   app::Documents& openDocuments_;
   app::SpeechPorts& feedback_;
-  Printing::PrintCommand command_{*this};
+  Printing::PrintSettings settings_;
   std::unique_ptr<WindowPorts> windowPorts_;
   Printing::DocumentPrinting documents_;
+  Printing::PrintCommand command_{*this, documents_, settings_};
 };
 
 }  // namespace program

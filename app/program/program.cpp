@@ -37,6 +37,9 @@
 #include "app/documents/model/frmopenfilepassword.h"
 #include "app/documents/model/getfile.h"
 #include "app/docprops/printing.h"
+#include "app/extraction/documentextraction.h"
+#include "app/extraction/extractioncommands.h"
+#include "app/extraction/notedefaults.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
@@ -56,11 +59,14 @@
 #include "app/ocrglue/ocrengines.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
+#include "app/ocrglue/windowsearch.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
+#include "app/pageview/magnifiercommands.h"
 #include "app/pageview/pagecommands.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/viewermodule.h"
+#include "app/pageview/windowmagnifiersource.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/prediction/predictionface.h"
 #include "app/program/audiowiring.h"
@@ -68,7 +74,6 @@
 #include "app/program/extractionwiring.h"
 #include "app/program/formatswiring.h"
 #include "app/program/highlightswiring.h"
-#include "app/program/magnifierwiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/modewiring.h"
@@ -105,6 +110,7 @@
 #include "app/reading/voices/voices.h"
 #include "app/reading/voices/speechcontrol.h"
 #include "app/reading/voices/voicechoice.h"
+#include "app/scanocr/filequeue.h"
 #include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellingdialogs.h"
@@ -137,9 +143,10 @@ struct Program {
                  pageViewNeighbours),
         modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
                &side.ModeCommandBar()}),
-        magnifier(pageView.Site(), side),
+        magnifierSource(pageView.Site(), side),
+        magnifier(magnifierSource),
         voices(voiceNeighbours, modes),
-        highlights(documents, pageView.Site(), notes, modes, replaceDialog, vocabulary, extraction,
+        highlights(documents, pageView.Site(), notes, modes, search, vocabulary, extraction,
                    &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
                 notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
@@ -167,7 +174,7 @@ struct Program {
                                           .writing = &writing,
                                           .printing = &printing,
                                           .frame = &windowFrame,
-                                          .noteDefaults = &extraction,
+                                          .noteDefaults = &extractionPorts,
                                           .magnifier = &magnifier,
                                           .modes = &modes,
                                           .state = &windowState,
@@ -216,7 +223,7 @@ struct Program {
     frameNeighbours.web = &link;
     frameNeighbours.highlights = &highlights.Face();
     frameNeighbours.magnifier = &magnifier;
-    frameNeighbours.search = &search.Face();
+    frameNeighbours.search = &search;
     frameNeighbours.writing = &writing;
     frameNeighbours.vocabulary = &vocabulary;
     frameNeighbours.notes = &notes.Windows();
@@ -224,28 +231,28 @@ struct Program {
     frameNeighbours.commands = &commands;
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
-    extraction.AddCommands(commands);
+    Extraction::AddExtractionCommands(commands, extraction, extractionPorts.CommandFrame());
     highlights.AddCommands(commands, windows, users);
     zones::AddZoneCommands(commands, zones, windows);
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
-    magnifier.AddCommands(commands);
+    pageview::AddMagnifierCommands(commands, magnifier, side);
     pageview::AddPageViewCommands(commands, frameView, pageCommands, imageSelector);
     docwindow::AddDocumentCommands(commands, documents, windows, documentCommands);
     docProps.AddCommands(commands);
-    search.AddCommands(commands, side);
+    TextBoxModule::AddSearchCommands(commands, search, searchCommands);
     TextBoxModule::AddParagraphCommands(commands, paragraphCommands);
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), toolbarCommands);
     formats.AddCommands(commands);
     options.AddCommands(commands);
     app::AddLockCommands(commands, lockFeatures, lockCommands);
-    audio.AddCommands(commands, windows, frameNeighbours.reading);
+    audioexport::AddAudioCommands(commands, audio, windows, reading.Face());
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
     notes.AddCommands(commands, windows, side, voiceNotes.Notes());
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);
-    network.AddCommands(commands, frameNeighbours.reading);
+    network.AddCommands(commands);
     link.AddCommands(commands);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
                                 voices.Languages(), readingCommands, prefs);
@@ -426,7 +433,7 @@ struct Program {
       p_.spelling.AutoSpell().LoadAutoSpellSetting(&writes.user);
     }
     void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites& writes) override {
-      p_.extraction.LoadNoteOptionsFromUserPrefs(&writes.user);
+      Extraction::LoadNoteOptionsFromUserPrefs(p_.extraction.NoteDefaults(), p_.prefs, &writes.user);
     }
     void LogServerEvent(int code, const std::string& text) override {
       p_.users.LogServerEvent(code, text);
@@ -449,9 +456,7 @@ struct Program {
     explicit ProgramDocPorts(Program& p) : p_(p) {}
     bool ImageQueueBusy() override { return p_.ocr.QueueBusy(); }
     bool IsDocInFileQueue(int16_t tag) override { return p_.ocr.IsDocInFileQueue(tag); }
-    bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) override {
-      return p_.ocr.RecognizeFilePages(path, tag, deleteWhenDone);
-    }
+    OCR::FileIntake* Files() override { return &p_.ocr.Files(); }
     bool BringInQueuedPages(int16_t tag, int32_t throughPage) override {
       return p_.ocr.BringInQueuedPages(tag, throughPage);
     }
@@ -692,7 +697,7 @@ struct Program {
     explicit WindowFrame(Program& p) : p_(p) {}
     void StartCaretBlink() override { p_.host.StartCaretBlink(); }
     void HideFindBar() override { p_.side.HideFindBar(); }
-    void CloseReplaceDialog() override { p_.search.CloseDialog(); }
+    void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
     void CloseFindObject() override { p_.highlights.CloseFindObject(); }
     Program& p_;
   };
@@ -757,14 +762,8 @@ struct Program {
   // The teacher's Lock Features window, which its command and the key
   // layer share.
   app::LockFeaturesWindow lockFeatures{modes, feedback};
-  ProgramMagnifier magnifier;
-  // The find and replace dialog, which the highlights close as Find
-  // Object opens; the search that holds it is made after them.
-  struct LaterReplaceDialog final : ReplaceDialogCloser {
-    explicit LaterReplaceDialog(Program& p) : p_(p) {}
-    void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
-    Program& p_;
-  } replaceDialog{*this};
+  pageview::WindowMagnifierSource magnifierSource;
+  pageview::MagnifierWindow magnifier;
   // The text windows' pointers while reading starts; the text windows are
   // made after reading.
   struct LaterTextPointers final : Reading::ReadingPointers {
@@ -837,34 +836,19 @@ struct Program {
   ProgramOnline online;
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars, modes, documents, feedback, prefs};
-  ProgramSearch search{documents,   pageView.Site(), windows,         reading,
-                       highlights.Highlights(), corrections,     spelling.Check(),
-                       highlights};
+  ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
+                               reading,     highlights.Highlights(), corrections,
+                               spelling.Check(), highlights};
+  ProgramSearchCommands searchCommands{side, windows};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
-  // What printing lists: the notes, and the highlighted text as the
-  // extraction reads it.
-  struct PrintedMarks final : Printing::NotesForPrinting {
-    explicit PrintedMarks(Program& p) : p_(p) {}
-    std::vector<Printing::PrintNote> Notes(int16_t doc, int32_t from, int32_t to) override {
-      return p_.notes.Windows().PrintedNotes(doc, from, to);
-    }
-    std::vector<Printing::PrintedHighlight> HighlightedText(int16_t doc, int32_t from, int32_t to) override {
-      return p_.extraction.PrintedHighlights(doc, from, to);
-    }
-    void NotesList(int16_t doc, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
-      p_.extraction.PrintedNotesList(doc, from, to, list);
-    }
-    void HighlightsList(int16_t doc, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
-      p_.extraction.PrintedHighlightsList(doc, from, to, list);
-    }
-    Program& p_;
-  };
-  PrintedMarks printedMarks{*this};
-  ProgramPrinting printing{pageView.Site(), side, highlights, printedMarks, extraction, modes,
-                           documents, feedback};
-  ProgramExtraction extraction{documents, pageView.Site(), windows,         windowNeighbours,
-                               formats.Face(), notes.Windows(), reading.Engine(), side,
-                               feedback,       prefs,          textWindows.Windows()};
+  ProgramExtraction extractionPorts{pageView.Site(), windows,      windowNeighbours,
+                                    formats.Face(), reading.Engine(), side,
+                                    feedback,       prefs,          textWindows.Windows(),
+                                    extraction};
+  Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), notes.Windows(),
+                                            feedback};
+  ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
+                           extraction,      modes,      documents,  feedback};
   // Made last, in the constructor's body, and gone first: the start-up
   // windows (the frame), the message box's and file dialogs' ports.
   std::unique_ptr<mainframe::ProgramWindows> startup;

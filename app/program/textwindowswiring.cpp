@@ -107,8 +107,8 @@ struct ProgramTextWindows::Impl final : TextBoxModule::TextPorts {
   void MarkConversionListStale() override { fileModule::ForgetTIFFCvtList(docs); }
   bool UseWord() override { return app::State.UseWordForConversions != 0; }
 
-  pageview::FrameControls& frame;
   app::Documents& docs;
+  pageview::FrameControls& frame;
   docwindow::WindowState& state;
   std::map<int32_t, WindowText> bound;
   TextBoxModule::TextWindows windows;

@@ -1,4 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include "app/extraction/documentextraction.h"
 #include "app/program/vocabularywiring.h"
 
 #include <optional>
@@ -35,7 +36,6 @@
 #include "app/prediction/predictionface.h"
 #include "app/prediction/predictionports.h"
 #include "app/prediction/wpmodule.h"
-#include "app/program/extractionwiring.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
@@ -204,7 +204,7 @@ class WindowPorts final : public docwindow::VocabularyWindows::Ports {
   // extraction is made after the vocabulary and asked only once the
   // program is made.
   WindowPorts(pageview::PageViewSite& site, ProgramHighlights& highlights,
-              const docwindow::DocWindowPorts& windows, ProgramExtraction& extraction)
+              const docwindow::DocWindowPorts& windows, Extraction::DocumentExtraction& extraction)
       : highlights_(highlights), site_(site), windows_(windows), extraction_(extraction) {}
   frmChildDoc* WindowOfTag(int16_t doc) override {
     return doc > 0 ? docwindow::Window(windows_.Documents(), doc) : nullptr;
@@ -232,7 +232,7 @@ class WindowPorts final : public docwindow::VocabularyWindows::Ports {
   ProgramHighlights& highlights_;
   pageview::PageViewSite& site_;
   const docwindow::DocWindowPorts& windows_;
-  ProgramExtraction& extraction_;
+  Extraction::DocumentExtraction& extraction_;
 };
 
 }  // namespace
@@ -254,7 +254,7 @@ struct ProgramVocabulary::Impl final : WPModule::PredictionVocabulary {
        const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
        ProgramSpelling& spelling, TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
        app::Modes& modes, app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
-       ProgramExtraction& extraction)
+       Extraction::DocumentExtraction& extraction)
       : site(pv),
         prediction(predictionPart),
         engine(predictionPart),
@@ -301,7 +301,7 @@ ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, ProgramPredic
                                      TextBoxModule::TextWindows& text,
                                      vocalonModule::Voices& voices, app::Modes& modes,
                                      app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
-                                     ProgramExtraction& extraction)
+                                     Extraction::DocumentExtraction& extraction)
     : d_(std::make_unique<Impl>(site, prediction, windows, highlights, spelling, text, voices,
                                 modes, users, prefs, extraction)) {}
 

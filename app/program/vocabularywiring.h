@@ -46,9 +46,12 @@ namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
 
+namespace Extraction {
+class DocumentExtraction;
+}
+
 namespace program {
 
-class ProgramExtraction;
 class ProgramHighlights;
 class ProgramPrediction;
 class ProgramSpelling;
@@ -64,7 +67,7 @@ class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
                     const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
                     ProgramSpelling& spelling, TextBoxModule::TextWindows& text,
                     vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,
-                    PrefFileModule::PrefFiles& prefs, ProgramExtraction& extraction);
+                    PrefFileModule::PrefFiles& prefs, Extraction::DocumentExtraction& extraction);
   ~ProgramVocabulary() override;
   ProgramVocabulary(const ProgramVocabulary&) = delete;
   ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;

@@ -101,7 +101,7 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
   void SelectImageWords(int32_t virtualIndex, int32_t length) override {
     w_.Ports().PageView().SetImageSelection(doc_, virtualIndex, length);
   }
-  void HighlightImageSelection() override { w_.HighlightImageSelection(1); }
+  void HighlightImageSelection() override { w_.Page().HighlightImageSelection(1); }
   std::vector<Corner> WordCorners() override {
     const std::vector<Reading::PageWord> words = ocrglue::ReadingPageOf(w_).words;
     std::vector<Corner> corners(words.size());

@@ -28,7 +28,7 @@
 #include "app/modes/statemodule.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/viewermodule.h"
-#include "app/program/magnifierwiring.h"
+#include "app/pageview/frmhighlightdisplay.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/voices.h"
@@ -70,7 +70,7 @@ struct ProgramWordRef::Impl {
   pageview::PageViewSite& site;
   Impl(app::Documents& t, pageview::PageViewSite& pv, docwindow::DocumentWindows& w,
        const docwindow::DocWindowPorts& n, app::FrameFace& f, Reading::FrameReading& r,
-       vocalonModule::FrameVoices& v, vocalonModule::Voices& sv, ProgramMagnifier& m,
+       vocalonModule::FrameVoices& v, vocalonModule::Voices& sv, pageview::MagnifierWindow& m,
        Spelling::FrameSpelling& sp, app::Modes& md, app::UserPorts& u, app::SpeechPorts& fb)
       : site(pv),
         docs(t),
@@ -310,7 +310,7 @@ struct ProgramWordRef::Impl {
   vocalonModule::FrameVoices& voices;
   // The voices themselves, for the look-up's own speech.
   vocalonModule::Voices& spoken;
-  ProgramMagnifier& magnifier;
+  pageview::MagnifierWindow& magnifier;
   Spelling::FrameSpelling& spelling;
   app::Modes& modes;
   // The windows' spoken feedback.
@@ -335,7 +335,7 @@ ProgramWordRef::ProgramWordRef(app::Documents& docs, pageview::PageViewSite& sit
                                docwindow::DocumentWindows& windows,
                                const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                                Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
-                               vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,
+                               vocalonModule::Voices& spoken, pageview::MagnifierWindow& magnifier,
                                Spelling::FrameSpelling& spelling, app::Modes& modes,
                                app::UserPorts& users, app::SpeechPorts& feedback)
     : d_(std::make_unique<Impl>(docs, site, windows, windowNeighbours, frame, reading, voices,

@@ -51,11 +51,11 @@ namespace PrefFileModule {
 class PendingWrites;
 }  // namespace PrefFileModule
 namespace pageview {
+class MagnifierWindow;
 class PageViewSite;
-}
+}  // namespace pageview
 namespace program {
 
-class ProgramMagnifier;
 
 class ProgramWordRef {
  public:
@@ -67,7 +67,7 @@ class ProgramWordRef {
                  docwindow::DocumentWindows& windows,
                  const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                  Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
-                 vocalonModule::Voices& spoken, ProgramMagnifier& magnifier,
+                 vocalonModule::Voices& spoken, pageview::MagnifierWindow& magnifier,
                  Spelling::FrameSpelling& spelling, app::Modes& modes, app::UserPorts& users,
                  app::SpeechPorts& feedback);
   ~ProgramWordRef();

@@ -125,6 +125,9 @@ class FileIntake {
   // over replacePage.
   virtual void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
                              bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) = 0;
+  // A TIFF or PDF file the user opened into doc: appended at the queue's
+  // end, its first page shown and the others added behind it.
+  virtual void QueueOpenedFile(int16_t doc, const std::string& path, bool deleteWhenDone) = 0;
 };
 
 // One file waiting to be read.
@@ -183,9 +186,7 @@ class FileQueue final : public FileIntake {
   // printer) and, when the page queue is idle, arms tmrTIFQueue.
   void QueueTIFFFile(int16_t doc, const std::string& path, const std::string& colourFile,
                      bool deleteWhenDone, int16_t insertPosition, int16_t replacePage) override;
-  // The same for a file the user opened into doc: appended at its end, the
-  // first page shown and the others added behind it.
-  void QueueOpenedFile(int16_t doc, const std::string& path, bool deleteWhenDone);
+  void QueueOpenedFile(int16_t doc, const std::string& path, bool deleteWhenDone) override;
   // OCR.BeginNextQueuedPage: true when a page was added to a document.
   bool BeginNextQueuedPage();
   int16_t NumQueuedFiles() const { return static_cast<int16_t>(files_.size()); }

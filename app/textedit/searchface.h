@@ -5,6 +5,8 @@
 // Finding in the active document, as the frame's find bar and the Replace
 // command ask it: one find from the selection of its current page, the
 // find's start moved to a page's top, and the find and replace dialog.
+// The dialog and the Find Object window never stand side by side: each
+// closes the other as it opens.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +24,20 @@ class FrameSearch {
   virtual void ShowReplaceDialog(bool replaceLayout, const std::string& searchText) = 0;
   // The dialog's phrase as it closed ("" when it has not been open).
   virtual std::string RememberedSearch() = 0;
+};
+
+// The Find Object window, closed as the find and replace dialog opens.
+class FindObjectCloser {
+ public:
+  virtual ~FindObjectCloser() = default;
+  virtual void CloseFindObject() = 0;
+};
+
+// The find and replace dialog, closed as the Find Object window opens.
+class ReplaceDialogCloser {
+ public:
+  virtual ~ReplaceDialogCloser() = default;
+  virtual void CloseReplaceDialog() = 0;
 };
 
 }  // namespace TextBoxModule

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/options/optionsports.h"
 #include "app/toolbars/toolbarports.h"
 
 namespace QuickPicks {
@@ -23,7 +24,7 @@ inline constexpr int16_t kMaxEntries = 25;
 // folder as fits in 30 characters, introduced by "...".
 std::string MangleFileName(const std::string& path, const std::string& userFolder);
 
-class QuickPickList {
+class QuickPickList final : public Options::OptionsRecentFiles {
  public:
   // All outlive this object.
   QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarDocuments& documents,
@@ -31,7 +32,7 @@ class QuickPickList {
 
   // Reads the group and builds the menu.
   void LoadQuickPicks();
-  void SetNumberToSave(int16_t count);
+  void SetNumberToSave(int16_t count) override;
   void AddQuickPick(const std::string& path);
   void EnableQuickPicks(bool enable);
   // Entry n (from 1) opened again.
@@ -42,7 +43,7 @@ class QuickPickList {
   int16_t CountQuickPicks() const;
 
   bool UseQuickPicks() const { return use_; }
-  int16_t NumberToSave() const { return numberToSave_; }
+  int16_t NumberToSave() const override { return numberToSave_; }
   // Entries 1..NumberToSave; "" for an empty slot.
   const std::vector<std::string>& Entries() const { return list_; }
 

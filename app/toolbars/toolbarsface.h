@@ -12,20 +12,22 @@
 #include <cstdint>
 #include <string>
 
+#include "app/options/optionsports.h"
+
 namespace Toolbars {
 
-class ToolbarsFace {
+class ToolbarsFace : public Options::OptionsToolbars {
  public:
-  virtual ~ToolbarsFace() = default;
+  ~ToolbarsFace() override = default;
   // The main window's load: the user's bars built (and the recent files
   // and right-button settings loaded).
   virtual void InitToolbars() = 0;
-  virtual void ApplyToolbarLayout(bool save) = 0;
-  virtual void SetTBDirty(int bar) = 0;
+  // The bars' names, a bar to build again and the layout applied again
+  // are Options::OptionsToolbars'.
+
   // The command bar's main menu shown or hidden, except that it stays
   // while no bar shows: it is the way back to them.
   virtual void ToggleMainMenu() = 0;
-  virtual std::string ToolbarName(int bar) = 0;
   virtual void CustomizeToolbars() = 0;
   virtual void CustomizeRightMouseButton() = 0;
   virtual void ApplyToolbarSet(const std::string& name) = 0;

@@ -120,7 +120,9 @@ std::string G4Page(const std::string& path, std::string& code) {
 }
 
 // Document tag 1 has the window; the notes record the pages asked for.
-class FakeDocumentPrintPorts final : public DocumentPrintPorts, public NotesForPrinting {
+class FakeDocumentPrintPorts final : public DocumentPrintPorts,
+                                     public NotesToPrint,
+                                     public PrintedLists {
  public:
   std::unique_ptr<PrintWindow> Window(int16_t doc) override {
     if (doc == 1) return std::make_unique<ListOnlyWindow>(document);
@@ -141,18 +143,19 @@ class FakeDocumentPrintPorts final : public DocumentPrintPorts, public NotesForP
   int64_t NowMs() override { return now += step; }
   void ReportFailure(const std::string& text) override { failures.push_back(text); }
 
-  std::vector<PrintNote> Notes(int16_t, int32_t from, int32_t to) override {
+  std::vector<PrintNote> PrintedNotes(int16_t, int32_t from, int32_t to) override {
     ranges.emplace_back(from, to);
     return {{"a note", 3, from, {}}};
   }
-  std::vector<PrintedHighlight> HighlightedText(int16_t, int32_t from, int32_t to) override {
+  std::vector<PrintedHighlight> PrintedHighlights(int16_t, int32_t from, int32_t to) override {
     return {{from, "highlighted words", 1}};
   }
-  void NotesList(int16_t, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
+  void PrintedNotesList(int16_t, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
     ranges.emplace_back(from, to);
     list.SetText("Page 2\r\nFootnote 1\r\na note\r\n");
   }
-  void HighlightsList(int16_t, int32_t from, int32_t to, ATX45Lib::TextDocument& list) override {
+  void PrintedHighlightsList(int16_t, int32_t from, int32_t to,
+                             ATX45Lib::TextDocument& list) override {
     ranges.emplace_back(from, to);
     list.SetText("Page 2\r\nhighlighted words\r\n");
   }
@@ -173,7 +176,7 @@ class DocumentPrintingTest : public ::testing::Test {
   Target Pdf(const std::string& name) { return {"", dir + "/" + name}; }
   FakeDocumentPrintPorts ports;
   PrintSettings settings;
-  DocumentPrinting printing{ports, ports, settings};
+  DocumentPrinting printing{ports, ports, ports, settings};
   std::string dir = zt::testing::MakeTempDir("documentprinting");
 };
 

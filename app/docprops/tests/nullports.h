@@ -96,18 +96,23 @@ class NullPrintPorts : public PrintPorts {
   std::vector<std::string> Printers() override { return {}; }
   std::string PrinterInformation(const std::string&) override { return {}; }
   bool ChoosePrinter(std::string&, std::string&) override { return false; }
-  std::string AskPdfFile(int16_t) override { return {}; }
-  bool PrintImageDocument(int16_t, const Target&, const ImagePrintRequest&) override { return false; }
-  bool PrintTextDocument(int16_t, const Target&, bool, int16_t) override { return false; }
-  bool PrintAllNotes(int16_t, const Target&, bool, int32_t, int32_t, int16_t) override { return false; }
-  bool PrintHighlights(int16_t, const Target&, bool, int32_t, int32_t, int16_t) override { return false; }
-  std::string PrintFailure() override { return {}; }
   void ShowHighlightOptions() override {}
   void LetEventsRun() override {}
 
  private:
   app::Documents& docs_;
   app::Dialogs dialogs_;  // standing alone
+};
+
+// Routines that print nothing.
+class NullPrintRoutines : public PrintRoutines {
+ public:
+  std::string AskPdfFile(int16_t) override { return {}; }
+  bool PrintImageDocument(int16_t, const Target&, const ImagePrintRequest&) override { return false; }
+  bool PrintTextDocument(int16_t, const Target&, bool, int16_t) override { return false; }
+  bool PrintAllNotes(int16_t, const Target&, bool, int32_t, int32_t, int16_t) override { return false; }
+  bool PrintHighlights(int16_t, const Target&, bool, int32_t, int32_t, int16_t) override { return false; }
+  std::string Failure() override { return {}; }
 };
 
 // Pages without stored pictures, marks or notes.  The print control is

@@ -28,6 +28,9 @@ class Pagivane;
 namespace PrefFileModule {
 class PrefFiles;
 }
+namespace OCR {
+class FileIntake;
+}
 namespace app {
 class Dialogs;
 class ModeProgramPorts;
@@ -99,10 +102,10 @@ class DocPorts {
   // The background recognition queue.
   virtual bool ImageQueueBusy() = 0;
   virtual bool IsDocInFileQueue(int16_t tag) = 0;
-  // Every page of a TIFF or PDF file added to the document one at a time
-  // through the file recognition queue; false when there is no queue (the
-  // caller adds the pages itself).
-  virtual bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) = 0;
+  // The file recognition queue, through which every page of a TIFF or PDF
+  // file opened is added to its document one at a time; null when there is
+  // none (the opening adds the pages itself).
+  virtual OCR::FileIntake* Files() = 0;
   // A page (from 1) asked for beyond the document's pages while a file is
   // still being added to it: the file's pages up to that page added at once,
   // their recognition left to its turn; true when they cannot be (a PDF's

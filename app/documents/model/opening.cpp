@@ -17,6 +17,7 @@
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/filemodule_p.h"
 #include "app/documents/model/pictures.h"
+#include "app/scanocr/filequeue.h"
 #include "outside/docstore/cryptoscheme.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -544,6 +545,18 @@ int16_t NewImageFile(app::Documents& docs) {
   return 0;
 }
 
+namespace {
+// The file handed to the file recognition queue, which adds its pages one
+// at a time, each recognised before the next; false without a queue.
+bool QueueOpenedFile(app::Documents& docs, int16_t tag, const std::string& path,
+                     bool deleteWhenDone) {
+  OCR::FileIntake* files = docs.Ports().Files();
+  if (!files) return false;
+  files->QueueOpenedFile(tag, path, deleteWhenDone);
+  return true;
+}
+}  // namespace
+
 bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool asUntitled,
                          bool deleteWhenDone, int16_t tag) {
   DocModel& doc = DocOrRaise(docs, tag);
@@ -567,8 +580,7 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
   if (ext == "pdf") {
     // Through the recognition queue the pages come one at a time, each
     // recognised before the next, and the window answers meanwhile.
-    const bool ok =
-        docs.Ports().RecognizeFilePages(path, tag, deleteWhenDone) || AddPdfPages(docs, tag, path);
+    const bool ok = QueueOpenedFile(docs, tag, path, deleteWhenDone) || AddPdfPages(docs, tag, path);
     if (!asUntitled) doc.strFormFile = pathIn;
     StampFileVersion(docs, tag);
     doc.MarkClean();
@@ -601,7 +613,7 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
               "The file is cut short: no page after page " + std::to_string(pages) +
                   " can be read.");
   };
-  if (converted.empty() && docs.Ports().RecognizeFilePages(path, tag, deleteWhenDone)) {
+  if (converted.empty() && QueueOpenedFile(docs, tag, path, deleteWhenDone)) {
     if (!asUntitled) doc.strFormFile = pathIn;
     StampFileVersion(docs, tag);
     doc.MarkClean();

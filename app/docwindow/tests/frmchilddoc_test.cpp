@@ -162,7 +162,7 @@ TEST_F(ChildDocTest, APictureAndARichTextOpenInWindows) {
   EXPECT_TRUE(page.IsDisplayingPicture());
   EXPECT_EQ(page.CurrentArrangement(), Arrangement::kFullImage);
   EXPECT_TRUE(page.PageShown());
-  EXPECT_EQ(page.ImageWidth(), 400);
+  EXPECT_EQ(page.Page().ImageWidth(), 400);
   EXPECT_EQ(page.Caption(), "page.tif");
   EXPECT_TRUE(fakes.Saw("Label Page"));
 
@@ -755,13 +755,13 @@ TEST_F(ChildDocTest, CopyOnAPageImageKeepsItsLineBreaksWhenTheUserAsks) {
 // The rectangle taken away takes the fills it offered with it.
 TEST_F(ChildDocTest, DeletingTheRectangleGreysTheFills) {
   frmChildDoc& page = Open(Tiff("fill.tif"));
-  page.DrawRubberBand({10, 10, 60, 40});
-  ASSERT_TRUE(page.HasRubberBand());
+  page.Page().DrawRubberBand({10, 10, 60, 40});
+  ASSERT_TRUE(page.Page().HasRubberBand());
   auto black = fakes.commandBar.bar.Tools().Find("mnuImageFillBlack");
   ASSERT_NE(black, nullptr);
   black->SetEnabled(true);
-  page.DeleteRubberBand();
-  EXPECT_FALSE(page.HasRubberBand());
+  page.Page().DeleteRubberBand();
+  EXPECT_FALSE(page.Page().HasRubberBand());
   EXPECT_FALSE(black->Enabled());
 }
 
@@ -891,7 +891,7 @@ TEST_F(ChildDocTest, TheLowerBoxIsMadeWhenASplitNeedsItAsItWouldHaveBeen) {
   w.Resize(9000, 6000);
   w.SizeDocControls();
   EXPECT_EQ(w.FindControl("TextBox2"), nullptr) << "an open page makes no lower box";
-  w.SetPointerOnAll(11);
+  w.Page().SetPointerOnAll(11);
   w.SetBoxesWriteProtect(ATX45Lib::kReadOnly);
   EXPECT_EQ(w.FindControl("TextBox2"), nullptr) << "nor does protecting the boxes";
   app::Settings.FontName = "Liberation Sans";  // after the window took its defaults
@@ -992,7 +992,7 @@ std::string Shown(frmChildDoc& w) {
   int32_t a = 0, b = 0;
   w.ImageControl().GetPixelColor(6, 0, a);
   w.ImageControl().GetPixelColor(7, 0, b);
-  return std::to_string(w.ImageWidth()) + (a == 0 ? "#" : ".") + (b == 0 ? "#" : ".");
+  return std::to_string(w.Page().ImageWidth()) + (a == 0 ? "#" : ".") + (b == 0 ? "#" : ".");
 }
 
 // A page turn shows the page turned to and asks for its paint, whether it

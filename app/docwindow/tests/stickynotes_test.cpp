@@ -72,7 +72,7 @@ class StickyNoteTest : public ::testing::Test {
   app::AnnotationRef Make(int16_t type, int32_t id, int32_t x, int32_t y, const std::string& text = "") {
     const int32_t n = NewRecord(id);
     int32_t top = y;
-    return w->CreateStickyOrText(type, n, x, top, text, false);
+    return w->Notes().CreateStickyOrText(type, n, x, top, text, false);
   }
   static Docuvant::AnnotationValue Prop(const app::AnnotationRef& a, const char* name) {
     Docuvant::AnnotationValue v;
@@ -146,12 +146,12 @@ TEST_F(StickyNoteTest, EachKindIsMadeWithItsWidthAndLook) {
   EXPECT_GT(Width(empty), before + 50);
   EXPECT_LT(Width(empty), 800) << "the line, not more";
   { int32_t l = 0, tp = 0, r = 0, b = 0; empty->GetImagePosition(l, tp, r, b); EXPECT_LT(b - tp, 120); }
-  w->UpdateStickyOrTextNoteInfo(empty, 2);
+  w->Notes().UpdateStickyOrTextNoteInfo(empty, 2);
   // Drawn again from the table (a page turn), it fits its text again.
   const int32_t typed = Width(empty);
   T().ImageControlRemoveNoteAnnotations();
   int32_t top2 = 500, left2 = 100;
-  w->ImageControlAddStickyOrTextNote(top2, left2, T().GetNoteWidth(2), 2, T().GetNoteText(2), 9,
+  w->Notes().ImageControlAddStickyOrTextNote(top2, left2, T().GetNoteWidth(2), 2, T().GetNoteText(2), 9,
                                      false);
   ASSERT_NE(T().GetNoteObject(2), nullptr);
   EXPECT_GE(Width(T().GetNoteObject(2)), typed - 2);
@@ -159,7 +159,7 @@ TEST_F(StickyNoteTest, EachKindIsMadeWithItsWidthAndLook) {
   // A wrong kind makes nothing.
   const int32_t n = NewRecord(4);
   int32_t top = 10;
-  EXPECT_EQ(w->CreateStickyOrText(1, n, 10, top, "", false), nullptr);
+  EXPECT_EQ(w->Notes().CreateStickyOrText(1, n, 10, top, "", false), nullptr);
 }
 
 // Made in the right margin of the 800-pixel page, a sticky note keeps its
@@ -185,18 +185,18 @@ TEST_F(StickyNoteTest, ANoteMadeAtTheRightEdgeMovesInsideThePage) {
 
 TEST_F(StickyNoteTest, MovesSizesAndTypingReachTheTableAndThePageMarks) {
   const app::AnnotationRef a = Make(nt::kSticky, 1, 100, 200, "first");
-  w->UpdateStickyOrTextNoteInfo(a, -1);  // the measured size, not a change
+  w->Notes().UpdateStickyOrTextNoteInfo(a, -1);  // the measured size, not a change
   w->MarkClean();
   T().ResetHSNChangeCount();
   fakes.log.clear();
-  w->UpdateStickyOrTextNoteInfo(a, -1);
+  w->Notes().UpdateStickyOrTextNoteInfo(a, -1);
   EXPECT_FALSE(w->IsDirty()) << "nothing changed";
   EXPECT_FALSE(fakes.Saw("RefreshImageHighlights"));
 
   int32_t l = 0, t = 0, r = 0, b = 0;
   a->GetImagePosition(l, t, r, b);
   a->Move(l + 10, t, r + 10, b);
-  w->NoteDraggingStopped(a);
+  w->Notes().NoteDraggingStopped(a);
   EXPECT_EQ(T().GetNoteTopLeft(1), PackedTopLeft::Pack(200, 110));
   EXPECT_TRUE(w->IsDirty());
   EXPECT_TRUE(fakes.Saw("RefreshImageHighlights")) << "the highlights follow the moved words";
@@ -204,7 +204,7 @@ TEST_F(StickyNoteTest, MovesSizesAndTypingReachTheTableAndThePageMarks) {
 
   a->Move(l + 10, t, l + 10 + 300, b);
   a->put_Text("first and second");
-  w->NoteChanged(a);
+  w->Notes().NoteChanged(a);
   EXPECT_EQ(PackedHeightWidth::Width(T().GetNoteHeightWidth(1)), 300);
   EXPECT_EQ(T().GetNoteText(1), "first and second");
 
@@ -220,31 +220,31 @@ TEST_F(StickyNoteTest, MovesSizesAndTypingReachTheTableAndThePageMarks) {
 
 TEST_F(StickyNoteTest, AnAutomaticWidthKeepsItsSignAndAnEmptiedTextNoteTurnsOrange) {
   const app::AnnotationRef a = Make(nt::kText, 1, 50, 50, "words");
-  w->UpdateStickyOrTextNoteInfo(a, -1);
+  w->Notes().UpdateStickyOrTextNoteInfo(a, -1);
   EXPECT_LT(PackedHeightWidth::Width(T().GetNoteHeightWidth(1)), 0);
   a->put_Text("  ");
-  w->NoteChanged(a);
+  w->Notes().NoteChanged(a);
   EXPECT_EQ(std::get<bool>(Prop(a, "Transparent")), false);
   a->put_Text("back again");
-  w->NoteChanged(a);
+  w->Notes().NoteChanged(a);
   EXPECT_EQ(std::get<bool>(Prop(a, "Transparent")), true);
 }
 
 TEST_F(StickyNoteTest, ConversionsFollowThePopupsNote) {
   const app::AnnotationRef a = Make(nt::kText, 1, 50, 50, "words");
   w->Data()->Fields.objPropsAnn = a;
-  w->MakeSelectedNoteSticky();
+  w->Notes().MakeSelectedNoteSticky();
   EXPECT_EQ(T().GetNoteType(1), nt::kSticky);
   EXPECT_EQ(std::get<bool>(Prop(a, "Border")), true);
-  w->MakeSelectedNoteText();
+  w->Notes().MakeSelectedNoteText();
   EXPECT_EQ(T().GetNoteType(1), nt::kText);
 
   const app::AnnotationRef s = Make(nt::kSticky, 2, 50, 300, "fixed");
   w->Data()->Fields.objPropsAnn = s;
   T().SetNoteHeightWidth(2, PackedHeightWidth::Pack(100, 300));
-  w->MakeSelectedNoteManualOrAutoWidth(false);
+  w->Notes().MakeSelectedNoteManualOrAutoWidth(false);
   EXPECT_EQ(T().GetNoteHeightWidth(2), 100 * 32768 - 300);
-  w->MakeSelectedNoteManualOrAutoWidth(true);
+  w->Notes().MakeSelectedNoteManualOrAutoWidth(true);
   EXPECT_EQ(PackedHeightWidth::Width(T().GetNoteHeightWidth(2)), 300);
 }
 
@@ -264,7 +264,7 @@ TEST_F(StickyNoteTest, TheDocumentsNoteOptionsReachThePagesNotes) {
   o.StickyForeColorChanged(4, false);
   o.TextFontChanged("Courier New", false);
   o.TextForeColorChanged(9, false);
-  w->UpdateStickyOrTextNoteFontAndColor();
+  w->Notes().UpdateStickyOrTextNoteFontAndColor();
   Docuvant::FontPtr font;
   ASSERT_EQ(sticky->get_Font(font), Docuvant::S_OK);
   EXPECT_EQ(font->Get().size, 20 * 10000);
@@ -286,33 +286,33 @@ TEST_F(StickyNoteTest, TheDocumentsNoteOptionsReachThePagesNotes) {
 TEST_F(StickyNoteTest, DeletingAsksAndNoKeepsTheNote) {
   const app::AnnotationRef a = Make(nt::kSticky, 1, 100, 200, "keep me");
   Make(nt::kSticky, 2, 100, 600, "other");
-  w->NoteGotFocus(a);
-  EXPECT_TRUE(w->StickyOrTextNoteIsSelected());
+  w->Notes().NoteGotFocus(a);
+  EXPECT_TRUE(w->Notes().StickyOrTextNoteIsSelected());
   zt::forms::DialogScript script;
   script.AnswerMessage(7);  // No
-  w->DeleteSelectedStickyOrTextNote();
+  w->Notes().DeleteSelectedStickyOrTextNote();
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_EQ(script.Messages()[0].text.find("Do you want to"), 0u);
   EXPECT_EQ(T().GetNoteIdent(1), 1);
 
   app::Settings.DeleteNoteWarningDisabled = true;
   w->Data()->Fields.objSelectedNote = a;
-  w->DeleteSelectedStickyOrTextNote();
+  w->Notes().DeleteSelectedStickyOrTextNote();
   EXPECT_EQ(script.Messages().size(), 1u) << "no question with the warning off";
   ASSERT_EQ(T().GetNumNotes(), 1) << "the freed record went with the marks' round trip";
   EXPECT_EQ(T().GetNoteIdent(1), 2);
-  EXPECT_FALSE(w->StickyOrTextNoteIsSelected());
+  EXPECT_FALSE(w->Notes().StickyOrTextNoteIsSelected());
   EXPECT_TRUE(fakes.Saw("AnnotateNotes")) << "the page's notes are drawn again";
 }
 
 TEST_F(StickyNoteTest, FocusCountsAndEscapeEndsTheEditing) {
   const app::AnnotationRef a = Make(nt::kText, 1, 100, 200, "");
-  w->NoteGotFocus(a);
-  EXPECT_EQ(w->nOpenTextOrStickyNotes, 1);
+  w->Notes().NoteGotFocus(a);
+  EXPECT_EQ(w->Notes().nOpenTextOrStickyNotes, 1);
   EXPECT_EQ(std::get<bool>(Prop(a, "Transparent")), true) << "transparent while typed into";
-  w->NoteLostFocus(a);
-  EXPECT_EQ(w->nOpenTextOrStickyNotes, 0);
-  EXPECT_FALSE(w->StickyOrTextNoteIsSelected());
+  w->Notes().NoteLostFocus(a);
+  EXPECT_EQ(w->Notes().nOpenTextOrStickyNotes, 0);
+  EXPECT_FALSE(w->Notes().StickyOrTextNoteIsSelected());
   EXPECT_EQ(std::get<bool>(Prop(a, "Transparent")), false) << "empty again: orange";
 }
 
@@ -365,11 +365,11 @@ TEST_F(StickyNoteTest, EscapeEndsTheTypingAndKeepsTheText) {
     const int32_t id = T().GetNumNotes() + 1;
     const app::AnnotationRef a = Make(kind, id, 100, 100 + 200 * id);
     ASSERT_EQ(a->SetFocus(), Docuvant::S_OK);
-    ASSERT_EQ(w->nOpenTextOrStickyNotes, 1) << "the control told the window";
+    ASSERT_EQ(w->Notes().nOpenTextOrStickyNotes, 1) << "the control told the window";
     for (char c : std::string("kept")) Key(a, Docuvant::AnnotationInput::Kind::Char, c);
     Key(a, Docuvant::AnnotationInput::Kind::KeyDown, 27);
-    EXPECT_EQ(w->nOpenTextOrStickyNotes, 0) << "Escape ended the editing";
-    EXPECT_FALSE(w->StickyOrTextNoteIsSelected());
+    EXPECT_EQ(w->Notes().nOpenTextOrStickyNotes, 0) << "Escape ended the editing";
+    EXPECT_FALSE(w->Notes().StickyOrTextNoteIsSelected());
     EXPECT_EQ(T().GetNoteText(id), "kept");
     Key(a, Docuvant::AnnotationInput::Kind::KeyUp, 27);
     Key(a, Docuvant::AnnotationInput::Kind::Char, 'x');
@@ -382,7 +382,7 @@ TEST_F(StickyNoteTest, EscapeEndsTheTypingAndKeepsTheText) {
 TEST_F(StickyNoteTest, CutCopyAndPasteWorkOnTheSelectedNotesOwnText) {
   const app::AnnotationRef a = Make(nt::kSticky, 1, 100, 200, "rivers and lakes");
   w->Model()->DocEditingEnabled = true;
-  w->NoteGotFocus(a);
+  w->Notes().NoteGotFocus(a);
   fakes.notes.selected = true;
   auto select = [&](int32_t start, int32_t end) {
     a->SetProperty("Sel", Docuvant::AnnotationValue(std::vector<int32_t>{start, end}));

@@ -23,11 +23,12 @@ class RecordingNetwork final : public testing::NullFrameNetwork {
   std::vector<std::string>& log_;
 };
 
-class RecordingPorts final : public testing::NullMailCommandPorts {
+// Reading as the commands stop it, and the active document they mail.
+class RecordingPorts final : public testing::NullNetworkReading, public testing::NullMailDocuments {
  public:
   explicit RecordingPorts(std::vector<std::string>& log) : log_(log) {}
   void StopReadingIfActive() override { log_.push_back("Reading.StopReadingIfActive"); }
-  bool NoActiveDoc() override { return noDocument; }
+  int16_t ActiveDocTag() override { return noDocument ? 0 : 1; }
   bool noDocument = false;
 
  private:
@@ -36,7 +37,7 @@ class RecordingPorts final : public testing::NullMailCommandPorts {
 
 class NetworkCommandsTest : public app::testing::CommandTest {
  protected:
-  NetworkCommandsTest() { AddNetworkCommands(commands, network, ports); }
+  NetworkCommandsTest() { AddNetworkCommands(commands, network, ports, ports); }
 
   RecordingNetwork network{log};
   RecordingPorts ports{log};

@@ -76,6 +76,7 @@ class FakeReading : public NetworkReading {
     reading = false;
     ++stops;
   }
+  void StopReadingIfActive() override {}
   bool reading = false;
   int stops = 0;
 };

@@ -2,11 +2,15 @@
 #ifndef APP_NETWORK_TESTS_NULLNETWORKCOMMANDS_H
 #define APP_NETWORK_TESTS_NULLNETWORKCOMMANDS_H
 
-// The network client's face and the mail commands' ports with nothing
-// behind them: no server, no mail, no document.  Fakes derive from them.
+// The network client's face and what the mail commands ask with nothing
+// behind them: no server, no mail, no reading, no document.  Fakes derive
+// from them.
+
+#include <string>
 
 #include "app/network/networkcommands.h"
 #include "app/network/networkface.h"
+#include "app/network/networkports.h"
 
 namespace NetworkModule::testing {
 
@@ -21,10 +25,22 @@ class NullFrameNetwork : public FrameNetwork {
   void SendMail(bool) override {}
 };
 
-class NullMailCommandPorts : public MailCommandPorts {
+class NullNetworkReading : public NetworkReading {
  public:
+  bool IsReading() override { return false; }
+  void StopReading() override {}
   void StopReadingIfActive() override {}
-  bool NoActiveDoc() override { return true; }
+};
+
+class NullMailDocuments : public MailDocuments {
+ public:
+  int16_t ActiveDocTag() override { return 0; }
+  bool CopyProtected(int16_t) override { return false; }
+  bool IsUntitled(int16_t) override { return true; }
+  bool IsDirty(int16_t) override { return false; }
+  std::string FileName(int16_t) override { return {}; }
+  int SaveFile(int16_t) override { return 2; }
+  std::string ActiveDocumentText() override { return {}; }
 };
 
 }  // namespace NetworkModule::testing

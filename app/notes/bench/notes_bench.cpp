@@ -85,9 +85,9 @@ struct Page {
       t.SetAnnListSlot(app::AnnListKind::kNote, l.index, a);
     }
     for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
-      if (!w->IsStickyOrTextNote(i)) continue;
+      if (!w->Notes().IsStickyOrTextNote(i)) continue;
       int32_t top = t.GetNoteTop(i), left = t.GetNoteLeft(i);
-      w->ImageControlAddStickyOrTextNote(top, left, t.GetNoteWidth(i), i, t.GetNoteText(i),
+      w->Notes().ImageControlAddStickyOrTextNote(top, left, t.GetNoteWidth(i), i, t.GetNoteText(i),
                                          t.GetNoteType(i) == nt::kText ? 9 : 10, false);
     }
   }

@@ -133,9 +133,7 @@ struct Parts {
                        const std::string& colour) override {
       return ocr.ReadAddedPage(tag, page, colour);
     }
-    bool RecognizeFilePages(const std::string& path, int16_t tag, bool del) override {
-      return ocr.RecognizeFilePages(path, tag, del);
-    }
+    OCR::FileIntake* Files() override { return &ocr.Files(); }
     bool BringInQueuedPages(int16_t tag, int32_t through) override {
       return ocr.BringInQueuedPages(tag, through);
     }

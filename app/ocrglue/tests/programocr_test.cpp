@@ -122,9 +122,7 @@ class ProgramOcrTest : public ::testing::Test {
                          const std::string& colour) override {
         return ocr.ReadAddedPage(tag, page, colour);
       }
-      bool RecognizeFilePages(const std::string& path, int16_t tag, bool deleteWhenDone) override {
-        return ocr.RecognizeFilePages(path, tag, deleteWhenDone);
-      }
+      OCR::FileIntake* Files() override { return &ocr.Files(); }
       bool BringInQueuedPages(int16_t tag, int32_t through) override {
         return ocr.BringInQueuedPages(tag, through);
       }
@@ -202,7 +200,7 @@ TEST_F(ProgramOcrTest, APictureOpenedIsRecognisedIntoItsWindow) {
     ASSERT_TRUE(RunAsTheProgram(
         [&] { return w->Data()->Fields.NumOcrPage > 0 && !parts_->ocr.QueueBusy(); }, 60000));
     EXPECT_TRUE(parts_->docs.Doc(tag)->CurrentPage()->ContainsOCRInfo());
-    EXPECT_EQ(w->Displaying150DPIColor(), c.colour);
+    EXPECT_EQ(w->Page().Displaying150DPIColor(), c.colour);
 
     const Reading::ReadingPage page = ocrglue::ReadingPageOf(*w);
     ASSERT_TRUE(page.recognised);

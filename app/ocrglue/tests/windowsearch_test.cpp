@@ -20,6 +20,7 @@
 #include "app/spelling/spellcheck.h"
 #include "app/spelling/tests/nullports.h"
 #include "app/textedit/imagesearch.h"
+#include "app/textedit/searchface.h"
 #include "outside/richtext/atx45.h"
 
 namespace ocrglue {
@@ -42,7 +43,7 @@ class WindowSearchTest : public dwtest::OpenWindowsTest {
                                                           noReading.modes, noReading,
                                                           noReading, nullptr, nullptr);
       search = std::make_unique<WindowSearch>(**docs, *windows, lookup, noPageView.site, *reading,
-                                              noReading, corrections, spelling);
+                                              noReading, corrections, spelling, findObject);
     }
     return *search;
   }
@@ -53,6 +54,11 @@ class WindowSearchTest : public dwtest::OpenWindowsTest {
   }
 
   TagWindows lookup{**docs};
+  // The Find Object window, counting its closes.
+  struct FindObject final : TextBoxModule::FindObjectCloser {
+    void CloseFindObject() override { ++closed; }
+    int closed = 0;
+  } findObject;
   pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;
   // Made with the search, over the table the windows open in.
@@ -108,6 +114,27 @@ TEST_F(WindowSearchTest, EachWindowIsSearchedAsWhatItShows) {
   EXPECT_FALSE(s.FindInPage(40, "words"));
   s.RememberFindBarSearch("words");
   EXPECT_EQ(s.RememberedSearch(), "words");
+}
+
+// The find and replace dialog is the search's own: Find Object closes as
+// it opens, it stays one dialog, and it goes when closed; without an
+// active document it does not stay.
+TEST_F(WindowSearchTest, TheDialogClosesFindObjectAsItOpensAndGoesWhenClosed) {
+  WindowSearch& s = Search();
+  EXPECT_FALSE(s.DialogOpen());
+  s.CloseReplaceDialog();  // none yet: nothing happens
+  s.ShowReplaceDialog(false, "cat");
+  EXPECT_EQ(findObject.closed, 1);
+  EXPECT_FALSE(s.DialogOpen()) << "no active document";
+  OpenText("Once upon a time there was a cat");
+  s.ShowReplaceDialog(true, "cat");
+  EXPECT_EQ(findObject.closed, 2);
+  ASSERT_TRUE(s.DialogOpen());
+  EXPECT_FALSE(s.SearchRunning());
+  s.InterruptSearch();  // nothing runs: the dialog stays
+  EXPECT_TRUE(s.DialogOpen());
+  s.CloseReplaceDialog();
+  EXPECT_FALSE(s.DialogOpen());
 }
 
 }  // namespace

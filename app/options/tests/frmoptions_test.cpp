@@ -46,16 +46,22 @@ using Options::GeneralPane;
 using mainframe::Bars;
 using mainframe::BarState;
 
-// What the dialog asked of the program, its voices and its web link, in
-// order.
-struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::OptionsWeb {
-  operator Options::OptionsPortSet() { return {*this, *this, *this}; }
+// What the dialog asked of the program, the frame, the toolbars, the
+// voices and the web link, in order.
+struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::OptionsWeb,
+                        Options::OptionsFrame, Options::OptionsBars, Options::OptionsToolbars,
+                        Options::OptionsRecentFiles, Options::OptionsVoiceTest, app::SpeechPorts {
+  operator Options::OptionsPortSet() {
+    return {*this, *this, *this, *this, *this, *this, *this, *this, *this};
+  }
   std::vector<std::string> said, calls;
   app::Dialogs dialogs;  // standing alone
   void SpeakButtonName(const std::string& text) override {
     if (app::SpeakButtonsOn) said.push_back(text);
   }
   void ShutUpAll() override {}
+  bool SpeakMessage(const std::string&) override { return false; }
+  void SpeakControlText(const std::string&) override {}
   void SetStatusText(const std::string& text) override { calls.push_back("status " + text); }
   void ClearStatusText() override {}
   void ShowHelpTopic(const std::string& topic) override { calls.push_back("help " + topic); }
@@ -76,8 +82,8 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
   void ApplyToolbarLayout(bool) override { calls.push_back("layout"); }
   void UpdateRulers() override { calls.push_back("rulers"); }
   void SetStatusBarVisible(bool on) override { calls.push_back(on ? "status bar on" : "status bar off"); }
-  int16_t RecentFilesToSave() override { return recent; }
-  void SetRecentFilesToSave(int16_t n) override { recent = n; }
+  int16_t NumberToSave() const override { return recent; }
+  void SetNumberToSave(int16_t n) override { recent = n; }
   void ResetSpeakTypingState() override { calls.push_back("speak typing"); }
   void CheckDragDropEnabled() override { calls.push_back("drag drop"); }
   void ApplyVoiceCommandsSetting() override {}
@@ -91,22 +97,23 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
   bool AutoSpellOn() override { return autoSpell; }
   void SetAutoSpell(bool on) override { autoSpell = on; calls.push_back(on ? "auto on" : "auto off"); }
   void EditPersonalDictionary() override {}
-  std::string ToolName(app::CommandId id) override { return tools[id]; }
-  void SetToolName(app::CommandId id, const std::string& name) override { tools[id] = name; }
-  void SetToolbarTip(const std::string& key, const std::string& tip) override {
+  std::string Name(const std::string& id) override { return tools[*app::FindCommand(id)]; }
+  void SetName(const std::string& id, const std::string& name) override { tools[*app::FindCommand(id)] = name; }
+  void SetToolbarButtonTip(const std::string& key, const std::string& tip) override {
     calls.push_back("tip " + key + " " + tip);
   }
   bool ExtractSetupAvailable() override { return false; }
   void ShowExtractSetup() override {}
   uint32_t ColorNumberToRGB(int16_t n) override { return static_cast<uint32_t>(n) * 0x010101u; }
-  std::vector<std::string> WritingFontNames() override { return fonts; }
-  std::vector<std::string> WritingFontSizes() override { return {"", "8", "10", "12", "14", "16", "18", "20"}; }
+  std::vector<std::string> WritingFontNames(int) override { return fonts; }
+  std::vector<std::string> WritingFontSizes(int) override { return {"", "8", "10", "12", "14", "16", "18", "20"}; }
   bool ActiveTextFont(TextFont& font) override {
     if (!activeFont) return false;
     font = *activeFont;
     return true;
   }
   void ApplyTextOptions() override { calls.push_back("apply text"); }
+  void ShowStoredWritingFont() override {}
   void UnHighlightAll() override { calls.push_back("unhighlight"); }
   void UpdateAutoBackupTextOptions() override { calls.push_back("backup timers"); }
   void ShowBackColorOnButton(bool text) override { calls.push_back(text ? "back colour button" : "image back colour button"); }
@@ -143,10 +150,10 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
   }
   int32_t ActiveVoiceMinSpeed() override { return voices[active - 1].minSpeed; }
   int32_t ActiveVoiceMaxSpeed() override { return voices[active - 1].maxSpeed; }
-  std::string ActiveVoiceDescription() override { return voices[active - 1].name + " voice"; }
-  std::string ActiveVoiceProductName() override { return "eSpeak NG"; }
-  void SetVoiceSpeed(int32_t speed) override { calls.push_back("speed " + std::to_string(speed)); }
-  void SpeakText(const std::string& text) override { spoken.push_back(text); }
+  std::string GetActiveVoiceDescription() override { return voices[active - 1].name + " voice"; }
+  std::string GetActiveVoiceProductName() override { return "eSpeak NG"; }
+  void SetVoiceSpeed(int32_t speed, bool) override { calls.push_back("speed " + std::to_string(speed)); }
+  void SpeakText(const std::string& text, app::Speaker) override { spoken.push_back(text); }
   void SetVoiceInfo(int16_t v, int32_t speed) override {
     calls.push_back("voice info " + std::to_string(v) + " " + std::to_string(speed));
   }
@@ -161,7 +168,7 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
   void SetSpeedOnToolbar(int32_t) override {}
   bool ImageScrollFrozen() override { return frozen; }
   void SetImageScrollFrozen(bool on) override { frozen = on; }
-  void BuildVoiceCombos(int32_t) override { calls.push_back("voice combos"); }
+  void BuildVoiceCombos(int16_t) override { calls.push_back("voice combos"); }
   std::string FirefoxPath() override { return firefox; }
   bool InstallFirefoxExtension() override {
     calls.push_back("install add-on");

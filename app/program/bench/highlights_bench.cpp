@@ -26,7 +26,7 @@
 #include "app/pageview/pageviewinstall.h"
 #include "app/frameface/frameface.h"
 #include "app/pageview/tests/nullpageview.h"
-#include "app/program/finders.h"
+#include "app/textedit/searchface.h"
 #include "app/program/highlightswiring.h"
 #include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
@@ -81,7 +81,7 @@ struct Parts {
   docwindow::WindowState windowState;
   pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                      pageViewFrame, windowState, programNeighbours};
-  struct : program::ReplaceDialogCloser {
+  struct : TextBoxModule::ReplaceDialogCloser {
     void CloseReplaceDialog() override {}
   } noReplace;  // no find and replace dialog to close
   NoStatusBar frame;

@@ -26,7 +26,7 @@
 #include "app/modes/tests/nullmodes.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/tests/nullpageview.h"
-#include "app/program/magnifierwiring.h"
+#include "app/pageview/windowmagnifiersource.h"
 #include "app/program/wordrefwiring.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/wordref/wordrefface.h"
@@ -86,7 +86,8 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   mainframe::testing::FakeSpelling spelling{log};
   pageview::testing::NoPageView noPageView;
   mainframe::FrameSide noFrame;  // no frame attached
-  program::ProgramMagnifier magnifier{noPageView.site, noFrame};
+  pageview::WindowMagnifierSource magnifierSource{noPageView.site, noFrame};
+  pageview::MagnifierWindow magnifier{magnifierSource};
   Reading::testing::NullReadingVoices noVoices;
   app::testing::NullUserPorts noServer;
   app::testing::SpeechRecorder silent;

@@ -29,6 +29,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullports.h"
+#include "app/extraction/documentextraction.h"
 #include "app/extraction/frmextract.h"
 #include "app/extraction/frmextracttext.h"
 #include "app/frame/frameside.h"
@@ -167,7 +168,7 @@ struct Rig {
                                       nullptr,
                                       nullptr,
                                       nullptr,
-                                      &extraction}),
+                                      &extractionPorts}),
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
@@ -176,9 +177,10 @@ struct Rig {
   app::testing::SpeechRecorder speech;
   PrefFileModule::PrefFiles prefs;
   ProgramTextWindows textWindows{docs, pageViewFrame, windowState};
-  ProgramExtraction extraction{docs, pageView.Site(), windows,      neighbours,
-                               formats, notes.Windows(), reading.Engine(), side,
-                               speech,  prefs,          textWindows.Windows()};
+  ProgramExtraction extractionPorts{pageView.Site(), windows, neighbours, formats,
+                                    reading.Engine(), side,    speech,     prefs,
+                                    textWindows.Windows(), extraction};
+  Extraction::DocumentExtraction extraction{docs, extractionPorts.Ports(), notes.Windows(), speech};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
 };

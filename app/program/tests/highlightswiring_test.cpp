@@ -476,20 +476,20 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
   const app::AnnotationRef note = t.GetNoteObject(1);
   ASSERT_TRUE(note);
   note->put_Text("quartz grains");
-  w.UpdateStickyOrTextNoteInfo(note, 1);
+  w.Notes().UpdateStickyOrTextNoteInfo(note, 1);
   EXPECT_EQ(readAloud(), "Rocks quartz grains change form over time.");
   EXPECT_EQ(layerWords(), "Rocks quartz* grains* change form over time.");
 
   // Edited, then moved past the last word.
   note->put_Text("grains");
-  w.UpdateStickyOrTextNoteInfo(note, 1);
+  w.Notes().UpdateStickyOrTextNoteInfo(note, 1);
   EXPECT_EQ(readAloud(), "Rocks grains change form over time.");
   const VirWord time = layer.VirGetWordN(doc, w.Ports().Ocr().PoolPage(w.Data()->Fields.NumOcrPage), 6);
   ASSERT_EQ(time.Text, "time.");
   int32_t l = 0, tp = 0, r = 0, b = 0;
   note->GetImagePosition(l, tp, r, b);
   note->Move(time.Right + 40, time.Top, time.Right + 40 + (r - l), time.Top + (b - tp));
-  w.UpdateStickyOrTextNoteInfo(note, 1);
+  w.Notes().UpdateStickyOrTextNoteInfo(note, 1);
   EXPECT_EQ(readAloud(), "Rocks change form over time. grains");
 
   // The reading orders the document offers place it elsewhere or leave it

@@ -170,11 +170,11 @@ TEST_F(ImageFillWiring, ADragWithTheSelectorDrawsTheRectangleThatTheFillsPaint) 
 
   // Without the selector a drag selects words and draws no rectangle.
   Drag(w, 10, 10, 40, 30);
-  EXPECT_FALSE(w.HasRubberBand());
+  EXPECT_FALSE(w.Page().HasRubberBand());
 
   Imaging::SetImageSelectorMode(rig_->pageView.Site(), true);
   Drag(w, 10, 10, 40, 30);
-  ASSERT_TRUE(w.HasRubberBand());
+  ASSERT_TRUE(w.Page().HasRubberBand());
   EXPECT_EQ(docwindow_test::WindowFactsOnly(rig_->windowState, **docs_).RubberBandState(),
             docwindow::kInteractionRectDrawn)
       << "the commands see the rectangle: Copy is offered for it";
@@ -189,13 +189,13 @@ TEST_F(ImageFillWiring, ADragWithTheSelectorDrawsTheRectangleThatTheFillsPaint) 
   ExpectFilledOnlyInside(blank, black, first, 0x000000);
   EXPECT_TRUE(w.IsDirty());
   // The fill ends the selector and takes its rectangle away.
-  EXPECT_FALSE(w.HasRubberBand());
+  EXPECT_FALSE(w.Page().HasRubberBand());
   EXPECT_EQ(rig_->windowState.imageInteractionState, docwindow::kInteractionIdle);
 
   // A second rectangle below the first takes the colour picked inside it.
   Imaging::SetImageSelectorMode(rig_->pageView.Site(), true);
   Drag(w, 60, 50, 90, 70);
-  ASSERT_TRUE(w.HasRubberBand());
+  ASSERT_TRUE(w.Page().HasRubberBand());
   const docwindow::Rect second = Ordered(w.PageEvents().RubberBandRect());
   EXPECT_GT(second.top, first.bottom);
   zt::forms::DialogScript script;

@@ -75,7 +75,7 @@ TEST(ModeJoints, ASelectedStickyNoteTakesTheNoteAndBookmarkCommands) {
     ASSERT_NE(w, nullptr);
     w->Ports().Notes().ContinueCreateStickyOrTextOrVoiceNote(doc, 120, 120);
     run.Settle();
-    ASSERT_TRUE(w->StickyOrTextNoteIsSelected());
+    ASSERT_TRUE(w->Notes().StickyOrTextNoteIsSelected());
     EXPECT_FALSE(run.Offered("mnuNote"));
     EXPECT_FALSE(run.Offered("mnuBookmarks"));
   });

@@ -381,7 +381,7 @@ TEST(NoteJoints, FillInTheBlanksPutsOneNoteAtTheBlankAndShowsTheSelectionAgain) 
       ASSERT_GT(calledRight, 0);
       ASSERT_GT(hereLeft, calledRight);
       view.SetImageSelection(doc, 2, 1);
-      w->HighlightImageSelection(0);
+      w->Page().HighlightImageSelection(0);
       const app::AnnotationTables& t = w->Data()->Tables();
       const auto shown = [&](app::AnnListKind kind) {
         int n = 0;

@@ -128,7 +128,7 @@ TEST(PageViewJoints, SelectAllSelectsEveryWordOfARecognisedPage) {
     const app::AnnotationRef note = notes.GetNoteObject(1);
     ASSERT_TRUE(note);
     note->put_Text("quartz grains");
-    w->UpdateStickyOrTextNoteInfo(note, 1);
+    w->Notes().UpdateStickyOrTextNoteInfo(note, 1);
     w->Data()->Fields.objSelectedNote = note;
     view.SetImageSelection(doc, 2, 1);
     run.Menu("mnuSelectAll");
@@ -459,7 +459,7 @@ TEST(PageViewJoints, ThePagesCaretIsAsWideOnTheScreenAsItsSetting) {
     const int16_t doc = w->DocTag();
     const auto caretWidth = [&] {
       w->Ports().PageView().SetImageSelection(doc, 2, 0);
-      w->HighlightImageSelection(0);
+      w->Page().HighlightImageSelection(0);
       const auto& shown = w->Data()->Tables().AnnList(app::AnnListKind::kSelection);
       for (const auto& a : shown) {
         if (!a) continue;

@@ -210,7 +210,7 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
       return window.Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
     }));
     ASSERT_TRUE(window.IsDisplayingPicture());
-    window.HighlightImageSelection(0);
+    window.Page().HighlightImageSelection(0);
     ASSERT_TRUE(window.Ports().State().caretBlinking);
     run.Frame().Ports().reading.ResetReadingString(true);
     EXPECT_FALSE(window.Ports().State().caretBlinking);

@@ -137,8 +137,8 @@ TEST(SaveJoints, ASavedPageViewComesBackWhereItWasAndSaysSo) {
     }));
     run.Menu("mnuZoom100");
     run.Settle();
-    w->ScrollImageToX(w->MaxXScroll() / 3);  // the student drags the scroll bars
-    w->ScrollImageToY(w->MaxYScroll() / 2);
+    w->Page().ScrollImageToX(w->Page().MaxXScroll() / 3);  // the student drags the scroll bars
+    w->Page().ScrollImageToY(w->Page().MaxYScroll() / 2);
     run.Settle();
     docwindow::WindowPageViewPorts& view = w->Ports().PageView();
     const int32_t x = view.ImageScrollX(doc), y = view.ImageScrollY(doc);

@@ -266,7 +266,7 @@ TEST_F(UnderlyingWiring, AFilledPageRecognisedAgainReportsNoWordTheUserNeverCorr
   w.PageEvents().MouseDownImage(1, 0, last.Left - 4, last.Top - 4);
   w.PageEvents().MouseMoveImage(1, 0, last.Right + 4, last.Bottom + 4);
   w.PageEvents().MouseUpImage(1, 0, last.Right + 4, last.Bottom + 4);
-  ASSERT_TRUE(w.HasRubberBand());
+  ASSERT_TRUE(w.Page().HasRubberBand());
   pageview::PageWindow* view = rig_->pageView.Site().WindowOf(tag);
   ASSERT_NE(view, nullptr);
   notices_.answer = [](const zt::Notice& n) {

@@ -20,7 +20,7 @@
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/program/linkwiring.h"
-#include "app/program/magnifierwiring.h"
+#include "app/pageview/windowmagnifiersource.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/program/texttoolswiring.h"
 #include "app/program/wordrefwiring.h"
@@ -60,7 +60,8 @@ struct VoicesRig {
   ProgramLink link{windows, reading, side, voices.Engine()};
   testing::StatusFrame frame;
   mainframe::FrameSide noFrame;  // no frame attached
-  ProgramMagnifier magnifier{noPageView.site, noFrame};
+  pageview::WindowMagnifierSource magnifierSource{noPageView.site, noFrame};
+  pageview::MagnifierWindow magnifier{magnifierSource};
   mainframe::testing::Log log;
   mainframe::testing::FakeSpelling spelling{log};
   ProgramWordRef wordRef{docs,     noPageView.site, windows,   windowPorts, frame, reading.Face(),

@@ -131,9 +131,10 @@ bool ProgramRun::ButtonShown(const std::string& key) {
 void ProgramRun::Settle() { zt::forms::Runtime::DoEvents(); }
 
 bool ProgramRun::WaitUntil(const std::function<bool()>& done) {
-  // The bound is real time: it only keeps a fault from hanging the test.
+  // The bound is real time: it only keeps a fault from hanging the test,
+  // and is wide, since a loaded two-core machine scans and recognises slowly.
   zt::Clock& real = zt::RealClock();
-  const int64_t until = real.NowMs() + 60000;
+  const int64_t until = real.NowMs() + 240000;
   while (!done()) {
     if (real.NowMs() > until) return false;
     zt::forms::Runtime::DoEvents();

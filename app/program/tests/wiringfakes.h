@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/program/finders.h"
+#include "app/textedit/searchface.h"
 #include "app/core/apppaths.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -50,7 +50,7 @@ struct NoSpeechTest : Options::SpeechTest {
 };
 
 // No find and replace dialog to close.
-struct NullReplaceDialog : program::ReplaceDialogCloser {
+struct NullReplaceDialog : TextBoxModule::ReplaceDialogCloser {
   void CloseReplaceDialog() override {}
 };
 

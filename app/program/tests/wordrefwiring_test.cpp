@@ -33,7 +33,7 @@
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/frame/frameside.h"
-#include "app/program/magnifierwiring.h"
+#include "app/pageview/windowmagnifiersource.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/lexicallookup.h"
@@ -131,7 +131,8 @@ class WordRefWiringTest : public ::testing::Test {
   mainframe::testing::FakeSpelling spelling{log};
   pageview::testing::NoPageView noPageView;
   mainframe::FrameSide noFrame;  // no frame attached
-  ProgramMagnifier magnifier{noPageView.site, noFrame};
+  pageview::WindowMagnifierSource magnifierSource{noPageView.site, noFrame};
+  pageview::MagnifierWindow magnifier{magnifierSource};
   NoFrame frame;
   std::unique_ptr<ProgramWordRef> wordRef;
   std::string document;

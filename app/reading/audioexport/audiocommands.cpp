@@ -10,13 +10,14 @@
 
 namespace audioexport {
 
-void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio, AudioCommandPorts& ports) {
+void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio,
+                      AudioCommandDocuments& documents, AudioCommandReading& reading) {
   using Cmd = app::CommandId;
   app::SpeechPorts& speech = commands.Speech();
   app::Dialogs& dialogs = commands.Dialogs();
-  commands.Add(Cmd::mnuCreateMP3, [&audio, &ports, &speech, &dialogs](const app::CommandCall&) {
-    const int16_t doc = ports.ActiveDocTag();
-    if (doc < 1 || !ports.CopyProtected(doc)) {
+  commands.Add(Cmd::mnuCreateMP3, [&audio, &documents, &speech, &dialogs](const app::CommandCall&) {
+    const int16_t doc = documents.ActiveDocTag();
+    if (doc < 1 || !documents.CopyProtected(doc)) {
       speech.SpeakButtonName("Create audio file dialog");
       audio.CreateMP3File();
       return;
@@ -32,14 +33,14 @@ void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio, AudioCo
     });
   });
   // The editors stop reading and start from their lists as stored.
-  commands.Add(Cmd::mnuEditPronounce, [&audio, &ports](const app::CommandCall&) {
-    const int16_t doc = ports.ActiveDocTag();
-    if (doc > 0) ports.ForceCloseStickyOrTextNoteEdit(doc);
-    ports.StopReadingIfActive();
+  commands.Add(Cmd::mnuEditPronounce, [&audio, &documents, &reading](const app::CommandCall&) {
+    const int16_t doc = documents.ActiveDocTag();
+    if (doc > 0) documents.ForceCloseStickyOrTextNoteEdit(doc);
+    reading.StopReadingIfActive();
     audio.EditPronunciation();
   });
-  commands.Add(Cmd::mnuEditCorrections, [&audio, &ports](const app::CommandCall&) {
-    ports.StopReadingIfActive();
+  commands.Add(Cmd::mnuEditCorrections, [&audio, &reading](const app::CommandCall&) {
+    reading.StopReadingIfActive();
     audio.EditCorrections();
   });
 }

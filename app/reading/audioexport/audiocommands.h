@@ -27,20 +27,27 @@ class FrameAudio {
   virtual void EditCorrections() = 0;
 };
 
-// What the commands ask of the rest of the program.
-class AudioCommandPorts {
+// What the commands ask of the open documents.
+class AudioCommandDocuments {
  public:
-  virtual ~AudioCommandPorts() = default;
+  virtual ~AudioCommandDocuments() = default;
   // The active document, 0 or less when none is open.
   virtual int16_t ActiveDocTag() = 0;
   virtual bool CopyProtected(int16_t doc) = 0;
   // A sticky or text note being edited in the window is closed.
   virtual void ForceCloseStickyOrTextNoteEdit(int16_t doc) = 0;
+};
+
+// What the editors' commands ask of reading aloud.
+class AudioCommandReading {
+ public:
+  virtual ~AudioCommandReading() = default;
   virtual void StopReadingIfActive() = 0;
 };
 
-// Adds the procedures; both outlive the registry's use of them.
-void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio, AudioCommandPorts& ports);
+// Adds the procedures; all three outlive the registry's use of them.
+void AddAudioCommands(app::CommandRegistry& commands, FrameAudio& audio,
+                      AudioCommandDocuments& documents, AudioCommandReading& reading);
 
 }  // namespace audioexport
 

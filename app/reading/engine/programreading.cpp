@@ -189,7 +189,7 @@ ProgramReading::~ProgramReading() = default;
 ReadingEngine& ProgramReading::Engine() { return d_->engine; }
 WindowDocuments& ProgramReading::Documents() { return d_->documents; }
 docwindow::WindowReadingPorts& ProgramReading::WindowReadingPorts() { return d_->seam; }
-FrameReading& ProgramReading::Face() { return d_->face; }
+EngineReading& ProgramReading::Face() { return d_->face; }
 void ProgramReading::AddObserver(app::ReadingEvents* observer) { d_->observers.push_back(observer); }
 
 }  // namespace Reading

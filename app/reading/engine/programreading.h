@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/docwindow/docwindowports.h"
+#include "app/network/networkports.h"
+#include "app/reading/audioexport/audiocommands.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/engine/readingports.h"
 
@@ -88,7 +90,11 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
 };
 
 // The frame's face over an engine; its stops are told to the observers.
-class EngineReading final : public FrameReading {
+// It is also reading as the classroom client, the mail commands and the
+// list editors' commands stop it.
+class EngineReading final : public FrameReading,
+                            public NetworkModule::NetworkReading,
+                            public audioexport::AudioCommandReading {
  public:
   EngineReading(ReadingEngine& engine, const std::vector<app::ReadingEvents*>& observers)
       : engine_(engine), observers_(observers) {}
@@ -145,7 +151,7 @@ class ProgramReading {
   // The engine's document port.
   WindowDocuments& Documents();
   docwindow::WindowReadingPorts& WindowReadingPorts();
-  FrameReading& Face();
+  EngineReading& Face();
   // Those who read through the same voice hear the face's stops; each
   // outlives this object.
   void AddObserver(app::ReadingEvents* observer);

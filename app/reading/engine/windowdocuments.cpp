@@ -124,7 +124,7 @@ std::string WindowDocuments::SelectedWord(int16_t doc) {
     return box.SelLength() > 0 ? box.SelText() : std::string();
   }
   // A note being written ends first: its selected words become the page's.
-  w->ForceCloseStickyOrTextNoteEdit();
+  w->Notes().ForceCloseStickyOrTextNoteEdit();
   docwindow::WindowPageViewPorts& view = w->Ports().PageView();
   const int32_t first = view.SelectStartWord(doc);
   if (first < 1) return {};
@@ -339,7 +339,7 @@ void WindowDocuments::RemoveImageSelection(int16_t doc) {
 }
 
 void WindowDocuments::HighlightImageSelection(int16_t doc) {
-  if (frmChildDoc* w = Win(docs_, doc)) w->HighlightImageSelection(0);
+  if (frmChildDoc* w = Win(docs_, doc)) w->Page().HighlightImageSelection(0);
 }
 
 // The spoken word and the unit are state of the document, which the page

@@ -74,6 +74,16 @@ bool ProgramVoices::ActivateReadingVoice() {
   return d_->voices.ActivateVoiceForLanguage(static_cast<int16_t>(ReadingVoice(d_->voices)),
                                              app::ReadingLanguage());
 }
+// The voice and speed of the reading language, as they were before a
+// pane tried others.
+void ProgramVoices::RestoreReadingVoice() {
+  ActivateReadingVoice();
+  d_->voices.ChangeSpeedInternational(ReadingSpeed(d_->voices));
+}
+int16_t ProgramVoices::LanguageVoice(int32_t language) {
+  return Language::GetLanguageVoice(language, d_->voices.Languages(), d_->voices.Ports().Prefs());
+}
+int32_t ProgramVoices::ReadingLanguage() { return app::ReadingLanguage(); }
 void ProgramVoices::SetReadingSpeed(bool log) {
   d_->voices.SetVoiceSpeed(ReadingSpeed(d_->voices), log);
 }

@@ -104,6 +104,11 @@ class ProgramVoices final : public FrameVoices, public Options::OptionsVoices {
   std::string GetSpelledText(const std::string& text) override;
   int16_t GetVoicePackageVersion() override;
 
+  // ---- Options::OptionsVoices alone
+  int16_t LanguageVoice(int32_t language) override;
+  int32_t ReadingLanguage() override;
+  void RestoreReadingVoice() override;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/frameface/speaker.h"
+#include "app/options/optionsports.h"
 #include "app/reading/voices/speechcontrol.h"
 
 namespace app {
@@ -62,11 +63,11 @@ inline constexpr int64_t kReleaseWaitMs = 3000;
 // ask.  The program makes one (ProgramVoices) and hands it to those who
 // speak; the procedures of readinglanguage.h and spokenfeedback.h that
 // touch a voice are its members too.
-class Voices {
+class Voices final : public Options::OptionsVoiceTest {
  public:
   // All outlive this object.
   Voices(VoiceModulePorts& neighbours, SpeechControl& speech, app::Modes& modes);
-  ~Voices();
+  ~Voices() override;
   Voices(const Voices&) = delete;
   Voices& operator=(const Voices&) = delete;
 
@@ -90,7 +91,7 @@ class Voices {
   // --- Activation -----------------------------------------------------------
   void ResetVoiceIndexes();
   bool ActivateVoice(int16_t voiceIndex, bool showErrors, int32_t language);
-  bool ActivateVoiceWithSpeed(int16_t voiceIndex, int32_t language, int32_t speed);
+  bool ActivateVoiceWithSpeed(int16_t voiceIndex, int32_t language, int32_t speed) override;
   bool ActivateVoiceForLanguage(int16_t voiceIndex, int32_t language);
   // Program end: waits (letting events run) while the voices speak, at most
   // kReleaseWaitMs of the UI loop's clock for each, then drops them.
@@ -108,7 +109,7 @@ class Voices {
   void ToggleSilentReading();
 
   // --- Speed and volume -----------------------------------------------------
-  void SetVoiceSpeed(int32_t speed, bool log);
+  void SetVoiceSpeed(int32_t speed, bool log) override;
   void ChangeSpeedInternational(int32_t speed);
   // "Down", "Up" or "Text" (nothing).
   void ChangeToolbarSpeed(const std::string& direction);
@@ -119,10 +120,10 @@ class Voices {
 
   // --- The active voice -----------------------------------------------------
   int32_t GetActiveVoiceLanguage();
-  std::string GetActiveVoiceProductName();
+  std::string GetActiveVoiceProductName() override;
   std::string GetActiveVoiceManufacturer();
   std::string GetActiveVoiceEngineName();
-  std::string GetActiveVoiceDescription();
+  std::string GetActiveVoiceDescription() override;
   bool IsFlexTalkVoice();
   bool IsScansoftOrLHVoice();
   bool IsDECtalkVoice();
@@ -160,7 +161,7 @@ class Voices {
   // Document or dictionary text, through both pronunciation lists, in the
   // active voice (callers switch the voice first for a text of its own
   // language).  Non-breaking spaces become blanks; an empty text one blank.
-  void SpeakText(const std::string& text, app::Speaker who = app::Speaker::Reading);
+  void SpeakText(const std::string& text, app::Speaker who = app::Speaker::Reading) override;
   // The message box with speech off, for messages about the voice itself;
   // the button pressed.
   int16_t SilentZNDLBox(const std::string& text, int buttons, int icon);

@@ -61,7 +61,7 @@ void UseSaneTestBackend(const std::string& extra, bool backend = true) {
                              extra);
 }
 
-struct FakePorts : NullCapturePorts, OCR::FileIntake {
+struct FakePorts : NullCapturePorts, NullFileIntake {
   explicit FakePorts(std::string dir) : dir_(std::move(dir)) {}
   capturon::CCapturonCtrl& Scanner() override {
     if (!control) {

@@ -11,6 +11,7 @@
 
 #include "app/frameface/messagebox.h"
 #include "app/scanocr/capture.h"
+#include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrqueue.h"
 
 namespace OCR::testing {
@@ -125,6 +126,14 @@ class NullCapturePorts : public CapturePorts {
   bool MarathonModeOn() override { return false; }
   void ArmMarathonTimer() override {}
   void ScanFailedDuringOptimization() override {}
+};
+
+// A file intake that takes nothing in.
+class NullFileIntake : public OCR::FileIntake {
+ public:
+  void QueueTIFFFile(int16_t, const std::string&, const std::string&, bool, int16_t,
+                     int16_t) override {}
+  void QueueOpenedFile(int16_t, const std::string&, bool) override {}
 };
 
 }  // namespace captureModule::testing

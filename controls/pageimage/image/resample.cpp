@@ -9,6 +9,9 @@
 #include <memory>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>  // SSE2, which every x86-64 processor has
+#endif
 
 namespace ZNDImage {
 
@@ -176,6 +179,24 @@ struct BoxCounter {
       edges[si] = static_cast<uint32_t>(ax.last[si] - from * 8);
       if (i > 0 && ax.first[si] != ax.last[si - 1]) tiled = false;
     }
+  }
+
+  // The white pixels of each column the boxes read over the rows
+  // [y0, y1) (at most 255 of them), a byte each from column from * 8 on,
+  // followed by eight zero bytes.  Byte k of a lane is its byte in memory
+  // on a little-endian machine only.
+  const uint8_t* Columns(const KitImage& src, int y0, int y1) {
+    lanes.resize(static_cast<std::size_t>(n) + 1);
+    lanes[static_cast<std::size_t>(n)] = 0;
+    for (int y = y0; y < y1; y += 4) {
+      const int count = std::min(4, y1 - y);
+      if (y == y0) {
+        SpreadRows<false, false>(src, y, count, from, n, lanes.data(), nullptr);
+      } else {
+        SpreadRows<true, false>(src, y, count, from, n, lanes.data(), nullptr);
+      }
+    }
+    return reinterpret_cast<const uint8_t*>(lanes.data());
   }
 
   template <class Each>
@@ -486,6 +507,120 @@ class AreaGreys {
 // The box widths a row's tables cover.
 constexpr int kAreaWidths = 8;
 
+// An area reduction's boxes laid out for the vector instructions, sixteen
+// boxes at a time: each box's first column (as a byte of the counts
+// BoxCounter::Columns makes), a mask of its width in bytes (at most eight
+// columns) and its width; the arrays run on past the last box with empty
+// boxes to a whole sixteen.  For each height of the rows' bands whose
+// boxes hold at most 256 pixels, a reciprocal of each box's pixel count
+// (65536 / total, or 65535 for a single pixel), so the grey, (white * 255
+// + total / 2) / total, fits sixteen bits: the product's top half is the
+// quotient or one less, and one step mends it.
+struct VectorBoxes {
+  static constexpr int kGroup = 16;
+  static constexpr int kMaxWidth = 8;
+  static constexpr int kMaxTotal = 256;
+  std::vector<uint32_t> offsets;
+  std::vector<uint64_t> masks;
+  std::vector<uint16_t> widths;
+  std::vector<std::pair<int, std::vector<uint16_t>>> reciprocals;  // by the bands' height
+
+  // Null when no box of that height is laid out.
+  const uint16_t* ReciprocalsOf(int height) const {
+    for (const auto& [h, of] : reciprocals)
+      if (h == height) return of.data();
+    return nullptr;
+  }
+};
+
+#if defined(__SSE2__)
+
+// The boxes [0, w) of an area reduction (each at most kMaxWidth columns,
+// the counts from column from * 8 on) laid out, with the reciprocals for
+// each height of the region's bands that fits.
+void LayOutVector(const Axis& ax, const Axis& ay, int from, int w, VectorBoxes& out) {
+  const auto padded = static_cast<std::size_t>((w + VectorBoxes::kGroup - 1) / VectorBoxes::kGroup *
+                                               VectorBoxes::kGroup);
+  out.offsets.assign(padded, 0);
+  out.masks.assign(padded, 0);
+  out.widths.assign(padded, 1);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(w); ++i) {
+    const int width = ax.last[i] - ax.first[i];
+    out.offsets[i] = static_cast<uint32_t>(ax.first[i] - from * 8);
+    out.masks[i] = ~uint64_t{0} >> (64 - 8 * width);
+    out.widths[i] = static_cast<uint16_t>(width);
+  }
+  // A reduction's bands come in two heights, and the last may be cut short.
+  constexpr std::size_t kHeights = 4;
+  int widest = 0;
+  for (int i = 0; i < w; ++i)
+    widest = std::max(widest, static_cast<int>(out.widths[static_cast<std::size_t>(i)]));
+  for (std::size_t j = 0; j < ay.first.size(); ++j) {
+    const int height = ay.last[j] - ay.first[j];
+    if (out.ReciprocalsOf(height) != nullptr || height > 255 ||
+        widest * height > VectorBoxes::kMaxTotal)
+      continue;
+    if (out.reciprocals.size() == kHeights) break;
+    std::vector<uint16_t> of(padded);
+    for (std::size_t i = 0; i < padded; ++i)
+      of[i] = static_cast<uint16_t>(std::min(65535, 65536 / (out.widths[i] * height)));
+    out.reciprocals.emplace_back(height, std::move(of));
+  }
+}
+
+// Two boxes' white pixels, each summed in its half of the result (at most
+// eight columns of at most 255), from their first columns' counts.
+inline __m128i PairWhites(const uint8_t* first, const uint8_t* second, const uint64_t* masks) {
+  __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first));
+  v = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(v), reinterpret_cast<const double*>(second)));
+  v = _mm_and_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(masks)));
+  return _mm_sad_epu8(v, _mm_setzero_si128());
+}
+
+// Eight boxes' greys as sixteen-bit values.
+inline __m128i EightGreys(const uint8_t* counts, const uint32_t* offsets, const uint64_t* masks,
+                          const uint16_t* widths, const uint16_t* reciprocal, __m128i rows) {
+  const __m128i white = _mm_packs_epi32(
+      _mm_packs_epi32(PairWhites(counts + offsets[0], counts + offsets[1], masks),
+                      PairWhites(counts + offsets[2], counts + offsets[3], masks + 2)),
+      _mm_packs_epi32(PairWhites(counts + offsets[4], counts + offsets[5], masks + 4),
+                      PairWhites(counts + offsets[6], counts + offsets[7], masks + 6)));
+  const __m128i total =
+      _mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(widths)), rows);
+  const __m128i n =
+      _mm_add_epi16(_mm_mullo_epi16(white, _mm_set1_epi16(255)), _mm_srli_epi16(total, 1));
+  const __m128i q =
+      _mm_mulhi_epu16(n, _mm_loadu_si128(reinterpret_cast<const __m128i*>(reciprocal)));
+  const __m128i rest = _mm_sub_epi16(n, _mm_mullo_epi16(q, total));  // 0 to 2 * total - 1
+  return _mm_sub_epi16(q, _mm_cmpgt_epi16(rest, _mm_sub_epi16(total, _mm_set1_epi16(1))));
+}
+
+// The greys of the boxes [0, w) of a row, from the white pixels of each
+// column (counts, as BoxCounter::Columns makes them) of bands of height
+// rows, into d.
+void AreaGreysVector(const uint8_t* counts, const VectorBoxes& boxes, const uint16_t* reciprocal,
+                     int height, int w, uint8_t* d) {
+  const __m128i rows = _mm_set1_epi16(static_cast<short>(height));
+  const uint32_t* offsets = boxes.offsets.data();
+  const uint64_t* masks = boxes.masks.data();
+  const uint16_t* widths = boxes.widths.data();
+  for (int i = 0; i < w; i += VectorBoxes::kGroup) {
+    const __m128i greys = _mm_packus_epi16(
+        EightGreys(counts, offsets + i, masks + i, widths + i, reciprocal + i, rows),
+        EightGreys(counts, offsets + i + 8, masks + i + 8, widths + i + 8, reciprocal + i + 8,
+                   rows));
+    if (i + VectorBoxes::kGroup <= w) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), greys);
+    } else {  // the boxes past the last are left out
+      alignas(16) uint8_t last[VectorBoxes::kGroup];
+      _mm_store_si128(reinterpret_cast<__m128i*>(last), greys);
+      std::memcpy(d + i, last, static_cast<std::size_t>(w - i));
+    }
+  }
+}
+
+#endif
+
 }  // namespace
 
 int BilevelAsGraySourceRows(const KitImage& src, const Rect& srcBox, const KitImage& dst,
@@ -510,10 +645,12 @@ struct BilevelGrayZoom::Plan {
   BoxCounter boxes;  // prepared, its scratch rows empty
   std::vector<uint8_t> widthIndex;
   int narrowest = 0, widest = 0;
+  VectorBoxes vector;  // no heights: every row in plain code
 };
 
 BilevelGrayZoom::BilevelGrayZoom(const KitImage& src, const Rect& srcBox, const KitImage& dst,
-                                 const Rect& dstBox, const Rect& regionIn, ResampleMethod method) {
+                                 const Rect& dstBox, const Rect& regionIn, ResampleMethod method,
+                                 [[maybe_unused]] ZoomCode code) {
   Rect region = regionIn, sbox;
   if (src.bitsPerPixel != 1 || dst.bitsPerPixel != 8) return;
   if (!ClipBoxes(src, srcBox, dst, dstBox, sbox, region)) return;
@@ -547,6 +684,10 @@ BilevelGrayZoom::BilevelGrayZoom(const KitImage& src, const Rect& srcBox, const 
         plan->widthIndex[static_cast<std::size_t>(i)] = static_cast<uint8_t>(
             ax.last[static_cast<std::size_t>(i)] - ax.first[static_cast<std::size_t>(i)] - narrowest);
     }
+#if defined(__SSE2__)
+    if (code == ZoomCode::Vector && widest <= VectorBoxes::kMaxWidth)
+      LayOutVector(ax, plan->ay, plan->boxes.from, w, plan->vector);
+#endif
   }
   plan_ = std::move(plan);
 }
@@ -651,6 +792,12 @@ void BilevelGrayZoom::Rows(const KitImage& src, KitImage& dst, int fromRow, int 
         break;
       }
       case ResampleMethod::Area: {
+#if defined(__SSE2__)
+        if (const uint16_t* reciprocal = plan.vector.ReciprocalsOf(y1 - y0)) {
+          AreaGreysVector(boxes.Columns(src, y0, y1), plan.vector, reciprocal, y1 - y0, w, d);
+          break;
+        }
+#endif
         // The row's tables, one per box width; a row without them divides.
         const uint8_t* ofWidth[kAreaWidths] = {};
         bool looked = !widthIndex.empty();

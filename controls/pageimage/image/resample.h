@@ -32,6 +32,11 @@ void ResampleBilevelAsGray(const KitImage& source, const Rect& sourceBox,
                            KitImage& destination, const Rect& destinationBox,
                            const Rect& region, ResampleMethod method);
 
+// How a zoom computes its pixels: with the processor's vector
+// instructions where it has them, or in plain code throughout.  Both give
+// the same bytes.
+enum class ZoomCode { Vector, Plain };
+
 // ResampleBilevelAsGray worked out once for a region and run for its rows
 // in parts (the bands of a zoom, on any threads at once, each part once):
 // the axes, the box edges and the widths of the boxes are the region's,
@@ -40,7 +45,8 @@ void ResampleBilevelAsGray(const KitImage& source, const Rect& sourceBox,
 class BilevelGrayZoom {
  public:
   BilevelGrayZoom(const KitImage& source, const Rect& sourceBox, const KitImage& destination,
-                  const Rect& destinationBox, const Rect& region, ResampleMethod method);
+                  const Rect& destinationBox, const Rect& region, ResampleMethod method,
+                  ZoomCode code = ZoomCode::Vector);
   ~BilevelGrayZoom();
   BilevelGrayZoom(const BilevelGrayZoom&) = delete;
   BilevelGrayZoom& operator=(const BilevelGrayZoom&) = delete;

@@ -58,7 +58,7 @@ class NullDocPorts : public app::DocPorts {
   }
   bool ImageQueueBusy() override { return false; }
   bool IsDocInFileQueue(int16_t) override { return false; }
-  bool RecognizeFilePages(const std::string&, int16_t, bool) override { return false; }
+  OCR::FileIntake* Files() override { return nullptr; }
   bool BringInQueuedPages(int16_t, int32_t) override { return false; }
   bool ReadCurrentPage(int16_t, bool, const std::string& colourFile) override {
     fileModule::SafeKill(colourFile);

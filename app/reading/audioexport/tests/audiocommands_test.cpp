@@ -28,7 +28,9 @@ class RecordingAudio final : public testing::NullFrameAudio {
   std::vector<std::string>& log_;
 };
 
-class RecordingPorts final : public testing::NullAudioCommandPorts {
+// The open documents and reading, as the commands ask them.
+class RecordingPorts final : public testing::NullAudioCommandDocuments,
+                             public testing::NullAudioCommandReading {
  public:
   explicit RecordingPorts(std::vector<std::string>& log) : log_(log) {}
   int16_t ActiveDocTag() override { return doc; }
@@ -46,7 +48,7 @@ class RecordingPorts final : public testing::NullAudioCommandPorts {
 
 class AudioCommandsTest : public app::testing::CommandTest {
  protected:
-  AudioCommandsTest() { AddAudioCommands(commands, audio, ports); }
+  AudioCommandsTest() { AddAudioCommands(commands, audio, ports, ports); }
 
   zt::forms::DialogScript script;
   RecordingAudio audio{log};

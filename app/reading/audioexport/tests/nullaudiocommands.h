@@ -17,11 +17,15 @@ class NullFrameAudio : public FrameAudio {
   void EditCorrections() override {}
 };
 
-class NullAudioCommandPorts : public AudioCommandPorts {
+class NullAudioCommandDocuments : public AudioCommandDocuments {
  public:
   int16_t ActiveDocTag() override { return 0; }
   bool CopyProtected(int16_t) override { return false; }
   void ForceCloseStickyOrTextNoteEdit(int16_t) override {}
+};
+
+class NullAudioCommandReading : public AudioCommandReading {
+ public:
   void StopReadingIfActive() override {}
 };
 

@@ -195,5 +195,65 @@ TEST(Resampling, BilevelAreaAveragingMatchesItsDefinition) {
   }
 }
 
+// The grey area reduction of a bilevel page in vector code gives the bytes
+// of the plain code, over box widths from one column to past the eight the
+// vector code takes, bands tall enough to pass its 256 pixels a box, boxes
+// starting anywhere in a byte, and rows left over after its sixteen boxes
+// at a time; computed in bands as a zoom does, over a page of text-like
+// runs on white with fully white rows between.
+TEST(Resampling, BilevelGreyReductionInVectorCodeGivesThePlainBytes) {
+  std::mt19937 rng(23);
+  struct Case {
+    int sw, sh, dw, dh;  // the source box's size and the destination's
+    int left, top;       // the source box's place in a source a little larger
+  } cases[] = {
+      {1775, 1172, 568, 376, 0, 0},   // 32 %: boxes of three and four columns
+      {2550, 3300, 821, 1063, 5, 3},  // a page fitted, boxes starting mid-byte
+      {300, 90, 299, 89, 1, 0},       // boxes of one and two columns
+      {257, 300, 37, 41, 7, 2},       // about seven columns, rows left after sixteen boxes
+      {640, 480, 80, 60, 0, 0},       // eight by eight: the most one vector box holds
+      {900, 300, 100, 30, 3, 1},      // nine columns: past the vector boxes
+      {200, 1400, 50, 20, 2, 5},      // four columns, 70 rows: past 256 pixels a box
+      {17, 5, 1, 1, 0, 0},            // one box of the whole
+  };
+  for (const Case& c : cases) {
+    KitImage src;
+    src.width = c.left + c.sw + 9;
+    src.height = c.top + c.sh + 2;
+    src.bitsPerPixel = 1;
+    src.widthStep = AlignedRowBytes(src.width, 1);
+    std::vector<uint8_t> in(src.widthStep * static_cast<std::size_t>(src.height), 0xFF);
+    for (int y = 0; y < src.height; ++y) {
+      if (y % 11 > 6) continue;  // white between the lines
+      uint8_t* row = in.data() + src.widthStep * static_cast<std::size_t>(y);
+      for (std::size_t b = 0; b < src.widthStep; ++b)
+        if (rng() % 2 != 0) row[b] = static_cast<uint8_t>(rng() | rng());  // ink, mostly white
+    }
+    src.data = in.data();
+    KitImage dst;
+    dst.width = c.dw + 3;
+    dst.height = c.dh;
+    dst.bitsPerPixel = 8;
+    dst.widthStep = AlignedRowBytes(dst.width, 8);
+    const Rect box{c.left, c.top, c.left + c.sw, c.top + c.sh}, to{1, 0, 1 + c.dw, c.dh};
+    auto zoomed = [&](ZoomCode code) {
+      std::vector<uint8_t> out(dst.widthStep * static_cast<std::size_t>(dst.height), 0x5A);
+      KitImage into = dst;
+      into.data = out.data();
+      const BilevelGrayZoom zoom(src, box, into, to, to, ResampleMethod::Area, code);
+      for (int top = 0; top < c.dh; top += 7) zoom.Rows(src, into, top, top + 7);
+      return out;
+    };
+    const std::vector<uint8_t> plain = zoomed(ZoomCode::Plain), vector = zoomed(ZoomCode::Vector);
+    for (int y = 0; y < dst.height; ++y)
+      for (int x = 0; x < dst.width; ++x) {
+        const std::size_t at =
+            dst.widthStep * static_cast<std::size_t>(y) + static_cast<std::size_t>(x);
+        ASSERT_EQ(vector[at], plain[at])
+            << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << " at " << x << "," << y;
+      }
+  }
+}
+
 }  // namespace
 }  // namespace ZNDImage
