@@ -386,13 +386,7 @@ bool ProgramScanning::ScannerStarted() const {
 }
 bool ProgramScanning::ScannerFailed() const { return d_->capture.bScannerFailed; }
 
-bool ProgramScanning::LoadBlockThreshold() { return d_->capture.LoadBlockThreshold(); }
-void ProgramScanning::LoadScannerTWAINUISetting() { d_->capture.LoadScannerTWAINUISetting(); }
-void ProgramScanning::SetBlockThreshold(bool on) { d_->capture.SetBlockThreshold(on); }
-int16_t ProgramScanning::DefaultScanBrightness() const { return d_->capture.DefaultScanBrightness; }
-void ProgramScanning::SetScannerBrightness(int16_t brightness) {
-  d_->capture.SetScannerBrightness(brightness);
-}
+captureModule::Capture& ProgramScanning::Capture() { return d_->capture; }
 bool ProgramScanning::TwoPageScanPending() const { return d_->twoPage.state.pending; }
 bool ProgramScanning::ScannerOwnDialogInUse() const { return d_->capture.bShowTWAINUI; }
 bool ProgramScanning::ADFReady() {

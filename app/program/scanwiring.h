@@ -15,6 +15,9 @@
 namespace PrefFileModule {
 class PrefFiles;
 }
+namespace captureModule {
+class Capture;
+}
 namespace app {
 class CommandRegistry;
 class Documents;
@@ -66,15 +69,9 @@ class ProgramScanning final : public captureModule::FrameScanning {
   bool ScannerOwnDialogInUse() const;
   // Paper is left in the document feeder of the scanner in use.
   bool ADFReady();
-  // What the Options dialog's scanning pane reads and sets: dynamic
-  // thresholding (read again from, and stored to, the settings), the
-  // scanner's default brightness and the control's brightness.
-  bool LoadBlockThreshold();
-  void SetBlockThreshold(bool on);
-  // Whether the scanner's own dialog shows, read again from the settings.
-  void LoadScannerTWAINUISetting();
-  int16_t DefaultScanBrightness() const;
-  void SetScannerBrightness(int16_t brightness);
+  // The scanning module: the Options dialog's scanner, and what the
+  // settings load reads again.
+  captureModule::Capture& Capture();
 
   void ScanCommand(int16_t insertBefore, int16_t replacePage) override;
   void CancelScanCommand() override;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/frameface/commandids.h"
+#include "app/options/optionsports.h"
 
 namespace app {
 class Dialogs;
@@ -141,12 +142,13 @@ class CapturePorts {
   virtual void ScanFailedDuringOptimization() = 0;
 };
 
-// The scanning module's state and procedures.
-class Capture {
+// The scanning module's state and procedures; the Options dialog's
+// scanner.
+class Capture final : public Options::OptionsScanner {
  public:
   // ports and files, the queue scanned pages go to, outlive this object.
   Capture(CapturePorts& ports, OCR::FileIntake& files);
-  ~Capture();
+  ~Capture() override;
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;
 
@@ -160,14 +162,15 @@ class Capture {
   void InitScanner();
   bool SCLIsAvailable();
   std::string ActiveScannerKey();
-  void ShowScannerTWAINUI(bool show, bool noSave);
+  void ShowScannerTWAINUI(bool show, bool noSave) override;
   void LoadScannerTWAINUISetting();
-  bool GetScannerTWAINUISetting() const { return bShowTWAINUI; }
+  bool GetScannerTWAINUISetting() const override { return bShowTWAINUI; }
+  int16_t ScannerDefaultBrightness() const override { return DefaultScanBrightness; }
   // The brightness the user set, into a started scanner; one not yet
   // started takes the setting when it starts.
-  void SetScannerBrightness(int16_t brightness);
-  bool LoadBlockThreshold();
-  void SetBlockThreshold(bool on);
+  void SetScannerBrightness(int16_t brightness) override;
+  bool LoadBlockThreshold() override;
+  void SetBlockThreshold(bool on) override;
   void CancelScanCommand();
   // Insert Image File: every page of the chosen file goes before the
   // document's current page, in file order; a document without pages
