@@ -324,7 +324,7 @@ struct Program {
       height = zt::forms::Runtime::ScreenHeightTwips();
     }
     int CaretBlinkMs() override { return zt::forms::Runtime::CaretBlinkMs(); }
-    void SetTwoPageMode(bool on) override { p_.scanning.SetTwoPageMode(on); }
+    void SetTwoPageMode(bool on) override { p_.scanning.Capture().SetTwoPageMode(on); }
     void InitSpellCheckEnglishDialect() override { p_.spelling.InitEnglishDialect(); }
     Program& p_;
   };
@@ -565,7 +565,7 @@ struct Program {
     }
     // Two-page scanning refuses multi-page TIFFs; the model's settings
     // (large message boxes, the encryption chosen last) are the user's own.
-    bool TwoPageMode() override { return p_.scanning.TwoPageMode(); }
+    bool TwoPageMode() override { return p_.ocr.TwoPage().TwoPageMode(); }
     void SetTwoPageSplitDone(bool done) override { p_.ocr.TwoPage().state.splitDone = done; }
     void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(p_.dialogs); }
     void DoNextCommandLineOperation() override {
