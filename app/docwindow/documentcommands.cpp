@@ -11,6 +11,7 @@
 #include "app/core/messagehook.h"
 #include "app/core/speechhook.h"
 #include "app/docwindow/docwindowface.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docmodel.h"
@@ -18,6 +19,9 @@
 #include "app/documents/model/getfile.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/messagebox.h"
+#include "app/modes/statefacts.h"
+#include "app/modes/toolchecks.h"
+#include "app/voicenotes/framevoicenotes.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -87,15 +91,16 @@ void AddPages(app::CommandRegistry& commands, FrameDocuments& docs) {
   });
 }
 
-void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs, DocumentCommandPorts& n) {
+void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs,
+                    const DocumentCommandNeighbours& n) {
   app::SpeechPorts& feedback = commands.Speech();
-  commands.Add(Cmd::mnuShowAnnotationsNotes, [&docs, &n, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuShowAnnotationsNotes, [&docs, n, &feedback](const app::CommandCall&) {
     zt::Guard("mnuShowAnnotationsNotes_Click", [&docs, &n, &feedback] {
       const int16_t t = docs.ActiveDocTag();
       if (t <= 0) return;
       const bool show = !docs.ShowAnns(t, "ShowNoteAnns");
       docs.SetShowAnns(t, "ShowNoteAnns", show);
-      n.CheckTool(Cmd::mnuShowAnnotationsNotes, show);
+      n.tools.CheckTool(Cmd::mnuShowAnnotationsNotes, show);
       if (show) {
         Speak(feedback, "Showing all note annotations");
       } else {
@@ -107,21 +112,21 @@ void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs, Docume
             throw zt::Error(5, "a note is still selected after the notes were hidden");
           }
         }
-        if (n.ImageControlVisible(t)) docs.ImageControlRemoveNoteAnnotations(t);
+        if (n.facts.ImageControlVisible(t)) docs.ImageControlRemoveNoteAnnotations(t);
       }
-      n.UpdateNoteTools(t);
+      n.tools.UpdateNoteTools(t);
     });
   });
-  commands.Add(Cmd::mnuShowAnnotationsSounds, [&docs, &n, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuShowAnnotationsSounds, [&docs, n, &feedback](const app::CommandCall&) {
     zt::Guard("mnuShowAnnotationsSounds_Click", [&docs, &n, &feedback] {
       const int16_t t = docs.ActiveDocTag();
       if (t <= 0) return;
       const bool show = !docs.ShowAnns(t, "ShowSoundAnns");
       docs.SetShowAnns(t, "ShowSoundAnns", show);
-      n.CheckTool(Cmd::mnuShowAnnotationsSounds, show);
+      n.tools.CheckTool(Cmd::mnuShowAnnotationsSounds, show);
       Speak(feedback, show ? "Showing all voice notes" : "Hiding all voice notes");
-      n.RedrawAnchors(t);
-      n.UpdateNoteTools(t);
+      n.voiceNotes.RedrawAnchors(t);
+      n.tools.UpdateNoteTools(t);
     });
   });
   struct Toggle {
@@ -136,26 +141,26 @@ void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs, Docume
       {Cmd::mnuShowAnnotationsCircles, "ShowCircleAnns", "Showing all circle annotations",
        "Hiding all circle annotations"}};
   for (const Toggle& g : highlights) {
-    commands.Add(g.id, [&docs, &n, g, &feedback](const app::CommandCall&) {
+    commands.Add(g.id, [&docs, n, g, &feedback](const app::CommandCall&) {
       const int16_t t = docs.ActiveDocTag();
       if (t <= 0) return;
       const bool show = !docs.ShowAnns(t, g.flag);
       docs.SetShowAnns(t, g.flag, show);
-      n.CheckTool(g.id, show);
+      n.tools.CheckTool(g.id, show);
       Speak(feedback, show ? g.shown : g.hidden);
       docs.ImageControlRemoveHighlightAnnotations(t);
       docs.UpdateEditCommands(t);
     });
   }
-  commands.Add(Cmd::mnuShowAnnotationsBookmarks, [&docs, &n, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuShowAnnotationsBookmarks, [&docs, n, &feedback](const app::CommandCall&) {
     const int16_t t = docs.ActiveDocTag();
     // Without a document there is no window whose bookmarks could show.
     if (t <= 0) return;
     const bool show = !docs.ShowAnns(t, "ShowBookmarkAnns");
     docs.SetShowAnns(t, "ShowBookmarkAnns", show);
-    n.CheckTool(Cmd::mnuShowAnnotationsBookmarks, show);
+    n.tools.CheckTool(Cmd::mnuShowAnnotationsBookmarks, show);
     Speak(feedback, show ? "Showing all bookmark annotations" : "Hiding all bookmark annotations");
-    n.RedrawAnchors(t);
+    n.voiceNotes.RedrawAnchors(t);
     docs.UpdateEditCommands(t);
   });
 }
@@ -164,11 +169,12 @@ void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs, Docume
 
 // The active window's editing switched; a window with changes asks before
 // its editing goes off.  Nothing switches while reading runs.
-void AddEditingCommand(app::CommandRegistry& commands, FrameDocuments& docs, DocumentCommandPorts& n) {
+void AddEditingCommand(app::CommandRegistry& commands, FrameDocuments& docs,
+                       const DocumentCommandNeighbours& n) {
   app::SpeechPorts& feedback = commands.Speech();
   app::Dialogs& dialogs = commands.Dialogs();
-  commands.Add(Cmd::mnuEnableEditing, [&docs, &n, &feedback, &dialogs](const app::CommandCall&) {
-    if (n.IsReading()) return;
+  commands.Add(Cmd::mnuEnableEditing, [&docs, n, &feedback, &dialogs](const app::CommandCall&) {
+    if (n.reading.IsReading()) return;
     const int16_t t = docs.ActiveDocTag();
     if (t < 1) return;
     const bool enabled = docs.DocEditingEnabled(t);
@@ -181,9 +187,9 @@ void AddEditingCommand(app::CommandRegistry& commands, FrameDocuments& docs, Doc
       if (answer != zt::mb::kAnswerYes) return;
     }
     docs.SetDocEditingEnabled(t, !enabled);
-    n.CheckTool(Cmd::mnuEnableEditing, !enabled);
+    n.tools.CheckTool(Cmd::mnuEnableEditing, !enabled);
     Speak(feedback, enabled ? "Disabling editing" : "Enabling editing");
-    n.EnableTool(Cmd::mnuPageBreak, docs.IsTextDocument(t) && !enabled);
+    n.tools.EnableTool(Cmd::mnuPageBreak, docs.IsTextDocument(t) && !enabled);
     docs.UpdateEditCommands(t);
   });
 }
@@ -263,11 +269,11 @@ void AddFileCommands(app::CommandRegistry& commands, FrameDocuments& docs) {
 }  // namespace
 
 void AddDocumentCommands(app::CommandRegistry& commands, app::Documents& table,
-                         FrameDocuments& documents, DocumentCommandPorts& ports) {
+                         FrameDocuments& documents, const DocumentCommandNeighbours& n) {
   AddFileCommands(commands, documents);
   AddPages(commands, documents);
-  AddAnnotations(commands, documents, ports);
-  AddEditingCommand(commands, documents, ports);
+  AddAnnotations(commands, documents, n);
+  AddEditingCommand(commands, documents, n);
   AddTextCommands(commands, table, documents);
 }
 

@@ -16,34 +16,34 @@
 namespace app {
 class CommandRegistry;
 class Documents;
+class StateFacts;
+class ToolStates;
+}
+namespace SoundModule {
+class FrameVoiceNotes;
 }
 
 namespace docwindow {
 
 class FrameDocuments;
+class WindowReadingPorts;
 
-// What the commands ask of the rest of the program.
-class DocumentCommandPorts {
- public:
-  virtual ~DocumentCommandPorts() = default;
-  // The mode state: a command's check mark, and the note tools of a
-  // window whose notes were shown or hidden.
-  virtual void CheckTool(app::CommandId id, bool checked) = 0;
-  virtual void EnableTool(app::CommandId id, bool enabled) = 0;
-  virtual void UpdateNoteTools(int16_t doc) = 0;
-  // The window shows its page image.
-  virtual bool ImageControlVisible(int16_t doc) = 0;
-  // The voice notes' and bookmarks' anchors drawn again on the window.
-  virtual void RedrawAnchors(int16_t doc) = 0;
-  // Reading aloud is under way (as the frame's reading sees it): a
-  // window's editing does not switch under it.
-  virtual bool IsReading() = 0;
+// What the commands ask of the rest of the program: the mode state's
+// check marks and a shown or hidden kind of note's tools and whether the
+// window shows its page image, the voice notes' and bookmarks' anchors
+// drawn again, and reading aloud (a window's editing does not switch under
+// it).  All outlive the registry's use of them.
+struct DocumentCommandNeighbours {
+  app::ToolStates& tools;
+  app::StateFacts& facts;
+  SoundModule::FrameVoiceNotes& voiceNotes;
+  WindowReadingPorts& reading;
 };
 
 // Adds the procedures; table (the open-documents table whose windows they
-// change) and the rest outlive the registry's use of them.
+// change) and documents outlive the registry's use of them.
 void AddDocumentCommands(app::CommandRegistry& commands, app::Documents& table,
-                         FrameDocuments& documents, DocumentCommandPorts& ports);
+                         FrameDocuments& documents, const DocumentCommandNeighbours& n);
 
 }  // namespace docwindow
 

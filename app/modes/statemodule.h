@@ -96,7 +96,7 @@ namespace app {
 // that reads or changes a command's or a frame button's state, over the
 // neighbours it is made with.  The program makes one and hands it to whoever
 // changes or reads tool states; a test makes its own.  UI thread only.
-class Modes final : public ToolChecks {
+class Modes final : public ToolStates {
  public:
   explicit Modes(ModePorts neighbours);
   ~Modes() override;
@@ -153,7 +153,7 @@ class Modes final : public ToolChecks {
   void SetEditUnderlyingTextState(bool on);
 
   // The primitives.
-  void EnableTool(CommandId id, bool enabled);
+  void EnableTool(CommandId id, bool enabled) override;
   void ShowTool(CommandId id, bool visible);
   void CheckTool(CommandId id, bool checked) override;
   // The same for a tool the program adds to the bar as it runs (a
@@ -219,7 +219,7 @@ class Modes final : public ToolChecks {
   void InitSendTo(bool mailAvailable);
 
   // Notes, selection and highlighting.
-  void UpdateNoteTools(int16_t doc);
+  void UpdateNoteTools(int16_t doc) override;
   void RestorePendingSelection(int16_t doc, bool force);
   void SetDocumentStateAndNotes(int16_t doc, int16_t kind, bool notesState);
   void EnableHighlighterButtons(bool enable);

@@ -3,8 +3,8 @@
 #define APP_MODES_TOOLCHECKS_H
 
 // The checked state of a command and of a frame toolbar button, for a part
-// that only checks them (the highlighter's pens).  The modes implement it.
-// UI thread only.
+// that only checks them (the highlighter's pens), and the enabled state
+// for a part that sets both.  The modes implement them.  UI thread only.
 
 #include <cstdint>
 
@@ -17,6 +17,16 @@ class ToolChecks {
   virtual ~ToolChecks() = default;
   virtual void CheckTool(CommandId id, bool checked) = 0;
   virtual void CheckToolbarButton(int16_t number, bool pressed) = 0;
+};
+
+// The checked and enabled states of the commands and a window's note
+// tools, for a part that sets them (a command's procedure).  The modes
+// implement it.
+class ToolStates : public ToolChecks {
+ public:
+  virtual void EnableTool(CommandId id, bool enabled) = 0;
+  // The note tools as the window's notes now stand.
+  virtual void UpdateNoteTools(int16_t doc) = 0;
 };
 
 }  // namespace app

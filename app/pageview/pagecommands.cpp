@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "app/core/speechhook.h"
+#include "app/docwindow/docwindowface.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/messagebox.h"
+#include "app/modes/statefacts.h"
 #include "app/pageview/pageviewface.h"
 #include "platform/core/errors.h"
 
@@ -16,8 +18,12 @@ namespace {
 using Cmd = app::CommandId;
 
 void Speak(app::SpeechPorts& feedback, const std::string& text) { feedback.SpeakButtonName(text); }
-bool ShowsText(PageCommandDocuments& n, int16_t t) { return t > 0 && n.IsDisplayingText(t); }
-bool ShowsPicture(PageCommandDocuments& n, int16_t t) { return t > 0 && n.IsDisplayingPicture(t); }
+bool ShowsText(const PageCommandDocuments& n, int16_t t) {
+  return t > 0 && n.facts.IsDisplayingText(t);
+}
+bool ShowsPicture(const PageCommandDocuments& n, int16_t t) {
+  return t > 0 && n.facts.IsDisplayingPicture(t);
+}
 void Exclaim(app::Dialogs& dialogs, const std::string& text) {
   std::string prompt;
   dialogs.ZNDLBox(text, &prompt, 0, 48);
@@ -25,7 +31,8 @@ void Exclaim(app::Dialogs& dialogs, const std::string& text) {
 
 // --- View: fit, zoom, rotate ---------------------------------------------------------
 
-void AddView(app::CommandRegistry& commands, FramePageView& view, PageCommandDocuments& n) {
+void AddView(app::CommandRegistry& commands, FramePageView& view,
+             const PageCommandDocuments& n) {
   app::SpeechPorts& feedback = commands.Speech();
   struct Fit {
     Cmd id;
@@ -47,10 +54,10 @@ void AddView(app::CommandRegistry& commands, FramePageView& view, PageCommandDoc
   };
   for (const Fit& f : fits) {
     commands.Add(f.id,
-                 [&view, &n, f, &feedback, &dialogs = commands.Dialogs()](const app::CommandCall&) {
-                   if (f.needsDocument && n.NoActiveDoc()) return;
+                 [&view, n, f, &feedback, &dialogs = commands.Dialogs()](const app::CommandCall&) {
+                   if (f.needsDocument && n.windows.NoActiveDoc()) return;
                    Speak(feedback, f.speech);
-                   const int16_t t = n.ActiveDocTag();
+                   const int16_t t = n.windows.ActiveDocTag();
                    if (ShowsText(n, t)) {
                      Exclaim(dialogs, f.refusal);
                      return;
@@ -59,8 +66,8 @@ void AddView(app::CommandRegistry& commands, FramePageView& view, PageCommandDoc
                  });
   }
   commands.Add(Cmd::mnuFormatFitToPage,
-               [&view, &n, &feedback, &dialogs = commands.Dialogs()](const app::CommandCall&) {
-                 const int16_t t = n.ActiveDocTag();
+               [&view, n, &feedback, &dialogs = commands.Dialogs()](const app::CommandCall&) {
+                 const int16_t t = n.windows.ActiveDocTag();
                  if (t < 1) return;
                  Speak(feedback, "Fitting to page");
                  if (ShowsText(n, t)) {
@@ -71,8 +78,8 @@ void AddView(app::CommandRegistry& commands, FramePageView& view, PageCommandDoc
                  view.ImgControlFitToCommand(t, view.ImageWidth(t) < view.ImageHeight(t));
                });
   // The zoom spin buttons run these two too.
-  commands.Add(Cmd::mnuZoomIn, [&view, &n, &feedback](const app::CommandCall&) {
-    const int16_t t = n.ActiveDocTag();
+  commands.Add(Cmd::mnuZoomIn, [&view, n, &feedback](const app::CommandCall&) {
+    const int16_t t = n.windows.ActiveDocTag();
     const int32_t zoom = view.GetZoomPercent();
     if ((ShowsText(n, t) && zoom == 720) || (ShowsPicture(n, t) && zoom == 2000)) {
       Speak(feedback, "Zoom at maximum");
@@ -81,8 +88,8 @@ void AddView(app::CommandRegistry& commands, FramePageView& view, PageCommandDoc
     Speak(feedback, "Zooming in to " + std::to_string(zoom + 10) + " percent");
     view.ZoomIn();
   });
-  commands.Add(Cmd::mnuZoomOut, [&view, &n, &feedback](const app::CommandCall&) {
-    const int16_t t = n.ActiveDocTag();
+  commands.Add(Cmd::mnuZoomOut, [&view, n, &feedback](const app::CommandCall&) {
+    const int16_t t = n.windows.ActiveDocTag();
     const int32_t zoom = view.GetZoomPercent();
     if ((ShowsText(n, t) && zoom == 80) || (ShowsPicture(n, t) && zoom == 25)) {
       Speak(feedback, "Zoom at minimum");
@@ -132,7 +139,8 @@ void AddView(app::CommandRegistry& commands, FramePageView& view, PageCommandDoc
 
 // --- View: thumbnails ------------------------------------------------------------------
 
-void AddThumbnails(app::CommandRegistry& commands, FramePageView& view, PageCommandDocuments& n) {
+void AddThumbnails(app::CommandRegistry& commands, FramePageView& view,
+                   const PageCommandDocuments& n) {
   app::SpeechPorts& feedback = commands.Speech();
   commands.Add(Cmd::mnuPageThumbnail, [&view, &feedback](const app::CommandCall&) {
     zt::Guard("mnuPageThumbnail_Click", [&view, &feedback] {
@@ -141,14 +149,14 @@ void AddThumbnails(app::CommandRegistry& commands, FramePageView& view, PageComm
             view.ThumbnailPaneShown() ? "Showing page thumbnail" : "Hiding page thumbnail");
     });
   });
-  commands.Add(Cmd::mnuThumbnailView, [&view, &n, &feedback](const app::CommandCall&) {
-    const int16_t t = n.ActiveDocTag();
-    view.SetThumbnailView(!n.ThumbView(t));
-    if (n.ThumbView(t)) {
+  commands.Add(Cmd::mnuThumbnailView, [&view, n, &feedback](const app::CommandCall&) {
+    const int16_t t = n.windows.ActiveDocTag();
+    view.SetThumbnailView(!n.facts.ThumbView(t));
+    if (n.facts.ThumbView(t)) {
       Speak(feedback, "Thumbnail view enabled");
     } else {
       Speak(feedback, "Thumbnail view disabled");
-      n.ZoomDocument(t, view.GetZoomPercent());
+      n.windows.ZoomDocument(t, view.GetZoomPercent());
     }
   });
   const char* sizes[] = {"smallest", "small", "medium", "large", "largest", "jumbo"};
@@ -208,12 +216,13 @@ void AddClipboard(app::CommandRegistry& commands, FramePageView& view) {
 // Selecting a part of the page image by the mouse, on a window that shows
 // its page; the highlighter is let go first, and its buttons wait while
 // the selector is on.
-void AddImageSelector(app::CommandRegistry& commands, FramePageView& view, PageCommandDocuments& n,
+void AddImageSelector(app::CommandRegistry& commands, FramePageView& view,
+                      const PageCommandDocuments& n,
                       PageCommandFrame& frame) {
   app::SpeechPorts& feedback = commands.Speech();
-  commands.Add(Cmd::mnuImageSelector, [&view, &n, &frame, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuImageSelector, [&view, n, &frame, &feedback](const app::CommandCall&) {
     zt::Guard("mnuImageSelector_Click", [&] {
-      const int16_t t = n.ActiveDocTag();
+      const int16_t t = n.windows.ActiveDocTag();
       if (t < 1 || !view.ImageControlVisible(t)) return;
       if (frame.HighlighterOn()) frame.CancelHighlighter(t);
       const bool on = view.ImageSelectorOn();
@@ -234,7 +243,7 @@ void AddImageSelector(app::CommandRegistry& commands, FramePageView& view, PageC
 }  // namespace
 
 void AddPageViewCommands(app::CommandRegistry& commands, FramePageView& view,
-                         PageCommandDocuments& documents, PageCommandFrame& frame) {
+                         const PageCommandDocuments& documents, PageCommandFrame& frame) {
   AddView(commands, view, documents);
   AddThumbnails(commands, view, documents);
   AddClipboard(commands, view);

@@ -15,25 +15,22 @@
 
 namespace app {
 class CommandRegistry;
+class StateFacts;
+}
+namespace docwindow {
+class FrameDocuments;
 }
 
 namespace pageview {
 
 class FramePageView;
 
-// What the commands ask of the document windows.
-class PageCommandDocuments {
- public:
-  virtual ~PageCommandDocuments() = default;
-  virtual bool NoActiveDoc() = 0;
-  // The active document, 0 or less when none is open.
-  virtual int16_t ActiveDocTag() = 0;
-  virtual bool IsDisplayingText(int16_t doc) = 0;
-  virtual bool IsDisplayingPicture(int16_t doc) = 0;
-  // The window shows its pages as thumbnails.
-  virtual bool ThumbView(int16_t doc) = 0;
-  // The window's page at that zoom, as the thumbnail view leaves it.
-  virtual void ZoomDocument(int16_t doc, int32_t percent) = 0;
+// What the commands ask of the document windows: the active one and its
+// zoom, and the mode state's facts of what a window shows.  Both outlive
+// the registry's use of them.
+struct PageCommandDocuments {
+  docwindow::FrameDocuments& windows;
+  app::StateFacts& facts;
 };
 
 // What the image selector asks of the frame and the mode state.
@@ -47,9 +44,9 @@ class PageCommandFrame {
   virtual void EnableHighlighterButtons(bool enabled) = 0;
 };
 
-// Adds the procedures; all three outlive the registry's use of them.
+// Adds the procedures; view and frame outlive the registry's use of them.
 void AddPageViewCommands(app::CommandRegistry& commands, FramePageView& view,
-                         PageCommandDocuments& documents, PageCommandFrame& frame);
+                         const PageCommandDocuments& documents, PageCommandFrame& frame);
 
 }  // namespace pageview
 

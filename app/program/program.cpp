@@ -247,8 +247,10 @@ struct Program {
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
     pageview::AddMagnifierCommands(commands, magnifier, side);
-    pageview::AddPageViewCommands(commands, frameView, pageCommands, imageSelector);
-    docwindow::AddDocumentCommands(commands, documents, windows, documentCommands);
+    pageview::AddPageViewCommands(commands, frameView, {windows, modes.Facts()}, imageSelector);
+    docwindow::AddDocumentCommands(commands, documents, windows,
+                                   {modes, modes.Facts(), voiceNotes.Notes(),
+                                    reading.WindowReadingPorts()});
     docProps.AddCommands(commands);
     TextBoxModule::AddSearchCommands(commands, search, searchCommands);
     TextBoxModule::AddParagraphCommands(commands, paragraphCommands);
@@ -646,18 +648,6 @@ struct Program {
     Program& p_;
   };
   ReadingCommandLink readingCommands{*this};
-  // What the page view's commands ask of the document windows.
-  struct PageCommandLink final : pageview::PageCommandDocuments {
-    explicit PageCommandLink(Program& p) : p_(p) {}
-    bool NoActiveDoc() override { return p_.windows.NoActiveDoc(); }
-    int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
-    bool IsDisplayingText(int16_t doc) override { return p_.modes.Facts().IsDisplayingText(doc); }
-    bool IsDisplayingPicture(int16_t doc) override { return p_.modes.Facts().IsDisplayingPicture(doc); }
-    bool ThumbView(int16_t doc) override { return p_.modes.Facts().ThumbView(doc); }
-    void ZoomDocument(int16_t doc, int32_t percent) override { p_.windows.ZoomDocument(doc, percent); }
-    Program& p_;
-  };
-  PageCommandLink pageCommands{*this};
   // What the image selector asks of the key layer's highlighter and the
   // mode state.
   struct ImageSelectorLink final : pageview::PageCommandFrame {
@@ -684,19 +674,6 @@ struct Program {
     Program& p_;
   };
   ParagraphCommandLink paragraphCommands{*this};
-  // What the document windows' commands ask of the mode state, the voice
-  // notes and reading as the frame sees it.
-  struct DocumentCommandLink final : docwindow::DocumentCommandPorts {
-    explicit DocumentCommandLink(Program& p) : p_(p) {}
-    void CheckTool(app::CommandId id, bool checked) override { p_.modes.CheckTool(id, checked); }
-    void EnableTool(app::CommandId id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
-    void UpdateNoteTools(int16_t doc) override { p_.modes.UpdateNoteTools(doc); }
-    bool ImageControlVisible(int16_t doc) override { return p_.modes.Facts().ImageControlVisible(doc); }
-    void RedrawAnchors(int16_t doc) override { p_.voiceNotes.Notes().RedrawAnchors(doc); }
-    bool IsReading() override { return p_.frameNeighbours.reading.IsReading(); }
-    Program& p_;
-  };
-  DocumentCommandLink documentCommands{*this};
   // The links to the parts made later that the first parts are handed:
   // the windows' spoken feedback (the voices'), the network client and
   // word prediction, what the dialogs ask.

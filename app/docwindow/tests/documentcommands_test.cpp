@@ -11,6 +11,10 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/tests/nulldocumentcommands.h"
+#include "app/docwindow/tests/nullports.h"
+#include "app/modes/tests/nullmodes.h"
+#include "app/modes/toolchecks.h"
+#include "app/voicenotes/tests/nullvoicenotes.h"
 #include "app/frameface/tests/commandtest.h"
 #include "platform/forms/dialogscript.h"
 
@@ -73,35 +77,59 @@ class RecordingDocuments final : public testing::NullFrameDocuments {
   std::vector<std::string>& log_;
 };
 
-class RecordingPorts final : public testing::NullDocumentCommandPorts {
+// The mode state's tools, its facts, the voice notes and reading, each
+// saying what it was asked into the one log.
+class RecordingTools final : public app::ToolStates {
  public:
-  explicit RecordingPorts(std::vector<std::string>& log) : log_(log) {}
+  explicit RecordingTools(std::vector<std::string>& log) : log_(log) {}
   void CheckTool(app::CommandId id, bool checked) override {
     log_.push_back("CheckTool " + std::string(app::CommandName(id)) + (checked ? " on" : " off"));
   }
+  void CheckToolbarButton(int16_t, bool) override {}
   void EnableTool(app::CommandId id, bool enabled) override {
     log_.push_back("EnableTool " + std::string(app::CommandName(id)) + (enabled ? " on" : " off"));
   }
-  bool IsReading() override { return reading; }
   void UpdateNoteTools(int16_t doc) override { log_.push_back("UpdateNoteTools " + std::to_string(doc)); }
-  bool ImageControlVisible(int16_t) override { return picture; }
-  void RedrawAnchors(int16_t doc) override { log_.push_back("RedrawAnchors " + std::to_string(doc)); }
-  bool picture = true;
-  bool reading = false;
 
  private:
   std::vector<std::string>& log_;
 };
 
+class PictureFacts final : public modes_test::NullStateFacts {
+ public:
+  bool ImageControlVisible(int16_t) override { return picture; }
+  bool picture = true;
+};
+
+class RecordingVoiceNotes final : public SoundModule::testing::NullFrameVoiceNotes {
+ public:
+  explicit RecordingVoiceNotes(std::vector<std::string>& log) : log_(log) {}
+  void RedrawAnchors(int16_t doc) override { log_.push_back("RedrawAnchors " + std::to_string(doc)); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class ReadingState final : public NullWindowReadingPorts {
+ public:
+  bool IsReading() override { return reading; }
+  bool reading = false;
+};
+
 class DocumentCommandsTest : public app::testing::CommandTest {
  protected:
-  DocumentCommandsTest() { AddDocumentCommands(commands, *table, documents, ports); }
+  DocumentCommandsTest() {
+    AddDocumentCommands(commands, *table, documents, {tools, facts, voiceNotes, reading});
+  }
 
   // The open-documents table the commands find their windows in: none open.
   doctest::NullDocPorts docPorts;
   app::ScopedDocuments table{docPorts, "", ""};
   RecordingDocuments documents{log};
-  RecordingPorts ports{log};
+  RecordingTools tools{log};
+  PictureFacts facts;
+  RecordingVoiceNotes voiceNotes{log};
+  ReadingState reading;
   zt::forms::DialogScript script;
 };
 
@@ -213,7 +241,7 @@ TEST_F(DocumentCommandsTest, EnableEditingSwitchesTheActiveWindowAndAsksBeforeDr
   };
   for (const Case& c : cases) {
     Clear();
-    ports.reading = c.reading;
+    reading.reading = c.reading;
     documents.open = c.open;
     documents.editing = c.editing;
     documents.dirty = c.dirty;

@@ -2,16 +2,14 @@
 #ifndef APP_DOCWINDOW_TESTS_NULLDOCUMENTCOMMANDS_H
 #define APP_DOCWINDOW_TESTS_NULLDOCUMENTCOMMANDS_H
 
-// The document windows' face and their commands' ports with nothing
-// behind them: no window open, no file, no mode state.  Fakes derive from
-// them.
+// The document windows' face with nothing behind it: no window open, no
+// file.  Fakes derive from it.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/docwindow/docwindowface.h"
-#include "app/docwindow/documentcommands.h"
 
 namespace docwindow::testing {
 
@@ -82,16 +80,6 @@ class NullFrameDocuments : public FrameDocuments {
   int16_t NewWebPageWindow(const std::string&) override { return 0; }
   bool DisplayFileInWebPage(int16_t, const std::string&) override { return false; }
   bool IsDisplayingWebPage(int16_t) override { return false; }
-};
-
-class NullDocumentCommandPorts : public DocumentCommandPorts {
- public:
-  void CheckTool(app::CommandId, bool) override {}
-  void EnableTool(app::CommandId, bool) override {}
-  void UpdateNoteTools(int16_t) override {}
-  bool ImageControlVisible(int16_t) override { return false; }
-  void RedrawAnchors(int16_t) override {}
-  bool IsReading() override { return false; }
 };
 
 }  // namespace docwindow::testing

@@ -352,16 +352,6 @@ class NullMagnifierMainWindow : public MagnifierMainWindow {
   zt::forms::Form* MainWindow() override { return nullptr; }
 };
 
-class NullPageCommandDocuments : public PageCommandDocuments {
- public:
-  bool NoActiveDoc() override { return true; }
-  int16_t ActiveDocTag() override { return 0; }
-  bool IsDisplayingText(int16_t) override { return false; }
-  bool IsDisplayingPicture(int16_t) override { return false; }
-  bool ThumbView(int16_t) override { return false; }
-  void ZoomDocument(int16_t, int32_t) override {}
-};
-
 class NullPageCommandFrame : public PageCommandFrame {
  public:
   bool HighlighterOn() override { return false; }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/docwindow/tests/nulldocumentcommands.h"
 #include "app/frameface/tests/commandtest.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "platform/forms/dialogscript.h"
 
@@ -70,15 +72,12 @@ class RecordingView final : public testing::NullFramePageView {
   std::vector<std::string>& log_;
 };
 
-// One document window: none (0), a page image (1) or a text (2).
-class OneDocument final : public testing::NullPageCommandDocuments {
+// One document window: none (0), a page image (1) or a text (2), and the
+// mode state's facts of it.
+class OneDocument final : public docwindow::testing::NullFrameDocuments {
  public:
-  OneDocument(std::vector<std::string>& log, RecordingView& view) : log_(log), view_(view) {}
-  bool NoActiveDoc() override { return kind == 0; }
+  explicit OneDocument(std::vector<std::string>& log) : log_(log) {}
   int16_t ActiveDocTag() override { return kind == 0 ? 0 : 1; }
-  bool IsDisplayingText(int16_t doc) override { return doc == 1 && kind == 2; }
-  bool IsDisplayingPicture(int16_t doc) override { return doc == 1 && kind == 1; }
-  bool ThumbView(int16_t) override { return view_.thumbView; }
   void ZoomDocument(int16_t doc, int32_t percent) override {
     log_.push_back("ZoomDocument " + std::to_string(doc) + " " + std::to_string(percent));
   }
@@ -86,6 +85,17 @@ class OneDocument final : public testing::NullPageCommandDocuments {
 
  private:
   std::vector<std::string>& log_;
+};
+
+class OneDocumentFacts final : public modes_test::NullStateFacts {
+ public:
+  OneDocumentFacts(OneDocument& document, RecordingView& view) : document_(document), view_(view) {}
+  bool IsDisplayingText(int16_t doc) override { return doc == 1 && document_.kind == 2; }
+  bool IsDisplayingPicture(int16_t doc) override { return doc == 1 && document_.kind == 1; }
+  bool ThumbView(int16_t) override { return view_.thumbView; }
+
+ private:
+  OneDocument& document_;
   RecordingView& view_;
 };
 
@@ -111,10 +121,11 @@ class RecordingFrame final : public PageCommandFrame {
 
 class PageCommandsTest : public app::testing::CommandTest {
  protected:
-  PageCommandsTest() { AddPageViewCommands(commands, view, documents, frame); }
+  PageCommandsTest() { AddPageViewCommands(commands, view, {documents, facts}, frame); }
 
   RecordingView view{log};
-  OneDocument documents{log, view};
+  OneDocument documents{log};
+  OneDocumentFacts facts{documents, view};
   RecordingFrame frame{log};
   zt::forms::DialogScript script;
 };
