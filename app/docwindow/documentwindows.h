@@ -20,6 +20,7 @@
 #include "app/docwindow/windowlookup.h"
 #include "app/options/optionsports.h"
 #include "app/reading/audioexport/audiocommands.h"
+#include "app/scanocr/scancommands.h"
 #include "app/zones/zonecommands.h"
 
 class frmChildDoc;
@@ -92,6 +93,7 @@ class TagWindows final : public WindowLookup {
 class DocumentWindows final : public FrameDocuments,
                               public zones::ZoneCommandDocuments,
                               public audioexport::AudioCommandDocuments,
+                              public captureModule::ScanCommandDocuments,
                               public Options::OptionsWindows {
  public:
   // Both outlive this object; frame may be null (windows show on their own).

@@ -1,15 +1,19 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/docwindow/scanwindows.h"
 
+#include <string>
+
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowlookup.h"
+#include "app/frameface/messagebox.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "platform/core/errors.h"
+#include "platform/core/notices.h"
 
 namespace docwindow {
 
@@ -40,8 +44,19 @@ OCR::PageMarks ScanWindows::ShownPageMarks(int16_t doc) {
   return m;
 }
 
+bool ScanWindows::PreserveInfoRescan(int16_t doc) {
+  app::Dialogs& dialogs = windows_.Table().Ports().Dialogs();
+  return OCR::PreserveInfoRescan(ShownPageMarks(doc), [&dialogs](const std::string& text,
+                                                                  const std::string& hint) {
+    std::string prompt = hint;
+    return dialogs.ZNDLBox(text, &prompt, zt::mb::kYesNo, zt::mb::kQuestion) == zt::mb::kAnswerYes;
+  });
+}
+
 void ScanWindows::ReRecognizeCurrentPage(int16_t doc) {
   if (frmChildDoc* w = lookup_.WindowOfTag(doc)) w->ReRecognizeCurrentPage();
 }
+
+void ScanWindows::DeleteCurrentPage() { fileModule::DeleteCurrentPage(windows_.Table(), false); }
 
 }  // namespace docwindow

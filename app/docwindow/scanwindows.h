@@ -4,19 +4,20 @@
 
 // The document windows as scanning uses them: a new picture document in
 // a window shown, whether any window shows a picture, a document closed
-// when it is open, the marks a rescan would lose, and a page recognised
-// again.  A tag with no window is left alone.  UI thread only.
+// when it is open, the marks a rescan would lose, and the page commands'
+// pages.  A tag with no window is left alone.  UI thread only.
 
 #include <cstdint>
 
 #include "app/scanocr/pagewarnings.h"
+#include "app/scanocr/scancommands.h"
 
 namespace docwindow {
 
 class DocumentWindows;
 class WindowLookup;
 
-class ScanWindows {
+class ScanWindows final : public captureModule::ScanPageWindows {
  public:
   // Both outlive this object.
   ScanWindows(DocumentWindows& windows, WindowLookup& lookup)
@@ -34,7 +35,9 @@ class ScanWindows {
   // marks written into it first) and the document's bookmarks; none
   // without a shown page.
   OCR::PageMarks ShownPageMarks(int16_t doc);
-  void ReRecognizeCurrentPage(int16_t doc);
+  bool PreserveInfoRescan(int16_t doc) override;
+  void ReRecognizeCurrentPage(int16_t doc) override;
+  void DeleteCurrentPage() override;
 
  private:
   DocumentWindows& windows_;

@@ -13,6 +13,7 @@ namespace app {
 class Documents;
 class Modes;
 }
+#include "app/scanocr/scancommands.h"
 #include "platform/core/eventloop.h"
 
 namespace OCR {
@@ -31,7 +32,7 @@ struct TwoPageState {
 // The program's two-page scanning, one per run: its values and the timer
 // that splits a recognised scan.  Made by the program's recognition, which
 // hands it to scanning and to its queue's host.
-class TwoPageScan {
+class TwoPageScan final : public captureModule::ScanTwoPage {
  public:
   // documents: the open-documents table whose pages a split replaces;
   // queue: the page queue whose last document a split cuts; it may be made
@@ -40,11 +41,12 @@ class TwoPageScan {
   TwoPageScan(app::Documents& documents, const OCR::PageQueue& queue)
       : docs_(documents), queue_(queue) {}
   // Stops a split still waiting: its tick must not come after.
-  ~TwoPageScan();
+  ~TwoPageScan() override;
   TwoPageScan(const TwoPageScan&) = delete;
   TwoPageScan& operator=(const TwoPageScan&) = delete;
 
   TwoPageState state;
+  bool TwoPageMode() const override { return state.mode; }
 
   // Arms the 1 ms one-shot timerTwoPage, whose tick runs SplitScan on the
   // document the queue read last; the modes outlive the timer.

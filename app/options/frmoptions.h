@@ -96,6 +96,7 @@ class frmOptions : public zt::forms::Form {
   Options::OptionsWindows& Windows() { return ports_.windows; }
   Options::OptionsPages& Pages() { return ports_.pages; }
   Options::OptionsOcr& Ocr() { return ports_.ocr; }
+  Options::OptionsScanner& Scanner() { return ports_.scanner; }
   Options::OptionsPane& PaneObject(int16_t pane) { return *panes_[pane - 1]; }
   template <typename T>
   T& PaneAs(int16_t pane) { return static_cast<T&>(PaneObject(pane)); }

@@ -83,18 +83,25 @@ class OptionsPorts {
   // started.
   virtual bool OpenWebPage(const std::string& address) = 0;
 
-  // The Scanning pane, the scanner's side.
+  // The Scanning pane: two-page scanning on, and each new scan shown as
+  // it comes in.
   virtual bool TwoPageMode() = 0;
   virtual bool ShowNewScans() = 0;
   virtual void SetShowNewScans(bool on) = 0;
-  // Dynamic thresholding, read again from and stored to the settings.
+};
+
+// The scanner, as the Scanning pane sets it: dynamic thresholding, read
+// again from and stored to the settings; its own options dialog shown
+// when scanning (noSave: not stored); its default brightness and the
+// control's brightness, -1000..1000.
+class OptionsScanner {
+ public:
+  virtual ~OptionsScanner() = default;
   virtual bool LoadBlockThreshold() = 0;
   virtual void SetBlockThreshold(bool on) = 0;
-  // The scanner's own options dialog: shown when scanning (stored).
-  virtual bool ScannerDialogSetting() = 0;
-  virtual void SetScannerDialog(bool show) = 0;
-  virtual int16_t ScannerDefaultBrightness() = 0;
-  // The scanner control's brightness, -1000..1000.
+  virtual bool GetScannerTWAINUISetting() const = 0;
+  virtual void ShowScannerTWAINUI(bool show, bool noSave) = 0;
+  virtual int16_t ScannerDefaultBrightness() const = 0;
   virtual void SetScannerBrightness(int16_t brightness) = 0;
 };
 
@@ -264,6 +271,7 @@ struct OptionsPortSet {
   OptionsWindows& windows;
   OptionsPages& pages;
   OptionsOcr& ocr;
+  OptionsScanner& scanner;
 };
 
 // The Reading pane's speech test as the speech events see it: whether it

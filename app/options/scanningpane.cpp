@@ -197,7 +197,7 @@ ScanningPane::ScanningPane(frmOptions& form, Frame& frame)
   cmdDefaultBrightness.GotFocus = [this] { f_.SayOption("Default scanner brightness"); };
   cmdDefaultBrightness.Click = [this] {
     f_.cmdOptionsApply.SetEnabled(true);
-    v.brightness = f_.Ports().ScannerDefaultBrightness();
+    v.brightness = f_.Scanner().ScannerDefaultBrightness();
     const int position = BrightnessToSlider(v.brightness);
     const bool loading = f_.bLoading;
     f_.bLoading = true;
@@ -299,8 +299,8 @@ void ScanningPane::Init() {
     v.engine = s.OCREngineCode;
     v.language = app::ScanLanguageName;
     v.languageFollows = s.ScanLanguageFollowsReadingLanguage;
-    v.blockThreshold = ports.LoadBlockThreshold();
-    v.twainUI = ports.ScannerDialogSetting();
+    v.blockThreshold = f_.Scanner().LoadBlockThreshold();
+    v.twainUI = f_.Scanner().GetScannerTWAINUISetting();
   });
   zt::Guard("InitScanningTab", [&] {
     chkWhiteOnBlack.SetVisible(f_.Ocr().OcrEngineAvailable(0));
@@ -460,7 +460,7 @@ void ScanningPane::Save() {
   step(kSaveBrightness, [&] { store(s.SaveScanBrightness, v.saveBrightness, "SaveScanBrightness"); });
   step(kBrightness, [&] {
     s.ScanBrightness = v.brightness;
-    ports.SetScannerBrightness(v.brightness);
+    f_.Scanner().SetScannerBrightness(v.brightness);
     if (s.SaveScanBrightness) prefs.SaveToPrefFile(ScanKey(), "ScanBrightness", std::to_string(v.brightness));
   });
   step(kBatch, [&] {
@@ -468,7 +468,7 @@ void ScanningPane::Save() {
     prefs.SaveToPrefFile(ScanKey(), "BatchModeInterval", std::to_string(v.batchInterval));
   });
   step(kLanguage, [&] { f_.Ocr().ChangeScanLanguage(v.language); });
-  step(kBlockThreshold, [&] { ports.SetBlockThreshold(v.blockThreshold); });
+  step(kBlockThreshold, [&] { f_.Scanner().SetBlockThreshold(v.blockThreshold); });
   step(kEngine, [&] { f_.Ocr().SelectOcrEngine(v.engine, true); });
   step(kOrientation, [&] {
     s.PageOrientationCode = v.orientation;
@@ -487,7 +487,7 @@ void ScanningPane::Save() {
     }
     prefs.SaveToPrefFile(ScanKey(), "PageOrientationCode", std::to_string(v.orientation));
   });
-  step(kTwainUI, [&] { ports.SetScannerDialog(v.twainUI); });
+  step(kTwainUI, [&] { f_.Scanner().ShowScannerTWAINUI(v.twainUI, false); });
   step(kFollows, [&] {
     store(s.ScanLanguageFollowsReadingLanguage, v.languageFollows, "ScanLanguageFollowsReadingLanguage");
   });

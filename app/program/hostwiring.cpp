@@ -17,14 +17,15 @@
 #include "app/pageview/frmhighlightdisplay.h"
 #include "app/prediction/predictionface.h"
 #include "app/program/scanwiring.h"
+#include "app/scanocr/capture.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 
 namespace program {
 
 void ProgramHost::SetScanningState(bool on) { modes_.SetScanningState(on); }
-void ProgramHost::NextScan(int32_t docTag) { scanning_.ContinueScanRun(static_cast<int16_t>(docTag)); }
-void ProgramHost::BatchModeEnded() { scanning_.BatchModeEnded(); }
+void ProgramHost::NextScan(int32_t docTag) { scanning_.Capture().ContinueScanRun(static_cast<int16_t>(docTag)); }
+void ProgramHost::BatchModeEnded() { scanning_.Capture().BatchModeEnded(); }
 void ProgramHost::EnableFeederCommands() {
   const bool can = modes_.CanScan();
   modes_.EnableTool(app::CommandId::mnuUseADF, can);
@@ -46,7 +47,7 @@ bool ProgramHost::ADFReady() { return scanning_.ADFReady(); }
 bool ProgramHost::PagesArriving(int32_t docTag) {
   return DocumentOpen(docTag) && docs_.Ports().IsDocInFileQueue(static_cast<int16_t>(docTag));
 }
-bool ProgramHost::DuplexOn() { return scanning_.DuplexMode(); }
+bool ProgramHost::DuplexOn() { return scanning_.Capture().DuplexMode(); }
 bool ProgramHost::StartReading() {
   reading_.Engine().StartReading();
   return reading_.Engine().IsReading();

@@ -15,6 +15,7 @@
 #include "app/pageview/windowpart.h"
 #include "app/program/linkwiring.h"
 #include "app/program/scanwiring.h"
+#include "app/scanocr/capture.h"
 #include "app/program/underlyingwiring.h"
 #include "app/program/vocabularywiring.h"
 #include "app/spelling/spellcheck.h"
@@ -135,7 +136,7 @@ void ProgramKeys::DoHighlight(int16_t doc) {
 }
 
 // The scan hot key starts a new scan, as the new-scan command does.
-void ProgramKeys::ScanCommand(bool, bool) { scanning_.ScanCommand(-1, -1); }
+void ProgramKeys::ScanCommand(bool, bool) { scanning_.Capture().ScanCommand(-1, -1); }
 
 void ProgramKeys::ExtractAndReadCommand(bool useSetting) { d_->link.ExtractAndReadCommand(useSetting); }
 

@@ -24,6 +24,7 @@
 #include "app/program/onlinewiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
+#include "app/scanocr/capture.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/textwindowswiring.h"
 #include "app/program/toolbarswiring.h"
@@ -56,9 +57,9 @@ ProgramStateFacts::ProgramStateFacts(const ModeParts& parts, app::Documents& doc
     : DocumentStateFacts(parts.pageView.Windows(), documents), p_(parts) {}
 
 bool ProgramStateFacts::TwoPageScanPending() { return p_.scanning.TwoPageScanPending(); }
-bool ProgramStateFacts::ColorScanningOn() { return p_.scanning.ColorScanning(); }
+bool ProgramStateFacts::ColorScanningOn() { return p_.scanning.Capture().ColorScanning(); }
 bool ProgramStateFacts::ScannerOwnDialogInUse() { return p_.scanning.ScannerOwnDialogInUse(); }
-bool ProgramStateFacts::BatchModeOn() { return p_.scanning.BatchMode(); }
+bool ProgramStateFacts::BatchModeOn() { return p_.scanning.Capture().BatchMode(); }
 bool ProgramStateFacts::BrowserAttached() { return mainframe::BrowserAddOnMode; }
 bool ProgramStateFacts::SilentReadingOn() { return app::SilentReading; }
 bool ProgramStateFacts::ChangeUserAllowed() { return varModule::ChangeUserAllowed(); }

@@ -14,6 +14,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/ocrglue/twopage.h"
 #include "app/options/optionscommands.h"
 #include "app/options/optionswindow.h"
 #include "app/pageview/pageviewinstall.h"
@@ -21,7 +22,6 @@
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frmhighlightdisplay.h"
 #include "app/program/predictionwiring.h"
-#include "app/program/scanwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/texttoolswiring.h"
 #include "app/reading/engine/programreading.h"
@@ -69,7 +69,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   Impl(app::Documents& table, pageview::ProgramPageView& pv, mainframe::FrameSide& s,
        Reading::ProgramReading& rd, docwindow::DocumentWindows& w, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
-       ProgramPrediction& p, ProgramScanning& sc, ocrglue::ProgramOcr& o, Options::OptionsWeb& wb,
+       ProgramPrediction& p, Options::OptionsScanner& sc, ocrglue::ProgramOcr& o, Options::OptionsWeb& wb,
        ProgramTextTools& tt, pageview::MagnifierWindow& m, app::Modes& md, app::UserPorts& u,
        PrefFileModule::PrefFiles& pf, Extraction::FrameExtraction* x)
       : docs(table),
@@ -80,14 +80,14 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         voices(v),
         spelling(sp),
         prediction(p),
-        scanning(sc),
+        ocr(o),
         textTools(tt),
         magnifier(m),
         modes(md),
         users(u),
         prefs(pf),
         extraction(x),
-        window{{*this, v, wb, s, s.Bars(), t, r, v.Engine(), v.VoiceSpeechPorts(), w, pv, o}} {}
+        window{{*this, v, wb, s, s.Bars(), t, r, v.Engine(), v.VoiceSpeechPorts(), w, pv, o, sc}} {}
 
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   app::Dialogs& Dialogs() override { return docs.Ports().Dialogs(); }
@@ -121,16 +121,9 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void SetReadLanguage(int32_t language) override { modes.SetReadLanguage(language); }
   bool OpenWebPage(const std::string& address) override { return zt::shell::OpenWebAddress(address).Started(); }
 
-  // The Scanning pane, the scanner's side.
-  bool TwoPageMode() override { return scanning.TwoPageMode(); }
+  bool TwoPageMode() override { return ocr.TwoPage().state.mode; }
   bool ShowNewScans() override { return docs.settings.displayNewScans; }
   void SetShowNewScans(bool on) override { docs.settings.displayNewScans = on; }
-  bool LoadBlockThreshold() override { return scanning.LoadBlockThreshold(); }
-  void SetBlockThreshold(bool on) override { scanning.SetBlockThreshold(on); }
-  bool ScannerDialogSetting() override { return scanning.GetScannerTWAINUISetting(); }
-  void SetScannerDialog(bool show) override { scanning.ShowScannerTWAINUI(show, false); }
-  int16_t ScannerDefaultBrightness() override { return scanning.DefaultScanBrightness(); }
-  void SetScannerBrightness(int16_t brightness) override { scanning.SetScannerBrightness(brightness); }
 
   app::Documents& docs;
   mainframe::FrameSide& side;
@@ -140,7 +133,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   vocalonModule::ProgramVoices& voices;
   ProgramSpelling& spelling;
   ProgramPrediction& prediction;
-  ProgramScanning& scanning;
+  ocrglue::ProgramOcr& ocr;
   ProgramTextTools& textTools;
   pageview::MagnifierWindow& magnifier;
   app::Modes& modes;
@@ -156,12 +149,12 @@ ProgramOptions::ProgramOptions(
     Reading::ProgramReading& reading, docwindow::DocumentWindows& windows,
     Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
     vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
-    ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
+    Options::OptionsScanner& scanner, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
     ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
     app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
     Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(docs, pageView, side, reading, windows, toolbars, recentFiles,
-                                voices, spelling, prediction, scanning, ocr, web, textTools,
+                                voices, spelling, prediction, scanner, ocr, web, textTools,
                                 magnifier, modes, users, prefs, extraction)) {}
 
 ProgramOptions::~ProgramOptions() = default;

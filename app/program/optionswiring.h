@@ -5,8 +5,8 @@
 // The Options dialog of the program: it opens over the frame and asks each
 // neighbour that answers a port of it (the frame and its bars, the
 // toolbars, the recent files, the voices, the windows, the page view,
-// recognition, the web link) directly; the rest (spelling, prediction,
-// the scanner, the text tools, the magnifier, the modes) through the
+// recognition, the web link, the scanner) directly; the rest (spelling,
+// prediction, the text tools, the magnifier, the modes) through the
 // program's own port.
 
 #include <memory>
@@ -55,7 +55,6 @@ namespace program {
 
 class ProgramSpelling;
 class ProgramPrediction;
-class ProgramScanning;
 class ProgramTextTools;
 
 class ProgramOptions final : public Options::FrameOptions {
@@ -68,7 +67,7 @@ class ProgramOptions final : public Options::FrameOptions {
                  docwindow::DocumentWindows& windows, Toolbars::ToolbarsFace& toolbars,
                  QuickPicks::QuickPickList& recentFiles, vocalonModule::ProgramVoices& voices,
                  ProgramSpelling& spelling, ProgramPrediction& prediction,
-                 ProgramScanning& scanning, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
+                 Options::OptionsScanner& scanner, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
                  ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
                  Extraction::FrameExtraction* extraction = nullptr);

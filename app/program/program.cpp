@@ -113,6 +113,7 @@
 #include "app/reading/voices/voices.h"
 #include "app/reading/voices/speechcontrol.h"
 #include "app/reading/voices/voicechoice.h"
+#include "app/scanocr/capture.h"
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
@@ -197,7 +198,7 @@ struct Program {
                  network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
                  prefs),
         options(documents, pageView, side, reading, windows, toolbars.Face(),
-                toolbars.RecentFiles(), voices, spelling, prediction, scanning, ocr, link,
+                toolbars.RecentFiles(), voices, spelling, prediction, scanning.Capture(), ocr, link,
                 textTools, magnifier, modes, users, prefs, &extraction),
         frameNeighbours{windows, frameView,         reading.Face(),        voices,
                         modes,   settingsFollowUps, settingsAnswers,       usageLog,
@@ -325,7 +326,7 @@ struct Program {
       height = zt::forms::Runtime::ScreenHeightTwips();
     }
     int CaretBlinkMs() override { return zt::forms::Runtime::CaretBlinkMs(); }
-    void SetTwoPageMode(bool on) override { p_.scanning.SetTwoPageMode(on); }
+    void SetTwoPageMode(bool on) override { p_.scanning.Capture().SetTwoPageMode(on); }
     void InitSpellCheckEnglishDialect() override { p_.spelling.InitEnglishDialect(); }
     Program& p_;
   };
@@ -389,7 +390,7 @@ struct Program {
     bool ValidTextColorNumber(int16_t number) override { return TextBoxModule::ValidTextColorNumber(number); }
     // Without the recognition control (before the frame loads) no engine is.
     bool ExperVisionAvailable() override { return ocrglue::EngineAvailable(p_.ocr.Control(), 0); }
-    int16_t ScannerDefaultBrightness() override { return p_.scanning.DefaultScanBrightness(); }
+    int16_t ScannerDefaultBrightness() override { return p_.scanning.Capture().ScannerDefaultBrightness(); }
     int16_t LanguageVoice(int32_t language) override {
       return Language::GetLanguageVoice(language, p_.voices.Languages(), p_.prefs);
     }
@@ -421,8 +422,8 @@ struct Program {
     void SetWindowStateBeforeReadTheWeb(int16_t state) override {
       mainframe::WindowStateBeforeReadTheWeb = state;
     }
-    void LoadBlockThreshold() override { p_.scanning.LoadBlockThreshold(); }
-    void LoadScannerTWAINUISetting() override { p_.scanning.LoadScannerTWAINUISetting(); }
+    void LoadBlockThreshold() override { p_.scanning.Capture().LoadBlockThreshold(); }
+    void LoadScannerTWAINUISetting() override { p_.scanning.Capture().LoadScannerTWAINUISetting(); }
     void ChangeScanLanguage(const std::string& name) override { p_.ocr.ChangeScanLanguage(name); }
     void SetIllegibleCharacter(const std::string& text) override { p_.ocr.SetIllegibleCharacter(text); }
     void LoadSpeakTypingSettings(varModule::SettingsWrites& writes) override {
@@ -566,7 +567,7 @@ struct Program {
     }
     // Two-page scanning refuses multi-page TIFFs; the model's settings
     // (large message boxes, the encryption chosen last) are the user's own.
-    bool TwoPageMode() override { return p_.scanning.TwoPageMode(); }
+    bool TwoPageMode() override { return p_.ocr.TwoPage().TwoPageMode(); }
     void SetTwoPageSplitDone(bool done) override { p_.ocr.TwoPage().state.splitDone = done; }
     void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(p_.dialogs); }
     void DoNextCommandLineOperation() override {
@@ -666,7 +667,7 @@ struct Program {
     void StartCaretBlink() override { p_.host.StartCaretBlink(); }
     void HideFindBar() override { p_.side.HideFindBar(); }
     void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
-    void CloseFindObject() override { p_.highlights.CloseFindObject(); }
+    void CloseFindObject() override { p_.highlights.Highlights().CloseFindObject(); }
     Program& p_;
   };
   WindowFrame windowFrame{*this};
@@ -804,7 +805,7 @@ struct Program {
   ProgramDocProps docProps{side, voices, toolbars.Module(), modes, documents, feedback, prefs};
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.Highlights(), corrections,
-                               spelling.Check(), highlights};
+                               spelling.Check(), highlights.Highlights()};
   ProgramSearchCommands searchCommands{side, windows};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
   ProgramExtraction extractionPorts{pageView.Site(), windows,      windowNeighbours,

@@ -36,8 +36,6 @@
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
-#include "app/scanocr/pagewarnings.h"
-#include "app/scanocr/scandialogs.h"
 #include "app/scanocr/scanocrports.h"
 #include "app/scanocr/scanoptimize.h"
 #include "app/textedit/textboxmodule.h"
@@ -314,23 +312,6 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   PrefFileModule::PrefFiles& prefs_;
 };
 
-bool AskYesNo(app::Dialogs& dialogs, const std::string& text, const std::string& hint) {
-  std::string prompt = hint;
-  return dialogs.ZNDLBox(text, &prompt, zt::mb::kYesNo, zt::mb::kQuestion) == zt::mb::kAnswerYes;
-}
-
-// What scanning's commands ask of the document windows.
-class CommandDocuments final : public captureModule::ScanCommandDocuments {
- public:
-  explicit CommandDocuments(docwindow::FrameDocuments& documents) : documents_(documents) {}
-  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
-  int32_t CurrentPageNumber(int16_t doc) override { return documents_.CurrentPageNumber(doc); }
-  bool IsDisplayingPicture(int16_t doc) override { return documents_.IsDisplayingPicture(doc); }
-
- private:
-  docwindow::FrameDocuments& documents_;
-};
-
 }  // namespace
 
 struct ProgramScanning::Impl final : docwindow::WindowLookup {
@@ -360,7 +341,6 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
   OptimizerPorts optimizerPorts;
   captureModule::ScanOptimizer optimizer{optimizerPorts};
   ocrglue::TwoPageScan& twoPage;
-  std::unique_ptr<CommandDocuments> commandDocuments;
 };
 
 ProgramScanning::ProgramScanning(app::Documents& docs, ProgramControls& controls,
@@ -375,9 +355,9 @@ ProgramScanning::ProgramScanning(app::Documents& docs, ProgramControls& controls
 ProgramScanning::~ProgramScanning() = default;
 
 void ProgramScanning::AddCommands(app::CommandRegistry& commands,
-                                  docwindow::FrameDocuments& documents) {
-  d_->commandDocuments = std::make_unique<CommandDocuments>(documents);
-  captureModule::AddScanCommands(commands, *this, *d_->commandDocuments, d_->modes);
+                                  captureModule::ScanCommandDocuments& documents) {
+  captureModule::AddScanCommands(
+      commands, {d_->capture, d_->twoPage, d_->optimizer, documents, d_->scanWindows}, d_->modes);
 }
 
 // The start-up has run (found a scanner or not).
@@ -386,68 +366,11 @@ bool ProgramScanning::ScannerStarted() const {
 }
 bool ProgramScanning::ScannerFailed() const { return d_->capture.bScannerFailed; }
 
-bool ProgramScanning::LoadBlockThreshold() { return d_->capture.LoadBlockThreshold(); }
-void ProgramScanning::LoadScannerTWAINUISetting() { d_->capture.LoadScannerTWAINUISetting(); }
-void ProgramScanning::SetBlockThreshold(bool on) { d_->capture.SetBlockThreshold(on); }
-int16_t ProgramScanning::DefaultScanBrightness() const { return d_->capture.DefaultScanBrightness; }
-void ProgramScanning::SetScannerBrightness(int16_t brightness) {
-  d_->capture.SetScannerBrightness(brightness);
-}
+captureModule::Capture& ProgramScanning::Capture() { return d_->capture; }
 bool ProgramScanning::TwoPageScanPending() const { return d_->twoPage.state.pending; }
 bool ProgramScanning::ScannerOwnDialogInUse() const { return d_->capture.bShowTWAINUI; }
 bool ProgramScanning::ADFReady() {
   return d_->capture.bScannerInitialized && d_->ports.Scanner().ADFReady();
-}
-
-void ProgramScanning::ScanCommand(int16_t insertBefore, int16_t replacePage) {
-  d_->capture.ScanCommand(insertBefore, replacePage);
-}
-void ProgramScanning::CancelScanCommand() { d_->capture.CancelScanCommand(); }
-
-bool ProgramScanning::PreserveInfoRescan(int16_t doc) {
-  app::Dialogs& dialogs = d_->table.Ports().Dialogs();
-  return OCR::PreserveInfoRescan(d_->scanWindows.ShownPageMarks(doc),
-                                 [&dialogs](const std::string& text, const std::string& hint) {
-                                   return AskYesNo(dialogs, text, hint);
-                                 });
-}
-
-bool ProgramScanning::ColorScanning() { return d_->capture.bColorScanning; }
-void ProgramScanning::SetColorScanning(bool on) { d_->capture.bColorScanning = on; }
-bool ProgramScanning::TwoPageMode() { return d_->twoPage.state.mode; }
-
-bool ProgramScanning::SetTwoPageMode(bool on) { return d_->capture.SetTwoPageMode(on); }
-bool ProgramScanning::DuplexMode() { return d_->capture.bDuplexMode; }
-bool ProgramScanning::SetDuplexMode(bool on) {
-  d_->capture.SetDuplexMode(on);
-  return true;
-}
-bool ProgramScanning::FeederSwitchScanner() { return d_->capture.bIsScanJet8200; }
-bool ProgramScanning::GetScannerTWAINUISetting() { return d_->capture.GetScannerTWAINUISetting(); }
-void ProgramScanning::ShowScannerTWAINUI(bool show, bool noSave) {
-  d_->capture.ShowScannerTWAINUI(show, noSave);
-}
-bool ProgramScanning::BatchMode() { return d_->capture.bBatchMode; }
-void ProgramScanning::SetBatchMode(bool on) { d_->capture.SetBatchMode(on); }
-void ProgramScanning::BatchModeEnded() { d_->capture.BatchModeEnded(); }
-void ProgramScanning::ContinueScanRun(int16_t doc) { d_->capture.ContinueScanRun(doc); }
-
-void ProgramScanning::ShowScannerSelection() {
-  captureModule::frmScannerSelection dialog(d_->capture);
-  app::ModalDialogGuard modal;
-  dialog.Show(true);
-}
-
-void ProgramScanning::ShowScanArea() {
-  captureModule::frmScanArea dialog(d_->capture);
-  app::ModalDialogGuard modal;
-  dialog.Show(true);
-}
-
-void ProgramScanning::ShowScanOptimization() {
-  captureModule::frmScanOptimization dialog(d_->optimizer);
-  app::ModalDialogGuard modal;
-  dialog.Show(true);
 }
 
 bool ProgramScanning::OptimizationRunning() const { return d_->optimizer.Running(); }
@@ -455,13 +378,5 @@ bool ProgramScanning::OpenedByOptimization(int16_t doc) const {
   return d_->optimizer.Running() && doc == d_->optimizer.RunDocument();
 }
 void ProgramScanning::OptimizationPageRecognised() { d_->optimizer.ProcessScanOptimization(); }
-
-void ProgramScanning::ReRecognizeCurrentPage(int16_t doc) {
-  d_->scanWindows.ReRecognizeCurrentPage(doc);
-}
-
-void ProgramScanning::InsertImageFile(int16_t doc) { d_->capture.InsertImageFile(doc); }
-
-void ProgramScanning::DeleteCurrentPage() { fileModule::DeleteCurrentPage(d_->table, false); }
 
 }  // namespace program

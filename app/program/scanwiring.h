@@ -15,6 +15,9 @@
 namespace PrefFileModule {
 class PrefFiles;
 }
+namespace captureModule {
+class Capture;
+}
 namespace app {
 class CommandRegistry;
 class Documents;
@@ -23,8 +26,7 @@ class Modes;
 }  // namespace app
 namespace docwindow {
 class DocumentWindows;
-class FrameDocuments;
-}  // namespace docwindow
+}
 namespace mainframe {
 class FrameSide;
 }
@@ -43,7 +45,7 @@ namespace program {
 class ProgramControls;
 class ProgramNetwork;
 
-class ProgramScanning final : public captureModule::FrameScanning {
+class ProgramScanning final {
  public:
   // All outlive this object; the network is asked only once the program is made.
   ProgramScanning(app::Documents& docs, ProgramControls& controls, app::FrameFace& frame,
@@ -51,13 +53,17 @@ class ProgramScanning final : public captureModule::FrameScanning {
                   Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
                   ProgramNetwork& network, ocrglue::ProgramOcr& ocr, app::Modes& modes,
                   PrefFileModule::PrefFiles& prefs);
-  ~ProgramScanning() override;
+  ~ProgramScanning();
   ProgramScanning(const ProgramScanning&) = delete;
   ProgramScanning& operator=(const ProgramScanning&) = delete;
 
   // Adds scanning's commands to the program's registry over the document
   // windows, which outlive this object.
-  void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents);
+  void AddCommands(app::CommandRegistry& commands, captureModule::ScanCommandDocuments& documents);
+
+  // The scanning module: what its commands and the frame's timers reach,
+  // the Options dialog's scanner, and what the settings load reads again.
+  captureModule::Capture& Capture();
 
   // What the command sets read.
   bool ScannerStarted() const;
@@ -66,45 +72,10 @@ class ProgramScanning final : public captureModule::FrameScanning {
   bool ScannerOwnDialogInUse() const;
   // Paper is left in the document feeder of the scanner in use.
   bool ADFReady();
-  // What the Options dialog's scanning pane reads and sets: dynamic
-  // thresholding (read again from, and stored to, the settings), the
-  // scanner's default brightness and the control's brightness.
-  bool LoadBlockThreshold();
-  void SetBlockThreshold(bool on);
-  // Whether the scanner's own dialog shows, read again from the settings.
-  void LoadScannerTWAINUISetting();
-  int16_t DefaultScanBrightness() const;
-  void SetScannerBrightness(int16_t brightness);
-
-  void ScanCommand(int16_t insertBefore, int16_t replacePage) override;
-  void CancelScanCommand() override;
-  bool PreserveInfoRescan(int16_t doc) override;
-  bool ColorScanning() override;
-  void SetColorScanning(bool on) override;
-  bool TwoPageMode() override;
-  bool SetTwoPageMode(bool on) override;
-  bool DuplexMode() override;
-  bool SetDuplexMode(bool on) override;
-  bool FeederSwitchScanner() override;
-  bool GetScannerTWAINUISetting() override;
-  void ShowScannerTWAINUI(bool show, bool noSave) override;
-  bool BatchMode() override;
-  void SetBatchMode(bool on) override;
-  void ShowScannerSelection() override;
-  void ShowScanArea() override;
-  void ShowScanOptimization() override;
-  // The next sheet of a run into its document: the feeder's, batch
-  // mode's and repeated scanning's timers; and the end of batch mode
-  // ("End Scanning").
-  void ContinueScanRun(int16_t doc);
-  void BatchModeEnded();
   // The scanner optimisation run, as recognition meets it.
   bool OptimizationRunning() const;
   bool OpenedByOptimization(int16_t doc) const;
   void OptimizationPageRecognised();
-  void ReRecognizeCurrentPage(int16_t doc) override;
-  void InsertImageFile(int16_t doc) override;
-  void DeleteCurrentPage() override;
 
  private:
   struct Impl;

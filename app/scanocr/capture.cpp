@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/core/application.h"
 #include "app/core/errorlog.h"
 #include "app/scanocr/filequeue.h"
+#include "app/scanocr/scandialogs.h"
 #include "controls/scanner/binaryfilter.h"
 #include "controls/scanner/capturonctrl.h"
 #include "platform/core/errors.h"
@@ -312,6 +314,18 @@ bool Capture::SetTwoPageMode(bool on) {
 void Capture::SetDuplexMode(bool on) {
   bDuplexMode = on;
   ports_.CheckTool(app::CommandId::mnuDuplex, on);
+}
+
+void Capture::ShowScannerSelection() {
+  frmScannerSelection dialog(*this);
+  app::ModalDialogGuard modal;
+  dialog.Show(true);
+}
+
+void Capture::ShowScanArea() {
+  frmScanArea dialog(*this);
+  app::ModalDialogGuard modal;
+  dialog.Show(true);
 }
 
 void Capture::SetBatchMode(bool on) {

@@ -15,6 +15,8 @@
 #include <string>
 
 #include "app/frameface/commandids.h"
+#include "app/options/optionsports.h"
+#include "app/scanocr/scancommands.h"
 
 namespace app {
 class Dialogs;
@@ -141,18 +143,19 @@ class CapturePorts {
   virtual void ScanFailedDuringOptimization() = 0;
 };
 
-// The scanning module's state and procedures.
-class Capture {
+// The scanning module's state and procedures: what its commands reach,
+// and the Options dialog's scanner.
+class Capture final : public FrameScanning, public Options::OptionsScanner {
  public:
   // ports and files, the queue scanned pages go to, outlive this object.
   Capture(CapturePorts& ports, OCR::FileIntake& files);
-  ~Capture();
+  ~Capture() override;
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;
 
   // Scans into the active page document (a new one when it is not one),
   // before insertBefore or in place of replacePage (-1: neither, append).
-  void ScanCommand(int16_t insertBefore, int16_t replacePage);
+  void ScanCommand(int16_t insertBefore, int16_t replacePage) override;
   void FirstScannerInit();
   // The start-up, unless it has run: a machine without a scanner is asked
   // once, not at every scan; the scanner selection starts it again.
@@ -160,26 +163,34 @@ class Capture {
   void InitScanner();
   bool SCLIsAvailable();
   std::string ActiveScannerKey();
-  void ShowScannerTWAINUI(bool show, bool noSave);
+  void ShowScannerTWAINUI(bool show, bool noSave) override;
   void LoadScannerTWAINUISetting();
-  bool GetScannerTWAINUISetting() const { return bShowTWAINUI; }
+  bool GetScannerTWAINUISetting() const override { return bShowTWAINUI; }
+  int16_t ScannerDefaultBrightness() const override { return DefaultScanBrightness; }
   // The brightness the user set, into a started scanner; one not yet
   // started takes the setting when it starts.
-  void SetScannerBrightness(int16_t brightness);
-  bool LoadBlockThreshold();
-  void SetBlockThreshold(bool on);
-  void CancelScanCommand();
+  void SetScannerBrightness(int16_t brightness) override;
+  bool LoadBlockThreshold() override;
+  void SetBlockThreshold(bool on) override;
+  void CancelScanCommand() override;
   // Insert Image File: every page of the chosen file goes before the
   // document's current page, in file order; a document without pages
   // opens the file instead.
-  void InsertImageFile(int16_t doc);
+  void InsertImageFile(int16_t doc) override;
   // The two-page mode command: refused, with a message saying why, while
   // scanning in colour, and turning on while new scans are not shown.
-  bool SetTwoPageMode(bool on);
-  void SetDuplexMode(bool on);
+  bool SetTwoPageMode(bool on) override;
+  void SetDuplexMode(bool on) override;
+  bool DuplexMode() const override { return bDuplexMode; }
+  bool FeederSwitchScanner() const override { return bIsScanJet8200; }
+  bool ColorScanning() const override { return bColorScanning; }
+  void SetColorScanning(bool on) override { bColorScanning = on; }
+  bool BatchMode() const override { return bBatchMode; }
+  void ShowScannerSelection() override;
+  void ShowScanArea() override;
   // Batch mode on: the feeder commands go and the count-down runs until
   // batch mode is left.  Off: the count-down window closes.
-  void SetBatchMode(bool on);
+  void SetBatchMode(bool on) override;
   // Batch mode was left: the feeder commands are back when scanning can.
   void BatchModeEnded();
   // The next sheet of a run (the feeder's, batch mode's, repeated

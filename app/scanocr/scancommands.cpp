@@ -66,8 +66,13 @@ void SetColorOrBWScanning(app::Modes& m, bool batchMode) {
   });
 }
 
-void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
-                     ScanCommandDocuments& documents, app::Modes& modes) {
+void AddScanCommands(app::CommandRegistry& commands, const ScanCommandParts& parts,
+                     app::Modes& modes) {
+  FrameScanning& scanning = parts.scanning;
+  ScanTwoPage& twoPage = parts.twoPage;
+  ScanOptimization& optimization = parts.optimization;
+  ScanCommandDocuments& documents = parts.documents;
+  ScanPageWindows& pages = parts.pages;
   app::SpeechPorts& feedback = commands.Speech();
   app::Dialogs& dialogs = commands.Dialogs();
   commands.Add(Cmd::mnuScanNew, [&scanning, &feedback](const app::CommandCall&) {
@@ -78,11 +83,11 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
     Speak(feedback, "Cancelling scanning");
     scanning.CancelScanCommand();
   });
-  commands.Add(Cmd::mnuScanReplacePage, [&scanning, &documents, &modes,
+  commands.Add(Cmd::mnuScanReplacePage, [&scanning, &documents, &pages, &modes,
                                          &feedback](const app::CommandCall&) {
     if (modes.IsScanningState()) return;
     const int16_t t = documents.ActiveDocTag();
-    if (t <= 0 || scanning.PreserveInfoRescan(t)) return;
+    if (t <= 0 || pages.PreserveInfoRescan(t)) return;
     Speak(feedback, "Rescanning page");
     scanning.ScanCommand(-1, static_cast<int16_t>(documents.CurrentPageNumber(t)));
   });
@@ -107,9 +112,9 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
     scanning.InsertImageFile(t);
   });
   commands.Add(Cmd::mnuEditDeletePage,
-               [&scanning](const app::CommandCall&) { scanning.DeleteCurrentPage(); });
-  commands.Add(Cmd::mnuReRecognize, [&scanning, &documents, &dialogs](const app::CommandCall&) {
-    zt::Guard("frmMDI::mnuReRecognize_Click()", [&scanning, &documents, &dialogs] {
+               [&pages](const app::CommandCall&) { pages.DeleteCurrentPage(); });
+  commands.Add(Cmd::mnuReRecognize, [&pages, &documents, &dialogs](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuReRecognize_Click()", [&pages, &documents, &dialogs] {
       const int16_t t = documents.ActiveDocTag();
       if (t < 1 || !documents.IsDisplayingPicture(t)) return;
       std::string prompt = "Press Enter to re recognize the page";
@@ -117,11 +122,12 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
                           "changes you have made in Zone Editor will be lost.",
                           &prompt, zt::mb::kYesNo, zt::mb::kQuestion) != zt::mb::kAnswerYes)
         return;
-      scanning.ReRecognizeCurrentPage(t);
+      pages.ReRecognizeCurrentPage(t);
     });
   });
-  commands.Add(Cmd::mnuUseColor, [&scanning, &modes, &feedback, &dialogs](const app::CommandCall&) {
-    if (scanning.TwoPageMode()) {
+  commands.Add(Cmd::mnuUseColor, [&scanning, &twoPage, &modes, &feedback,
+                                   &dialogs](const app::CommandCall&) {
+    if (twoPage.TwoPageMode()) {
       Inform(dialogs, "Color scanning is not available when using two-page mode.");
       return;
     }
@@ -161,11 +167,11 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
     app::ModalDialogGuard modal;
     zt::Guard("frmMDI::mnuSetScanArea_Click", [&scanning] { scanning.ShowScanArea(); });
   });
-  commands.Add(Cmd::mnuScanOptimization, [&scanning, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuScanOptimization, [&optimization, &feedback](const app::CommandCall&) {
     Speak(feedback, "Showing scanner optimization dialog");
     app::ModalDialogGuard modal;
     zt::Guard("frmMDI::mnuScanOptimization_Click",
-              [&scanning] { scanning.ShowScanOptimization(); });
+              [&optimization] { optimization.ShowScanOptimization(); });
   });
   commands.Add(Cmd::mnuDuplex, [&scanning, &feedback, &dialogs](const app::CommandCall&) {
     const bool current = scanning.DuplexMode();
@@ -181,13 +187,13 @@ void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
           "Double Sided or Single Sided scanning.");
       return;
     }
-    if (scanning.SetDuplexMode(!current))
-      Speak(feedback, !current ? "Double Sided Original mode enabled"
-                     : "Double Sided Original mode disabled");
+    scanning.SetDuplexMode(!current);
+    Speak(feedback, !current ? "Double Sided Original mode enabled"
+                             : "Double Sided Original mode disabled");
     scanning.ShowScannerTWAINUI(scanning.GetScannerTWAINUISetting(), true);
   });
-  commands.Add(Cmd::mnuTwoPageMode, [&scanning, &feedback](const app::CommandCall&) {
-    const bool on = !scanning.TwoPageMode();
+  commands.Add(Cmd::mnuTwoPageMode, [&scanning, &twoPage, &feedback](const app::CommandCall&) {
+    const bool on = !twoPage.TwoPageMode();
     if (!scanning.SetTwoPageMode(on)) return;
     Speak(feedback, on ? "Two page scanning mode enabled" : "Two page scanning mode disabled");
   });

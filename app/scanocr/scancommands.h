@@ -15,7 +15,7 @@ class Modes;
 
 namespace captureModule {
 
-// Scanning, as its commands reach it.
+// The scanning module, as its commands reach it.
 class FrameScanning {
  public:
   virtual ~FrameScanning() = default;
@@ -23,31 +23,49 @@ class FrameScanning {
   // image document when it is none), -1 for an unused page number.
   virtual void ScanCommand(int16_t insertBefore, int16_t replacePage) = 0;
   virtual void CancelScanCommand() = 0;
-  // OCR.PreserveInfoRescan: true when a warning was not answered Yes.
-  virtual bool PreserveInfoRescan(int16_t doc) = 0;
-  virtual bool ColorScanning() = 0;
+  virtual bool ColorScanning() const = 0;
   virtual void SetColorScanning(bool on) = 0;
-  virtual bool TwoPageMode() = 0;
   // False (after its own message) when the mode cannot be used.
   virtual bool SetTwoPageMode(bool on) = 0;
-  virtual bool DuplexMode() = 0;
-  virtual bool SetDuplexMode(bool on) = 0;
+  virtual bool DuplexMode() const = 0;
+  virtual void SetDuplexMode(bool on) = 0;
   // The scanner switches sides on its feeder itself.
-  virtual bool FeederSwitchScanner() = 0;
-  virtual bool GetScannerTWAINUISetting() = 0;
+  virtual bool FeederSwitchScanner() const = 0;
+  virtual bool GetScannerTWAINUISetting() const = 0;
   virtual void ShowScannerTWAINUI(bool show, bool noSave) = 0;
-  virtual bool BatchMode() = 0;
+  virtual bool BatchMode() const = 0;
   virtual void SetBatchMode(bool on) = 0;
   // frmScannerSelection and frmScanArea, modal.
   virtual void ShowScannerSelection() = 0;
   virtual void ShowScanArea() = 0;
-  // frmScanOptimization, modal.
-  virtual void ShowScanOptimization() = 0;
-  // frmChildDoc.ReRecognizeCurrentPage.
-  virtual void ReRecognizeCurrentPage(int16_t doc) = 0;
   // frmMDI.InsertTiff: the pages of an image file before the current page.
   virtual void InsertImageFile(int16_t doc) = 0;
-  // fileModule.DeleteCurrentPage: asks first, refuses the only page.
+};
+
+// Two-page scanning, as recognition keeps it: on or off.
+class ScanTwoPage {
+ public:
+  virtual ~ScanTwoPage() = default;
+  virtual bool TwoPageMode() const = 0;
+};
+
+// The scanner optimisation: frmScanOptimization, modal.
+class ScanOptimization {
+ public:
+  virtual ~ScanOptimization() = default;
+  virtual void ShowScanOptimization() = 0;
+};
+
+// What the page commands ask of the document windows: the rescan's
+// question (OCR.PreserveInfoRescan, true when a warning was not answered
+// Yes), the shown page recognised again (frmChildDoc.ReRecognizeCurrentPage),
+// the current page deleted (fileModule.DeleteCurrentPage: asks first,
+// refuses the only page).
+class ScanPageWindows {
+ public:
+  virtual ~ScanPageWindows() = default;
+  virtual bool PreserveInfoRescan(int16_t doc) = 0;
+  virtual void ReRecognizeCurrentPage(int16_t doc) = 0;
   virtual void DeleteCurrentPage() = 0;
 };
 
@@ -61,10 +79,19 @@ class ScanCommandDocuments {
   virtual bool IsDisplayingPicture(int16_t doc) = 0;
 };
 
-// Adds the procedures; scanning, documents and modes outlive the
-// registry's use of them.
-void AddScanCommands(app::CommandRegistry& commands, FrameScanning& scanning,
-                     ScanCommandDocuments& documents, app::Modes& modes);
+// What the commands reach, each through the object that answers it.
+struct ScanCommandParts {
+  FrameScanning& scanning;
+  ScanTwoPage& twoPage;
+  ScanOptimization& optimization;
+  ScanCommandDocuments& documents;
+  ScanPageWindows& pages;
+};
+
+// Adds the procedures; the parts and modes outlive the registry's use of
+// them.
+void AddScanCommands(app::CommandRegistry& commands, const ScanCommandParts& parts,
+                     app::Modes& modes);
 
 // frmMDI.SetUpScanner: the scan commands of a found scanner, the colour
 // ones when colour scanning is on.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/core/application.h"
 #include "app/core/help.h"
 #include "app/frameface/messagebox.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -471,6 +472,12 @@ void frmScanOptimization::StartTimer(bool switchEngine) {
 
 void frmScanOptimization::StopTimer(bool switchEngine) {
   (switchEngine ? tmrSwitchEngine : tmrScanAgain).SetEnabled(false);
+}
+
+void ScanOptimizer::ShowScanOptimization() {
+  frmScanOptimization dialog(*this);
+  app::ModalDialogGuard modal;
+  dialog.Show(true);
 }
 
 }  // namespace captureModule

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scanocr/scancommands.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
 #include "platform/forms/textcontrols.h"
@@ -86,10 +87,12 @@ struct OptimizationChoice {
   bool brightness = false, thresholding = false, despeckle = false, engine = false;
 };
 
-class ScanOptimizer {
+class ScanOptimizer final : public ScanOptimization {
  public:
   explicit ScanOptimizer(OptimizationPorts& ports) : ports_(ports) {}
   OptimizationPorts& Ports() { return ports_; }
+  // The run's dialog, modal.
+  void ShowScanOptimization() override;
 
   // The dialog's load and its going.
   void Load(OptimizationView& view);

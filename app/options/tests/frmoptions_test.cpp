@@ -51,9 +51,10 @@ using mainframe::BarState;
 struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::OptionsWeb,
                         Options::OptionsFrame, Options::OptionsBars, Options::OptionsToolbars,
                         Options::OptionsRecentFiles, Options::OptionsVoiceTest, app::SpeechPorts,
-                        Options::OptionsWindows, Options::OptionsPages, Options::OptionsOcr {
+                        Options::OptionsWindows, Options::OptionsPages, Options::OptionsOcr,
+                        Options::OptionsScanner {
   operator Options::OptionsPortSet() {
-    return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
+    return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
   }
   std::vector<std::string> said, calls;
   app::Dialogs dialogs;  // standing alone
@@ -207,9 +208,9 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
   void SetShowNewScans(bool on) override { showNewScans = on; }
   bool LoadBlockThreshold() override { return false; }
   void SetBlockThreshold(bool on) override { calls.push_back(on ? "threshold on" : "threshold off"); }
-  bool ScannerDialogSetting() override { return false; }
-  void SetScannerDialog(bool show) override { calls.push_back(show ? "scanner dialog on" : "scanner dialog off"); }
-  int16_t ScannerDefaultBrightness() override { return 0; }
+  bool GetScannerTWAINUISetting() const override { return false; }
+  void ShowScannerTWAINUI(bool show, bool) override { calls.push_back(show ? "scanner dialog on" : "scanner dialog off"); }
+  int16_t ScannerDefaultBrightness() const override { return 0; }
   void SetScannerBrightness(int16_t b) override { calls.push_back("brightness " + std::to_string(b)); }
   bool ocrPagesInUse = false, twoPage = false, showNewScans = true;
 

@@ -306,7 +306,10 @@ std::string TextPdf(int pages) {
 // A PDF named on the command line has its first page drawn while the main
 // window loads, and its open takes that page: the document gets every
 // page with its words.  A program closed while the pages after the first
-// are still being drawn ends cleanly.
+// are still being drawn asks whether to quit, and on a Yes ends cleanly.
+// The window is closed the moment it comes, while the file is surely still
+// queued: an exit left to its timer finds the pages done or not as the
+// machine is busy.
 TEST(FileJoints, APdfNamedOnTheCommandLineOpensWithAllItsPages) {
   const std::string dir = zt::testing::MakeTempDir("pdf");
   const std::string pdf = dir + "/Rivers.pdf";
@@ -329,7 +332,20 @@ TEST(FileJoints, APdfNamedOnTheCommandLineOpensWithAllItsPages) {
       start);
   InWholeProgram(
       [](ProgramRun& run) {
-        ASSERT_TRUE(run.WaitUntil([&] { return run.Documents().ActiveDocTag() > 0; }));
+        app::Documents& docs = run.Documents();
+        ASSERT_TRUE(run.WaitUntil([&] { return docs.ActiveDocTag() > 0; }));
+        // The pages after the first wait for the window's first paint, and
+        // each is drawn on another thread: they are still to come.
+        const int16_t tag = docs.ActiveDocTag();
+        ASSERT_TRUE(run.Recognition().IsDocInFileQueue(tag));
+        run.Script().AnswerMessage(6);  // quit
+        run.Script().AnswerMessage(7);  // the new untitled document is not kept
+        ASSERT_TRUE(run.Frame().Close());  // its close box
+        const auto& asked = run.Script().Messages();
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[0].text.rfind("Recognition in progress.", 0), 0u) << asked[0].text;
+        EXPECT_NE(asked[1].text.find("untitled"), std::string::npos) << asked[1].text;
+        EXPECT_FALSE(docs.IsOpenDocTag(tag));
       },
       start);
 }

@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "app/core/errorlog.h"
@@ -32,6 +33,7 @@
 #include "platform/core/thread.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/timer.h"
 #include "platform/forms/toolbar.h"
 #include "platform/testing/testroots.h"
 #include "platform/testing/treepaths.h"
@@ -213,6 +215,22 @@ const char* const kTestRoots[] = {"ZT_CONFIG_DIR",   "ZT_DATA_DIR",    "ZT_DOCUM
     }
     // What the body changed is not kept.
     for (int i = 0; i < 8; ++i) script.AnswerMessage(7);
+    // A program that stays after its exit (a window kept by the answer to
+    // a question) would run on with nobody at the screen to close it: the
+    // run fails with the question instead, and ends there, its windows
+    // still open.
+    std::function<void()> shutdown = frame.tmrShutdown.Tick;
+    frame.tmrShutdown.Tick = [&frame, &script, shutdown] {
+      shutdown();
+      if (!frame.Loaded()) return;
+      const auto& shown = script.Messages();
+      ADD_FAILURE() << "the program stayed after its exit"
+                    << (shown.empty() ? std::string()
+                                      : ", after \"" + shown.back().text + "\" answered " +
+                                            std::to_string(shown.back().answer));
+      std::fflush(nullptr);
+      ::_exit(1);
+    };
     frame.Dispatcher().ExitCommand();
   };
   std::vector<std::string> args{"zandrel-tessaly"};

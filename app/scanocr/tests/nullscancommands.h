@@ -15,23 +15,35 @@ class NullFrameScanning : public FrameScanning {
  public:
   void ScanCommand(int16_t, int16_t) override {}
   void CancelScanCommand() override {}
-  bool PreserveInfoRescan(int16_t) override { return false; }
-  bool ColorScanning() override { return false; }
+  bool ColorScanning() const override { return false; }
   void SetColorScanning(bool) override {}
-  bool TwoPageMode() override { return false; }
   bool SetTwoPageMode(bool) override { return false; }
-  bool DuplexMode() override { return false; }
-  bool SetDuplexMode(bool) override { return false; }
-  bool FeederSwitchScanner() override { return false; }
-  bool GetScannerTWAINUISetting() override { return false; }
+  bool DuplexMode() const override { return false; }
+  void SetDuplexMode(bool) override {}
+  bool FeederSwitchScanner() const override { return false; }
+  bool GetScannerTWAINUISetting() const override { return false; }
   void ShowScannerTWAINUI(bool, bool) override {}
-  bool BatchMode() override { return false; }
+  bool BatchMode() const override { return false; }
   void SetBatchMode(bool) override {}
   void ShowScannerSelection() override {}
   void ShowScanArea() override {}
-  void ShowScanOptimization() override {}
-  void ReRecognizeCurrentPage(int16_t) override {}
   void InsertImageFile(int16_t) override {}
+};
+
+class NullScanTwoPage : public ScanTwoPage {
+ public:
+  bool TwoPageMode() const override { return false; }
+};
+
+class NullScanOptimization : public ScanOptimization {
+ public:
+  void ShowScanOptimization() override {}
+};
+
+class NullScanPageWindows : public ScanPageWindows {
+ public:
+  bool PreserveInfoRescan(int16_t) override { return false; }
+  void ReRecognizeCurrentPage(int16_t) override {}
   void DeleteCurrentPage() override {}
 };
 

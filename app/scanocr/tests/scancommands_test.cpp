@@ -21,7 +21,10 @@ using Cmd = app::CommandId;
 
 // What scanning was asked, with the modal depth of its dialogs, and the
 // modes it holds.
-class RecordingScanning final : public testing::NullFrameScanning {
+class RecordingScanning final : public testing::NullFrameScanning,
+                                public testing::NullScanTwoPage,
+                                public testing::NullScanOptimization,
+                                public testing::NullScanPageWindows {
  public:
   explicit RecordingScanning(std::vector<std::string>& log) : log_(log) {}
   void ScanCommand(int16_t insert, int16_t replace) override {
@@ -29,20 +32,17 @@ class RecordingScanning final : public testing::NullFrameScanning {
   }
   void CancelScanCommand() override { log_.push_back("CancelScanCommand"); }
   bool PreserveInfoRescan(int16_t) override { return keepPage; }
-  bool ColorScanning() override { return colour; }
+  bool ColorScanning() const override { return colour; }
   void SetColorScanning(bool on) override { colour = on; }
-  bool TwoPageMode() override { return twoPage; }
+  bool TwoPageMode() const override { return twoPage; }
   bool SetTwoPageMode(bool on) override {
     twoPage = on;
     return true;
   }
-  bool DuplexMode() override { return duplex; }
-  bool SetDuplexMode(bool on) override {
-    duplex = on;
-    return true;
-  }
-  bool GetScannerTWAINUISetting() override { return ownDialog; }
-  bool BatchMode() override { return batch; }
+  bool DuplexMode() const override { return duplex; }
+  void SetDuplexMode(bool on) override { duplex = on; }
+  bool GetScannerTWAINUISetting() const override { return ownDialog; }
+  bool BatchMode() const override { return batch; }
   void SetBatchMode(bool on) override { batch = on; }
   void ShowScannerSelection() override { Modal("frmScannerSelection"); }
   void ShowScanArea() override { Modal("frmScanArea"); }
@@ -76,7 +76,9 @@ class PageDocuments final : public testing::NullScanCommandDocuments {
 
 class ScanCommandsTest : public app::testing::CommandTest {
  protected:
-  ScanCommandsTest() { AddScanCommands(commands, scanning, documents, modeState.modes); }
+  ScanCommandsTest() {
+    AddScanCommands(commands, {scanning, scanning, scanning, documents, scanning}, modeState.modes);
+  }
   ~ScanCommandsTest() override { app::State.LastKeyShiftState = 0; }
 
   zt::forms::DialogScript script;
