@@ -26,6 +26,7 @@
 #include "app/reading/text/readingmarks.h"
 #include "app/reading/text/readingtext.h"
 #include "app/spelling/spellingports.h"
+#include "app/textedit/searchface.h"
 
 namespace app {
 class ChildDocData;
@@ -132,13 +133,14 @@ struct PrintedBox {
   bool circle = false;
 };
 
-// The highlights answer the frame's, reading aloud's and the spelling
-// check's questions themselves.
+// The highlights answer the frame's, reading aloud's, the spelling
+// check's and the search's questions themselves.
 class DocumentHighlights final : public FrameHighlights,
                                  public Reading::ReadingAnnotations,
                                  public Reading::HighlighterRuns,
                                  public Reading::LanguageTags,
-                                 public Spelling::SpellingLanguageTags {
+                                 public Spelling::SpellingLanguageTags,
+                                 public TextBoxModule::FindObjectCloser {
  public:
   // voice: null when there are none.  The highlighter's bar takes the
   // pen's button and command checks.
@@ -185,7 +187,7 @@ class DocumentHighlights final : public FrameHighlights,
   // the front when it is open), and closed (with the find and replace
   // window's opening, and a document window's closing).
   void ShowFindObject() override;
-  void CloseFindObject();
+  void CloseFindObject() override;
   bool FindObjectOpen() const;
   // It has the keyboard: its keys are its own.
   bool FindObjectActive() const;

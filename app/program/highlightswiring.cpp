@@ -187,7 +187,8 @@ struct ProgramHighlights::Impl {
 };
 
 ProgramHighlights::ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
-                                     ProgramNotes& notes, app::Modes& modes, TextBoxModule::ReplaceDialogCloser& replace,
+                                     ProgramNotes& notes, app::Modes& modes,
+                                     TextBoxModule::ReplaceDialogCloser& replace,
                                      Vocabulary::FrameVocabulary& vocabulary,
                                      Extraction::FrameExtraction& extraction,
                                      Highlight::VoiceNoteMarks* voiceNotes)
@@ -228,7 +229,6 @@ bool ProgramHighlights::IsFootnoteWindow(int16_t doc) { return d_->highlights.Is
 bool ProgramHighlights::ConfirmRotateLoss(int16_t doc) { return d_->highlights.ConfirmRotateLoss(doc); }
 bool ProgramHighlights::FindObjectOpen() const { return d_->highlights.FindObjectOpen(); }
 bool ProgramHighlights::FindObjectActive() { return d_->highlights.FindObjectActive(); }
-void ProgramHighlights::CloseFindObject() { d_->highlights.CloseFindObject(); }
 bool ProgramHighlights::RefuseIfPageMarked(int16_t doc) { return d_->highlights.RefuseIfPageMarked(doc); }
 bool ProgramHighlights::ConfirmLoseLangTags(int16_t doc) { return d_->highlights.ConfirmLoseLangTags(doc); }
 

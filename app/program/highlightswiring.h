@@ -43,8 +43,7 @@ namespace program {
 
 class ProgramNotes;
 
-class ProgramHighlights final : public docwindow::WindowHighlightPorts,
-                                public TextBoxModule::FindObjectCloser {
+class ProgramHighlights final : public docwindow::WindowHighlightPorts {
  public:
   // docs: the open-documents table; notes: where the
   // Find Object window selects a footnote; modes: the
@@ -54,8 +53,8 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   // a new document; replace: the find and replace window, closed as the
   // Find Object window opens.  All asked once the program is made.
   ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site, ProgramNotes& notes,
-                    app::Modes& modes,
-                    TextBoxModule::ReplaceDialogCloser& replace, Vocabulary::FrameVocabulary& vocabulary,
+                    app::Modes& modes, TextBoxModule::ReplaceDialogCloser& replace,
+                    Vocabulary::FrameVocabulary& vocabulary,
                     Extraction::FrameExtraction& extraction,
                     Highlight::VoiceNoteMarks* voiceNotes = nullptr);
   ~ProgramHighlights() override;
@@ -93,7 +92,6 @@ class ProgramHighlights final : public docwindow::WindowHighlightPorts,
   // The find-object dialog is open.
   bool FindObjectOpen() const;
   bool FindObjectActive() override;
-  void CloseFindObject() override;
 
   // Draws the page's highlight table again (the shapes of the table
   // replace those drawn before).

@@ -710,7 +710,7 @@ struct Program {
     void StartCaretBlink() override { p_.host.StartCaretBlink(); }
     void HideFindBar() override { p_.side.HideFindBar(); }
     void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
-    void CloseFindObject() override { p_.highlights.CloseFindObject(); }
+    void CloseFindObject() override { p_.highlights.Highlights().CloseFindObject(); }
     Program& p_;
   };
   WindowFrame windowFrame{*this};
@@ -850,7 +850,7 @@ struct Program {
   ProgramDocProps docProps{side, voices, toolbars.Module(), modes, documents, feedback, prefs};
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.Highlights(), corrections,
-                               spelling.Check(), highlights};
+                               spelling.Check(), highlights.Highlights()};
   ProgramSearchCommands searchCommands{side, windows};
   ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
   ProgramExtraction extractionPorts{pageView.Site(), windows,      windowNeighbours,
