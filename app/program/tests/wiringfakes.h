@@ -21,7 +21,6 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frameface/frameface.h"
-#include "app/options/optionsports.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
@@ -42,12 +41,6 @@ inline docwindow::DocWindowPortSet WithAnnotationKinds(docwindow::DocWindowPortS
   seams.annotationKinds = Docuvant::MakeAnnotationKinds();
   return seams;
 }
-
-// No Options dialog is open: no speech test runs.
-struct NoSpeechTest : Options::SpeechTest {
-  bool SpeechTestRunning() override { return false; }
-  void SpeechTestReset() override {}
-};
 
 // No find and replace dialog to close.
 struct NullReplaceDialog : TextBoxModule::ReplaceDialogCloser {
