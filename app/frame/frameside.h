@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/model/docwindows.h"
 #include "app/frameface/commandids.h"
 #include "app/online/browserlink/webcommands.h"
 #include "app/online/front/onlinecommands.h"
@@ -48,7 +49,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public Online::OnlineCommandFrame,
                         public browserlink::WebCommandFrame,
                         public Options::OptionsFrame,
-                        public Reading::ReadingCommandPorts {
+                        public Reading::ReadingCommandPorts,
+                        public app::DocFrame {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -88,6 +90,10 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   // (framesidecontrols.cpp)
   void SetStatusText(const std::string& text) override;
   void ClearStatusText() override;
+  // ---- app::DocFrame: the status text painted at once; the command
+  // line's next operation once its pictures are recognised.
+  void PaintStatusText() override;
+  void DoNextCommandLineOperation() override;
   // Around the Options dialog's saves the combo bars' handlers ignore the
   // values being applied (app::ComboUpdateDepth).
   void ProgramUpdates(bool begin) override;

@@ -130,7 +130,6 @@
 #include "outside/richtext/textservices.h"
 #include "platform/core/thread.h"
 #include "platform/forms/runtime.h"
-#include "platform/forms/statusbar.h"
 #include "controls/speech/engines/audiofile/audiofileengine.h"
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/espeakvoices.h"
@@ -160,7 +159,7 @@ struct Program {
                 notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
                 &readingPointers, &voiceNotes.Notes(), &options),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
-        ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
+        ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
             &underlying.Editor(), &feedback, &underlying.Cache()),
         spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
                  highlights.Highlights(), underlying, corrections, textWindows.Windows(),
@@ -453,43 +452,11 @@ struct Program {
     Program& p_;
   };
 
-  // The scanner optimisation as recognition meets it; scanning is made
-  // after recognition.
-  struct ScanOptimizationLink final : ocrglue::ScanOptimizationRun {
-    explicit ScanOptimizationLink(Program& p) : p_(p) {}
-    bool Running() override { return p_.scanning.OptimizationRunning(); }
-    bool OpenedByRun(int16_t doc) override { return p_.scanning.OpenedByOptimization(doc); }
-    void PageRecognised() override { p_.scanning.OptimizationPageRecognised(); }
-    Program& p_;
-  };
-
   // What the documents ask of the program.
   struct ProgramDocPorts final : app::DocPorts {
     explicit ProgramDocPorts(Program& p) : p_(p) {}
-    bool ImageQueueBusy() override { return p_.ocr.QueueBusy(); }
-    bool IsDocInFileQueue(int16_t tag) override { return p_.ocr.IsDocInFileQueue(tag); }
-    OCR::FileIntake* Files() override { return &p_.ocr.Files(); }
-    bool BringInQueuedPages(int16_t tag, int32_t throughPage) override {
-      return p_.ocr.BringInQueuedPages(tag, throughPage);
-    }
-    bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) override {
-      return p_.ocr.ReadCurrentPage(tag, firstDisplay, colourFile);
-    }
-    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
-                       const std::string& colourFile) override {
-      return p_.ocr.ReadAddedPage(tag, page, colourFile);
-    }
     bool RefuseIfPageAnnotated(int16_t tag) override {
       return p_.highlights.Highlights().RefuseIfPageAnnotated(tag);
-    }
-    bool EditorPageChanging(int16_t tag, int32_t toPage) override {
-      if (!p_.zones.PageChanging(tag, toPage)) return false;
-      p_.underlying.Editor().PageChanging(tag);
-      return true;
-    }
-    void EditorPageChanged(int16_t tag) override {
-      p_.zones.PageChanged(tag);
-      p_.underlying.Editor().PageChanged(tag);
     }
     int32_t TextBoxPageCount(int16_t tag) override {
       return p_.textWindows.Windows().TextBoxPageCount(tag);
@@ -503,20 +470,12 @@ struct Program {
     void UpdateTextPageCount(int16_t tag) override {
       p_.textWindows.Windows().UpdateTextPageCount(tag);
     }
-    void SetStateForDocument(int16_t tag, bool force) override {
-      p_.modes.SetStateForDocument(tag, force);
-    }
-    app::ModeProgramPorts& LockFollowUps() override { return p_.modes.TheModeProgramPorts(); }
-    void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(p_.pageView.Site()); }
     void ShowHourglass(bool on) override {
       if (on)
         p_.textWindows.Windows().SetMousePointer(TextBoxModule::kPointerHourglass);
       else
         p_.textWindows.Windows().RestoreMousePointer();
-    }
-    void PaintStatusText() override {
-      if (mainframe::frmMDI* f = p_.side.Frame()) f->sbrStatusBar.Refresh();
     }
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
       return p_.controls.ConvertToRtf(p_.documents, path);
@@ -527,7 +486,6 @@ struct Program {
     void UpgradeColour(int16_t tag) override {
       fileFormats::ConvertV6ColorToV7Color(p_.formats.Ports(), tag);
     }
-    void FitOpenedPage(int16_t tag) override { p_.frameView.FitOpenedPage(tag); }
     int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
       return fileFormats::SaveAsTextFile(p_.formats.Ports(), p_.modes, tag, name);
     }
@@ -565,14 +523,8 @@ struct Program {
       return GetFile::FileDialog(p_.documents, static_cast<int16_t>(mode), filter,
                                  static_cast<int16_t>(index), defaultPath, firstFolder);
     }
-    // Two-page scanning refuses multi-page TIFFs; the model's settings
-    // (large message boxes, the encryption chosen last) are the user's own.
-    bool TwoPageMode() override { return p_.ocr.TwoPage().TwoPageMode(); }
-    void SetTwoPageSplitDone(bool done) override { p_.ocr.TwoPage().state.splitDone = done; }
-    void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(p_.dialogs); }
-    void DoNextCommandLineOperation() override {
-      if (mainframe::frmMDI* frame = p_.side.Frame()) frame->DoNextCommandLineOperation();
-    }
+    // The model's settings (large message boxes, the encryption chosen
+    // last) are the user's own.
     std::string ReadSetting(const std::string& name) override {
       return p_.prefs.GetFromPrefFile(varModule::SettingsKey("User"), name);
     }
@@ -707,10 +659,11 @@ struct Program {
   // to most of the parts below.
   docwindow::WindowState windowState;
   // The open-documents table, handed to every part that walks the open
-  // documents, and what it asks of the program: the parts those reach are
-  // asked only once the program is made.
+  // documents, and what it asks of the program, recognition (with the
+  // editors of recognised pages), the frame, the page view and the modes:
+  // the parts those reach are asked only once the program is made.
   ProgramDocPorts documentServices{*this};
-  app::Documents documents{documentServices};
+  app::Documents documents{{documentServices, ocr, ocr, side, frameView, modes}};
   mainframe::FrameSide side;
   pageview::ProgramPageView pageView;
   // What reading asks of the windows' page view.
@@ -764,7 +717,6 @@ struct Program {
   Reading::ProgramReading reading;
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
-  ScanOptimizationLink scanOptimization{*this};
   docwindow::TagWindows windowTags{documents};
   ocrglue::ZoneEditors zones;
   ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(),
