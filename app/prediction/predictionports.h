@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
 
 namespace ATX45Lib {
@@ -99,8 +100,6 @@ class PredictionFrame {
   // The program's message box: text, spoken prompt, buttons and icon (as
   // zt::mb), silent; the answer (1 OK, 2 Cancel, 6 Yes, 7 No).
   virtual int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) = 0;
-  virtual void CheckTool(app::CommandId id, bool on) = 0;
-  virtual void CheckToolbarButton(int id, bool pressed) = 0;
   // The busy pointer everywhere; whether it shows already.
   virtual bool BusyPointerShown() = 0;
   virtual void ShowBusyPointer() = 0;
@@ -173,8 +172,10 @@ struct PredictionPorts {
   PredictionSpeech* speech = nullptr;
   PredictionSpelling* spelling = nullptr;
   PredictionVocabulary* vocabulary = nullptr;
+  // The check marks of the prediction command and its toolbar button.
+  app::BarTools* bar = nullptr;
 
-  bool Complete() const { return documents && frame && speech && spelling && vocabulary; }
+  bool Complete() const { return documents && frame && speech && spelling && vocabulary && bar; }
 };
 
 }  // namespace WPModule

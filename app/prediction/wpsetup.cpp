@@ -226,8 +226,8 @@ void WordPrediction::SetPhoneticSpelling(bool on, bool activeDocument, bool acti
 void WordPrediction::ToggleWordPrediction() {
   zt::Guard("ToggleWordPrediction", [&] {
     on_ = !on_;
-    Frame().CheckTool(kCommandWordPrediction, on_);
-    Frame().CheckToolbarButton(kToolbarButtonWordPrediction, on_);
+    ports_.bar->CheckTool(kCommandWordPrediction, on_);
+    ports_.bar->CheckToolbarButton(kToolbarButtonWordPrediction, on_);
     if (on_) {
       Frame().LogUserEvent(kEventPredictionOn, "", "");
       Frame().LogServerEvent(kEventPredictionOn, "");

@@ -81,12 +81,11 @@ class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
 class FramePort final : public WPModule::PredictionFrame {
  public:
   FramePort(pageview::PageViewSite& site, app::FrameFace& frame, TextBoxModule::TextWindows& text,
-            app::Modes& modes, const docwindow::DocWindowPorts& windows, app::UserPorts& users,
+            const docwindow::DocWindowPorts& windows, app::UserPorts& users,
             PrefFileModule::PrefFiles& prefs)
       : frame_(frame),
         text_(text),
         site_(site),
-        modes_(modes),
         windows_(windows),
         users_(users),
         prefs_(prefs) {}
@@ -98,10 +97,6 @@ class FramePort final : public WPModule::PredictionFrame {
     return windows_.Documents().Ports().Dialogs().ZNDLBox(
         text, prompt.empty() ? nullptr : &spoken, style & 0x0F,
         icon ? std::optional<int>(icon) : std::nullopt, silent ? 1 : 0, nullptr);
-  }
-  void CheckTool(app::CommandId id, bool on) override { modes_.CheckTool(id, on); }
-  void CheckToolbarButton(int id, bool pressed) override {
-    modes_.CheckToolbarButton(static_cast<int16_t>(id), pressed);
   }
   bool BusyPointerShown() override { return captureModule::IsMouseHourglass(site_); }
   void ShowBusyPointer() override { text_.SetMousePointer(kHourglass); }
@@ -145,7 +140,6 @@ class FramePort final : public WPModule::PredictionFrame {
   app::FrameFace& frame_;
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
-  app::Modes& modes_;
   const docwindow::DocWindowPorts& windows_;
   app::UserPorts& users_;
   PrefFileModule::PrefFiles& prefs_;
@@ -205,10 +199,10 @@ struct ProgramPrediction::Impl final : docwindow::WindowPredictionPorts {
       : site(pv),
         windowPorts(windows),
         documents(windows, windowPorts),
-        framePort(pv, frame, text, modes, windows, users, prefs),
+        framePort(pv, frame, text, windows, users, prefs),
         speech(voices),
         spellingPort(spelling, windows),
-        ports{&documents, &framePort, &speech, &spellingPort, &vocabulary},
+        ports{&documents, &framePort, &speech, &spellingPort, &vocabulary, &modes},
         module(ports, &legacy),
         shown(module, ports) {
     speech.module = &module;

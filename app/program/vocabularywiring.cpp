@@ -97,23 +97,6 @@ class EnginePort final : public Vocabulary::ListEngine {
   ProgramPrediction& prediction_;
 };
 
-// The list entries on the command bar, enabled as the yellow highlighter.
-class MenusPort final : public Vocabulary::ListMenus {
- public:
-  explicit MenusPort(app::Modes& modes) : modes_(modes) {}
-  void AddEntry(const std::string& id, const std::string& caption, const std::string& band) override {
-    modes_.AddListEntry(id, caption, band);
-  }
-  void RemoveEntry(const std::string& id) override { modes_.RemoveListEntry(id); }
-  void EnableEntry(const std::string& id, bool enabled) override {
-    modes_.EnableBarTool(id, enabled);
-  }
-  void ShowSeparator(app::CommandId id, bool visible) override { modes_.ShowBarTool(id, visible); }
-
- private:
-  app::Modes& modes_;
-};
-
 class FramePort final : public Vocabulary::VocabularyFrame {
  public:
   // documents: the windows' blocks on a list made from a document.
@@ -247,17 +230,15 @@ struct ProgramVocabulary::Impl final {
       : site(pv),
         prediction(predictionPart),
         engine(predictionPart),
-        menus(modes),
         windowPorts(pv, highlights, windows, extraction),
         documents(windows, windowPorts),
         framePort(pv, predictionPart, spelling, documents, text, voices, windows, users, prefs),
-        lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}),
+        lists(Vocabulary::VocabularyPorts{&registry, &engine, &modes, &framePort, &documents}),
         editing(lists) {}
 
   ProgramPrediction& prediction;
   RegistryPort registry;
   EnginePort engine;
-  MenusPort menus;
   // Each made after what it is handed.
   WindowPorts windowPorts;
   docwindow::VocabularyWindows documents;

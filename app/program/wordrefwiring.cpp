@@ -146,31 +146,6 @@ struct ProgramWordRef::Impl {
     void DeactivateVoiceCommands() override { p_.voices.DeactivateCommandSet(); }
     void RefreshVoiceCommands() override { p_.voices.RefreshASRCommandSet(); }
     void ApplyCommandState(DocTag d) override { p_.modes.SetStateForDocument(d, false); }
-    void AddMenuTool(const std::string& band, app::CommandId id,
-                     const std::string& caption) override {
-      p_.modes.AddMenuTool(band, std::string(app::CommandName(id)), caption);
-    }
-    void RemoveMenuTool(const std::string& band, app::CommandId id) override {
-      p_.modes.RemoveMenuTool(band, std::string(app::CommandName(id)));
-    }
-    void ShowTool(app::CommandId id, bool visible) override { p_.modes.ShowTool(id, visible); }
-    void EnableTool(app::CommandId id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
-    void AddMenuEntry(const std::string& band, const std::string& id,
-                      const std::string& caption) override {
-      p_.modes.AddMenuTool(band, id, caption);
-    }
-    void RemoveMenuEntry(const std::string& band, const std::string& id) override {
-      p_.modes.RemoveMenuTool(band, id);
-    }
-    void ShowEntry(const std::string& id, bool visible) override {
-      p_.modes.ShowAddedTool(id, visible);
-    }
-    void EnableEntry(const std::string& id, bool enabled) override {
-      p_.modes.EnableAddedTool(id, enabled);
-    }
-    void CheckEntry(const std::string& id, bool checked) override {
-      p_.modes.CheckAddedTool(id, checked);
-    }
     // One pass of the window events; Escape, pressed anywhere in the main
     // window meanwhile, stops a running picture look-up.
     void LetEventsRun() override {
@@ -275,7 +250,7 @@ struct ProgramWordRef::Impl {
   LexicalModule::DefinitionReading definitionReading{speech, store};
   DocumentsReading documentsReading{*this};
   LexicalModule::DictionaryPageReading pageReading{definitionReading, documentsReading};
-  LexicalModule::WordReference reference{windows, frame, speech, store};
+  LexicalModule::WordReference reference{windows, frame, modes, speech, store};
   CommandPorts commandPorts{*this};
 };
 

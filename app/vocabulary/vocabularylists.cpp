@@ -85,7 +85,7 @@ std::string VocabularyLists::WordChoice(const std::string& word, const std::stri
   });
 }
 VocabularyDocuments& VocabularyLists::Documents() { return *ports_.documents; }
-ListMenus& VocabularyLists::Menus() { return *ports_.menus; }
+app::BarTools& VocabularyLists::Menus() { return *ports_.menus; }
 
 const VocabularyListInfo* VocabularyLists::Find(const std::string& name) const {
   for (const VocabularyListInfo& l : loaded_) {
@@ -137,17 +137,17 @@ void VocabularyLists::loadList(const VocabularyListInfo& record, bool menusOnly)
 
 void VocabularyLists::AddMenuEntry(const std::string& id, const std::string& name, const char* band,
                                    app::CommandId separator) {
-  Menus().AddEntry(id, name, band);
-  Menus().ShowSeparator(separator, true);
+  Menus().AddListEntry(id, name, band);
+  Menus().ShowBarTool(separator, true);
 }
 
 void VocabularyLists::removeListMenus() {
   for (const VocabularyListInfo& l : loaded_) {
-    if (l.highMenu) Menus().RemoveEntry(kHighlightPrefix + l.name);
-    if (l.search) Menus().RemoveEntry(kSearchPrefix + l.name);
+    if (l.highMenu) Menus().RemoveListEntry(kHighlightPrefix + l.name);
+    if (l.search) Menus().RemoveListEntry(kSearchPrefix + l.name);
   }
-  Menus().ShowSeparator(kHighlightSeparator, false);
-  Menus().ShowSeparator(kFindSeparator, false);
+  Menus().ShowBarTool(kHighlightSeparator, false);
+  Menus().ShowBarTool(kFindSeparator, false);
 }
 
 void VocabularyLists::VLUnloadAll() {
@@ -165,10 +165,10 @@ void VocabularyLists::DropAll() {
 
 void VocabularyLists::VLEnableHighlightMenu(bool enable) {
   for (const VocabularyListInfo& l : loaded_) {
-    if (l.highMenu) Menus().EnableEntry(kHighlightPrefix + l.name, enable);
+    if (l.highMenu) Menus().EnableBarTool(kHighlightPrefix + l.name, enable);
   }
   for (const VocabularyListInfo& l : loaded_) {
-    if (l.search) Menus().EnableEntry(kSearchPrefix + l.name, enable);
+    if (l.search) Menus().EnableBarTool(kSearchPrefix + l.name, enable);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
 
 namespace ATX45Lib {
@@ -43,20 +44,6 @@ class ListEngine {
   // Prediction forgets the words typed before: the next prediction starts
   // afresh.
   virtual void ClearWordContext() = 0;
-};
-
-// The Find and Highlight menu entries of the lists on the command bar.  An
-// entry is added for each list as it is loaded, so the id the list gives
-// it names it; the separator above the entries is the catalogue's.
-class ListMenus {
- public:
-  virtual ~ListMenus() = default;
-  // A command with the caption on the band ("Highlight Menu", "Find
-  // Menu"), enabled as the yellow highlighter is.
-  virtual void AddEntry(const std::string& id, const std::string& caption, const std::string& band) = 0;
-  virtual void RemoveEntry(const std::string& id) = 0;
-  virtual void EnableEntry(const std::string& id, bool enabled) = 0;
-  virtual void ShowSeparator(app::CommandId separator, bool visible) = 0;
 };
 
 // The folders the list files live in, with no trailing separator.
@@ -177,7 +164,11 @@ class VocabularyDocuments {
 struct VocabularyPorts {
   RegistryStore* registry = nullptr;
   ListEngine* engine = nullptr;
-  ListMenus* menus = nullptr;
+  // The list entries of the command bar's Highlight and Find menus,
+  // enabled as the yellow highlighter is: an entry is added for each list
+  // as it is loaded, so the id the list gives it names it; the separator
+  // above the entries is the catalogue's.
+  app::BarTools* menus = nullptr;
   VocabularyFrame* frame = nullptr;
   VocabularyDocuments* documents = nullptr;
 };

@@ -142,6 +142,7 @@ class Lookup {
 
   LookupWindows& Windows() const { return ports_.windows; }
   LookupFrame& Frame() const { return ports_.frame; }
+  app::BarTools& Bar() const { return ports_.bar; }
   LookupSpeech& Speech() const { return ports_.speech; }
   LookupStore& Store() const { return ports_.store; }
 

@@ -8,9 +8,10 @@
 
 namespace LexicalModule {
 
-WordReference::WordReference(LookupWindows& windows, LookupFrame& frame, LookupSpeech& speech,
+WordReference::WordReference(LookupWindows& windows, LookupFrame& frame, app::BarTools& bar,
+                LookupSpeech& speech,
                              LookupStore& store)
-    : ports_{windows, frame, speech, store} {}
+    : ports_{windows, frame, bar, speech, store} {}
 
 WordReference::~WordReference() = default;
 

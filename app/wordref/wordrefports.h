@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
 
 namespace PrefFileModule {
@@ -114,22 +115,6 @@ class LookupFrame {
   virtual void RefreshVoiceCommands() = 0;
   // Re-applies the command state for a window (0: none) after a dialog.
   virtual void ApplyCommandState(DocTag) = 0;
-  // The command bar's tools and menu bands: the catalogue's (the picture
-  // dictionaries' sub-menu, its separators and Setup) by their typed ids;
-  // the entries of the dictionaries, which are added as the lists are read
-  // ("mnuDictChoice" and "mnuPictDictChoice_" with a position), by the
-  // bar's own ids.
-  virtual void AddMenuTool(const std::string& band, app::CommandId id,
-                           const std::string& caption) = 0;
-  virtual void RemoveMenuTool(const std::string& band, app::CommandId id) = 0;
-  virtual void ShowTool(app::CommandId id, bool visible) = 0;
-  virtual void EnableTool(app::CommandId id, bool enabled) = 0;
-  virtual void AddMenuEntry(const std::string& band, const std::string& id,
-                            const std::string& caption) = 0;
-  virtual void RemoveMenuEntry(const std::string& band, const std::string& id) = 0;
-  virtual void ShowEntry(const std::string& id, bool visible) = 0;
-  virtual void EnableEntry(const std::string& id, bool enabled) = 0;
-  virtual void CheckEntry(const std::string& id, bool checked) = 0;
   // One pass of the window events, so Escape can reach a long search;
   // guarded against re-entry by the frame.
   virtual void LetEventsRun() = 0;
@@ -219,6 +204,11 @@ class LookupStore {
 struct WordRefPorts {
   LookupWindows& windows;
   LookupFrame& frame;
+  // The command bar's tools and menu bands: the catalogue's (the picture
+  // dictionaries' sub-menu, its separators and Setup) and the entries of
+  // the dictionaries, which are added as the lists are read
+  // ("mnuDictChoice" and "mnuPictDictChoice_" with a position).
+  app::BarTools& bar;
   LookupSpeech& speech;
   LookupStore& store;
   // The dictionary control (dictionaries 0 to 9) and the lexical control

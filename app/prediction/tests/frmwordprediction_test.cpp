@@ -142,7 +142,8 @@ struct Window : ::testing::Test {
   FakeDocuments docs;
   FakeFrame frame;
   testing::FakeSpelling spelling;
-  PredictionPorts ports{&docs, &frame, &speech, &spelling, &lists};
+  app::testing::NullBarTools bar;
+  PredictionPorts ports{&docs, &frame, &speech, &spelling, &lists, &bar};
   WordPrediction module{ports};
   frmWordPrediction window{module, ports};
 };

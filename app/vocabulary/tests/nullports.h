@@ -12,17 +12,12 @@
 
 #include "app/vocabulary/frmvocabularylists.h"
 #include "app/vocabulary/vocabularyface.h"
+#include "app/frameface/tests/nullbartools.h"
 #include "app/vocabulary/vocabularyports.h"
 
 namespace Vocabulary::testing {
 
-class NullListMenus : public ListMenus {
- public:
-  void AddEntry(const std::string&, const std::string&, const std::string&) override {}
-  void RemoveEntry(const std::string&) override {}
-  void EnableEntry(const std::string&, bool) override {}
-  void ShowSeparator(app::CommandId, bool) override {}
-};
+using NullListMenus = app::testing::NullBarTools;
 
 class NullVocabularyFrame : public VocabularyFrame {
  public:

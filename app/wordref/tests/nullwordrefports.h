@@ -63,15 +63,6 @@ class NullLookupFrame : public LexicalModule::LookupFrame {
   void DeactivateVoiceCommands() override {}
   void RefreshVoiceCommands() override {}
   void ApplyCommandState(LexicalModule::DocTag) override {}
-  void AddMenuTool(const std::string&, app::CommandId, const std::string&) override {}
-  void RemoveMenuTool(const std::string&, app::CommandId) override {}
-  void ShowTool(app::CommandId, bool) override {}
-  void EnableTool(app::CommandId, bool) override {}
-  void AddMenuEntry(const std::string&, const std::string&, const std::string&) override {}
-  void RemoveMenuEntry(const std::string&, const std::string&) override {}
-  void ShowEntry(const std::string&, bool) override {}
-  void EnableEntry(const std::string&, bool) override {}
-  void CheckEntry(const std::string&, bool) override {}
   void LetEventsRun() override {}
   void ShowSpellingDialog() override {}
   bool OpenAddress(const std::string&) override { return false; }
