@@ -16,6 +16,7 @@
 
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/voice.h"
 
 namespace ATX45Lib {
 class TextDocument;
@@ -122,15 +123,6 @@ class PredictionFrame {
   virtual void DoEvents() = 0;
 };
 
-// The speech services.
-class PredictionSpeech {
- public:
-  virtual ~PredictionSpeech() = default;
-  // Speaks on a voice of the reading language.
-  virtual void SpeakText(const std::string& text) = 0;
-  virtual void ShutUpAll() = 0;
-};
-
 // The spelling services.
 class PredictionSpelling {
  public:
@@ -169,7 +161,10 @@ class PredictionVocabulary {
 struct PredictionPorts {
   PredictionDocuments* documents = nullptr;
   PredictionFrame* frame = nullptr;
-  PredictionSpeech* speech = nullptr;
+  // The voice: the window's words and typed words on a voice of the
+  // reading language; the window's own speech as
+  // app::Speaker::WordPrediction, whose end goes to no one.
+  app::Voice* speech = nullptr;
   PredictionSpelling* spelling = nullptr;
   PredictionVocabulary* vocabulary = nullptr;
   // The check marks of the prediction command and its toolbar button.

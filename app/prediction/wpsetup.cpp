@@ -42,7 +42,7 @@ FORESELLibCtl::Predictor& WordPrediction::WordPredictor2() { return *day_; }
 
 PredictionDocuments& WordPrediction::Docs() { return *ports_.documents; }
 PredictionFrame& WordPrediction::Frame() { return *ports_.frame; }
-PredictionSpeech& WordPrediction::Speech() { return *ports_.speech; }
+app::Voice& WordPrediction::Speech() { return *ports_.speech; }
 PredictionSpelling& WordPrediction::Spelling() { return *ports_.spelling; }
 PredictionVocabulary& WordPrediction::Vocabulary() { return *ports_.vocabulary; }
 

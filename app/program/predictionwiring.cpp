@@ -51,8 +51,6 @@ namespace program {
 namespace {
 
 constexpr int16_t kHourglass = 11;
-// The reading language, however it is set (the top bit of a language id).
-constexpr int32_t kReadingLanguage = 0x8000;
 
 frmChildDoc* Win(app::Documents& docs, int16_t doc) {
   return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
@@ -145,26 +143,6 @@ class FramePort final : public WPModule::PredictionFrame {
   PrefFileModule::PrefFiles& prefs_;
 };
 
-class SpeechPort final : public WPModule::PredictionSpeech {
- public:
-  explicit SpeechPort(vocalonModule::Voices& voices) : voices_(voices) {}
-  WPModule::WordPrediction* module = nullptr;
-  void SpeakText(const std::string& text) override {
-    // A word the window speaks: its end of speech goes to no one.
-    app::Speaker who = app::Speaker::Reading;
-    if (module && module->WPIsSpeaking) {
-      module->WPIsSpeaking = false;
-      who = app::Speaker::WordPrediction;
-    }
-    voices_.SwitchSpeakerLanguage(kReadingLanguage);
-    voices_.SpeakText(text, who);
-  }
-  void ShutUpAll() override { voices_.ShutUpAll(); }
-
- private:
-  vocalonModule::Voices& voices_;
-};
-
 class SpellingPort final : public WPModule::PredictionSpelling {
  public:
   SpellingPort(ProgramSpelling& spelling, const docwindow::DocWindowPorts& windows)
@@ -200,13 +178,10 @@ struct ProgramPrediction::Impl final : docwindow::WindowPredictionPorts {
         windowPorts(windows),
         documents(windows, windowPorts),
         framePort(pv, frame, text, windows, users, prefs),
-        speech(voices),
         spellingPort(spelling, windows),
-        ports{&documents, &framePort, &speech, &spellingPort, &vocabulary, &modes},
+        ports{&documents, &framePort, &voices, &spellingPort, &vocabulary, &modes},
         module(ports, &legacy),
-        shown(module, ports) {
-    speech.module = &module;
-  }
+        shown(module, ports) {}
 
   bool WordPredictionOn() override { return module.WordPredictionOn(); }
   void WPClearDialog(int16_t firstBox) override { shown.ClearWindow(firstBox); }
@@ -229,7 +204,6 @@ struct ProgramPrediction::Impl final : docwindow::WindowPredictionPorts {
   WindowPorts windowPorts;
   docwindow::PredictionDocWindows documents;
   FramePort framePort;
-  SpeechPort speech;
   SpellingPort spellingPort;
   WPModule::PredictionPorts ports;
   WPModule::JetDatabaseReader legacy;

@@ -64,8 +64,6 @@ namespace program {
 namespace {
 
 constexpr int16_t kHourglass = 11;
-// The reading language, however it is set (the top bit of a language id).
-constexpr int32_t kReadingLanguage = 0x8000;
 
 std::string WithoutFinalSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -102,14 +100,13 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   // documents: the windows' blocks on a list made from a document.
   FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction, ProgramSpelling& spelling,
             docwindow::VocabularyWindows& documents, TextBoxModule::TextWindows& text,
-            vocalonModule::Voices& voices, const docwindow::DocWindowPorts& windows, app::UserPorts& users,
+            const docwindow::DocWindowPorts& windows, app::UserPorts& users,
             PrefFileModule::PrefFiles& prefs)
       : prediction_(prediction),
         spelling_(spelling),
         documents_(documents),
         text_(text),
         site_(site),
-        voices_(voices),
         windows_(windows),
         users_(users),
         prefs_(prefs) {}
@@ -154,14 +151,6 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   bool HidePredictionWindow() override { return prediction_.HideWindowWhileOn(); }
   void ShowPredictionWindow() override { prediction_.ShowWindowWhileOn(); }
-  // The dialog's speech and its end are its own, not reading's.
-  void SpeakMarked(const std::string& text) override {
-    voices_.SwitchSpeakerLanguage(kReadingLanguage);
-    voices_.Speak(text, app::Speaker::VocabularySearch);
-  }
-  void ShutUpAll() override { voices_.ShutUpAll(); }
-  std::string GetSpelledText(const std::string& word) override { return voices_.GetSpelledText(word); }
-  bool IsDECtalkVoice() override { return voices_.IsDECtalkVoice(); }
   bool ShiftWasDown() override { return (app::State.LastKeyShiftState & 1) != 0; }
   void SpellCheckInit() override { spelling_.Check().SpellCheckInit(); }
   bool IsWordCorrect(const std::string& word) override { return spelling_.Check().IsWordCorrect(word); }
@@ -173,7 +162,6 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   docwindow::VocabularyWindows& documents_;
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
-  vocalonModule::Voices& voices_;
   const docwindow::DocWindowPorts& windows_;
   app::UserPorts& users_;
   PrefFileModule::PrefFiles& prefs_;
@@ -232,8 +220,8 @@ struct ProgramVocabulary::Impl final {
         engine(predictionPart),
         windowPorts(pv, highlights, windows, extraction),
         documents(windows, windowPorts),
-        framePort(pv, predictionPart, spelling, documents, text, voices, windows, users, prefs),
-        lists(Vocabulary::VocabularyPorts{&registry, &engine, &modes, &framePort, &documents}),
+        framePort(pv, predictionPart, spelling, documents, text, windows, users, prefs),
+        lists(Vocabulary::VocabularyPorts{&registry, &engine, &modes, &framePort, &documents, &voices}),
         editing(lists) {}
 
   ProgramPrediction& prediction;

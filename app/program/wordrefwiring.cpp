@@ -170,25 +170,16 @@ struct ProgramWordRef::Impl {
     bool running_ = false;
   };
 
-  // ---- the voice and reading aloud ---------------------------------------------------
+  // ---- reading aloud, the speech settings and the windows' feedback -----------------
   class Speech final : public LexicalModule::LookupSpeech {
    public:
     explicit Speech(Impl& p) : p_(p) {}
     void StopReadingIfActive() override { p_.reading.StopReadingIfActive(); }
     int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
     int32_t InterfaceLanguage() override { return app::InterfaceLanguageId; }
-    void ShutUpAll() override { p_.spoken.ShutUpAll(); }
-    void Speak(const std::string& text) override { p_.spoken.Speak(text); }
     void SpeakButtonName(const std::string& text) override { p_.feedback.SpeakButtonName(text); }
-    void SwitchSpeakerLanguage(int32_t language) override { p_.spoken.SwitchSpeakerLanguage(language); }
     bool SilentReading() override { return app::SilentReading; }
     int32_t VolumeSetting() override { return app::Settings.Volume; }
-    void SetVolume(int32_t percent) override { p_.spoken.SetVolume(percent); }
-    std::string ActiveVoiceProductName() override { return p_.spoken.GetActiveVoiceProductName(); }
-    int32_t ActiveVoiceLanguage() override { return p_.spoken.GetActiveVoiceLanguage(); }
-    bool VoiceSupportsPhoTag() override { return p_.spoken.VoiceSupportsPhoTag(); }
-    void SpeakSyllables(const std::string& text) override { p_.spoken.Speak(text, app::Speaker::Syllables); }
-    void SpeakPage(const std::string& text) override { p_.spoken.Speak(text, app::Speaker::DictionaryPage); }
 
    private:
     Impl& p_;
@@ -247,10 +238,10 @@ struct ProgramWordRef::Impl {
   docwindow::WordRefWindows windows{documents, windowNeighbours, store, windowPorts};
   Frame frame{*this};
   Speech speech{*this};
-  LexicalModule::DefinitionReading definitionReading{speech, store};
+  LexicalModule::DefinitionReading definitionReading{speech, spoken, store};
   DocumentsReading documentsReading{*this};
   LexicalModule::DictionaryPageReading pageReading{definitionReading, documentsReading};
-  LexicalModule::WordReference reference{windows, frame, modes, speech, store};
+  LexicalModule::WordReference reference{windows, frame, modes, speech, spoken, store};
   CommandPorts commandPorts{*this};
 };
 

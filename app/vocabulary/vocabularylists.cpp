@@ -20,7 +20,7 @@ constexpr const char* kStudySkills = "StudySkills";
 
 // The registry of complete ports; a missing neighbour is error 5.
 RegistryStore& Required(const VocabularyPorts& p) {
-  if (!p.registry || !p.engine || !p.menus || !p.frame || !p.documents)
+  if (!p.registry || !p.engine || !p.menus || !p.frame || !p.documents || !p.voice)
     zt::Raise(zt::errnum::kInvalidCall, "VocabularyLists: a neighbour is missing from its ports");
   return *p.registry;
 }
@@ -67,6 +67,7 @@ VocabularyLists::VocabularyLists(VocabularyPorts ports) : ports_(ports), registr
 
 FORESELLibCtl::Predictor& VocabularyLists::Engine() { return ports_.engine->Engine(); }
 VocabularyFrame& VocabularyLists::Frame() { return *ports_.frame; }
+app::Voice& VocabularyLists::Voice() { return *ports_.voice; }
 
 void VocabularyLists::SetOpenSearchDialog(frmVocabularySearch* dialog, frmVocabularySearch* was) {
   if (was == nullptr || openSearch_ == was) openSearch_ = dialog;

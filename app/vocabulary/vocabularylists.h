@@ -79,6 +79,7 @@ class VocabularyLists final : public WPModule::PredictionVocabulary, public app:
   VocabularyPorts& Ports() { return ports_; }
   FORESELLibCtl::Predictor& Engine();
   VocabularyFrame& Frame();
+  app::Voice& Voice();
   VocabularyDocuments& Documents();
 
  private:

@@ -13,6 +13,7 @@
 
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/voice.h"
 
 namespace ATX45Lib {
 class TextDocument;
@@ -85,17 +86,6 @@ class VocabularyFrame {
   // it again in front.
   virtual bool HidePredictionWindow() = 0;
   virtual void ShowPredictionWindow() = 0;
-  // Speaks a text with its marks as they stand on the voice of the
-  // reading language; stops all speech.
-  virtual void SpeakMarked(const std::string& text) = 0;
-  // The marks and end of a text SpeakMarked spoke come back to the open
-  // dialog (VocabularyLists::Bookmark), which follows them while
-  // it speaks.
-  virtual void ShutUpAll() = 0;
-  // The active voice's letter-by-letter form of a word; whether that voice
-  // is a DECtalk voice.
-  virtual std::string GetSpelledText(const std::string& word) = 0;
-  virtual bool IsDECtalkVoice() = 0;
   // The Shift key was down at the last key press (bit 1).
   virtual bool ShiftWasDown() = 0;
   // The spelling engine of the reading language; a word it fails on
@@ -171,6 +161,11 @@ struct VocabularyPorts {
   app::BarTools* menus = nullptr;
   VocabularyFrame* frame = nullptr;
   VocabularyDocuments* documents = nullptr;
+  // The voice the Vocabulary dialog speaks with: a text with its marks as
+  // they stand, as app::Speaker::VocabularySearch, whose marks and end
+  // come back to the open dialog (VocabularyLists::Bookmark), which
+  // follows them while it speaks.
+  app::Voice* voice = nullptr;
 };
 
 }  // namespace Vocabulary

@@ -9,9 +9,9 @@
 namespace LexicalModule {
 
 WordReference::WordReference(LookupWindows& windows, LookupFrame& frame, app::BarTools& bar,
-                LookupSpeech& speech,
+                LookupSpeech& speech, app::Voice& voice,
                              LookupStore& store)
-    : ports_{windows, frame, bar, speech, store} {}
+    : ports_{windows, frame, bar, speech, voice, store} {}
 
 WordReference::~WordReference() = default;
 

@@ -23,7 +23,7 @@ class WordReference final : public FrameWordRef, public app::SpeechListener {
  public:
   // The ports outlive this object.
   WordReference(LookupWindows& windows, LookupFrame& frame, app::BarTools& bar,
-                LookupSpeech& speech,
+                LookupSpeech& speech, app::Voice& voice,
                 LookupStore& store);
   ~WordReference() override;
   WordReference(const WordReference&) = delete;

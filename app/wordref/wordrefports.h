@@ -16,6 +16,7 @@
 
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/voice.h"
 
 namespace PrefFileModule {
 class PendingWrites;
@@ -125,31 +126,18 @@ class LookupFrame {
   virtual bool OpenAddress(const std::string& url) = 0;
 };
 
-// The speaking voice and the reading engine.
+// Reading aloud as the look-up sees it: the reading engine, the reading
+// and interface languages, the speech settings and the windows' spoken
+// feedback.
 class LookupSpeech {
  public:
   virtual ~LookupSpeech() = default;
   virtual void StopReadingIfActive() = 0;
   virtual int32_t ReadingLanguage() = 0;
   virtual int32_t InterfaceLanguage() = 0;
-  virtual void ShutUpAll() = 0;
-  // Text in the speech tag language, as it stands (callers escape).
-  virtual void Speak(const std::string& text) = 0;
   virtual void SpeakButtonName(const std::string& text) = 0;
-  virtual void SwitchSpeakerLanguage(int32_t language) = 0;
   virtual bool SilentReading() = 0;
   virtual int32_t VolumeSetting() = 0;
-  virtual void SetVolume(int32_t percent) = 0;
-  virtual std::string ActiveVoiceProductName() = 0;
-  virtual int32_t ActiveVoiceLanguage() = 0;
-  virtual bool VoiceSupportsPhoTag() = 0;
-  // Speaks a text of the syllables dialog as Speak does; its marks and
-  // its end come back to the dialog (Lookup::SyllabBookmark), not to
-  // reading.
-  virtual void SpeakSyllables(const std::string& text) = 0;
-  // Speaks a piece of a dictionary page read aloud as Speak does; its
-  // marks and its end come back to the page's reading, not to reading.
-  virtual void SpeakPage(const std::string& text) = 0;
 };
 
 struct AvailableDictionary {
@@ -210,6 +198,12 @@ struct WordRefPorts {
   // ("mnuDictChoice" and "mnuPictDictChoice_" with a position).
   app::BarTools& bar;
   LookupSpeech& speech;
+  // The voice the dialogs speak with: the syllables dialog's texts as
+  // app::Speaker::Syllables, whose marks and end come back to the dialog
+  // (Lookup::SyllabBookmark), a dictionary page's pieces as
+  // app::Speaker::DictionaryPage, whose marks and end come back to the
+  // page's reading; neither to reading.
+  app::Voice& voice;
   LookupStore& store;
   // The dictionary control (dictionaries 0 to 9) and the lexical control
   // (10 and above); null: those look-ups find no data.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/frameface/tests/nullbartools.h"
+#include "app/frameface/tests/nullvoice.h"
 #include "app/prediction/predictionports.h"
 
 namespace WPModule::testing {
@@ -64,11 +65,7 @@ class NullPredictionFrame : public PredictionFrame {
   void DoEvents() override {}
 };
 
-class NullPredictionSpeech : public PredictionSpeech {
- public:
-  void SpeakText(const std::string&) override {}
-  void ShutUpAll() override {}
-};
+using NullPredictionSpeech = app::testing::NullVoice;
 
 class NullPredictionSpelling : public PredictionSpelling {
  public:

@@ -111,7 +111,10 @@ class RecordingFrame final : public NullVocabularyFrame {
     return s;
   }
   bool IsDECtalkVoice() override { return dectalk; }
-  void SpeakMarked(const std::string& text) override { spoken.push_back(text); }
+  bool Speak(const std::string& text, app::Speaker) override {
+    spoken.push_back(text);
+    return true;
+  }
   void ShutUpAll() override { ++stops; }
   std::vector<std::string> messages, errors, usage, status, said, spoken;
   bool dectalk = false;

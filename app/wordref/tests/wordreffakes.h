@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/frameface/tests/nullbartools.h"
+#include "app/frameface/tests/nullvoice.h"
 #include "app/wordref/lexicallookup.h"
 #include "app/wordref/tests/nullwordrefports.h"
 #include "outside/lexical/glossane.h"
@@ -141,24 +142,27 @@ class FakeFrame : public NullLookupFrame, public app::testing::NullBarTools {
   std::function<void()> onEvents;
 };
 
-class FakeSpeech : public NullLookupSpeech {
+// Reading aloud and the voice.
+class FakeSpeech : public NullLookupSpeech, public app::testing::NullVoice {
  public:
   int32_t ReadingLanguage() override { return readingLanguage; }
   int32_t InterfaceLanguage() override { return interfaceLanguage; }
   void ShutUpAll() override { ++shutUps; }
-  void Speak(const std::string& text) override { spoken.push_back(text); }
-  void SwitchSpeakerLanguage(int32_t language) override { switches.push_back(language); }
+  bool Speak(const std::string& text, app::Speaker who) override {
+    spoken.push_back(text);
+    if (who == app::Speaker::Syllables) ++syllablesTexts;
+    return true;
+  }
+  bool SwitchSpeakerLanguage(int32_t language) override {
+    switches.push_back(language);
+    return true;
+  }
   bool SilentReading() override { return silent; }
   void SetVolume(int32_t percent) override { volumes.push_back(percent); }
-  std::string ActiveVoiceProductName() override { return productName; }
-  int32_t ActiveVoiceLanguage() override { return voiceLanguage; }
+  std::string GetActiveVoiceProductName() override { return productName; }
+  int32_t GetActiveVoiceLanguage() override { return voiceLanguage; }
   bool VoiceSupportsPhoTag() override { return phoTag; }
   void StopReadingIfActive() override { ++readingStops; }
-  void SpeakSyllables(const std::string& text) override {
-    spoken.push_back(text);
-    ++syllablesTexts;
-  }
-  void SpeakPage(const std::string& text) override { spoken.push_back(text); }
 
   int syllablesTexts = 0;  // of spoken, those of the syllables dialog
   int32_t readingLanguage = 9, interfaceLanguage = 9, voiceLanguage = 1033;
