@@ -10,9 +10,12 @@
 // its WordPrediction and windows and hands it to the frame.  UI thread
 // only.
 
+#include "app/frameface/modalneighbours.h"
+
 namespace WPModule {
 
-class FramePrediction {
+// Its window out of a dialog's way comes from app::PredictionWindowSwitch.
+class FramePrediction : public app::PredictionWindowSwitch {
  public:
   virtual ~FramePrediction() = default;
   virtual void ToggleWordPrediction() = 0;
@@ -26,10 +29,6 @@ class FramePrediction {
   virtual void ShowListManager() = 0;
   // Switches prediction off and lets its databases and window go.
   virtual void UnloadWordPrediction() = 0;
-  // While prediction is on, its window is hidden while a dialog stands in
-  // its place and shown on top again after; whether it was on.
-  virtual bool HideWindowWhileOn() = 0;
-  virtual void ShowWindowWhileOn() = 0;
 };
 
 }  // namespace WPModule

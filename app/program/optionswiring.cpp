@@ -39,32 +39,6 @@
 #include "platform/shell/launch.h"
 
 namespace program {
-namespace {
-
-// Reading, the prediction window, the frame and the windows, as the
-// Options command asks them.
-class CommandPorts final : public Options::OptionsCommandPorts {
- public:
-  CommandPorts(mainframe::FrameSide& side, Reading::FrameReading& reading,
-               WPModule::FramePrediction& prediction, docwindow::FrameDocuments& documents)
-      : side_(side), reading_(reading), prediction_(prediction), documents_(documents) {}
-  bool IsReading() override { return reading_.IsReading(); }
-  void StopReading() override { reading_.StopReading(); }
-  bool HidePredictionWindowWhileOn() override { return prediction_.HideWindowWhileOn(); }
-  void ShowPredictionWindowWhileOn() override { prediction_.ShowWindowWhileOn(); }
-  zt::forms::Form* Frame() override { return side_.Frame(); }
-  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
-  void FocusDocument(int16_t doc) override { documents_.FocusDocument(doc); }
-
- private:
-  mainframe::FrameSide& side_;
-  Reading::FrameReading& reading_;
-  WPModule::FramePrediction& prediction_;
-  docwindow::FrameDocuments& documents_;
-};
-
-}  // namespace
-
 struct ProgramOptions::Impl final : Options::OptionsPorts {
   Impl(app::Documents& table, pageview::ProgramPageView& pv, mainframe::FrameSide& s,
        Reading::ProgramReading& rd, docwindow::DocumentWindows& w, Toolbars::ToolbarsFace& t,
@@ -140,7 +114,6 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   app::UserPorts& users;
   PrefFileModule::PrefFiles& prefs;
   Extraction::FrameExtraction* extraction;
-  std::unique_ptr<CommandPorts> commandPorts;
   Options::OptionsWindow window;
 };
 
@@ -166,9 +139,9 @@ bool ProgramOptions::SpeechTestRunning() { return d_->window.SpeechTestRunning()
 void ProgramOptions::SpeechTestReset() { d_->window.SpeechTestReset(); }
 
 void ProgramOptions::AddCommands(app::CommandRegistry& commands) {
-  d_->commandPorts = std::make_unique<CommandPorts>(
-      d_->side, d_->reading.Face(), d_->prediction.Face(), d_->windows);
-  Options::AddOptionsCommands(commands, *this, *d_->commandPorts, d_->magnifier);
+  Options::AddOptionsCommands(commands, *this,
+                              {d_->reading.Face(), d_->prediction.Face(), d_->windows, d_->side},
+                              d_->magnifier);
 }
 
 }  // namespace program
