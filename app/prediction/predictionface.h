@@ -14,8 +14,16 @@
 
 namespace WPModule {
 
+// "Edit Word Prediction Dictionary", modal, as the frame and the Options
+// dialog open it.
+class PredictionListManager {
+ public:
+  virtual ~PredictionListManager() = default;
+  virtual void ShowListManager() = 0;
+};
+
 // Its window out of a dialog's way comes from app::PredictionWindowSwitch.
-class FramePrediction : public app::PredictionWindowSwitch {
+class FramePrediction : public app::PredictionWindowSwitch, public PredictionListManager {
  public:
   virtual ~FramePrediction() = default;
   virtual void ToggleWordPrediction() = 0;
@@ -25,8 +33,6 @@ class FramePrediction : public app::PredictionWindowSwitch {
   virtual bool WPInterruptTraining() = 0;
   // The prediction window has the keyboard focus (a word box or Train).
   virtual bool PredictionWindowHasFocus() = 0;
-  // "Edit Word Prediction Dictionary", modal.
-  virtual void ShowListManager() = 0;
   // Switches prediction off and lets its databases and window go.
   virtual void UnloadWordPrediction() = 0;
 };

@@ -52,16 +52,15 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         windows(w),
         toolbars(t),
         voices(v),
-        spelling(sp),
         prediction(p),
         ocr(o),
         textTools(tt),
         magnifier(m),
-        modes(md),
         users(u),
         prefs(pf),
         extraction(x),
-        window{{*this, v, wb, s, s.Bars(), t, r, v.Engine(), v.VoiceSpeechPorts(), w, pv, o, sc}} {}
+        window{{*this, v, wb, s, s.Bars(), t, r, v.Engine(), v.VoiceSpeechPorts(), w, pv, o, sc,
+                sp.Check(), sp.AutoSpell(), sp.Face(), p.Face(), md, md}} {}
 
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   app::Dialogs& Dialogs() override { return docs.Ports().Dialogs(); }
@@ -71,17 +70,10 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void ResetSpeakTypingState() override { textTools.LoadSpeakTypingSettings(); }
   void ApplyVoiceCommandsSetting() override { voices.SettingsFollowUps().ApplyVoiceCommandsSetting(); }
   bool VoiceCommandsAvailable() override { return false; }
-  void EnableTool(app::CommandId id, bool enabled) override { modes.EnableTool(id, enabled); }
   void SetPhoneticSpelling(bool on) override {
     const int16_t doc = windows.ActiveDocTag();
     prediction.Module().SetPhoneticSpelling(on, doc != 0, doc != 0 && windows.IsDisplayingPicture(doc));
   }
-  void ShowPredictionListManager() override { prediction.Face().ShowListManager(); }
-  int16_t EnglishSpellCheckDialect() override { return spelling.Check().GetEnglishSpellCheckDialect(); }
-  void SetEnglishSpellCheckDialect(int16_t code) override { spelling.Check().SetEnglishSpellCheckDialect(code); }
-  bool AutoSpellOn() override { return spelling.AutoSpell().On(); }
-  void SetAutoSpell(bool on) override { spelling.AutoSpell().SwitchInEveryDocument(on); }
-  void EditPersonalDictionary() override { spelling.Face().EditPrivateDictionary(); }
   // The highlight extraction's colours.
   bool ExtractSetupAvailable() override { return extraction != nullptr; }
   void ShowExtractSetup() override {
@@ -92,7 +84,6 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void ShowBackColorOnButton(bool) override { toolbars.TweakBackColorButton(); }
   std::vector<std::string> MagnifierFontNames() override { return side.WritingFontNames(1); }
   void ApplyMagnifierSettings() override { magnifier.ApplyChangedSettings(); }
-  void SetReadLanguage(int32_t language) override { modes.SetReadLanguage(language); }
   bool OpenWebPage(const std::string& address) override { return zt::shell::OpenWebAddress(address).Started(); }
 
   bool TwoPageMode() override { return ocr.TwoPage().state.mode; }
@@ -105,12 +96,10 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   docwindow::DocumentWindows& windows;
   Toolbars::ToolbarsFace& toolbars;
   vocalonModule::ProgramVoices& voices;
-  ProgramSpelling& spelling;
   ProgramPrediction& prediction;
   ocrglue::ProgramOcr& ocr;
   ProgramTextTools& textTools;
   pageview::MagnifierWindow& magnifier;
-  app::Modes& modes;
   app::UserPorts& users;
   PrefFileModule::PrefFiles& prefs;
   Extraction::FrameExtraction* extraction;
