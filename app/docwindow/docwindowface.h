@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/highlights/highlightcommands.h"
+
 namespace docwindow {
 
 // An open document window, for the Window menu and the close.
@@ -21,7 +23,7 @@ struct WindowEntry {
   bool dictionary = false;  // a reference (dictionary) window
 };
 
-class FrameDocuments {
+class FrameDocuments : public Highlight::HighlightCommandDocuments {
  public:
   virtual ~FrameDocuments() = default;
 

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/frameface/commandids.h"
+#include "app/notes/notecommands.h"
+#include "app/voicenotes/voicenotecommands.h"
 #include "app/online/browserlink/webcommands.h"
 #include "app/online/front/onlinecommands.h"
 #include "app/options/optionsports.h"
@@ -48,7 +50,9 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public Online::OnlineCommandFrame,
                         public browserlink::WebCommandFrame,
                         public Options::OptionsFrame,
-                        public Reading::ReadingCommandPorts {
+                        public Reading::ReadingCommandPorts,
+                        public Notes::NoteCommandFrame,
+                        public SoundModule::VoiceNoteCommandFrame {
  public:
   FrameSide();
   ~FrameSide() override;

@@ -13,27 +13,34 @@
 
 namespace app {
 class CommandRegistry;
+class StateFacts;
+class UserPorts;
 }
 
 namespace Highlight {
 
 class FrameHighlights;
 
-// What the pens ask of the open documents.
+// The document's caption, as the usage log names a pen chosen.  The
+// document windows answer.
 class HighlightCommandDocuments {
  public:
   virtual ~HighlightCommandDocuments() = default;
-  // The active document, 0 or less when none is open.
-  virtual int16_t ActiveDocTag() = 0;
-  // The document's caption, as the usage log names it.
-  virtual std::string CaptionName(int16_t doc) = 0;
-  // The classroom server's event log.
-  virtual void LogServerEvent(int code, const std::string& text) = 0;
+  virtual std::string GetMyCaptionName(int16_t doc) = 0;
 };
 
-// Adds the procedures; both outlive the registry's use of them.
+// What the pens ask of the rest of the program: the active document (the
+// mode state's facts), its caption, and the classroom server's event log.
+struct HighlightCommandNeighbours {
+  app::StateFacts& facts;
+  HighlightCommandDocuments& documents;
+  app::UserPorts& users;
+};
+
+// Adds the procedures; the highlights and the neighbours outlive the
+// registry's use of them.
 void AddHighlightCommands(app::CommandRegistry& commands, FrameHighlights& highlights,
-                          HighlightCommandDocuments& documents);
+                          const HighlightCommandNeighbours& neighbours);
 
 }  // namespace Highlight
 

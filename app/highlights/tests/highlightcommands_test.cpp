@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "app/core/speechhook.h"
+#include "app/core/tests/nullcore.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/messagebox.h"
 #include "app/highlights/tests/nullports.h"
+#include "app/modes/tests/nullmodes.h"
 
 namespace Highlight {
 namespace {
@@ -42,10 +44,12 @@ class RecordingHighlights final : public NullFrameHighlights {
   bool circled = false;
 };
 
-class ActiveDocument final : public NullHighlightCommandDocuments {
+class ActiveDocument final : public modes_test::NullStateFacts,
+                             public NullHighlightCommandDocuments,
+                             public app::testing::NullUserPorts {
  public:
-  int16_t ActiveDocTag() override { return doc; }
-  std::string CaptionName(int16_t) override { return "essay"; }
+  int16_t CurrentDocTag() override { return doc; }
+  std::string GetMyCaptionName(int16_t) override { return "essay"; }
   void LogServerEvent(int code, const std::string& text) override {
     server.push_back(std::to_string(code) + " " + text);
   }
@@ -57,7 +61,7 @@ class HighlightCommandsTest : public ::testing::Test {
  protected:
   HighlightCommandsTest() {
     app::SpeakButtonsOn = true;
-    AddHighlightCommands(commands, highlights, documents);
+    AddHighlightCommands(commands, highlights, {documents, documents, documents});
   }
   ~HighlightCommandsTest() override { app::SpeakButtonsOn = false; }
 

@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <string>
 
+#include "app/voicenotes/voicenotecommands.h"
+
 namespace Reading {
 
-class FrameReading {
+class FrameReading : public SoundModule::VoiceNoteCommandReading {
  public:
   virtual ~FrameReading() = default;
   // Reading runs (active, not paused, no pending wait).

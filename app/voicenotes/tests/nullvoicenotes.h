@@ -22,10 +22,13 @@ class NullFrameVoiceNotes : public FrameVoiceNotes {
   void RedrawAnchors(int16_t) override {}
 };
 
-class NullVoiceNoteCommandPorts : public VoiceNoteCommandPorts {
+class NullVoiceNoteCommandFrame : public VoiceNoteCommandFrame {
  public:
-  int16_t ActiveDocTag() override { return 0; }
   void PrepareForCommand() override {}
+};
+
+class NullVoiceNoteCommandReading : public VoiceNoteCommandReading {
+ public:
   bool IsReading() override { return false; }
   void StopReading() override {}
 };

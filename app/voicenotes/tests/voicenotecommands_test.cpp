@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/frameface/tests/commandtest.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/voicenotes/tests/nullvoicenotes.h"
 
 namespace SoundModule {
@@ -28,10 +29,12 @@ class RecordingVoiceNotes final : public testing::NullFrameVoiceNotes {
   std::vector<std::string>& log_;
 };
 
-class RecordingPorts final : public testing::NullVoiceNoteCommandPorts {
+class RecordingPorts final : public modes_test::NullStateFacts,
+                             public testing::NullVoiceNoteCommandFrame,
+                             public testing::NullVoiceNoteCommandReading {
  public:
   explicit RecordingPorts(std::vector<std::string>& log) : log_(log) {}
-  int16_t ActiveDocTag() override { return doc; }
+  int16_t CurrentDocTag() override { return doc; }
   void PrepareForCommand() override { log_.push_back("prepare"); }
   bool IsReading() override { return reading; }
   void StopReading() override {
@@ -47,7 +50,7 @@ class RecordingPorts final : public testing::NullVoiceNoteCommandPorts {
 
 class VoiceNoteCommandsTest : public app::testing::CommandTest {
  protected:
-  VoiceNoteCommandsTest() { AddVoiceNoteCommands(commands, voiceNotes, ports); }
+  VoiceNoteCommandsTest() { AddVoiceNoteCommands(commands, voiceNotes, {ports, ports, ports}); }
 
   RecordingVoiceNotes voiceNotes{log};
   RecordingPorts ports{log};
