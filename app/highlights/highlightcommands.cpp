@@ -8,8 +8,8 @@
 #include "app/core/speechhook.h"
 #include "app/core/usagelog.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/highlights/highlightsface.h"
-#include "app/modes/statefacts.h"
 #include "platform/core/errors.h"
 
 namespace Highlight {
@@ -50,7 +50,7 @@ void AddHighlightCommands(app::CommandRegistry& commands, FrameHighlights& highl
   app::SpeechPorts& speech = commands.Speech();
   for (const Pen& pen : kPens) {
     commands.Add(pen.id, [&highlights, n = neighbours, &speech, pen](const app::CommandCall& call) {
-      const int16_t doc = n.facts.ActiveDocTag();
+      const int16_t doc = n.active.ActiveDocTag();
       if (doc <= 0) return;
       if (highlights.PenChosen(pen.colour, pen.circle)) {
         speech.SpeakButtonName("Highlight off");

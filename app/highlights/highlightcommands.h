@@ -13,7 +13,7 @@
 
 namespace app {
 class CommandRegistry;
-class StateFacts;
+class DocumentFocus;
 class UserPorts;
 }
 
@@ -29,10 +29,11 @@ class HighlightCommandDocuments {
   virtual std::string GetMyCaptionName(int16_t doc) = 0;
 };
 
-// What the pens ask of the rest of the program: the active document (the
-// mode state's facts), its caption, and the classroom server's event log.
+// What the pens ask of the rest of the program: the active document and
+// its caption (the document windows answer both), and the classroom
+// server's event log.
 struct HighlightCommandNeighbours {
-  app::StateFacts& facts;
+  app::DocumentFocus& active;
   HighlightCommandDocuments& documents;
   app::UserPorts& users;
 };

@@ -7,7 +7,7 @@
 #include "app/core/speechhook.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/messagebox.h"
-#include "app/modes/statefacts.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/notes/notesface.h"
 
 namespace Notes {
@@ -26,7 +26,7 @@ class NoteCommands {
   void AddOn(Cmd id, const char* spoken, std::function<void(FrameNotes&, int16_t)> body) {
     commands_.Add(id, [&notes = notes_, n = n_, &feedback = commands_.Speech(), spoken,
                        body](const app::CommandCall&) {
-      const int16_t doc = n.facts.ActiveDocTag();
+      const int16_t doc = n.documents.ActiveDocTag();
       if (doc <= 0) return;
       Speak(feedback, spoken);
       body(notes, doc);
@@ -37,7 +37,7 @@ class NoteCommands {
   void AddInNote(Cmd id, const std::string& name, const char* spoken) {
     commands_.Add(id, [&notes = notes_, n = n_, &feedback = commands_.Speech(),
                        &dialogs = commands_.Dialogs(), name, spoken](const app::CommandCall&) {
-      const int16_t doc = n.facts.ActiveDocTag();
+      const int16_t doc = n.documents.ActiveDocTag();
       if (doc <= 0) return;
       if (!notes.StickyOrTextNoteIsSelected(doc)) {
         dialogs.ZNDLBox("Select a Sticky or Text Note first!", nullptr, 0, 64);
@@ -65,7 +65,7 @@ void AddNoteCommands(app::CommandRegistry& commands, FrameNotes& notes,
   // The window's bubble-note road edits a selected bubble note and adds
   // one otherwise; only the adding prepares the page.
   commands.Add(Cmd::mnuTeacherNote, [&notes, n = neighbours, &feedback](const app::CommandCall&) {
-    const int16_t doc = n.facts.ActiveDocTag();
+    const int16_t doc = n.documents.ActiveDocTag();
     if (doc <= 0) return;
     if (notes.SelectedFootnoteIsBubbleNote(doc)) {
       Speak(feedback, "Editing bubble note");
@@ -84,7 +84,7 @@ void AddNoteCommands(app::CommandRegistry& commands, FrameNotes& notes,
   add.AddOn(Cmd::mnuMarkupTest, "Finding fields to fill out",
             [](FrameNotes& n, int16_t doc) { n.AddAnswerNotesToTest(doc); });
   commands.Add(Cmd::mnuDeleteNote, [&notes, n = neighbours, &feedback](const app::CommandCall&) {
-    const int16_t doc = n.facts.ActiveDocTag();
+    const int16_t doc = n.documents.ActiveDocTag();
     if (doc <= 0 || !notes.IsEditable(doc)) return;
     if (notes.StickyOrTextNoteIsSelected(doc)) {
       Speak(feedback, "Deleting note");
@@ -108,14 +108,14 @@ void AddNoteCommands(app::CommandRegistry& commands, FrameNotes& notes,
   add.AddOn(Cmd::mnuAnnPopupAutoWidth, "Selected note is an auto width note",
             [](FrameNotes& n, int16_t doc) { n.MakeSelectedNoteManualOrAutoWidth(doc, false); });
   commands.Add(Cmd::mnuAnnPopupDelete, [&notes, n = neighbours, &feedback](const app::CommandCall&) {
-    const int16_t doc = n.facts.ActiveDocTag();
+    const int16_t doc = n.documents.ActiveDocTag();
     if (doc <= 0 || !notes.IsEditable(doc)) return;
     Speak(feedback, "Deleting selected note");
     if (notes.StickyOrTextNoteIsSelected(doc)) notes.DeleteSelectedStickyOrTextNote(doc);
   });
   // The row's number: 1 the move, 0 the size.
   commands.Add(Cmd::mnuAnnPopupMove, [&notes, n = neighbours](const app::CommandCall& call) {
-    const int16_t doc = n.facts.ActiveDocTag();
+    const int16_t doc = n.documents.ActiveDocTag();
     if (doc > 0) notes.MoveResizeSelectedNote(doc, call.number != 0);
   });
   add.AddInNote(Cmd::mnuAnnPopupCut, "Cut", "Cutting selected text");

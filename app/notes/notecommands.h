@@ -14,7 +14,7 @@
 
 namespace app {
 class CommandRegistry;
-class StateFacts;
+class DocumentFocus;
 }
 
 namespace Notes {
@@ -39,9 +39,9 @@ class NoteVoiceNotes {
 };
 
 // What the commands ask of the rest of the program: the active document
-// (the mode state's facts), the frame and the voice notes.
+// (the document windows), the frame and the voice notes.
 struct NoteCommandNeighbours {
-  app::StateFacts& facts;
+  app::DocumentFocus& documents;
   NoteCommandFrame& frame;
   NoteVoiceNotes& voiceNotes;
 };

@@ -93,7 +93,6 @@
 #include "app/program/hostwiring.h"
 #include "app/program/searchwiring.h"
 #include "app/program/texttoolswiring.h"
-#include "app/program/textwindowswiring.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/toolbars/toolbarcommands.h"
@@ -165,12 +164,12 @@ struct Program {
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
             &underlying.Editor(), &feedback, &underlying.Cache()),
         spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
-                 highlights.Highlights(), underlying, corrections, textWindows.Windows(),
+                 highlights.Highlights(), underlying, corrections, textWindows,
                  voices.Engine(), users, prefs),
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
-                   textWindows.Windows(), voices.Engine(), modes, users, prefs, extraction),
+                   textWindows, voices.Engine(), modes, users, prefs, extraction),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
-                   vocabulary.Lists(), textWindows.Windows(), voices.Engine(), modes,
+                   vocabulary.Lists(), textWindows, voices.Engine(), modes,
                    users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
@@ -246,11 +245,11 @@ struct Program {
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
     Extraction::AddExtractionCommands(commands, extraction, extractionPorts.CommandFrame());
-    Highlight::AddHighlightCommands(commands, highlights, {modes.Facts(), windows, users});
+    Highlight::AddHighlightCommands(commands, highlights, {windows, windows, users});
     zones::AddZoneCommands(commands, zones, windows);
     underlying.AddCommands(commands);
     SoundModule::AddVoiceNoteCommands(commands, voiceNotes.Notes(),
-                                      {modes.Facts(), side, frameNeighbours.reading});
+                                      {windows, side, frameNeighbours.reading});
     pageview::AddMagnifierCommands(commands, magnifier, side);
     pageview::AddPageViewCommands(commands, frameView, {windows, modes.Facts()}, imageSelector);
     docwindow::AddDocumentCommands(commands, documents, windows,
@@ -266,7 +265,7 @@ struct Program {
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
-    Notes::AddNoteCommands(commands, notes.Windows(), {modes.Facts(), side, voiceNotes.Notes()});
+    Notes::AddNoteCommands(commands, notes.Windows(), {windows, side, voiceNotes.Notes()});
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);
     network.AddCommands(commands);
@@ -497,16 +496,16 @@ struct Program {
       p_.underlying.Editor().PageChanged(tag);
     }
     int32_t TextBoxPageCount(int16_t tag) override {
-      return p_.textWindows.Windows().TextBoxPageCount(tag);
+      return p_.textWindows.TextBoxPageCount(tag);
     }
     void TextBoxGoTopage(int16_t tag, int32_t page) override {
-      p_.textWindows.Windows().TextBoxGoTopage(tag, page);
+      p_.textWindows.TextBoxGoTopage(tag, page);
     }
     void TextBoxSelect(int16_t tag, int32_t start, int32_t length) override {
-      p_.textWindows.Windows().TextBoxSelect(tag, start, length);
+      p_.textWindows.TextBoxSelect(tag, start, length);
     }
     void UpdateTextPageCount(int16_t tag) override {
-      p_.textWindows.Windows().UpdateTextPageCount(tag);
+      p_.textWindows.UpdateTextPageCount(tag);
     }
     void SetStateForDocument(int16_t tag, bool force) override {
       p_.modes.SetStateForDocument(tag, force);
@@ -516,9 +515,9 @@ struct Program {
     bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(p_.pageView.Site()); }
     void ShowHourglass(bool on) override {
       if (on)
-        p_.textWindows.Windows().SetMousePointer(TextBoxModule::kPointerHourglass);
+        p_.textWindows.SetMousePointer(TextBoxModule::kPointerHourglass);
       else
-        p_.textWindows.Windows().RestoreMousePointer();
+        p_.textWindows.RestoreMousePointer();
     }
     void PaintStatusText() override {
       if (mainframe::frmMDI* f = p_.side.Frame()) f->sbrStatusBar.Refresh();
@@ -742,9 +741,9 @@ struct Program {
     explicit LaterTextPointers(Program& p) : p_(p) {}
     void ShowBusyPointer(bool busy) override {
       if (busy)
-        p_.textWindows.Windows().SetMousePointer(TextBoxModule::kPointerHourglass);
+        p_.textWindows.SetMousePointer(TextBoxModule::kPointerHourglass);
       else
-        p_.textWindows.Windows().RestoreMousePointer();
+        p_.textWindows.RestoreMousePointer();
     }
     Program& p_;
   } readingPointers{*this};
@@ -754,7 +753,6 @@ struct Program {
                                     users,     prefs};
   // Made before reading, which speaks with them.
   vocalonModule::ProgramVoices voices;
-  ProgramTextWindows textWindows{documents, side.PageViewControls(), windowState};
   // Before the notes, the highlights and reading, which ask them, and the
   // windows' neighbours, which hand them on; reading and the notes are
   // asked once the program is made.
@@ -763,7 +761,7 @@ struct Program {
   // Before reading, which meets its bubble notes, and the windows'
   // neighbours, which hand its windows' notes on.
   ProgramNotes notes{pageView.Site(), side.Face(),          modes, documents, voices.Engine(),
-                     &voiceNotes.Notes(), &textWindows.Windows()};
+                     &voiceNotes.Notes(), &textWindows};
   // Before reading and spelling, which ask them.
   ProgramHighlights highlights;
   Reading::ProgramReading reading;
@@ -784,13 +782,15 @@ struct Program {
       pageview::MakeWindowPageViewPorts(pageView.Site(), documents);
   docwindow::DocWindowPorts windowNeighbours;
   docwindow::DocumentWindows windows;
+  // The text box operations over the windows and the frame's controls.
+  TextBoxModule::TextWindows textWindows{windows, side.TextControls()};
   ProgramControls controls;
   ProgramScanning scanning{documents, controls, side.Face(), windows, side, reading.Engine(),
-                           textWindows.Windows(), network, ocr, modes, prefs};
+                           textWindows, network, ocr, modes, prefs};
   ProgramHost host{documents, scanning,  side,       reading,          modes,
                    windowState, users, magnifier, prediction.Face(), feedback};
   UsageLog usageLog{*this};
-  ProgramPageViewPorts pageViewNeighbours{zones,   search,   highlights, textWindows.Windows(),
+  ProgramPageViewPorts pageViewNeighbours{zones,   search,   highlights, textWindows,
                                           reading, feedback, prefs};
   SettingsAnswers settingsAnswers{*this};
   SettingsFollowUps settingsFollowUps{*this};
@@ -812,10 +812,10 @@ struct Program {
                                reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights.Highlights()};
   ProgramSearchCommands searchCommands{side, windows};
-  ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
+  ProgramWriting writing{documents, side, textTools, &textWindows};
   ProgramExtraction extractionPorts{pageView.Site(), windows,      windowNeighbours,
                                     formats.Face(), reading.Engine(), side,
-                                    feedback,       prefs,          textWindows.Windows(),
+                                    feedback,       prefs,          textWindows,
                                     extraction};
   Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), notes.Windows(),
                                             feedback};

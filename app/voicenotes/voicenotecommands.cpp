@@ -3,7 +3,7 @@
 
 #include "app/core/speechhook.h"
 #include "app/frameface/commandregistry.h"
-#include "app/modes/statefacts.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/voicenotes/framevoicenotes.h"
 
 namespace SoundModule {
@@ -13,7 +13,7 @@ void AddVoiceNoteCommands(app::CommandRegistry& commands, FrameVoiceNotes& voice
   app::SpeechPorts& speech = commands.Speech();
   commands.Add(app::CommandId::mnuAddSound, [&voiceNotes, n = neighbours,
                                              &speech](const app::CommandCall&) {
-    const int16_t doc = n.facts.ActiveDocTag();
+    const int16_t doc = n.documents.ActiveDocTag();
     if (doc <= 0) return;
     n.frame.PrepareForCommand();
     speech.SpeakButtonName("Adding voice note");
@@ -23,7 +23,7 @@ void AddVoiceNoteCommands(app::CommandRegistry& commands, FrameVoiceNotes& voice
                                               &speech](const app::CommandCall&) {
     speech.SpeakButtonName("Showing bookmark dialog");
     if (n.reading.IsReading()) n.reading.StopReading();
-    const int16_t doc = n.facts.ActiveDocTag();
+    const int16_t doc = n.documents.ActiveDocTag();
     if (doc > 0) voiceNotes.ShowBookmarks(doc);
   });
 }

@@ -11,7 +11,8 @@
 
 namespace app {
 class CommandRegistry;
-class StateFacts;
+class DocumentFocus;
+class ReadingStop;
 }
 
 namespace SoundModule {
@@ -26,20 +27,13 @@ class VoiceNoteCommandFrame {
   virtual void PrepareForCommand() = 0;
 };
 
-// Reading aloud, which the Bookmarks dialog stops.  Reading answers.
-class VoiceNoteCommandReading {
- public:
-  virtual ~VoiceNoteCommandReading() = default;
-  virtual bool IsReading() = 0;
-  virtual void StopReading() = 0;
-};
-
 // What the commands ask of the rest of the program: the active document
-// (the mode state's facts), the frame and reading aloud.
+// (the document windows), the frame and reading aloud, which the
+// Bookmarks dialog stops.
 struct VoiceNoteCommandNeighbours {
-  app::StateFacts& facts;
+  app::DocumentFocus& documents;
   VoiceNoteCommandFrame& frame;
-  VoiceNoteCommandReading& reading;
+  app::ReadingStop& reading;
 };
 
 // Adds the procedures; the voice notes and the neighbours outlive the

@@ -410,13 +410,15 @@ class TestDocWindowPorts : private NullDocWindowPortSetHolder, public DocWindowP
 };
 
 // No text windows: the text box operations find nothing to work on.
-struct NullTextPorts : TextBoxModule::TextPorts {
-  TextBoxModule::TextWindow* Window(int32_t) override { return nullptr; }
+struct NullTextPorts : TextBoxModule::TextDocuments, TextBoxModule::TextFrame {
+  TextBoxModule::TextWindow* TextWindowOf(int32_t) override { return nullptr; }
   std::vector<int32_t> OpenDocTags() override { return {}; }
-  int32_t ActiveDocTag() override { return 0; }
+  int16_t ActiveDocTag() override { return 0; }
   void SetCurrentDocTag(int32_t) override {}
-  bool IsMouseHourglass() override { return false; }
-  void SetMainPointer(int16_t) override {}
+  void MarkConversionListStale() override {}
+  bool UseWord() override { return false; }
+  int16_t MousePointer() override { return 0; }
+  void SetMousePointer(int16_t) override {}
   int32_t MainLeft() override { return 0; }
   int32_t MainTop() override { return 0; }
   int32_t ToolbarAreaHeight() override { return 0; }
@@ -424,8 +426,6 @@ struct NullTextPorts : TextBoxModule::TextPorts {
   int32_t BorderAndFrameWidth() override { return 0; }
   void SetLastPageCaption(const std::string&) override {}
   void SetTBPageNumber(int32_t, int32_t) override {}
-  void MarkConversionListStale() override {}
-  bool UseWord() override { return false; }
 };
 
 }  // namespace docwindow

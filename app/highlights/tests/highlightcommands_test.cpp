@@ -12,8 +12,8 @@
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/messagebox.h"
+#include "app/frameface/tests/nullmodalneighbours.h"
 #include "app/highlights/tests/nullports.h"
-#include "app/modes/tests/nullmodes.h"
 
 namespace Highlight {
 namespace {
@@ -44,11 +44,11 @@ class RecordingHighlights final : public NullFrameHighlights {
   bool circled = false;
 };
 
-class ActiveDocument final : public modes_test::NullStateFacts,
+class ActiveDocument final : public app::testing::NullDocumentFocus,
                              public NullHighlightCommandDocuments,
                              public app::testing::NullUserPorts {
  public:
-  int16_t CurrentDocTag() override { return doc; }
+  int16_t ActiveDocTag() override { return doc; }
   std::string GetMyCaptionName(int16_t) override { return "essay"; }
   void LogServerEvent(int code, const std::string& text) override {
     server.push_back(std::to_string(code) + " " + text);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/frameface/tests/commandtest.h"
-#include "app/modes/tests/nullmodes.h"
+#include "app/frameface/tests/nullmodalneighbours.h"
 #include "app/notes/tests/nullnotes.h"
 #include "platform/forms/dialogscript.h"
 
@@ -56,12 +56,12 @@ class RecordingNotes final : public testing::NullFrameNotes {
   std::vector<std::string>& log_;
 };
 
-class RecordingPorts final : public modes_test::NullStateFacts,
+class RecordingPorts final : public app::testing::NullDocumentFocus,
                              public testing::NullNoteCommandFrame,
                              public testing::NullNoteVoiceNotes {
  public:
   explicit RecordingPorts(std::vector<std::string>& log) : log_(log) {}
-  int16_t CurrentDocTag() override { return doc; }
+  int16_t ActiveDocTag() override { return doc; }
   void PrepareForCommand() override { log_.push_back("prepare"); }
   int32_t SelectedVoiceNote() override { return voiceNote; }
   void DeleteVoiceNote(int16_t d, int32_t id) override {

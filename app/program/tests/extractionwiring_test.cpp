@@ -39,7 +39,6 @@
 #include "app/pageview/tests/nullpageview.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/extractionwiring.h"
-#include "app/program/textwindowswiring.h"
 #include "app/program/highlightswiring.h"
 #include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
@@ -49,6 +48,7 @@
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "app/textedit/textboxmodule.h"
 #include "app/thumbnails/thumbnailsface.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/docstore/document.h"
@@ -181,10 +181,11 @@ struct Rig {
   NewTexts formats{windows};
   app::testing::SpeechRecorder speech;
   PrefFileModule::PrefFiles prefs;
-  ProgramTextWindows textWindows{docs, pageViewFrame, windowState};
+  docwindow::NullTextPorts noMainWindow;
+  TextBoxModule::TextWindows textWindows{windows, noMainWindow};
   ProgramExtraction extractionPorts{pageView.Site(), windows, neighbours, formats,
                                     reading.Engine(), side,    speech,     prefs,
-                                    textWindows.Windows(), extraction};
+                                    textWindows, extraction};
   Extraction::DocumentExtraction extraction{docs, extractionPorts.Ports(), notes.Windows(), speech};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }

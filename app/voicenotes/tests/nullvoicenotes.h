@@ -27,12 +27,6 @@ class NullVoiceNoteCommandFrame : public VoiceNoteCommandFrame {
   void PrepareForCommand() override {}
 };
 
-class NullVoiceNoteCommandReading : public VoiceNoteCommandReading {
- public:
-  bool IsReading() override { return false; }
-  void StopReading() override {}
-};
-
 }  // namespace SoundModule::testing
 
 #endif  // APP_VOICENOTES_TESTS_NULLVOICENOTES_H

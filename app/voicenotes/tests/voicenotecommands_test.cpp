@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/frameface/tests/commandtest.h"
-#include "app/modes/tests/nullmodes.h"
+#include "app/frameface/tests/nullmodalneighbours.h"
 #include "app/voicenotes/tests/nullvoicenotes.h"
 
 namespace SoundModule {
@@ -29,12 +29,12 @@ class RecordingVoiceNotes final : public testing::NullFrameVoiceNotes {
   std::vector<std::string>& log_;
 };
 
-class RecordingPorts final : public modes_test::NullStateFacts,
+class RecordingPorts final : public app::testing::NullDocumentFocus,
                              public testing::NullVoiceNoteCommandFrame,
-                             public testing::NullVoiceNoteCommandReading {
+                             public app::testing::NullReadingStop {
  public:
   explicit RecordingPorts(std::vector<std::string>& log) : log_(log) {}
-  int16_t CurrentDocTag() override { return doc; }
+  int16_t ActiveDocTag() override { return doc; }
   void PrepareForCommand() override { log_.push_back("prepare"); }
   bool IsReading() override { return reading; }
   void StopReading() override {
