@@ -16,6 +16,8 @@
 
 #include "app/documents/model/docwindows.h"
 #include "app/frameface/commandids.h"
+#include "app/notes/notecommands.h"
+#include "app/voicenotes/voicenotecommands.h"
 #include "app/online/browserlink/webcommands.h"
 #include "app/online/front/onlinecommands.h"
 #include "app/options/optionsports.h"
@@ -53,7 +55,9 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public browserlink::WebCommandFrame,
                         public Options::OptionsFrame,
                         public Reading::ReadingCommandPorts,
-                        public app::DocFrame {
+                        public app::DocFrame,
+                        public Notes::NoteCommandFrame,
+                        public SoundModule::VoiceNoteCommandFrame {
  public:
   FrameSide();
   ~FrameSide() override;

@@ -74,13 +74,16 @@
 #include "app/program/controlswiring.h"
 #include "app/program/extractionwiring.h"
 #include "app/program/formatswiring.h"
+#include "app/highlights/highlightcommands.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/modewiring.h"
 #include "app/program/networkwiring.h"
+#include "app/notes/notecommands.h"
 #include "app/program/noteswiring.h"
 #include "app/program/voicenoteswiring.h"
+#include "app/voicenotes/voicenotecommands.h"
 #include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
 #include "app/program/docpropswiring.h"
@@ -241,10 +244,11 @@ struct Program {
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
     Extraction::AddExtractionCommands(commands, extraction, extractionPorts.CommandFrame());
-    highlights.AddCommands(commands, windows, users);
+    Highlight::AddHighlightCommands(commands, highlights, {windows, windows, users});
     zones::AddZoneCommands(commands, zones, windows);
     underlying.AddCommands(commands);
-    voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
+    SoundModule::AddVoiceNoteCommands(commands, voiceNotes.Notes(),
+                                      {windows, side, frameNeighbours.reading});
     pageview::AddMagnifierCommands(commands, magnifier, side);
     pageview::AddPageViewCommands(commands, frameView, {windows, modes.Facts()}, imageSelector);
     docwindow::AddDocumentCommands(commands, documents, windows,
@@ -260,7 +264,7 @@ struct Program {
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
-    notes.AddCommands(commands, windows, side, voiceNotes.Notes());
+    Notes::AddNoteCommands(commands, notes.Windows(), {windows, side, voiceNotes.Notes()});
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);
     network.AddCommands(commands);
