@@ -33,6 +33,9 @@ class FrameToolbars;
 namespace pageview {
 class FrameControls;
 }
+namespace TextBoxModule {
+class TextFrame;
+}
 namespace Toolbars {
 class CommandTools;
 class ToolbarFrame;
@@ -66,6 +69,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
 
   app::FrameFace& Face();
   pageview::FrameControls& PageViewControls();
+  // The same controls as the text box operations reach them.
+  TextBoxModule::TextFrame& TextControls();
   // The combo bars' controls as the modes reach them.
   app::FrameControls& ModeControls();
   // The bar area and the command bar's tools, for the toolbars.

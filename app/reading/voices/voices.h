@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/frameface/speaker.h"
+#include "app/frameface/voice.h"
 #include "app/online/browserlink/browserlinkports.h"
 #include "app/options/optionsports.h"
 #include "app/reading/audioexport/audioexportports.h"
@@ -65,10 +66,11 @@ inline constexpr int64_t kReleaseWaitMs = 3000;
 // the two pronunciation lists (readinglanguage.h) and the neighbours they
 // ask.  The program makes one (ProgramVoices) and hands it to those who
 // speak; the procedures of readinglanguage.h and spokenfeedback.h that
-// touch a voice are its members too.  They are what audio export asks of
-// the voices, the voice and its pronunciation list as the list editors
+// touch a voice are its members too.  They are also what audio export asks
+// of the voices, the voice and its pronunciation list as the list editors
 // edit them, and the voices as web reading and the app bar ask them.
 class Voices final : public Options::OptionsVoiceTest,
+                     public app::Voice,
                      public audioexport::ExportVoices,
                      public browserlink::LinkVoices,
                      public listeditors::PronunciationVoice,
@@ -111,9 +113,9 @@ class Voices final : public Options::OptionsVoiceTest,
   // speech tags; callers escape what users typed or documents hold), tagged
   // with who asked, so its events go back to them.  True when the text
   // reached a voice.
-  bool Speak(const std::string& text, app::Speaker who = app::Speaker::Reading);
+  bool Speak(const std::string& text, app::Speaker who = app::Speaker::Reading) override;
   // Silences every voice (muted first while reading is silent).
-  void ShutUpAll();
+  void ShutUpAll() override;
   // Reading runs with the volume at 0 or at the user's again.
   void ToggleSilentReading();
 
@@ -132,7 +134,7 @@ class Voices final : public Options::OptionsVoiceTest,
   // Voice commands can be had on this machine.
   bool VoiceCommandsAvailable() override;
   // Percent 0-100 of the speech output.
-  void SetVolume(int32_t percent);
+  void SetVolume(int32_t percent) override;
 
   // --- The active voice -----------------------------------------------------
   int32_t GetActiveVoiceLanguage() override;
@@ -142,18 +144,18 @@ class Voices final : public Options::OptionsVoiceTest,
   std::string GetActiveVoiceDescription() override;
   bool IsFlexTalkVoice();
   bool IsScansoftOrLHVoice();
-  bool IsDECtalkVoice();
+  bool IsDECtalkVoice() override;
   bool IsScanSoftVoice();
-  bool IsViaVoiceVoice();
+  bool IsViaVoiceVoice() override;
   bool IsEloquenceVoice();
-  bool VoiceSupportsPhoTag();
+  bool VoiceSupportsPhoTag() override;
   bool GetVoiceCanEncodeMP3();
   bool CheckVoiceCanEncodeMP3();
 
   // --- Reading language (readinglanguage.h) ---------------------------------
   void ChangeReadingLanguage(int32_t language);
   // A language with the top bit set stands for the reading language.
-  bool SwitchSpeakerLanguage(int32_t language);
+  bool SwitchSpeakerLanguage(int32_t language) override;
   bool CheckPhraseUnitForLanguage();
   // The reading language (readinglanguage.h) and a language's name as the
   // user reads it.
@@ -178,7 +180,7 @@ class Voices final : public Options::OptionsVoiceTest,
   // Closes both without saving and resets their state (tests, program end).
   void ResetPronunciationLists();
   std::string ChangePronunciation(const std::string& text, bool listMode,
-                                  bool skipDocumentList = false);
+                                  bool skipDocumentList = false) override;
   // The text after both lists, as plain text (no speech tags).
   std::string ChangePronunciation(const std::string& text) override;
   // The word after the voice's list alone, as plain text.
@@ -213,7 +215,7 @@ class Voices final : public Options::OptionsVoiceTest,
   // the button pressed.
   int16_t SilentZNDLBox(const std::string& text, int buttons, int icon);
   // The active voice's spelled form; the text itself without a voice.
-  std::string GetSpelledText(const std::string& text);
+  std::string GetSpelledText(const std::string& text) override;
   // The active voice's proofreading form; "" without a voice.
   std::string GetProofreadText(const std::string& text);
 
