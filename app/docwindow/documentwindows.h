@@ -7,7 +7,7 @@
 // DocView) over the program's neighbours, shown as a child of the main
 // frame once its document is in it.  It answers what the frame asks of
 // the windows and the file procedures (docwindowface.h), and what the
-// zone and audio commands ask of the open documents.  The program
+// zone, audio and list editors' commands ask of the open documents.  The program
 // makes one; tests make their own.  UI thread only.
 
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "app/docwindow/windowlookup.h"
 #include "app/options/optionsports.h"
 #include "app/reading/audioexport/audiocommands.h"
+#include "app/reading/listeditors/listeditorports.h"
 #include "app/scanocr/scancommands.h"
 #include "app/textedit/textwindow.h"
 #include "app/zones/zonecommands.h"
@@ -95,6 +96,7 @@ class DocumentWindows final : public FrameDocuments,
                               public zones::ZoneCommandDocuments,
                               public audioexport::AudioCommandDocuments,
                               public captureModule::ScanCommandDocuments,
+                              public listeditors::EditorDocuments,
                               public Options::OptionsWindows,
                               public TextBoxModule::TextDocuments {
  public:
@@ -205,6 +207,11 @@ class DocumentWindows final : public FrameDocuments,
   bool ActiveTextFont(TextFont& font) override;
   void ApplyTextOptions() override;
   void RefreshImageHighlightsAndNotes() override;
+
+  // ---- listeditors::EditorDocuments (ActiveDocTag above): the words of the
+  // page image's selection while the page shows, else the text box's
+  // selection.
+  std::string SelectedText(int16_t doc) override;
 
  private:
   int16_t TagOrActive(int16_t doc);
