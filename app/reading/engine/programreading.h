@@ -20,6 +20,7 @@
 #include "app/reading/engine/readingface.h"
 #include "app/reading/engine/readingports.h"
 #include "app/spelling/spellingports.h"
+#include "app/wordref/wordrefports.h"
 
 namespace app {
 class Documents;
@@ -117,7 +118,8 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
 // list editors' commands stop it.
 class EngineReading final : public FrameReading,
                             public NetworkModule::NetworkReading,
-                            public audioexport::AudioCommandReading {
+                            public audioexport::AudioCommandReading,
+                            public LexicalModule::LookupReading {
  public:
   EngineReading(ReadingEngine& engine, const std::vector<app::ReadingEvents*>& observers)
       : engine_(engine), observers_(observers) {}
