@@ -23,6 +23,7 @@
 #include "app/reading/listeditors/listeditorports.h"
 #include "app/scanocr/scancommands.h"
 #include "app/textedit/textwindow.h"
+#include "app/wordref/wordrefcommands.h"
 #include "app/zones/zonecommands.h"
 
 class frmChildDoc;
@@ -98,7 +99,8 @@ class DocumentWindows final : public FrameDocuments,
                               public captureModule::ScanCommandDocuments,
                               public listeditors::EditorDocuments,
                               public Options::OptionsWindows,
-                              public TextBoxModule::TextDocuments {
+                              public TextBoxModule::TextDocuments,
+                              public LexicalModule::WordRefCommandDocuments {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
   DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);
