@@ -13,6 +13,7 @@ namespace app {
 class Documents;
 class Modes;
 }
+#include "app/options/optionsports.h"
 #include "app/scanocr/scancommands.h"
 #include "platform/core/eventloop.h"
 
@@ -32,7 +33,7 @@ struct TwoPageState {
 // The program's two-page scanning, one per run: its values and the timer
 // that splits a recognised scan.  Made by the program's recognition, which
 // hands it to scanning and to its queue's host.
-class TwoPageScan final : public captureModule::ScanTwoPage {
+class TwoPageScan final : public captureModule::ScanTwoPage, public Options::OptionsTwoPage {
  public:
   // documents: the open-documents table whose pages a split replaces;
   // queue: the page queue whose last document a split cuts; it may be made
