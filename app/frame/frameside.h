@@ -32,6 +32,9 @@ class FrameToolbars;
 namespace pageview {
 class FrameControls;
 }
+namespace TextBoxModule {
+class TextFrame;
+}
 namespace Toolbars {
 class CommandTools;
 class ToolbarFrame;
@@ -64,6 +67,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
 
   app::FrameFace& Face();
   pageview::FrameControls& PageViewControls();
+  // The same controls as the text box operations reach them.
+  TextBoxModule::TextFrame& TextControls();
   // The combo bars' controls as the modes reach them.
   app::FrameControls& ModeControls();
   // The bar area and the command bar's tools, for the toolbars.

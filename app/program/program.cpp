@@ -90,7 +90,6 @@
 #include "app/program/hostwiring.h"
 #include "app/program/searchwiring.h"
 #include "app/program/texttoolswiring.h"
-#include "app/program/textwindowswiring.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/toolbars/toolbarcommands.h"
@@ -154,8 +153,7 @@ struct Program {
         magnifierSource(pageView.Site(), side),
         magnifier(magnifierSource),
         voices(voiceNeighbours, modes),
-        highlights(documents, pageView.Site(), notes, modes, search, vocabulary, extraction,
-                   &voiceNotes.Notes()),
+        highlights(documents, pageView.Site(), notes, modes, search, &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
                 notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
                 &readingPointers, &voiceNotes.Notes(), &options),
@@ -163,12 +161,12 @@ struct Program {
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
             &underlying.Editor(), &feedback, &underlying.Cache()),
         spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
-                 highlights.Highlights(), underlying, corrections, textWindows.Windows(),
+                 highlights.Highlights(), underlying, corrections, textWindows,
                  voices.Engine(), users, prefs),
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
-                   textWindows.Windows(), voices.Engine(), modes, users, prefs, extraction),
+                   textWindows, voices.Engine(), modes, users, prefs, extraction),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
-                   vocabulary.Lists(), textWindows.Windows(), voices.Engine(), modes,
+                   vocabulary.Lists(), textWindows, voices.Engine(), modes,
                    users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
@@ -189,7 +187,9 @@ struct Program {
                                           .documents = &documents,
                                           .annotationKinds = annotationKinds,
                                           .voiceNotes = &voiceNotes.Notes(),
-                                          .prediction = &prediction.WindowTyping()}),
+                                          .prediction = &prediction.WindowTyping(),
+                                          .extraction = &extraction,
+                                          .vocabulary = &vocabulary}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
@@ -492,16 +492,16 @@ struct Program {
       p_.underlying.Editor().PageChanged(tag);
     }
     int32_t TextBoxPageCount(int16_t tag) override {
-      return p_.textWindows.Windows().TextBoxPageCount(tag);
+      return p_.textWindows.TextBoxPageCount(tag);
     }
     void TextBoxGoTopage(int16_t tag, int32_t page) override {
-      p_.textWindows.Windows().TextBoxGoTopage(tag, page);
+      p_.textWindows.TextBoxGoTopage(tag, page);
     }
     void TextBoxSelect(int16_t tag, int32_t start, int32_t length) override {
-      p_.textWindows.Windows().TextBoxSelect(tag, start, length);
+      p_.textWindows.TextBoxSelect(tag, start, length);
     }
     void UpdateTextPageCount(int16_t tag) override {
-      p_.textWindows.Windows().UpdateTextPageCount(tag);
+      p_.textWindows.UpdateTextPageCount(tag);
     }
     void SetStateForDocument(int16_t tag, bool force) override {
       p_.modes.SetStateForDocument(tag, force);
@@ -511,9 +511,9 @@ struct Program {
     bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(p_.pageView.Site()); }
     void ShowHourglass(bool on) override {
       if (on)
-        p_.textWindows.Windows().SetMousePointer(TextBoxModule::kPointerHourglass);
+        p_.textWindows.SetMousePointer(TextBoxModule::kPointerHourglass);
       else
-        p_.textWindows.Windows().RestoreMousePointer();
+        p_.textWindows.RestoreMousePointer();
     }
     void PaintStatusText() override {
       if (mainframe::frmMDI* f = p_.side.Frame()) f->sbrStatusBar.Refresh();
@@ -737,9 +737,9 @@ struct Program {
     explicit LaterTextPointers(Program& p) : p_(p) {}
     void ShowBusyPointer(bool busy) override {
       if (busy)
-        p_.textWindows.Windows().SetMousePointer(TextBoxModule::kPointerHourglass);
+        p_.textWindows.SetMousePointer(TextBoxModule::kPointerHourglass);
       else
-        p_.textWindows.Windows().RestoreMousePointer();
+        p_.textWindows.RestoreMousePointer();
     }
     Program& p_;
   } readingPointers{*this};
@@ -749,7 +749,6 @@ struct Program {
                                     users,     prefs};
   // Made before reading, which speaks with them.
   vocalonModule::ProgramVoices voices;
-  ProgramTextWindows textWindows{documents, side.PageViewControls(), windowState};
   // Before the notes, the highlights and reading, which ask them, and the
   // windows' neighbours, which hand them on; reading and the notes are
   // asked once the program is made.
@@ -758,7 +757,7 @@ struct Program {
   // Before reading, which meets its bubble notes, and the windows'
   // neighbours, which hand its windows' notes on.
   ProgramNotes notes{pageView.Site(), side.Face(),          modes, documents, voices.Engine(),
-                     &voiceNotes.Notes(), &textWindows.Windows()};
+                     &voiceNotes.Notes(), &textWindows};
   // Before reading and spelling, which ask them.
   ProgramHighlights highlights;
   Reading::ProgramReading reading;
@@ -779,13 +778,15 @@ struct Program {
       pageview::MakeWindowPageViewPorts(pageView.Site(), documents);
   docwindow::DocWindowPorts windowNeighbours;
   docwindow::DocumentWindows windows;
+  // The text box operations over the windows and the frame's controls.
+  TextBoxModule::TextWindows textWindows{windows, side.TextControls()};
   ProgramControls controls;
   ProgramScanning scanning{documents, controls, side.Face(), windows, side, reading.Engine(),
-                           textWindows.Windows(), network, ocr, modes, prefs};
+                           textWindows, network, ocr, modes, prefs};
   ProgramHost host{documents, scanning,  side,       reading,          modes,
                    windowState, users, magnifier, prediction.Face(), feedback};
   UsageLog usageLog{*this};
-  ProgramPageViewPorts pageViewNeighbours{zones,   search,   highlights, textWindows.Windows(),
+  ProgramPageViewPorts pageViewNeighbours{zones,   search,   highlights, textWindows,
                                           reading, feedback, prefs};
   SettingsAnswers settingsAnswers{*this};
   SettingsFollowUps settingsFollowUps{*this};
@@ -807,10 +808,10 @@ struct Program {
                                reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights.Highlights()};
   ProgramSearchCommands searchCommands{side, windows};
-  ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
+  ProgramWriting writing{documents, side, textTools, &textWindows};
   ProgramExtraction extractionPorts{pageView.Site(), windows,      windowNeighbours,
                                     formats.Face(), reading.Engine(), side,
-                                    feedback,       prefs,          textWindows.Windows(),
+                                    feedback,       prefs,          textWindows,
                                     extraction};
   Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), notes.Windows(),
                                             feedback};
