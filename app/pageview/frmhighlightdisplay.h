@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/docwindow/docwindowports.h"
+#include "app/options/optionsports.h"
 #include "app/pageview/pageviewface.h"
 #include "app/reading/engine/readingports.h"
 #include "platform/forms/form.h"
@@ -126,7 +127,8 @@ std::string JoinHyphenated(const std::string& first, const std::string& next);
 // and the document windows itself.
 class MagnifierWindow : public FrameMagnifier,
                         public Reading::ReadingMagnifier,
-                        public docwindow::WindowMagnifierPorts {
+                        public docwindow::WindowMagnifierPorts,
+                        public Options::OptionsMagnifier {
  public:
   explicit MagnifierWindow(MagnifierSource& source);
   ~MagnifierWindow() override;
@@ -153,7 +155,8 @@ class MagnifierWindow : public FrameMagnifier,
   void HideMagnifier(bool force);
   // Hidden, unless it must stay (before a box or dialog stands over it).
   void HideMagnifier() override { HideMagnifier(false); }
-  void ApplyChangedSettings();
+  // The Options dialog's stored colours and font.
+  void ApplyChangedSettings() override;
   // What the document windows tell it: the page picture read again at the
   // next repaint, the shown word cleared, the window to the front.
   bool MagnifierShown() override { return Loaded(); }
