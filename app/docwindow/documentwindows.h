@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/formats/formatcommands.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/options/optionsports.h"
@@ -96,7 +97,8 @@ class DocumentWindows final : public FrameDocuments,
                               public audioexport::AudioCommandDocuments,
                               public captureModule::ScanCommandDocuments,
                               public Options::OptionsWindows,
-                              public TextBoxModule::TextDocuments {
+                              public TextBoxModule::TextDocuments,
+                              public fileFormats::FormatCommandDocuments {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
   DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);
@@ -147,7 +149,9 @@ class DocumentWindows final : public FrameDocuments,
   void SavePageView() override;
   void ForgetPageView() override;
 
-  // Also the text box operations' (TextBoxModule::TextDocuments).
+  // Also the text box operations' (TextBoxModule::TextDocuments) and,
+  // with AllowAnotherDoc, GetMyCaptionName and CopyProtected, the formats'
+  // commands' (fileFormats::FormatCommandDocuments).
   int16_t ActiveDocTag() override;
   bool ActiveDocHasSelectedNote() override;
   void FocusDocument(int16_t doc) override;
