@@ -105,9 +105,7 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   int32_t SoundAnchorFrom(int16_t, int32_t, bool, int16_t&) override { return -1; }
   bool IsFootnoteWindow(int16_t) override { return false; }
   bool AnnotationAtPosition(int32_t, int16_t) override { return false; }
-  bool ExtractionRunning() override { return false; }
-  bool VocabularyHighlightRunning() override { return false; }
-  bool FindObjectActive() override { return false; }
+  bool FindObjectActive() const override { return false; }
   void HighlightPointers(int16_t) override {}
   void NormalPointers(int16_t) override {}
   void RestoreImageHSNB(int16_t) override {}
@@ -115,6 +113,16 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   bool ConfirmRotateLoss(int16_t) override { return true; }
   bool RefuseIfPageMarked(int16_t) override { return false; }
   bool ConfirmLoseLangTags(int16_t) override { return true; }
+};
+
+class NullExtractionProgress : public Extraction::ExtractionProgress {
+ public:
+  bool ExtractionRunning(bool) override { return false; }
+};
+
+class NullHighlightProgress : public Vocabulary::HighlightProgress {
+ public:
+  bool HighlightRunning() override { return false; }
 };
 
 class NullWindowVoiceNotes : public SoundModule::WindowVoiceNotes {
@@ -330,6 +338,8 @@ struct NullDocWindowPortSet {
   NullWindowFramePorts frame;
   NullWindowNoteDefaultsPorts noteDefaults;
   NullWindowMagnifierPorts magnifier;
+  NullExtractionProgress extraction;
+  NullHighlightProgress vocabulary;
   modes_test::NullModes modes;
   // The test's own window state, at its start-up values.
   WindowState state;
@@ -350,6 +360,8 @@ struct NullDocWindowPortSet {
     if (!s.frame) s.frame = &frame;
     if (!s.noteDefaults) s.noteDefaults = &noteDefaults;
     if (!s.magnifier) s.magnifier = &magnifier;
+    if (!s.extraction) s.extraction = &extraction;
+    if (!s.vocabulary) s.vocabulary = &vocabulary;
     if (!s.modes) s.modes = &modes.modes;
     if (!s.state) s.state = &state;
     if (!s.thumbnails) {

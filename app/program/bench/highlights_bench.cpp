@@ -19,7 +19,6 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullports.h"
-#include "app/extraction/tests/nullports.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/pageviewports.h"
@@ -33,7 +32,6 @@
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/ocrpagepool.h"
-#include "app/vocabulary/tests/nullports.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
@@ -87,10 +85,7 @@ struct Parts {
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
   program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  Vocabulary::testing::NullFrameVocabulary noVocabulary;
-  Extraction::NullFrameExtraction noExtraction;
-  program::ProgramHighlights highlights{docs,      pageView.Site(), notes, noVoices.modes,
-                                       noReplace, noVocabulary,    noExtraction};
+  program::ProgramHighlights highlights{docs, pageView.Site(), notes, noVoices.modes, noReplace};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;

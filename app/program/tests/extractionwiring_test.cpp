@@ -43,7 +43,6 @@
 #include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
-#include "app/vocabulary/tests/nullports.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/filequeue.h"
@@ -136,9 +135,7 @@ struct Rig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  Vocabulary::testing::NullFrameVocabulary noVocabulary;
-  ProgramHighlights highlights{docs,      pageView.Site(), notes, noVoices.modes,
-                               noReplace, noVocabulary,    extraction};
+  ProgramHighlights highlights{docs, pageView.Site(), notes, noVoices.modes, noReplace};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;
@@ -168,7 +165,15 @@ struct Rig {
                                       nullptr,
                                       nullptr,
                                       nullptr,
-                                      &extractionPorts}),
+                                      &extractionPorts,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      {},
+                                      nullptr,
+                                      nullptr,
+                                      &extraction}),
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
