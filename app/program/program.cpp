@@ -795,7 +795,7 @@ struct Program {
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
-  ProgramTextTools textTools{documents, side, reading, voices.Engine(), modes, prefs};
+  ProgramTextTools textTools{documents, side, reading, voices.Engine(), prefs};
   ProgramOptions options;
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;
