@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/formats/formatcommands.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/options/optionsports.h"
@@ -100,7 +101,8 @@ class DocumentWindows final : public FrameDocuments,
                               public listeditors::EditorDocuments,
                               public Options::OptionsWindows,
                               public TextBoxModule::TextDocuments,
-                              public LexicalModule::WordRefCommandDocuments {
+                              public LexicalModule::WordRefCommandDocuments,
+                              public fileFormats::FormatCommandDocuments {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
   DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);
@@ -151,7 +153,9 @@ class DocumentWindows final : public FrameDocuments,
   void SavePageView() override;
   void ForgetPageView() override;
 
-  // Also the text box operations' (TextBoxModule::TextDocuments).
+  // Also the text box operations' (TextBoxModule::TextDocuments) and,
+  // with AllowAnotherDoc, GetMyCaptionName and CopyProtected, the formats'
+  // commands' (fileFormats::FormatCommandDocuments).
   int16_t ActiveDocTag() override;
   bool ActiveDocHasSelectedNote() override;
   void FocusDocument(int16_t doc) override;

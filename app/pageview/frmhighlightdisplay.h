@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "app/documents/formats/formatcommands.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/pageviewface.h"
@@ -123,12 +124,13 @@ class frmHighlightDisplay : public zt::forms::Form {
 // otherwise.
 std::string JoinHyphenated(const std::string& first, const std::string& next);
 
-// The window answers the frame (the command, the restore), reading aloud
-// and the document windows itself.
+// The window answers the frame (the command, the restore), reading aloud,
+// the document windows and the formats' page dialogs itself.
 class MagnifierWindow : public FrameMagnifier,
                         public Reading::ReadingMagnifier,
                         public docwindow::WindowMagnifierPorts,
-                        public Options::OptionsMagnifier {
+                        public Options::OptionsMagnifier,
+                        public fileFormats::FormatCommandMagnifier {
  public:
   explicit MagnifierWindow(MagnifierSource& source);
   ~MagnifierWindow() override;
