@@ -29,6 +29,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/formats/colourupgrade.h"
+#include "app/documents/formats/formatcommands.h"
 #include "app/documents/formats/daisy.h"
 #include "app/documents/formats/savetext.h"
 #include "app/documents/formats/tips.h"
@@ -74,13 +75,16 @@
 #include "app/program/controlswiring.h"
 #include "app/program/extractionwiring.h"
 #include "app/program/formatswiring.h"
+#include "app/highlights/highlightcommands.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/modewiring.h"
 #include "app/program/networkwiring.h"
+#include "app/notes/notecommands.h"
 #include "app/program/noteswiring.h"
 #include "app/program/voicenoteswiring.h"
+#include "app/voicenotes/voicenotecommands.h"
 #include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
 #include "app/program/docpropswiring.h"
@@ -212,7 +216,7 @@ struct Program {
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
                &link),
         formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents,
-                magnifier, extraction) {
+                extraction) {
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -241,10 +245,11 @@ struct Program {
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
     Extraction::AddExtractionCommands(commands, extraction, extractionPorts.CommandFrame());
-    highlights.AddCommands(commands, windows, users);
+    Highlight::AddHighlightCommands(commands, highlights, {windows, windows, users});
     zones::AddZoneCommands(commands, zones, windows);
     underlying.AddCommands(commands);
-    voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
+    SoundModule::AddVoiceNoteCommands(commands, voiceNotes.Notes(),
+                                      {windows, side, frameNeighbours.reading});
     pageview::AddMagnifierCommands(commands, magnifier, side);
     pageview::AddPageViewCommands(commands, frameView, {windows, modes.Facts()}, imageSelector);
     docwindow::AddDocumentCommands(commands, documents, windows,
@@ -254,13 +259,13 @@ struct Program {
     TextBoxModule::AddSearchCommands(commands, search, searchCommands);
     TextBoxModule::AddParagraphCommands(commands, paragraphCommands);
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), toolbarCommands);
-    formats.AddCommands(commands);
+    fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
     options.AddCommands(commands);
     app::AddLockCommands(commands, lockFeatures, lockCommands, magnifier);
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
-    notes.AddCommands(commands, windows, side, voiceNotes.Notes());
+    Notes::AddNoteCommands(commands, notes.Windows(), {windows, side, voiceNotes.Notes()});
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);
     network.AddCommands(commands);
@@ -746,7 +751,7 @@ struct Program {
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
-  ProgramTextTools textTools{documents, side, reading, voices.Engine(), modes, prefs};
+  ProgramTextTools textTools{documents, side, reading, voices.Engine(), prefs};
   ProgramOptions options;
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;
