@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/formats/formatcommands.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/network/networkports.h"
@@ -24,6 +25,7 @@
 #include "app/reading/listeditors/listeditorports.h"
 #include "app/scanocr/scancommands.h"
 #include "app/textedit/textwindow.h"
+#include "app/wordref/wordrefcommands.h"
 #include "app/zones/zonecommands.h"
 
 class frmChildDoc;
@@ -100,7 +102,9 @@ class DocumentWindows final : public FrameDocuments,
                               public listeditors::EditorDocuments,
                               public NetworkModule::MailDocuments,
                               public Options::OptionsWindows,
-                              public TextBoxModule::TextDocuments {
+                              public TextBoxModule::TextDocuments,
+                              public LexicalModule::WordRefCommandDocuments,
+                              public fileFormats::FormatCommandDocuments {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
   DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);
@@ -151,7 +155,9 @@ class DocumentWindows final : public FrameDocuments,
   void SavePageView() override;
   void ForgetPageView() override;
 
-  // Also the text box operations' (TextBoxModule::TextDocuments).
+  // Also the text box operations' (TextBoxModule::TextDocuments) and,
+  // with AllowAnotherDoc, GetMyCaptionName and CopyProtected, the formats'
+  // commands' (fileFormats::FormatCommandDocuments).
   int16_t ActiveDocTag() override;
   bool ActiveDocHasSelectedNote() override;
   void FocusDocument(int16_t doc) override;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/frameface/modalneighbours.h"
+#include "app/highlights/highlightcommands.h"
 
 namespace docwindow {
 
@@ -23,8 +24,9 @@ struct WindowEntry {
   bool dictionary = false;  // a reference (dictionary) window
 };
 
-// The active window and its focus come from app::DocumentFocus.
-class FrameDocuments : public app::DocumentFocus {
+// The active window and its focus come from app::DocumentFocus, the
+// caption the pens log from Highlight::HighlightCommandDocuments.
+class FrameDocuments : public app::DocumentFocus, public Highlight::HighlightCommandDocuments {
  public:
 
   // --- the file procedures (fileModule, Reading) ---------------------------

@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/model/docwindows.h"
 #include "app/frameface/commandids.h"
+#include "app/notes/notecommands.h"
+#include "app/voicenotes/voicenotecommands.h"
 #include "app/online/browserlink/browserlinkports.h"
 #include "app/online/browserlink/webcommands.h"
 #include "app/online/front/onlinecommands.h"
@@ -53,7 +56,10 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public browserlink::WebCommandFrame,
                         public browserlink::LinkMainWindow,
                         public Options::OptionsFrame,
-                        public Reading::ReadingCommandPorts {
+                        public Reading::ReadingCommandPorts,
+                        public app::DocFrame,
+                        public Notes::NoteCommandFrame,
+                        public SoundModule::VoiceNoteCommandFrame {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -95,6 +101,10 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   // (framesidecontrols.cpp)
   void SetStatusText(const std::string& text) override;
   void ClearStatusText() override;
+  // ---- app::DocFrame: the status text painted at once; the command
+  // line's next operation once its pictures are recognised.
+  void PaintStatusText() override;
+  void DoNextCommandLineOperation() override;
   // Around the Options dialog's saves the combo bars' handlers ignore the
   // values being applied (app::ComboUpdateDepth).
   void ProgramUpdates(bool begin) override;

@@ -25,6 +25,7 @@
 
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/modes/documentmodes.h"
 #include "app/modes/readmenus.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/toolchecks.h"
@@ -98,7 +99,7 @@ namespace app {
 // that reads or changes a command's or a frame button's state, over the
 // neighbours it is made with.  The program makes one and hands it to whoever
 // changes or reads tool states; a test makes its own.  UI thread only.
-class Modes final : public ToolStates, public ReadMenus, public BarTools {
+class Modes final : public ToolStates, public ReadMenus, public BarTools, public DocumentModes {
  public:
   explicit Modes(ModePorts neighbours);
   ~Modes() override;
@@ -108,7 +109,7 @@ class Modes final : public ToolStates, public ReadMenus, public BarTools {
   // The neighbours.  Null frame parts: a program without them.
   StateFacts& Facts() { return n_.facts; }
   StateActions& Actions() { return n_.actions; }
-  ModeProgramPorts& TheModeProgramPorts() { return n_.host; }
+  ModeProgramPorts& TheModeProgramPorts() override { return n_.host; }
   FrameToolbars* Toolbars() { return n_.toolbars; }
   FrameControls* Controls() { return n_.controls; }
   AppBar* TheAppBar() { return n_.appBar; }
@@ -146,7 +147,7 @@ class Modes final : public ToolStates, public ReadMenus, public BarTools {
   void ClearNoTextState();
   void RefreshState();
   void ResetState();
-  void SetStateForDocument(int16_t doc, bool force);
+  void SetStateForDocument(int16_t doc, bool force) override;
   void EnableEditingCommand(int16_t doc);
   void EnableReadTheWeb(bool enable);
   void EnableScanTimer();

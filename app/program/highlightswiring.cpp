@@ -18,7 +18,6 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frameface/messagebox.h"
 #include "app/highlights/documenthighlights.h"
-#include "app/highlights/highlightcommands.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/imaging.h"
@@ -156,24 +155,6 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
 
 }  // namespace
 
-namespace {
-
-// The open documents as the pens ask them.
-class PenDocuments final : public Highlight::HighlightCommandDocuments {
- public:
-  PenDocuments(docwindow::FrameDocuments& documents, app::UserPorts& users)
-      : documents_(documents), users_(users) {}
-  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
-  std::string CaptionName(int16_t doc) override { return documents_.GetMyCaptionName(doc); }
-  void LogServerEvent(int code, const std::string& text) override { users_.LogServerEvent(code, text); }
-
- private:
-  docwindow::FrameDocuments& documents_;
-  app::UserPorts& users_;
-};
-
-}  // namespace
-
 HighlightsNeighbours::HighlightsNeighbours(app::Documents& docs, pageview::PageViewSite& site,
                                            ProgramNotes& notes,
                                            TextBoxModule::ReplaceDialogCloser& replace)
@@ -187,11 +168,5 @@ ProgramHighlights::ProgramHighlights(app::Documents& docs, pageview::PageViewSit
     : HighlightsNeighbours(docs, site, notes, replace),
       DocumentHighlights(*neighbours_, modes, voiceNotes) {}
 ProgramHighlights::~ProgramHighlights() = default;
-
-void ProgramHighlights::AddCommands(app::CommandRegistry& commands,
-                                    docwindow::FrameDocuments& documents, app::UserPorts& users) {
-  pens_ = std::make_unique<PenDocuments>(documents, users);
-  Highlight::AddHighlightCommands(commands, *this, *pens_);
-}
 
 }  // namespace program

@@ -6,28 +6,15 @@
 // the document windows, the notes, the dialogs and the page view.  UI
 // thread only.
 
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <vector>
 
 #include "app/highlights/documenthighlights.h"
-#include "app/highlights/highlightcommands.h"
 #include "app/textedit/searchface.h"
 
 namespace app {
-class CommandRegistry;
 class Documents;
 class Modes;
-class UserPorts;
 }
-namespace docwindow {
-class FrameDocuments;
-}
-namespace zt::docstore {
-class Page;
-}
-
 namespace pageview {
 class PageViewSite;
 }
@@ -42,7 +29,6 @@ class HighlightsNeighbours {
                        TextBoxModule::ReplaceDialogCloser& replace);
   ~HighlightsNeighbours();
   std::unique_ptr<Highlight::DocumentHighlightsPorts> neighbours_;
-  std::unique_ptr<Highlight::HighlightCommandDocuments> pens_;
 };
 
 // The highlights over the document windows: they answer the windows, the
@@ -63,10 +49,6 @@ class ProgramHighlights final : private HighlightsNeighbours, public Highlight::
 
   Highlight::DocumentHighlights& Highlights() { return *this; }
   Highlight::FrameHighlights& Face() { return *this; }
-  // Adds the highlights' commands to the program's registry; documents
-  // outlives this object.
-  void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
-                   app::UserPorts& users);
 
   using PrintBox = Highlight::PrintedBox;
 };

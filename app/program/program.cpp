@@ -29,6 +29,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/formats/colourupgrade.h"
+#include "app/documents/formats/formatcommands.h"
 #include "app/documents/formats/daisy.h"
 #include "app/documents/formats/savetext.h"
 #include "app/documents/formats/tips.h"
@@ -74,13 +75,16 @@
 #include "app/program/controlswiring.h"
 #include "app/program/extractionwiring.h"
 #include "app/program/formatswiring.h"
+#include "app/highlights/highlightcommands.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/modewiring.h"
 #include "app/program/networkwiring.h"
+#include "app/notes/notecommands.h"
 #include "app/program/noteswiring.h"
 #include "app/program/voicenoteswiring.h"
+#include "app/voicenotes/voicenotecommands.h"
 #include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
 #include "app/program/docpropswiring.h"
@@ -129,7 +133,6 @@
 #include "outside/richtext/textservices.h"
 #include "platform/core/thread.h"
 #include "platform/forms/runtime.h"
-#include "platform/forms/statusbar.h"
 #include "controls/speech/engines/audiofile/audiofileengine.h"
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/espeakvoices.h"
@@ -158,7 +161,7 @@ struct Program {
                 notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
                 &readingPointers, &voiceNotes.Notes(), &options),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
-        ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
+        ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
             &underlying.Editor(), &feedback, &underlying.Cache()),
         spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
                  highlights.Highlights(), underlying, corrections, textWindows,
@@ -213,7 +216,7 @@ struct Program {
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
                &link),
         formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents,
-                magnifier, extraction) {
+                extraction) {
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -242,10 +245,11 @@ struct Program {
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
     Extraction::AddExtractionCommands(commands, extraction, extractionPorts.CommandFrame());
-    highlights.AddCommands(commands, windows, users);
+    Highlight::AddHighlightCommands(commands, highlights, {windows, windows, users});
     zones::AddZoneCommands(commands, zones, windows);
     underlying.AddCommands(commands);
-    voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
+    SoundModule::AddVoiceNoteCommands(commands, voiceNotes.Notes(),
+                                      {windows, side, frameNeighbours.reading});
     pageview::AddMagnifierCommands(commands, magnifier, side);
     pageview::AddPageViewCommands(commands, frameView, {windows, modes.Facts()}, imageSelector);
     docwindow::AddDocumentCommands(commands, documents, windows,
@@ -255,13 +259,13 @@ struct Program {
     TextBoxModule::AddSearchCommands(commands, search, searchCommands);
     TextBoxModule::AddParagraphCommands(commands, paragraphCommands);
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), toolbarCommands);
-    formats.AddCommands(commands);
+    fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
     options.AddCommands(commands);
     app::AddLockCommands(commands, lockFeatures, lockCommands, magnifier);
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
-    notes.AddCommands(commands, windows, side, voiceNotes.Notes());
+    Notes::AddNoteCommands(commands, notes.Windows(), {windows, side, voiceNotes.Notes()});
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);
     network.AddCommands(commands);
@@ -453,43 +457,11 @@ struct Program {
     Program& p_;
   };
 
-  // The scanner optimisation as recognition meets it; scanning is made
-  // after recognition.
-  struct ScanOptimizationLink final : ocrglue::ScanOptimizationRun {
-    explicit ScanOptimizationLink(Program& p) : p_(p) {}
-    bool Running() override { return p_.scanning.OptimizationRunning(); }
-    bool OpenedByRun(int16_t doc) override { return p_.scanning.OpenedByOptimization(doc); }
-    void PageRecognised() override { p_.scanning.OptimizationPageRecognised(); }
-    Program& p_;
-  };
-
   // What the documents ask of the program.
   struct ProgramDocPorts final : app::DocPorts {
     explicit ProgramDocPorts(Program& p) : p_(p) {}
-    bool ImageQueueBusy() override { return p_.ocr.QueueBusy(); }
-    bool IsDocInFileQueue(int16_t tag) override { return p_.ocr.IsDocInFileQueue(tag); }
-    OCR::FileIntake* Files() override { return &p_.ocr.Files(); }
-    bool BringInQueuedPages(int16_t tag, int32_t throughPage) override {
-      return p_.ocr.BringInQueuedPages(tag, throughPage);
-    }
-    bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) override {
-      return p_.ocr.ReadCurrentPage(tag, firstDisplay, colourFile);
-    }
-    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
-                       const std::string& colourFile) override {
-      return p_.ocr.ReadAddedPage(tag, page, colourFile);
-    }
     bool RefuseIfPageAnnotated(int16_t tag) override {
       return p_.highlights.Highlights().RefuseIfPageAnnotated(tag);
-    }
-    bool EditorPageChanging(int16_t tag, int32_t toPage) override {
-      if (!p_.zones.PageChanging(tag, toPage)) return false;
-      p_.underlying.Editor().PageChanging(tag);
-      return true;
-    }
-    void EditorPageChanged(int16_t tag) override {
-      p_.zones.PageChanged(tag);
-      p_.underlying.Editor().PageChanged(tag);
     }
     int32_t TextBoxPageCount(int16_t tag) override {
       return p_.textWindows.TextBoxPageCount(tag);
@@ -503,20 +475,12 @@ struct Program {
     void UpdateTextPageCount(int16_t tag) override {
       p_.textWindows.UpdateTextPageCount(tag);
     }
-    void SetStateForDocument(int16_t tag, bool force) override {
-      p_.modes.SetStateForDocument(tag, force);
-    }
-    app::ModeProgramPorts& LockFollowUps() override { return p_.modes.TheModeProgramPorts(); }
-    void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(p_.pageView.Site()); }
     void ShowHourglass(bool on) override {
       if (on)
         p_.textWindows.SetMousePointer(TextBoxModule::kPointerHourglass);
       else
         p_.textWindows.RestoreMousePointer();
-    }
-    void PaintStatusText() override {
-      if (mainframe::frmMDI* f = p_.side.Frame()) f->sbrStatusBar.Refresh();
     }
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
       return p_.controls.ConvertToRtf(p_.documents, path);
@@ -527,7 +491,6 @@ struct Program {
     void UpgradeColour(int16_t tag) override {
       fileFormats::ConvertV6ColorToV7Color(p_.formats.Ports(), tag);
     }
-    void FitOpenedPage(int16_t tag) override { p_.frameView.FitOpenedPage(tag); }
     int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
       return fileFormats::SaveAsTextFile(p_.formats.Ports(), p_.modes, tag, name);
     }
@@ -565,14 +528,8 @@ struct Program {
       return GetFile::FileDialog(p_.documents, static_cast<int16_t>(mode), filter,
                                  static_cast<int16_t>(index), defaultPath, firstFolder);
     }
-    // Two-page scanning refuses multi-page TIFFs; the model's settings
-    // (large message boxes, the encryption chosen last) are the user's own.
-    bool TwoPageMode() override { return p_.ocr.TwoPage().TwoPageMode(); }
-    void SetTwoPageSplitDone(bool done) override { p_.ocr.TwoPage().state.splitDone = done; }
-    void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(p_.dialogs); }
-    void DoNextCommandLineOperation() override {
-      if (mainframe::frmMDI* frame = p_.side.Frame()) frame->DoNextCommandLineOperation();
-    }
+    // The model's settings (large message boxes, the encryption chosen
+    // last) are the user's own.
     std::string ReadSetting(const std::string& name) override {
       return p_.prefs.GetFromPrefFile(varModule::SettingsKey("User"), name);
     }
@@ -707,10 +664,11 @@ struct Program {
   // to most of the parts below.
   docwindow::WindowState windowState;
   // The open-documents table, handed to every part that walks the open
-  // documents, and what it asks of the program: the parts those reach are
-  // asked only once the program is made.
+  // documents, and what it asks of the program, recognition (with the
+  // editors of recognised pages), the frame, the page view and the modes:
+  // the parts those reach are asked only once the program is made.
   ProgramDocPorts documentServices{*this};
-  app::Documents documents{documentServices};
+  app::Documents documents{{documentServices, ocr, ocr, side, frameView, modes}};
   mainframe::FrameSide side;
   pageview::ProgramPageView pageView;
   // What reading asks of the windows' page view.
@@ -763,7 +721,6 @@ struct Program {
   Reading::ProgramReading reading;
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
-  ScanOptimizationLink scanOptimization{*this};
   docwindow::TagWindows windowTags{documents};
   ocrglue::ZoneEditors zones;
   ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(),
@@ -794,7 +751,7 @@ struct Program {
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
-  ProgramTextTools textTools{documents, side, reading, voices.Engine(), modes, prefs};
+  ProgramTextTools textTools{documents, side, reading, voices.Engine(), prefs};
   ProgramOptions options;
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;

@@ -64,7 +64,7 @@ struct Parts {
   // of the parts: the windows below are made over it.
   struct Ports final : doctest::NullDocPorts {
     explicit Ports(ocrglue::ProgramOcr& o) : ocr(o) {}
-    bool ImageQueueBusy() override { return ocr.QueueBusy(); }
+    bool ImageQueueBusy() override { return ocr.ImageQueueBusy(); }
     bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
       return ocr.ReadCurrentPage(tag, first, colour);
     }
@@ -135,7 +135,7 @@ void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
   frmChildDoc* w = docwindow::Window(parts->docs, doc);
   const bool recognised = zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
-      [&] { return w->Data()->Fields.NumOcrPage > 0 && !parts->ocr.QueueBusy(); },
+      [&] { return w->Data()->Fields.NumOcrPage > 0 && !parts->ocr.ImageQueueBusy(); },
       120000);
   if (!recognised || ocrglue::ReadingPageOf(*w).words.size() < 200) {
     state.SkipWithError("the page was not recognised with 200 words");

@@ -112,7 +112,7 @@ struct Rig {
   // of the rig: the windows below are made over it.
   struct Ports final : doctest::NullDocPorts {
     explicit Ports(Rig& r) : rig(r) {}
-    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
+    bool ImageQueueBusy() override { return rig.ocr.ImageQueueBusy(); }
     bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
       return rig.ocr.ReadCurrentPage(tag, first, colour);
     }
@@ -359,7 +359,7 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   zt::forms::Runtime::DoEvents();
   ASSERT_TRUE(zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
-      [&] { return w.Data()->Fields.NumOcrPage > 0 && !rig_->docs.Ports().ImageQueueBusy(); },
+      [&] { return w.Data()->Fields.NumOcrPage > 0 && !rig_->docs.Recognition().ImageQueueBusy(); },
       60000));
 
   // Nothing highlighted yet: said, and no document made.
@@ -495,7 +495,7 @@ TEST_F(ExtractionWiring, AnotherPagesParagraphsComeFromItsOwnWords) {
       zt::EventLoop::Ui(),
       [&] {
         return model.CurrentSection->Pages()->Count() == 2 && !rig_->ocr.IsDocInFileQueue(doc) &&
-               !rig_->ocr.QueueBusy();
+               !rig_->ocr.ImageQueueBusy();
       },
       60000));
   ASSERT_TRUE(model.CurrentSection->Pages()->Item(2)->ContainsOCRInfo());

@@ -21,6 +21,7 @@
 #include "app/reading/engine/readingface.h"
 #include "app/reading/engine/readingports.h"
 #include "app/spelling/spellingports.h"
+#include "app/wordref/wordrefports.h"
 
 namespace app {
 class Documents;
@@ -120,7 +121,8 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
 class EngineReading final : public FrameReading,
                             public NetworkModule::NetworkReading,
                             public audioexport::AudioCommandReading,
-                            public browserlink::LinkReading {
+                            public browserlink::LinkReading,
+                            public LexicalModule::LookupReading {
  public:
   EngineReading(ReadingEngine& engine, const std::vector<app::ReadingEvents*>& observers)
       : engine_(engine), observers_(observers) {}
