@@ -158,7 +158,7 @@ struct Program {
                    &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
                 notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
-                &readingPointers, &voiceNotes.Notes(), &options),
+                &textWindows.Windows(), &voiceNotes.Notes(), &options),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
             &underlying.Editor(), &feedback, &underlying.Cache()),
@@ -731,18 +731,6 @@ struct Program {
   app::LockFeaturesWindow lockFeatures{modes, feedback};
   pageview::WindowMagnifierSource magnifierSource;
   pageview::MagnifierWindow magnifier;
-  // The text windows' pointers while reading starts; the text windows are
-  // made after reading.
-  struct LaterTextPointers final : Reading::ReadingPointers {
-    explicit LaterTextPointers(Program& p) : p_(p) {}
-    void ShowBusyPointer(bool busy) override {
-      if (busy)
-        p_.textWindows.Windows().SetMousePointer(TextBoxModule::kPointerHourglass);
-      else
-        p_.textWindows.Windows().RestoreMousePointer();
-    }
-    Program& p_;
-  } readingPointers{*this};
   // The voices' neighbours before the voices, which hold them; the parts
   // they reach are made later and asked only once the program is made.
   ProgramVoicePorts voiceNeighbours{documents, side, reading, link, writing, wordRef, ocr, modes,
