@@ -247,7 +247,8 @@ struct Program {
     underlying.AddCommands(commands);
     voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
     pageview::AddMagnifierCommands(commands, magnifier, side);
-    pageview::AddPageViewCommands(commands, frameView, {windows, modes.Facts()}, imageSelector);
+    pageview::AddPageViewCommands(commands, frameView, {windows, modes.Facts()},
+                                  {highlights.Highlights(), modes, modes});
     docwindow::AddDocumentCommands(commands, documents, windows,
                                    {modes, modes.Facts(), voiceNotes.Notes(),
                                     reading.WindowReadingPorts()});
@@ -628,17 +629,6 @@ struct Program {
     Program& p_;
   };
   LendingLink lending{*this};
-  // What the image selector asks of the key layer's highlighter and the
-  // mode state.
-  struct ImageSelectorLink final : pageview::PageCommandFrame {
-    explicit ImageSelectorLink(Program& p) : p_(p) {}
-    bool HighlighterOn() override { return p_.keys.HighlighterOn(); }
-    void CancelHighlighter(int16_t doc) override { p_.keys.CancelHighlighter(doc); }
-    void CheckTool(app::CommandId id, bool checked) override { p_.modes.CheckTool(id, checked); }
-    void EnableHighlighterButtons(bool enabled) override { p_.modes.EnableHighlighterButtons(enabled); }
-    Program& p_;
-  };
-  ImageSelectorLink imageSelector{*this};
   // What the Edit menu's paragraph formats ask of the document windows,
   // the frame's writing row and the writing work its lists reach too.
   struct ParagraphCommandLink final : TextBoxModule::ParagraphCommandPorts {
