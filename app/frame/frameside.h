@@ -21,6 +21,7 @@
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/windowmagnifiersource.h"
 #include "app/reading/engine/readingcommands.h"
+#include "app/toolbars/toolbarcommands.h"
 
 namespace app {
 class ActiveCommandBar;
@@ -42,13 +43,15 @@ namespace mainframe {
 class frmMDI;
 
 // It is also what the magnifier's command and window, the online commands,
-// Read the Web's command and the Options dialog ask of the frame.
+// Read the Web's command, the Options dialog and applying a toolbar set
+// ask of the frame.
 class FrameSide final : public pageview::MagnifierCommandFrame,
                         public pageview::MagnifierMainWindow,
                         public Online::OnlineCommandFrame,
                         public browserlink::WebCommandFrame,
                         public Options::OptionsFrame,
-                        public Reading::ReadingCommandPorts {
+                        public Reading::ReadingCommandPorts,
+                        public Toolbars::ToolbarCommandFrame {
  public:
   FrameSide();
   ~FrameSide() override;

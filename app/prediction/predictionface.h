@@ -12,11 +12,17 @@
 
 namespace WPModule {
 
-class FramePrediction {
+// The switch alone, for a part that turns prediction off while it works
+// and on again after (applying a toolbar set).
+class PredictionSwitch {
  public:
-  virtual ~FramePrediction() = default;
+  virtual ~PredictionSwitch() = default;
   virtual void ToggleWordPrediction() = 0;
   virtual bool WordPredictionOn() = 0;
+};
+
+class FramePrediction : public PredictionSwitch {
+ public:
   virtual void RMBTrain() = 0;
   // True when a training ran and is now asked to stop.
   virtual bool WPInterruptTraining() = 0;

@@ -255,7 +255,7 @@ struct Program {
     docProps.AddCommands(commands);
     TextBoxModule::AddSearchCommands(commands, search, searchCommands);
     TextBoxModule::AddParagraphCommands(commands, paragraphCommands);
-    Toolbars::AddToolbarCommands(commands, toolbars.Face(), toolbarCommands);
+    Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, prediction.Face());
     formats.AddCommands(commands);
     options.AddCommands(commands);
     app::AddLockCommands(commands, lockFeatures, lockCommands, magnifier);
@@ -675,15 +675,6 @@ struct Program {
     Program& p_;
   };
   LockCommandLink lockCommands{*this};
-  // What applying a toolbar set asks of the frame and word prediction.
-  struct ToolbarCommandLink final : Toolbars::ToolbarCommandPorts {
-    explicit ToolbarCommandLink(Program& p) : p_(p) {}
-    void PrepareForCommand() override { p_.side.PrepareForCommand(); }
-    bool WordPredictionOn() override { return p_.prediction.Face().WordPredictionOn(); }
-    void ToggleWordPrediction() override { p_.prediction.Face().ToggleWordPrediction(); }
-    Program& p_;
-  };
-  ToolbarCommandLink toolbarCommands{*this};
   Reset reset{*this};
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs; what they say goes to the voices.

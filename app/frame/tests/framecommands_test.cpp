@@ -233,7 +233,7 @@ class ToolbarCommandTest : public testing::FrameFixture {
     FrameFixture::SetUp();
     fakes.neighbours.toolbars = &toolbars;
     ShowFrame();
-    Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars, toolbarPorts);
+    Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars, toolbarPorts, toolbarPorts);
     ran.clear();
   }
   void TearDown() override {
