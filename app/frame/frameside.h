@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/docwindow/docwindowports.h"
 #include "app/frameface/commandids.h"
 #include "app/online/browserlink/webcommands.h"
 #include "app/online/front/onlinecommands.h"
@@ -43,15 +44,16 @@ namespace mainframe {
 class frmMDI;
 
 // It is also what the magnifier's command and window, the online commands,
-// Read the Web's command, the Options dialog and applying a toolbar set
-// ask of the frame.
+// Read the Web's command, the Options dialog, applying a toolbar set and
+// the document windows ask of the frame.
 class FrameSide final : public pageview::MagnifierCommandFrame,
                         public pageview::MagnifierMainWindow,
                         public Online::OnlineCommandFrame,
                         public browserlink::WebCommandFrame,
                         public Options::OptionsFrame,
                         public Reading::ReadingCommandPorts,
-                        public Toolbars::ToolbarCommandFrame {
+                        public Toolbars::ToolbarCommandFrame,
+                        public docwindow::WindowFramePorts {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -147,9 +149,9 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   void EnableToolbarToggles(bool enabled);
   void StartScanEndTimer(int32_t intervalMs);
   void StopScanEndTimer();
-  void StartCaretBlink();
+  void StartCaretBlink() override;
   // The find bar goes (nothing when the frame is not made).
-  void HideFindBar();
+  void HideFindBar() override;
 
  private:
   struct Impl;

@@ -181,7 +181,7 @@ struct Program {
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
                                           .writing = &writing,
                                           .printing = &printing,
-                                          .frame = &windowFrame,
+                                          .frame = &side,
                                           .noteDefaults = &extractionPorts,
                                           .magnifier = &magnifier,
                                           .modes = &modes,
@@ -189,7 +189,9 @@ struct Program {
                                           .documents = &documents,
                                           .annotationKinds = annotationKinds,
                                           .voiceNotes = &voiceNotes.Notes(),
-                                          .prediction = &prediction.WindowTyping()}),
+                                          .prediction = &prediction.WindowTyping(),
+                                          .replaceDialog = &search,
+                                          .findObject = &highlights.Highlights()}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
@@ -650,17 +652,6 @@ struct Program {
   Feedback feedback{*this};
   Users users{*this};
   DialogLink dialogPorts{*this};
-  // What the document windows ask of the frame's own parts: the caret's
-  // blink, the find bar, search's find and replace dialog.
-  struct WindowFrame final : docwindow::WindowFramePorts {
-    explicit WindowFrame(Program& p) : p_(p) {}
-    void StartCaretBlink() override { p_.host.StartCaretBlink(); }
-    void HideFindBar() override { p_.side.HideFindBar(); }
-    void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
-    void CloseFindObject() override { p_.highlights.Highlights().CloseFindObject(); }
-    Program& p_;
-  };
-  WindowFrame windowFrame{*this};
   // What Lock Features asks of reading as the frame sees it, word
   // prediction and the document windows.
   struct LockCommandLink final : app::LockCommandPorts {
