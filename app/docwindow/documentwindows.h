@@ -21,6 +21,7 @@
 #include "app/options/optionsports.h"
 #include "app/reading/audioexport/audiocommands.h"
 #include "app/scanocr/scancommands.h"
+#include "app/textedit/paragraphcommands.h"
 #include "app/zones/zonecommands.h"
 
 class frmChildDoc;
@@ -94,7 +95,8 @@ class DocumentWindows final : public FrameDocuments,
                               public zones::ZoneCommandDocuments,
                               public audioexport::AudioCommandDocuments,
                               public captureModule::ScanCommandDocuments,
-                              public Options::OptionsWindows {
+                              public Options::OptionsWindows,
+                              public TextBoxModule::ParagraphDocuments {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
   DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);

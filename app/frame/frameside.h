@@ -22,6 +22,7 @@
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/windowmagnifiersource.h"
 #include "app/reading/engine/readingcommands.h"
+#include "app/textedit/paragraphcommands.h"
 #include "app/toolbars/toolbarcommands.h"
 
 namespace app {
@@ -44,8 +45,8 @@ namespace mainframe {
 class frmMDI;
 
 // It is also what the magnifier's command and window, the online commands,
-// Read the Web's command, the Options dialog, applying a toolbar set and
-// the document windows ask of the frame.
+// Read the Web's command, the Options dialog, applying a toolbar set, the
+// paragraph formats and the document windows ask of the frame.
 class FrameSide final : public pageview::MagnifierCommandFrame,
                         public pageview::MagnifierMainWindow,
                         public Online::OnlineCommandFrame,
@@ -53,7 +54,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public Options::OptionsFrame,
                         public Reading::ReadingCommandPorts,
                         public Toolbars::ToolbarCommandFrame,
-                        public docwindow::WindowFramePorts {
+                        public docwindow::WindowFramePorts,
+                        public TextBoxModule::ParagraphFrame {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -109,8 +111,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   // Both copies of the writing row's alignment (0 left, 1 right, 2
   // centre) or line spacing (1 single, 2 double, 3 triple) list and the
   // Edit menu's check marks show the value.
-  void ShowTextAlignment(int32_t alignment);
-  void ShowLineSpacing(int mode);
+  void ShowTextAlignment(int32_t alignment) override;
+  void ShowLineSpacing(int mode) override;
   // The reading bar's mode and unit boxes ("" and 0 without a frame); a
   // choice set runs the box's own procedure.
   std::string ReadModeText();

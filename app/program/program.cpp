@@ -256,7 +256,7 @@ struct Program {
                                     reading.WindowReadingPorts()});
     docProps.AddCommands(commands);
     TextBoxModule::AddSearchCommands(commands, search, searchCommands);
-    TextBoxModule::AddParagraphCommands(commands, paragraphCommands);
+    TextBoxModule::AddParagraphCommands(commands, {windows, side, writing});
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, prediction.Face());
     formats.AddCommands(commands);
     options.AddCommands(commands);
@@ -631,21 +631,6 @@ struct Program {
     Program& p_;
   };
   LendingLink lending{*this};
-  // What the Edit menu's paragraph formats ask of the document windows,
-  // the frame's writing row and the writing work its lists reach too.
-  struct ParagraphCommandLink final : TextBoxModule::ParagraphCommandPorts {
-    explicit ParagraphCommandLink(Program& p) : p_(p) {}
-    int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
-    bool IsTextDocument(int16_t doc) override { return p_.windows.IsTextDocument(doc); }
-    bool IsDisplayingPicture(int16_t doc) override { return p_.windows.IsDisplayingPicture(doc); }
-    void ShowAlignment(int32_t alignment) override { p_.side.ShowTextAlignment(alignment); }
-    void ShowLineSpacing(int mode) override { p_.side.ShowLineSpacing(mode); }
-    void ApplyAlignment(int16_t doc, int32_t alignment) override { p_.writing.ApplyAlignment(doc, alignment); }
-    void ApplyLineSpacing(int16_t doc, int mode) override { p_.writing.ApplyLineSpacing(doc, mode); }
-    void InsertPageBreak(int16_t doc) override { p_.writing.InsertPageBreak(doc); }
-    Program& p_;
-  };
-  ParagraphCommandLink paragraphCommands{*this};
   // The links to the parts made later that the first parts are handed:
   // the windows' spoken feedback (the voices'), the network client and
   // word prediction, what the dialogs ask.
