@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/application.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/options/optionsports.h"
@@ -96,7 +97,8 @@ class DocumentWindows final : public FrameDocuments,
                               public audioexport::AudioCommandDocuments,
                               public captureModule::ScanCommandDocuments,
                               public Options::OptionsWindows,
-                              public TextBoxModule::ParagraphDocuments {
+                              public TextBoxModule::ParagraphDocuments,
+                              public app::UsageLogWindows {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
   DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);
@@ -118,6 +120,8 @@ class DocumentWindows final : public FrameDocuments,
   int16_t OpenDocument(const std::string& path, bool asNew = false, const std::string& caption = {});
   // Asks the window to close and unloads it unless kept; true when closed.
   bool CloseDocument(int16_t tag);
+  // A usage-log report, read-only beside any report before it.
+  bool OpenResultWindow(const std::string& path, const std::string& caption) override;
   // Closes every window (the dictionary windows only), each asked in turn;
   // false when one was kept.
   bool CloseAllDocuments(bool dictionaryOnly);

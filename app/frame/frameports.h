@@ -33,7 +33,7 @@ class SettingsPorts;
 class SettingsQueries;
 class SpeechPorts;
 class StartupWindows;
-class UsageLogPorts;
+struct UsageLogPorts;
 class UserPorts;
 }  // namespace app
 namespace docwindow {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/application.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/frameface/commandids.h"
 #include "app/online/browserlink/webcommands.h"
@@ -46,7 +47,8 @@ class frmMDI;
 
 // It is also what the magnifier's command and window, the online commands,
 // Read the Web's command, the Options dialog, applying a toolbar set, the
-// paragraph formats and the document windows ask of the frame.
+// paragraph formats, the usage-log reports and the document windows ask of
+// the frame.
 class FrameSide final : public pageview::MagnifierCommandFrame,
                         public pageview::MagnifierMainWindow,
                         public Online::OnlineCommandFrame,
@@ -55,7 +57,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public Reading::ReadingCommandPorts,
                         public Toolbars::ToolbarCommandFrame,
                         public docwindow::WindowFramePorts,
-                        public TextBoxModule::ParagraphFrame {
+                        public TextBoxModule::ParagraphFrame,
+                        public app::UsageLogStatus {
  public:
   FrameSide();
   ~FrameSide() override;

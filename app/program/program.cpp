@@ -357,35 +357,6 @@ struct Program {
     Program& p_;
   };
 
-  // What the usage-log reports ask: the report in a read-only document
-  // window, the wait on the status bar.
-  struct UsageLog final : app::UsageLogPorts {
-    explicit UsageLog(Program& p) : p_(p) {}
-    bool OpenResultWindow(const std::string& path, const std::string& caption) override {
-      // As new: a second report opens beside the first, and neither is
-      // kept in the recent files.
-      if (p_.windows.OpenDocument(path, true, caption) <= 0) return false;
-      app::Documents& docs = p_.documents;
-      const int16_t tag = docs.ActiveDocTag();
-      if (app::DocModel* doc = docs.Doc(tag)) {
-        doc->SetFileReadOnly(true);
-        // A report is read, not written in, and goes with the dictionary
-        // windows when those make room for another document.
-        doc->IsDictionaryWindow = true;
-        doc->currentFileFormat = 1;
-        // Every report is written to the one report file: a window that
-        // kept its name would be brought forward, stale, for the next.
-        doc->strFormFile.clear();
-      }
-      p_.windows.SetDocEditingEnabled(tag, false);
-      p_.windows.UpdateEditCommands(tag);
-      return true;
-    }
-    void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
-    void ClearStatusText() override { p_.side.Face().SetStatusText(""); }
-    Program& p_;
-  };
-
   // What the settings rows ask: the text colours, the OCR engines, the
   // scanner.
   struct SettingsAnswers final : app::SettingsQueries {
@@ -729,7 +700,8 @@ struct Program {
                            textWindows.Windows(), network, ocr, modes, prefs};
   ProgramHost host{documents, scanning,  side,       reading,          modes,
                    windowState, users, magnifier, prediction.Face(), feedback};
-  UsageLog usageLog{*this};
+  // The usage-log reports' window and wait.
+  app::UsageLogPorts usageLog{windows, side};
   ProgramPageViewPorts pageViewNeighbours{zones,   search,   highlights, textWindows.Windows(),
                                           reading, feedback, prefs};
   SettingsAnswers settingsAnswers{*this};
