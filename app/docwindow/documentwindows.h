@@ -19,6 +19,7 @@
 #include "app/core/application.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
+#include "app/modes/lockcommands.h"
 #include "app/options/optionsports.h"
 #include "app/reading/audioexport/audiocommands.h"
 #include "app/scanocr/scancommands.h"
@@ -98,7 +99,8 @@ class DocumentWindows final : public FrameDocuments,
                               public captureModule::ScanCommandDocuments,
                               public Options::OptionsWindows,
                               public TextBoxModule::ParagraphDocuments,
-                              public app::UsageLogWindows {
+                              public app::UsageLogWindows,
+                              public app::LockCommandDocuments {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
   DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);

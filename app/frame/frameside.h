@@ -17,6 +17,7 @@
 #include "app/core/application.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/mainwindow.h"
 #include "app/online/browserlink/webcommands.h"
 #include "app/online/front/onlinecommands.h"
 #include "app/options/optionsports.h"
@@ -47,8 +48,8 @@ class frmMDI;
 
 // It is also what the magnifier's command and window, the online commands,
 // Read the Web's command, the Options dialog, applying a toolbar set, the
-// paragraph formats, the usage-log reports and the document windows ask of
-// the frame.
+// paragraph formats, the usage-log reports, Lock Features and the document
+// windows ask of the frame.
 class FrameSide final : public pageview::MagnifierCommandFrame,
                         public pageview::MagnifierMainWindow,
                         public Online::OnlineCommandFrame,
@@ -58,7 +59,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public Toolbars::ToolbarCommandFrame,
                         public docwindow::WindowFramePorts,
                         public TextBoxModule::ParagraphFrame,
-                        public app::UsageLogStatus {
+                        public app::UsageLogStatus,
+                        public app::MainWindowSource {
  public:
   FrameSide();
   ~FrameSide() override;

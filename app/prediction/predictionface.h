@@ -10,6 +10,8 @@
 // its WordPrediction and windows and hands it to the frame.  UI thread
 // only.
 
+#include "app/frameface/windowaside.h"
+
 namespace WPModule {
 
 // The switch alone, for a part that turns prediction off while it works
@@ -21,7 +23,7 @@ class PredictionSwitch {
   virtual bool WordPredictionOn() = 0;
 };
 
-class FramePrediction : public PredictionSwitch {
+class FramePrediction : public PredictionSwitch, public app::WindowAside {
  public:
   virtual void RMBTrain() = 0;
   // True when a training ran and is now asked to stop.
@@ -32,10 +34,8 @@ class FramePrediction : public PredictionSwitch {
   virtual void ShowListManager() = 0;
   // Switches prediction off and lets its databases and window go.
   virtual void UnloadWordPrediction() = 0;
-  // While prediction is on, its window is hidden while a dialog stands in
-  // its place and shown on top again after; whether it was on.
-  virtual bool HideWindowWhileOn() = 0;
-  virtual void ShowWindowWhileOn() = 0;
+  // (WindowAside: while prediction is on, its window is hidden while a
+  // dialog stands in its place and shown on top again after.)
 };
 
 }  // namespace WPModule

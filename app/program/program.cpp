@@ -260,7 +260,8 @@ struct Program {
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, prediction.Face());
     formats.AddCommands(commands);
     options.AddCommands(commands);
-    app::AddLockCommands(commands, lockFeatures, lockCommands, magnifier);
+    app::AddLockCommands(commands, lockFeatures,
+                         {reading.Face(), prediction.Face(), windows, side, magnifier});
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
@@ -608,20 +609,6 @@ struct Program {
   Feedback feedback{*this};
   Users users{*this};
   DialogLink dialogPorts{*this};
-  // What Lock Features asks of reading as the frame sees it, word
-  // prediction and the document windows.
-  struct LockCommandLink final : app::LockCommandPorts {
-    explicit LockCommandLink(Program& p) : p_(p) {}
-    bool IsReading() override { return p_.frameNeighbours.reading.IsReading(); }
-    void StopReading() override { p_.frameNeighbours.reading.StopReading(); }
-    bool HidePredictionWindowWhileOn() override { return p_.prediction.Face().HideWindowWhileOn(); }
-    void ShowPredictionWindowWhileOn() override { p_.prediction.Face().ShowWindowWhileOn(); }
-    int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
-    void FocusDocument(int16_t doc) override { p_.windows.FocusDocument(doc); }
-    zt::forms::Form* Owner() override { return p_.side.Frame(); }
-    Program& p_;
-  };
-  LockCommandLink lockCommands{*this};
   Reset reset{*this};
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs; what they say goes to the voices.
