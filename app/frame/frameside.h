@@ -48,8 +48,8 @@ class frmMDI;
 
 // It is also what the magnifier's command and window, the online commands,
 // Read the Web's command, the Options dialog, applying a toolbar set, the
-// paragraph formats, the usage-log reports, Lock Features and the document
-// windows ask of the frame.
+// paragraph formats, the usage-log reports, Lock Features, the message box
+// and the document windows ask of the frame.
 class FrameSide final : public pageview::MagnifierCommandFrame,
                         public pageview::MagnifierMainWindow,
                         public Online::OnlineCommandFrame,

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/docwindow/docwindowports.h"
+#include "app/frameface/messagebox.h"
 #include "app/pageview/pageviewface.h"
 #include "app/reading/engine/readingports.h"
 #include "platform/forms/form.h"
@@ -126,7 +127,8 @@ std::string JoinHyphenated(const std::string& first, const std::string& next);
 // and the document windows itself.
 class MagnifierWindow : public FrameMagnifier,
                         public Reading::ReadingMagnifier,
-                        public docwindow::WindowMagnifierPorts {
+                        public docwindow::WindowMagnifierPorts,
+                        public app::DialogMagnifier {
  public:
   explicit MagnifierWindow(MagnifierSource& source);
   ~MagnifierWindow() override;

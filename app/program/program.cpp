@@ -308,19 +308,6 @@ struct Program {
     Program& p_;
   };
 
-  // What the message box and the file dialogs ask: the voices, the
-  // magnifier, the frame's window.
-  struct DialogLink final : app::DialogPorts {
-    explicit DialogLink(Program& p) : p_(p) {}
-    void ShutUpAll() override { p_.feedback.ShutUpAll(); }
-    bool SpeakMessage(const std::string& text) override { return p_.feedback.SpeakMessage(text); }
-    void HideMagnifier() override { p_.magnifier.HideMagnifier(); }
-    zt::forms::Form* MainWindow() override {
-      return p_.startup ? p_.startup->MainWindow() : nullptr;
-    }
-    Program& p_;
-  };
-
   // What the frame's load resets the program state with: the screen,
   // spelling's dialect.
   struct Reset final : app::ResetPorts {
@@ -605,10 +592,9 @@ struct Program {
   LendingLink lending{*this};
   // The links to the parts made later that the first parts are handed:
   // the windows' spoken feedback (the voices'), the network client and
-  // word prediction, what the dialogs ask.
+  // word prediction.
   Feedback feedback{*this};
   Users users{*this};
-  DialogLink dialogPorts{*this};
   Reset reset{*this};
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs; what they say goes to the voices.
@@ -720,6 +706,9 @@ struct Program {
                                             feedback};
   ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
                            extraction,      modes,      documents,  feedback};
+  // What the message box and the file dialogs ask once the program is
+  // made: the voices, the magnifier, the frame's window.
+  app::DialogPorts dialogPorts{voices.VoiceSpeechPorts(), magnifier, side};
   // Made last, in the constructor's body, and gone first: the start-up
   // windows (the frame), the message box's and file dialogs' ports.
   std::unique_ptr<mainframe::ProgramWindows> startup;
