@@ -12,8 +12,13 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/windowstate.h"
+#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/textedit/textboxmodule.h"
+#include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
+#include "platform/forms/containers.h"
+#include "platform/forms/framewindow.h"
 #include "platform/forms/runtime.h"
 
 namespace docwindow {
@@ -22,7 +27,7 @@ ATX45Lib::ATX45& ChildDocText::TextBox1() { return *w_.d_->text1; }
 
 ATX45Lib::ATX45& ChildDocText::TextBox2() { return w_.d_->Lower(); }
 
-void ChildDocText::SetBoxesWriteProtect(int16_t value) {
+void ChildDocText::SetWriteProtect(int16_t value) {
   w_.d_->text1->SetWriteProtect(value);
   w_.d_->ToLower(frmChildDoc::Impl::kLowerWriteProtect, [value](ATX45Lib::ATX45& box) { box.SetWriteProtect(value); });
 }
@@ -94,6 +99,36 @@ void ChildDocText::SetTextCaretWidth() {
 
 void ChildDocText::SetTextPages(int32_t pages) {
   if (w_.Model()) w_.Model()->TextPages = pages;
+}
+
+bool ChildDocText::IsUntitled() const { return w_.Model() && w_.Model()->bIsUntitled(); }
+void ChildDocText::SetIsRTFText() { w_.SetIsRTFText(); }
+void ChildDocText::SetIsASCIIText() { w_.SetIsASCIIText(); }
+int32_t ChildDocText::TextPages() const { return w_.Model() ? w_.Model()->TextPages : 0; }
+int32_t ChildDocText::PageOffset() const { return w_.Model() ? w_.Model()->nPageOffset : 0; }
+int32_t ChildDocText::LeftMargin() { return TextBox().Left(); }
+int32_t ChildDocText::Left() const { return w_.Left(); }
+int32_t ChildDocText::Top() const { return w_.Top(); }
+bool ChildDocText::IsMinimized() const {
+  return zt::forms::GetWindowState(w_) == zt::forms::WindowState::Minimized;
+}
+bool ChildDocText::IsMaximized() const {
+  return zt::forms::GetWindowState(w_) == zt::forms::WindowState::Maximized;
+}
+int32_t ChildDocText::TextBoxTop() { return TextBox().Top() - w_.RulerHeight(); }
+bool ChildDocText::RulerVisible() const { return w_.RulerHeight() > 0; }
+int32_t ChildDocText::RulerHeight() const { return w_.RulerHeight(); }
+void ChildDocText::SizeDocControls() { w_.SizeDocControls(); }
+
+void ChildDocText::SetPointerOnAll(int16_t code) {
+  w_.SetMousePointer(code == TextBoxModule::kPointerHourglass ? zt::forms::MousePointer::Hourglass
+                                                               : zt::forms::MousePointer::Default);
+  for (ATX45Lib::ATX45* box : {&TextBox1(), &TextBox2()}) box->SetMousePointerCode(code);
+}
+
+void ChildDocText::ResetCloseImage() {
+  w_.imgClose().ZOrder(0);
+  w_.imgClose().SetMousePointer(zt::forms::MousePointer::Default);
 }
 
 void ChildDocText::UpdateTextPageCount() { n_.Writing().UpdateTextPageCount(w_.DocTag()); }

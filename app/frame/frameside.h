@@ -16,8 +16,8 @@
 
 #include "app/core/application.h"
 #include "app/docwindow/docwindowports.h"
+#include "app/documents/model/docwindows.h"
 #include "app/frameface/commandids.h"
-#include "app/frameface/mainwindow.h"
 #include "app/online/browserlink/webcommands.h"
 #include "app/online/front/onlinecommands.h"
 #include "app/options/optionsports.h"
@@ -36,6 +36,9 @@ class FrameToolbars;
 }  // namespace app
 namespace pageview {
 class FrameControls;
+}
+namespace TextBoxModule {
+class TextFrame;
 }
 namespace Toolbars {
 class CommandTools;
@@ -60,7 +63,7 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public docwindow::WindowFramePorts,
                         public TextBoxModule::ParagraphFrame,
                         public app::UsageLogStatus,
-                        public app::MainWindowSource {
+                        public app::DocFrame {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -76,6 +79,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
 
   app::FrameFace& Face();
   pageview::FrameControls& PageViewControls();
+  // The same controls as the text box operations reach them.
+  TextBoxModule::TextFrame& TextControls();
   // The combo bars' controls as the modes reach them.
   app::FrameControls& ModeControls();
   // The bar area and the command bar's tools, for the toolbars.
@@ -100,6 +105,10 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   // (framesidecontrols.cpp)
   void SetStatusText(const std::string& text) override;
   void ClearStatusText() override;
+  // ---- app::DocFrame: the status text painted at once; the command
+  // line's next operation once its pictures are recognised.
+  void PaintStatusText() override;
+  void DoNextCommandLineOperation() override;
   // Around the Options dialog's saves the combo bars' handlers ignore the
   // values being applied (app::ComboUpdateDepth).
   void ProgramUpdates(bool begin) override;

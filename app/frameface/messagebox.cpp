@@ -7,7 +7,7 @@
 #include "app/core/messagehook.h"
 #include "app/core/speechhook.h"
 #include "app/core/startup.h"
-#include "app/frameface/mainwindow.h"
+#include "app/frameface/modalneighbours.h"
 #include "platform/core/text.h"
 #include "platform/core/errors.h"
 #include "platform/forms/filedialogs.h"

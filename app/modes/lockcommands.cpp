@@ -5,9 +5,7 @@
 #include "app/core/speechhook.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/magnifierswitch.h"
-#include "app/frameface/mainwindow.h"
-#include "app/frameface/readingstop.h"
-#include "app/frameface/windowaside.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/modes/frmlockfeatures.h"
 #include "platform/core/errors.h"
 

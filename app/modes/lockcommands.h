@@ -18,31 +18,23 @@ class Form;
 namespace app {
 
 class CommandRegistry;
+class DocumentFocus;
 class MagnifierSwitch;
 class MainWindowSource;
 class Modes;
+class PredictionWindowSwitch;
 class ReadingStop;
 class SpeechPorts;
-class WindowAside;
 
-// What the command asks of the document windows: the active one's tag (0:
-// none), focused again after; FocusDocument throws when the window has
-// gone.
-class LockCommandDocuments {
- public:
-  virtual ~LockCommandDocuments() = default;
-  virtual int16_t ActiveDocTag() = 0;
-  virtual void FocusDocument(int16_t doc) = 0;
-};
-
-// What the command asks: reading stopped, the word-prediction window out
-// of the way, the document windows, the main window the Lock Features
+// What the command asks (app/frameface/modalneighbours.h): reading
+// stopped, the word-prediction window out of the way, the active document
+// focused again after, the main window the Lock Features
 // window stands over and is centred on, the spoken-word magnifier off
 // while the window shows.  All outlive the registry's use of them.
 struct LockCommandParts {
   ReadingStop& reading;
-  WindowAside& prediction;
-  LockCommandDocuments& documents;
+  PredictionWindowSwitch& prediction;
+  DocumentFocus& documents;
   MainWindowSource& frame;
   MagnifierSwitch& magnifier;
 };

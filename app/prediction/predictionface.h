@@ -10,7 +10,7 @@
 // its WordPrediction and windows and hands it to the frame.  UI thread
 // only.
 
-#include "app/frameface/windowaside.h"
+#include "app/frameface/modalneighbours.h"
 
 namespace WPModule {
 
@@ -23,19 +23,26 @@ class PredictionSwitch {
   virtual bool WordPredictionOn() = 0;
 };
 
-class FramePrediction : public PredictionSwitch, public app::WindowAside {
+// "Edit Word Prediction Dictionary", modal, as the frame and the Options
+// dialog open it.
+class PredictionListManager {
+ public:
+  virtual ~PredictionListManager() = default;
+  virtual void ShowListManager() = 0;
+};
+
+// Its window out of a dialog's way comes from app::PredictionWindowSwitch.
+class FramePrediction : public PredictionSwitch,
+                        public app::PredictionWindowSwitch,
+                        public PredictionListManager {
  public:
   virtual void RMBTrain() = 0;
   // True when a training ran and is now asked to stop.
   virtual bool WPInterruptTraining() = 0;
   // The prediction window has the keyboard focus (a word box or Train).
   virtual bool PredictionWindowHasFocus() = 0;
-  // "Edit Word Prediction Dictionary", modal.
-  virtual void ShowListManager() = 0;
   // Switches prediction off and lets its databases and window go.
   virtual void UnloadWordPrediction() = 0;
-  // (WindowAside: while prediction is on, its window is hidden while a
-  // dialog stands in its place and shown on top again after.)
 };
 
 }  // namespace WPModule

@@ -7,7 +7,7 @@
 // protection lifted, the screen rectangle of a range, the caret, locking,
 // text pages, laying out, and the mouse pointer over the whole program.
 // Windows are reached by DocTag through a TextWindows made on the
-// program's TextPorts (textwindow.h).
+// program's TextDocuments and TextFrame (textwindow.h).
 //
 // Every operation that moves a box's selection remembers WriteProtect,
 // sets it to 2 and puts it back, also after an error.  Positions are the
@@ -24,7 +24,8 @@ class TextDocument;
 
 namespace TextBoxModule {
 
-class TextPorts;
+class TextDocuments;
+class TextFrame;
 class TextWindow;
 
 // Save formats: plain text, RTF, and a word-processor document made from
@@ -76,12 +77,13 @@ class BusyPointers {
 };
 
 // The operations on the program's document windows, reached by DocTag
-// through the host given.
+// through the windows given.
 class TextWindows final : public BusyPointers {
  public:
-  // host outlives this object; toWord: the windows' word-processor
-  // converter (empty: the program's, LibreOffice).
-  explicit TextWindows(TextPorts& host, WordConverter toWord = {});
+  // Both outlive this object and are asked only from its operations;
+  // toWord: the windows' word-processor converter (empty: the program's,
+  // LibreOffice).
+  TextWindows(TextDocuments& windows, TextFrame& frame, WordConverter toWord = {});
 
   // --- files -------------------------------------------------------------------
   // Clears the window's box in use and loads the file into it; "Error
@@ -119,7 +121,8 @@ class TextWindows final : public BusyPointers {
 
  private:
   TextWindow* WindowOf(int32_t docTag);
-  TextPorts& host_;
+  TextDocuments& windows_;
+  TextFrame& frame_;
   const WordConverter toWord_;
 };
 

@@ -892,7 +892,7 @@ TEST_F(ChildDocTest, TheLowerBoxIsMadeWhenASplitNeedsItAsItWouldHaveBeen) {
   w.SizeDocControls();
   EXPECT_EQ(w.FindControl("TextBox2"), nullptr) << "an open page makes no lower box";
   w.Page().SetPointerOnAll(11);
-  w.Text().SetBoxesWriteProtect(ATX45Lib::kReadOnly);
+  w.Text().SetWriteProtect(ATX45Lib::kReadOnly);
   EXPECT_EQ(w.FindControl("TextBox2"), nullptr) << "nor does protecting the boxes";
   app::Settings.FontName = "Liberation Sans";  // after the window took its defaults
   w.Model()->IsSubDocument = true;

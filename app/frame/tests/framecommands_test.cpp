@@ -22,7 +22,7 @@
 #include "app/toolbars/toolbarcommands.h"
 #include "app/pageview/pageviewface.h"
 #include "app/core/tests/nullspeech.h"
-#include "app/frameface/mainwindow.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/frameface/messagebox.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/containers.h"

@@ -12,7 +12,7 @@
 
 #include "app/core/application.h"
 #include "app/core/tests/nullspeech.h"
-#include "app/frameface/mainwindow.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/frameface/messagebox.h"
 
 namespace app::testing {

@@ -12,9 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/frameface/mainwindow.h"
-#include "app/frameface/readingstop.h"
-#include "app/frameface/windowaside.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/modes/lockcommands.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
@@ -133,8 +131,8 @@ class GivenCommandBar : public app::ActiveCommandBar {
 // Lock Features with nothing around it: no reading, no prediction window,
 // no document.
 class NullLockCommandPorts : public app::ReadingStop,
-                             public app::WindowAside,
-                             public app::LockCommandDocuments,
+                             public app::PredictionWindowSwitch,
+                             public app::DocumentFocus,
                              public app::MainWindowSource {
  public:
   bool IsReading() override { return false; }

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <string>
 
-#include "app/frameface/readingstop.h"
+#include "app/frameface/modalneighbours.h"
 
 namespace Reading {
 
-// With IsReading and StopReading (app::ReadingStop).
+// Whether reading runs and its stop come from app::ReadingStop.
 class FrameReading : public app::ReadingStop {
  public:
   // A document is being read aloud, also while paused.
