@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/documents/formats/formatcommands.h"
+#include "app/core/application.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/network/networkports.h"
@@ -24,6 +25,7 @@
 #include "app/reading/audioexport/audiocommands.h"
 #include "app/reading/listeditors/listeditorports.h"
 #include "app/scanocr/scancommands.h"
+#include "app/textedit/paragraphcommands.h"
 #include "app/textedit/textwindow.h"
 #include "app/wordref/wordrefcommands.h"
 #include "app/zones/zonecommands.h"
@@ -104,7 +106,9 @@ class DocumentWindows final : public FrameDocuments,
                               public Options::OptionsWindows,
                               public TextBoxModule::TextDocuments,
                               public LexicalModule::WordRefCommandDocuments,
-                              public fileFormats::FormatCommandDocuments {
+                              public fileFormats::FormatCommandDocuments,
+                              public TextBoxModule::ParagraphDocuments,
+                              public app::UsageLogWindows {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
   DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);
@@ -126,6 +130,8 @@ class DocumentWindows final : public FrameDocuments,
   int16_t OpenDocument(const std::string& path, bool asNew = false, const std::string& caption = {});
   // Asks the window to close and unloads it unless kept; true when closed.
   bool CloseDocument(int16_t tag);
+  // A usage-log report, read-only beside any report before it.
+  bool OpenResultWindow(const std::string& path, const std::string& caption) override;
   // Closes every window (the dictionary windows only), each asked in turn;
   // false when one was kept.
   bool CloseAllDocuments(bool dictionaryOnly);
