@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/textboxevents.h"
@@ -32,17 +33,26 @@ class ChildDocText final : public TextBoxPorts {
   ChildDocText(const ChildDocText&) = delete;
   ChildDocText& operator=(const ChildDocText&) = delete;
 
+  // The two panes, each made on first use.
   ATX45Lib::ATX45& TextBox1();
-  // The lower pane, made on first use.
   ATX45Lib::ATX45& TextBox2();
+  // The panes made so far (asking makes nothing).
+  std::vector<ATX45Lib::ATX45*> MadeBoxes() const;
+  // Whether the pane is made and shown (asking makes nothing).
+  bool TextBox1Visible() const;
   bool TextBox2Visible() const;
   ATX45Lib::ATX45& TextBoxPrint();
   // The box in use (TextBox1, or TextBox2 in the lower pane; the
   // underlying-text edit box while that mode edits this window).
   ATX45Lib::ATX45& TextBox();
-  // Both panes' write protection; a lower pane not made yet takes it when
-  // it is.
+  // That box hidden; one not made yet stays unmade.
+  void HideTextBox();
+  // Both panes' write protection; a pane not made yet takes it when it is.
   void SetBoxesWriteProtect(int16_t value);
+  // Both panes' pointer, as SetBoxesWriteProtect; with the window's own
+  // (the hourglass or the default).
+  void SetBoxesPointer(int16_t code);
+  void SetPointerOnAll(bool hourglass, int16_t code);
   // Text dropped onto the text boxes, by the EnableDragDrop setting.
   void CheckAllTextDragDropEnabled();
 
@@ -88,6 +98,8 @@ class ChildDocText final : public TextBoxPorts {
   bool autoSpellEnabled = false, autoSpellSpellCheckQueued = false;
 
  private:
+  bool EditsUnderlyingText() const;
+
   frmChildDoc& w_;
   const DocWindowPorts& n_;
   OnlineRefLinks onlineRefLinks_;

@@ -34,6 +34,7 @@ class WindowText final : public TextBoxModule::TextWindow {
   ATX45Lib::ATX45* TextBox() override { return &w_->Text().TextBox(); }
   ATX45Lib::ATX45* TextBox1() override { return &w_->Text().TextBox1(); }
   ATX45Lib::ATX45* TextBox2() override { return &w_->Text().TextBox2(); }
+  std::vector<ATX45Lib::ATX45*> MadeTextBoxes() override { return w_->Text().MadeBoxes(); }
   void SetWriteProtect(int16_t value) override { w_->Text().SetBoxesWriteProtect(value); }
   bool IsUntitled() const override { return w_->Model() && w_->Model()->bIsUntitled(); }
   void SetIsRTFText() override { w_->SetIsRTFText(); }
@@ -54,9 +55,7 @@ class WindowText final : public TextBoxModule::TextWindow {
   int32_t RulerHeight() const override { return w_->RulerHeight(); }
   void SizeDocControls() override { w_->SizeDocControls(); }
   void SetPointerOnAll(int16_t code) override {
-    w_->SetMousePointer(code == TextBoxModule::kPointerHourglass ? zt::forms::MousePointer::Hourglass
-                                                                  : zt::forms::MousePointer::Default);
-    for (ATX45Lib::ATX45* box : {&w_->Text().TextBox1(), &w_->Text().TextBox2()}) box->SetMousePointerCode(code);
+    w_->Text().SetPointerOnAll(code == TextBoxModule::kPointerHourglass, code);
   }
   void ResetCloseImage() override {
     w_->imgClose().ZOrder(0);

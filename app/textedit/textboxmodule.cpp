@@ -525,8 +525,7 @@ void TextWindows::RestoreMousePointer() {
     TextWindow* w = host_.Window(tag);
     if (!w) continue;
     EachStep("TextBoxModule::RestoreMousePointer", [&] { w->SetPointerOnAll(kPointerDefault); });
-    for (ATX45* box : {w->TextBox1(), w->TextBox2()}) {
-      if (!box) continue;
+    for (ATX45* box : w->MadeTextBoxes()) {
       EachStep("TextBoxModule::RestoreMousePointer", [&] {
         box->SetTextAreaPointer(3);
         box->SetSecondPointer(13);
