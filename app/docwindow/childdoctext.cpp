@@ -12,8 +12,13 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/windowstate.h"
+#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/textedit/textboxmodule.h"
+#include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
+#include "platform/forms/containers.h"
+#include "platform/forms/framewindow.h"
 #include "platform/forms/runtime.h"
 
 namespace docwindow {
@@ -22,17 +27,12 @@ ATX45Lib::ATX45& ChildDocText::TextBox1() { return w_.d_->Upper(); }
 
 ATX45Lib::ATX45& ChildDocText::TextBox2() { return w_.d_->Lower(); }
 
-void ChildDocText::SetBoxesWriteProtect(int16_t value) {
+void ChildDocText::SetWriteProtect(int16_t value) {
   w_.d_->ToBoth(frmChildDoc::Impl::kBoxWriteProtect, [value](ATX45Lib::ATX45& box) { box.SetWriteProtect(value); });
 }
 
 void ChildDocText::SetBoxesPointer(int16_t code) {
   w_.d_->ToBoth(frmChildDoc::Impl::kBoxPointer, [code](ATX45Lib::ATX45& box) { box.SetMousePointerCode(code); });
-}
-
-void ChildDocText::SetPointerOnAll(bool hourglass, int16_t code) {
-  w_.SetMousePointer(hourglass ? zt::forms::MousePointer::Hourglass : zt::forms::MousePointer::Default);
-  SetBoxesPointer(code);
 }
 
 ATX45Lib::ATX45& ChildDocText::TextBoxPrint() { return w_.d_->TextPrint(); }
@@ -71,7 +71,7 @@ bool ChildDocText::FileReadOnly() const { return w_.Model() && w_.Model()->FileR
 
 bool ChildDocText::ShowsTip() const { return w_.Model() && w_.Model()->FormFileIsTipFile; }
 
-std::vector<ATX45Lib::ATX45*> ChildDocText::MadeBoxes() const {
+std::vector<ATX45Lib::ATX45*> ChildDocText::MadeTextBoxes() {
   std::vector<ATX45Lib::ATX45*> made;
   for (ATX45Lib::ATX45* box : {w_.d_->text1, w_.d_->text2})
     if (box) made.push_back(box);
@@ -122,6 +122,36 @@ void ChildDocText::SetTextCaretWidth() {
 
 void ChildDocText::SetTextPages(int32_t pages) {
   if (w_.Model()) w_.Model()->TextPages = pages;
+}
+
+bool ChildDocText::IsUntitled() const { return w_.Model() && w_.Model()->bIsUntitled(); }
+void ChildDocText::SetIsRTFText() { w_.SetIsRTFText(); }
+void ChildDocText::SetIsASCIIText() { w_.SetIsASCIIText(); }
+int32_t ChildDocText::TextPages() const { return w_.Model() ? w_.Model()->TextPages : 0; }
+int32_t ChildDocText::PageOffset() const { return w_.Model() ? w_.Model()->nPageOffset : 0; }
+int32_t ChildDocText::LeftMargin() { return TextBox().Left(); }
+int32_t ChildDocText::Left() const { return w_.Left(); }
+int32_t ChildDocText::Top() const { return w_.Top(); }
+bool ChildDocText::IsMinimized() const {
+  return zt::forms::GetWindowState(w_) == zt::forms::WindowState::Minimized;
+}
+bool ChildDocText::IsMaximized() const {
+  return zt::forms::GetWindowState(w_) == zt::forms::WindowState::Maximized;
+}
+int32_t ChildDocText::TextBoxTop() { return TextBox().Top() - w_.RulerHeight(); }
+bool ChildDocText::RulerVisible() const { return w_.RulerHeight() > 0; }
+int32_t ChildDocText::RulerHeight() const { return w_.RulerHeight(); }
+void ChildDocText::SizeDocControls() { w_.SizeDocControls(); }
+
+void ChildDocText::SetPointerOnAll(int16_t code) {
+  w_.SetMousePointer(code == TextBoxModule::kPointerHourglass ? zt::forms::MousePointer::Hourglass
+                                                               : zt::forms::MousePointer::Default);
+  SetBoxesPointer(code);
+}
+
+void ChildDocText::ResetCloseImage() {
+  w_.imgClose().ZOrder(0);
+  w_.imgClose().SetMousePointer(zt::forms::MousePointer::Default);
 }
 
 void ChildDocText::UpdateTextPageCount() { n_.Writing().UpdateTextPageCount(w_.DocTag()); }

@@ -8,8 +8,9 @@
 // and the links of a reference article shown in them.  It is what the text
 // boxes' event handlers ask (TextBoxPorts); what they ask of the window as
 // a whole (its tag, its dirty marking, its text type, its menu, its unload,
-// the focus) it hands on to the window.  The window makes one and owns it.
-// UI thread only.
+// the focus) it hands on to the window.  It is also the window as the text
+// box operations reach it (TextBoxModule::TextWindow).  The window makes
+// one and owns it.  UI thread only.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/textboxevents.h"
+#include "app/textedit/textwindow.h"
 
 class frmChildDoc;
 namespace ATX45Lib {
@@ -27,32 +29,30 @@ namespace docwindow {
 
 class DocWindowPorts;
 
-class ChildDocText final : public TextBoxPorts {
+class ChildDocText final : public TextBoxPorts, public TextBoxModule::TextWindow {
  public:
   ChildDocText(frmChildDoc& window, const DocWindowPorts& ports) : w_(window), n_(ports) {}
   ChildDocText(const ChildDocText&) = delete;
   ChildDocText& operator=(const ChildDocText&) = delete;
 
   // The two panes, each made on first use.
-  ATX45Lib::ATX45& TextBox1();
-  ATX45Lib::ATX45& TextBox2();
+  ATX45Lib::ATX45& TextBox1() override;
+  ATX45Lib::ATX45& TextBox2() override;
   // The panes made so far (asking makes nothing).
-  std::vector<ATX45Lib::ATX45*> MadeBoxes() const;
+  std::vector<ATX45Lib::ATX45*> MadeTextBoxes() override;
   // Whether the pane is made and shown (asking makes nothing).
   bool TextBox1Visible() const;
   bool TextBox2Visible() const;
   ATX45Lib::ATX45& TextBoxPrint();
   // The box in use (TextBox1, or TextBox2 in the lower pane; the
   // underlying-text edit box while that mode edits this window).
-  ATX45Lib::ATX45& TextBox();
+  ATX45Lib::ATX45& TextBox() override;
   // That box hidden; one not made yet stays unmade.
   void HideTextBox();
   // Both panes' write protection; a pane not made yet takes it when it is.
-  void SetBoxesWriteProtect(int16_t value);
-  // Both panes' pointer, as SetBoxesWriteProtect; with the window's own
-  // (the hourglass or the default).
+  void SetWriteProtect(int16_t value) override;
+  // Both panes' pointer, as SetWriteProtect.
   void SetBoxesPointer(int16_t code);
-  void SetPointerOnAll(bool hourglass, int16_t code);
   // Text dropped onto the text boxes, by the EnableDragDrop setting.
   void CheckAllTextDragDropEnabled();
 
@@ -92,6 +92,27 @@ class ChildDocText final : public TextBoxPorts {
   OnlineRefLinks* OnlineReference() override { return &onlineRefLinks_; }
   void UnloadSelf() override;
   void RightButtonPopup() override;
+
+  // ---- TextBoxModule::TextWindow (SetTextPages above)
+  bool IsUntitled() const override;
+  void SetIsRTFText() override;
+  void SetIsASCIIText() override;
+  int32_t TextPages() const override;
+  int32_t PageOffset() const override;
+  // The text box's own left edge in the window.
+  int32_t LeftMargin() override;
+  int32_t Left() const override;
+  int32_t Top() const override;
+  bool IsMinimized() const override;
+  bool IsMaximized() const override;
+  // The box is laid out below the ruler: its place in the window less the
+  // ruler is the place the ruler's height is added to.
+  int32_t TextBoxTop() override;
+  bool RulerVisible() const override;
+  int32_t RulerHeight() const override;
+  void SizeDocControls() override;
+  void SetPointerOnAll(int16_t code) override;
+  void ResetCloseImage() override;
 
   // Spell-as-you-type marks this window's text; a marking run waits for
   // the box's focus.

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/docwindow/documentwindows.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "app/core/apppaths.h"
+#include "app/core/programstate.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
@@ -418,6 +420,22 @@ void DocumentWindows::SavePageView() { fileModule::SavePageView(docs_); }
 void DocumentWindows::ForgetPageView() { fileModule::ForgetPageView(docs_); }
 
 int16_t DocumentWindows::ActiveDocTag() { return docs_.ActiveDocTag(); }
+TextBoxModule::TextWindow* DocumentWindows::TextWindowOf(int32_t docTag) {
+  frmChildDoc* w = docTag > 0 && docTag <= INT16_MAX ? Window(docs_, static_cast<int16_t>(docTag)) : nullptr;
+  return w ? &w->Text() : nullptr;
+}
+std::vector<int32_t> DocumentWindows::OpenDocTags() {
+  std::vector<int32_t> tags;
+  for (int16_t t = 1; t <= docs_.UpperBound(); ++t)
+    if (Window(docs_, t)) tags.push_back(t);
+  return tags;
+}
+void DocumentWindows::SetCurrentDocTag(int32_t docTag) {
+  n_.State().currentDocumentTag = static_cast<int16_t>(docTag);
+}
+void DocumentWindows::MarkConversionListStale() { fileModule::ForgetTIFFCvtList(docs_); }
+bool DocumentWindows::UseWord() { return app::State.UseWordForConversions != 0; }
+
 bool DocumentWindows::ActiveDocHasSelectedNote() { return n_.Notes().NoteSelected(ActiveDocTag()); }
 
 void DocumentWindows::FocusDocument(int16_t doc) {

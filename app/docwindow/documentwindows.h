@@ -21,6 +21,7 @@
 #include "app/options/optionsports.h"
 #include "app/reading/audioexport/audiocommands.h"
 #include "app/scanocr/scancommands.h"
+#include "app/textedit/textwindow.h"
 #include "app/zones/zonecommands.h"
 
 class frmChildDoc;
@@ -94,7 +95,8 @@ class DocumentWindows final : public FrameDocuments,
                               public zones::ZoneCommandDocuments,
                               public audioexport::AudioCommandDocuments,
                               public captureModule::ScanCommandDocuments,
-                              public Options::OptionsWindows {
+                              public Options::OptionsWindows,
+                              public TextBoxModule::TextDocuments {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
   DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);
@@ -145,6 +147,7 @@ class DocumentWindows final : public FrameDocuments,
   void SavePageView() override;
   void ForgetPageView() override;
 
+  // Also the text box operations' (TextBoxModule::TextDocuments).
   int16_t ActiveDocTag() override;
   bool ActiveDocHasSelectedNote() override;
   void FocusDocument(int16_t doc) override;
@@ -188,6 +191,14 @@ class DocumentWindows final : public FrameDocuments,
   int16_t NewWebPageWindow(const std::string& caption) override;
   bool DisplayFileInWebPage(int16_t doc, const std::string& path) override;
   bool IsDisplayingWebPage(int16_t doc) override;
+
+  // ---- TextBoxModule::TextDocuments: a window's text role, every used
+  // slot, the program's current document, the conversion list and setting
+  TextBoxModule::TextWindow* TextWindowOf(int32_t docTag) override;
+  std::vector<int32_t> OpenDocTags() override;
+  void SetCurrentDocTag(int32_t docTag) override;
+  void MarkConversionListStale() override;
+  bool UseWord() override;
 
   // ---- Options::OptionsWindows (textsettings.cpp)
   void CheckDragDropEnabled() override;

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/modalneighbours.h"
+#include "app/highlights/highlightcommands.h"
+
 namespace docwindow {
 
 // An open document window, for the Window menu and the close.
@@ -21,9 +24,10 @@ struct WindowEntry {
   bool dictionary = false;  // a reference (dictionary) window
 };
 
-class FrameDocuments {
+// The active window and its focus come from app::DocumentFocus, the
+// caption the pens log from Highlight::HighlightCommandDocuments.
+class FrameDocuments : public app::DocumentFocus, public Highlight::HighlightCommandDocuments {
  public:
-  virtual ~FrameDocuments() = default;
 
   // --- the file procedures (fileModule, Reading) ---------------------------
   // The frame's load: the table takes the logged-on user's folders.
@@ -65,10 +69,8 @@ class FrameDocuments {
   virtual void ForgetPageView() = 0;
 
   // --- the windows ----------------------------------------------------------
-  virtual int16_t ActiveDocTag() = 0;
   bool NoActiveDoc() { return ActiveDocTag() == 0; }
   virtual bool ActiveDocHasSelectedNote() = 0;
-  virtual void FocusDocument(int16_t doc) = 0;
   // The used slots of the table, from slot 1 up.
   virtual std::vector<WindowEntry> OpenWindows() = 0;
   // Refreshes the edit commands for a window.

@@ -24,7 +24,10 @@
 #include "app/docwindow/data/noteoptions.h"
 #include "app/documents/model/docmodel.h"
 #include "app/docwindow/thumbnailevents.h"
+#include "app/extraction/extractionface.h"
+#include "app/highlights/windowhighlights.h"
 #include "app/spelling/windowspelling.h"
+#include "app/vocabulary/vocabularyface.h"
 #include "app/voicenotes/windowvoicenotes.h"
 
 namespace zt::forms {
@@ -179,47 +182,9 @@ class WindowReadingPorts {
 };
 
 // ---------------------------------------------------------------------------
-// Highlights, bookmarks and voice notes (and the vocabulary lists'
-// highlighting, which blocks a close the same way); the notes' own
-// questions are the notes' port.
-class WindowHighlightPorts {
- public:
-  virtual ~WindowHighlightPorts() = default;
-  virtual bool HighlighterActive() = 0;
-  virtual int32_t CurrentHighlighterColor() = 0;
-  virtual bool HighlighterCircle() = 0;
-  virtual void CancelHighlighter(int16_t doc) = 0;
-  virtual void DoHighlight(int16_t doc, int32_t colour, bool circle) = 0;
-  // The note and voice-note anchors of the shown page from a word
-  // (virtual index): the word of the next anchor (back: the previous one),
-  // -1 when none, with its table index.  The next note lies after the
-  // word, the next voice note at or after it.
-  virtual int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) = 0;
-  virtual int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) = 0;
-  virtual bool IsFootnoteWindow(int16_t doc) = 0;
-  // True, after telling the user, when an annotation sits at the word.
-  virtual bool AnnotationAtPosition(int32_t position, int16_t doc) = 0;
-  virtual bool ExtractionRunning() = 0;
-  virtual bool VocabularyHighlightRunning() = 0;
-  // The Find Object window stands beside the documents with the keyboard.
-  virtual bool FindObjectActive() = 0;
-  virtual void HighlightPointers(int16_t doc) = 0;
-  virtual void NormalPointers(int16_t doc) = 0;
-  // The shown page's marks were read into the window's tables: its
-  // highlights are drawn.
-  virtual void RestoreImageHSNB(int16_t doc) = 0;
-  // The shown page's highlight shapes are drawn again (a changed note has
-  // moved the words they sit on).
-  virtual void RefreshImageHighlights(int16_t doc) = 0;
-  // Before the shown page is rotated: true when the user accepts losing
-  // its highlighting and language marks (which then go).
-  virtual bool ConfirmRotateLoss(int16_t doc) = 0;
-  // Before the shown page is recognised again: true, after telling the
-  // user, when it carries highlights, notes, voice notes or bookmarks;
-  // and whether the user accepts losing its language marks.
-  virtual bool RefuseIfPageMarked(int16_t doc) = 0;
-  virtual bool ConfirmLoseLangTags(int16_t doc) = 0;
-};
+// Highlights, bookmarks and the anchors' steps: the highlights answer
+// themselves (the notes' own questions are the notes' port).
+using WindowHighlightPorts = Highlight::WindowHighlights;
 
 // ---------------------------------------------------------------------------
 // Notes and the window's annotation tables and page marks.
@@ -539,6 +504,10 @@ struct DocWindowPortSet {
   // The voice notes and bookmarks of the windows' pages.
   SoundModule::WindowVoiceNotes* voiceNotes = nullptr;
   WindowPredictionPorts* prediction = nullptr;
+  // A highlight extraction, or a vocabulary list's highlighting, keeps the
+  // user in the window until it ends.
+  Extraction::ExtractionProgress* extraction = nullptr;
+  Vocabulary::HighlightProgress* vocabulary = nullptr;
 };
 
 // The ports as the windows call them.  The program makes one for all its
@@ -560,6 +529,8 @@ class DocWindowPorts {
   WindowOcrPorts& Ocr() const { return *seams_.ocr; }
   WindowSpellingPorts& Spelling() const { return *seams_.spelling; }
   WindowPredictionPorts& Prediction() const { return *seams_.prediction; }
+  Extraction::ExtractionProgress& Extracting() const { return *seams_.extraction; }
+  Vocabulary::HighlightProgress& ListHighlighting() const { return *seams_.vocabulary; }
   WindowToolbarsPorts& Toolbars() const { return *seams_.toolbars; }
   WindowOnlinePorts& Online() const { return *seams_.online; }
   WindowWritingPorts& Writing() const { return *seams_.writing; }

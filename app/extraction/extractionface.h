@@ -12,17 +12,21 @@
 
 namespace Extraction {
 
-class FrameExtraction {
+// Whether a highlight extraction runs; stop: it ends after the highlight
+// in hand.  A document window is not left meanwhile.
+class ExtractionProgress {
  public:
-  virtual ~FrameExtraction() = default;
+  virtual ~ExtractionProgress() = default;
+  virtual bool ExtractionRunning(bool stop) = 0;
+};
+
+class FrameExtraction : public ExtractionProgress {
+ public:
   virtual void ShowExtract() = 0;
   virtual void ShowExtractText() = 0;
   virtual void ShowNoteOptions() = 0;
   // The colour options alone: flavor 1 for printing, 0 for extraction.
   virtual void ShowHighlightOptions(int16_t flavor) = 0;
-  // Whether a highlight extraction runs; stop: it ends after the
-  // highlight in hand.
-  virtual bool ExtractionRunning(bool stop) = 0;
 };
 
 }  // namespace Extraction

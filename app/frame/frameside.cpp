@@ -17,6 +17,7 @@
 #include "app/modes/statefacts.h"
 #include "app/pageview/pageviewface.h"
 #include "app/pageview/pageviewports.h"
+#include "app/textedit/textwindow.h"
 #include "platform/core/errors.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/framewindow.h"
@@ -41,7 +42,9 @@ class FaceOf final : public app::FrameFace {
   frmMDI*& frame_;
 };
 
-class FrameControlsOf final : public pageview::FrameControls {
+// The frame's own controls as the page view and the text box operations
+// reach them.
+class FrameControlsOf final : public pageview::FrameControls, public TextBoxModule::TextFrame {
  public:
   explicit FrameControlsOf(frmMDI*& frame) : frame_(frame) {}
   pageview::MainWindowPlace MainPlace() override {
@@ -133,6 +136,21 @@ class FrameControlsOf final : public pageview::FrameControls {
                                        : zt::forms::MousePointer::Default);
     }
   }
+  // TextBoxModule::TextFrame: the main window's place and strips, twips.
+  int32_t MainLeft() override { return frame_ ? frame_->Left() : 0; }
+  int32_t MainTop() override { return frame_ ? frame_->Top() : 0; }
+  int32_t ToolbarAreaHeight() override { return frame_ ? frame_->GetToolbarAreaHeight() : 0; }
+  int32_t CaptionAndFrameHeight() override {
+    if (!frame_) return 0;
+    const zt::forms::FrameMetrics m = zt::forms::MeasureFrame(*frame_);
+    return (m.caption + m.borderY) * zt::forms::Runtime::TwipsPerPixelY();
+  }
+  int32_t BorderAndFrameWidth() override {
+    return frame_ ? zt::forms::MeasureFrame(*frame_).borderX * zt::forms::Runtime::TwipsPerPixelX() : 0;
+  }
+  void SetTBPageNumber(int32_t page, int32_t offset) override {
+    if (ComboBars* b = Bars()) b->SetTBPageNumber(page, offset);
+  }
 
  private:
   ComboBars* Bars() const { return frame_ ? frame_->Combos() : nullptr; }
@@ -192,6 +210,7 @@ zt::forms::Form* FrameSide::MainWindow() { return d_->frame; }
 app::CommandBarPorts* FrameSide::Menus() const { return d_->frame ? d_->frame->Menus() : nullptr; }
 app::FrameFace& FrameSide::Face() { return d_->face; }
 pageview::FrameControls& FrameSide::PageViewControls() { return d_->controls; }
+TextBoxModule::TextFrame& FrameSide::TextControls() { return d_->controls; }
 app::FrameControls& FrameSide::ModeControls() { return d_->modeControls; }
 Toolbars::ToolbarFrame& FrameSide::ToolbarFrame() { return d_->bars; }
 Toolbars::CommandTools& FrameSide::CommandTools() { return d_->bars; }

@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/model/docwindows.h"
 #include "app/frameface/commandids.h"
+#include "app/notes/notecommands.h"
+#include "app/voicenotes/voicenotecommands.h"
 #include "app/online/browserlink/webcommands.h"
 #include "app/online/front/onlinecommands.h"
 #include "app/options/optionsports.h"
@@ -32,6 +35,9 @@ class FrameToolbars;
 namespace pageview {
 class FrameControls;
 }
+namespace TextBoxModule {
+class TextFrame;
+}
 namespace Toolbars {
 class CommandTools;
 class ToolbarFrame;
@@ -48,7 +54,10 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public Online::OnlineCommandFrame,
                         public browserlink::WebCommandFrame,
                         public Options::OptionsFrame,
-                        public Reading::ReadingCommandPorts {
+                        public Reading::ReadingCommandPorts,
+                        public app::DocFrame,
+                        public Notes::NoteCommandFrame,
+                        public SoundModule::VoiceNoteCommandFrame {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -64,6 +73,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
 
   app::FrameFace& Face();
   pageview::FrameControls& PageViewControls();
+  // The same controls as the text box operations reach them.
+  TextBoxModule::TextFrame& TextControls();
   // The combo bars' controls as the modes reach them.
   app::FrameControls& ModeControls();
   // The bar area and the command bar's tools, for the toolbars.
@@ -88,6 +99,10 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   // (framesidecontrols.cpp)
   void SetStatusText(const std::string& text) override;
   void ClearStatusText() override;
+  // ---- app::DocFrame: the status text painted at once; the command
+  // line's next operation once its pictures are recognised.
+  void PaintStatusText() override;
+  void DoNextCommandLineOperation() override;
   // Around the Options dialog's saves the combo bars' handlers ignore the
   // values being applied (app::ComboUpdateDepth).
   void ProgramUpdates(bool begin) override;

@@ -75,6 +75,14 @@ void FrameSide::SetStatusText(const std::string& text) {
 
 void FrameSide::ClearStatusText() { SetStatusText(""); }
 
+void FrameSide::PaintStatusText() {
+  if (frmMDI* f = Frame()) f->sbrStatusBar.Refresh();
+}
+
+void FrameSide::DoNextCommandLineOperation() {
+  if (frmMDI* f = Frame()) f->DoNextCommandLineOperation();
+}
+
 void FrameSide::ProgramUpdates(bool begin) { app::ComboUpdateDepth += begin ? 1 : -1; }
 
 void FrameSide::SetStatusBarVisible(bool visible) {

@@ -23,6 +23,7 @@
 #include "app/highlights/highlightsface.h"
 #include "app/highlights/shapes.h"
 #include "app/highlights/voicenotemarks.h"
+#include "app/highlights/windowhighlights.h"
 #include "app/reading/text/readingmarks.h"
 #include "app/reading/text/readingtext.h"
 #include "app/spelling/spellingports.h"
@@ -133,14 +134,15 @@ struct PrintedBox {
   bool circle = false;
 };
 
-// The highlights answer the frame's, reading aloud's, the spelling
-// check's and the search's questions themselves.
-class DocumentHighlights final : public FrameHighlights,
-                                 public Reading::ReadingAnnotations,
-                                 public Reading::HighlighterRuns,
-                                 public Reading::LanguageTags,
-                                 public Spelling::SpellingLanguageTags,
-                                 public TextBoxModule::FindObjectCloser {
+// The highlights answer the frame's, the document windows', reading
+// aloud's, the spelling check's and the search's questions themselves.
+class DocumentHighlights : public FrameHighlights,
+                           public WindowHighlights,
+                           public Reading::ReadingAnnotations,
+                           public Reading::HighlighterRuns,
+                           public Reading::LanguageTags,
+                           public Spelling::SpellingLanguageTags,
+                           public TextBoxModule::FindObjectCloser {
  public:
   // voice: null when there are none.  The highlighter's bar takes the
   // pen's button and command checks.
@@ -151,36 +153,36 @@ class DocumentHighlights final : public FrameHighlights,
 
   // The highlighter.
   bool HighlighterActive() override;
-  int32_t CurrentHighlighterColor();
-  bool HighlighterCircle();
+  int32_t CurrentHighlighterColor() override;
+  bool HighlighterCircle() override;
   bool PenChosen(int32_t colour, bool circle) override;
   void SelectHighlighter(int16_t doc, int32_t colour, bool circle) override;
   // The highlighter put down: the pointers and buttons back.
   void CancelHighlighter(int16_t doc) override { SelectHighlighter(doc, colour::kLeave, false); }
-  void DoHighlight(int16_t doc, int32_t colour, bool circle);
-  void HighlightPointers(int16_t doc);
-  void NormalPointers(int16_t doc);
+  void DoHighlight(int16_t doc, int32_t colour, bool circle) override;
+  void HighlightPointers(int16_t doc) override;
+  void NormalPointers(int16_t doc) override;
 
   // Draws the page's highlight table again (its shapes replace those
   // drawn before).
-  void RefreshImageHighlights(int16_t doc);
+  void RefreshImageHighlights(int16_t doc) override;
   // The boxes of a page's highlights as printed: the shown page's table,
   // or another page's stored marks with that page's recognition loaded
   // into the window meanwhile (the printing restores the shown page's).
   std::vector<PrintedBox> PrintedHighlightBoxes(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page);
   // The shown page's marks drawn again, dropping highlights on words the
   // page no longer has.
-  void RestoreImageHSNB(int16_t doc);
+  void RestoreImageHSNB(int16_t doc) override;
 
   // The guards: true (after the message) when an annotation sits at the
   // position or the page may not lose its marks; false when the user
   // keeps the page's marks from a turn.
-  bool AnnotationAtPosition(int32_t position, int16_t doc);
-  bool ConfirmRotateLoss(int16_t doc);
+  bool AnnotationAtPosition(int32_t position, int16_t doc) override;
+  bool ConfirmRotateLoss(int16_t doc) override;
   bool RefuseIfPageAnnotated(int16_t doc) override;
-  bool RefuseIfPageMarked(int16_t doc);
-  bool ConfirmLoseLangTags(int16_t doc);
-  bool IsFootnoteWindow(int16_t doc);
+  bool RefuseIfPageMarked(int16_t doc) override;
+  bool ConfirmLoseLangTags(int16_t doc) override;
+  bool IsFootnoteWindow(int16_t doc) override;
 
   bool SetSelectionLanguage(int16_t doc, int32_t language) override;
   // The Find Object window, modeless over the program: shown (brought to
@@ -190,7 +192,7 @@ class DocumentHighlights final : public FrameHighlights,
   void CloseFindObject() override;
   bool FindObjectOpen() const;
   // It has the keyboard: its keys are its own.
-  bool FindObjectActive() const;
+  bool FindObjectActive() const override;
 
   // What reading aloud and the spelling check ask of the window doc;
   // kNotFoundPosition (or the fallback) when there is none.
@@ -201,8 +203,8 @@ class DocumentHighlights final : public FrameHighlights,
   int32_t NextSoundPosInImage(int16_t doc, int32_t word, int16_t& soundIndex) override;
   // The keyboard's steps between anchors: the next (back: previous) note
   // or voice-note anchor of the page from a word, -1 when none.
-  int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& noteIndex);
-  int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& soundIndex);
+  int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& noteIndex) override;
+  int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& soundIndex) override;
   int32_t NextSoundPosInText(int16_t doc, int32_t position, int32_t& tag) override;
   int16_t GetSoundIdent(int16_t doc, int16_t index) override;
   int32_t NextPageWithHighlights(int16_t doc, int32_t firstPage) override;

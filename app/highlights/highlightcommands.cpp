@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "app/core/application.h"
 #include "app/core/speechhook.h"
 #include "app/core/usagelog.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/highlights/highlightsface.h"
 #include "platform/core/errors.h"
 
@@ -44,11 +46,11 @@ std::string SpokenName(const Pen& pen, const app::CommandCall& call) {
 }  // namespace
 
 void AddHighlightCommands(app::CommandRegistry& commands, FrameHighlights& highlights,
-                          HighlightCommandDocuments& documents) {
+                          const HighlightCommandNeighbours& neighbours) {
   app::SpeechPorts& speech = commands.Speech();
   for (const Pen& pen : kPens) {
-    commands.Add(pen.id, [&highlights, &documents, &speech, pen](const app::CommandCall& call) {
-      const int16_t doc = documents.ActiveDocTag();
+    commands.Add(pen.id, [&highlights, n = neighbours, &speech, pen](const app::CommandCall& call) {
+      const int16_t doc = n.active.ActiveDocTag();
       if (doc <= 0) return;
       if (highlights.PenChosen(pen.colour, pen.circle)) {
         speech.SpeakButtonName("Highlight off");
@@ -60,9 +62,9 @@ void AddHighlightCommands(app::CommandRegistry& commands, FrameHighlights& highl
       highlights.SelectHighlighter(doc, pen.colour, pen.circle);
       if (pen.colour != 15) {
         zt::Guard("SetHighlighterPen", [&] {
-          const std::string caption = documents.CaptionName(doc);
+          const std::string caption = n.documents.GetMyCaptionName(doc);
           UserLog::logUserEventError(333, name, caption);
-          documents.LogServerEvent(333, name + " " + caption);
+          n.users.LogServerEvent(333, name + " " + caption);
         });
       }
     });

@@ -13,27 +13,35 @@
 
 namespace app {
 class CommandRegistry;
+class DocumentFocus;
+class UserPorts;
 }
 
 namespace Highlight {
 
 class FrameHighlights;
 
-// What the pens ask of the open documents.
+// The document's caption, as the usage log names a pen chosen.  The
+// document windows answer.
 class HighlightCommandDocuments {
  public:
   virtual ~HighlightCommandDocuments() = default;
-  // The active document, 0 or less when none is open.
-  virtual int16_t ActiveDocTag() = 0;
-  // The document's caption, as the usage log names it.
-  virtual std::string CaptionName(int16_t doc) = 0;
-  // The classroom server's event log.
-  virtual void LogServerEvent(int code, const std::string& text) = 0;
+  virtual std::string GetMyCaptionName(int16_t doc) = 0;
 };
 
-// Adds the procedures; both outlive the registry's use of them.
+// What the pens ask of the rest of the program: the active document and
+// its caption (the document windows answer both), and the classroom
+// server's event log.
+struct HighlightCommandNeighbours {
+  app::DocumentFocus& active;
+  HighlightCommandDocuments& documents;
+  app::UserPorts& users;
+};
+
+// Adds the procedures; the highlights and the neighbours outlive the
+// registry's use of them.
 void AddHighlightCommands(app::CommandRegistry& commands, FrameHighlights& highlights,
-                          HighlightCommandDocuments& documents);
+                          const HighlightCommandNeighbours& neighbours);
 
 }  // namespace Highlight
 

@@ -23,7 +23,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/modes/documentmodes.h"
 #include "app/modes/readmenus.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/toolchecks.h"
@@ -97,7 +99,7 @@ namespace app {
 // that reads or changes a command's or a frame button's state, over the
 // neighbours it is made with.  The program makes one and hands it to whoever
 // changes or reads tool states; a test makes its own.  UI thread only.
-class Modes final : public ToolStates, public ReadMenus {
+class Modes final : public ToolStates, public ReadMenus, public BarTools, public DocumentModes {
  public:
   explicit Modes(ModePorts neighbours);
   ~Modes() override;
@@ -107,7 +109,7 @@ class Modes final : public ToolStates, public ReadMenus {
   // The neighbours.  Null frame parts: a program without them.
   StateFacts& Facts() { return n_.facts; }
   StateActions& Actions() { return n_.actions; }
-  ModeProgramPorts& TheModeProgramPorts() { return n_.host; }
+  ModeProgramPorts& TheModeProgramPorts() override { return n_.host; }
   FrameToolbars* Toolbars() { return n_.toolbars; }
   FrameControls* Controls() { return n_.controls; }
   AppBar* TheAppBar() { return n_.appBar; }
@@ -145,7 +147,7 @@ class Modes final : public ToolStates, public ReadMenus {
   void ClearNoTextState();
   void RefreshState();
   void ResetState();
-  void SetStateForDocument(int16_t doc, bool force);
+  void SetStateForDocument(int16_t doc, bool force) override;
   void EnableEditingCommand(int16_t doc);
   void EnableReadTheWeb(bool enable);
   void EnableScanTimer();
@@ -155,14 +157,14 @@ class Modes final : public ToolStates, public ReadMenus {
 
   // The primitives.
   void EnableTool(CommandId id, bool enabled) override;
-  void ShowTool(CommandId id, bool visible);
+  void ShowTool(CommandId id, bool visible) override;
   void CheckTool(CommandId id, bool checked) override;
   // The same for a tool the program adds to the bar as it runs (a
   // dictionary, language or picture dictionary entry, a recent file, a
   // toolbar set): no command of the catalogue, so the bar's id names it.
-  void EnableAddedTool(std::string_view id, bool enabled);
-  void ShowAddedTool(std::string_view id, bool visible);
-  void CheckAddedTool(std::string_view id, bool checked);
+  void EnableAddedTool(std::string_view id, bool enabled) override;
+  void ShowAddedTool(std::string_view id, bool visible) override;
+  void CheckAddedTool(std::string_view id, bool checked) override;
   void EnableToolbarButton(int16_t number, bool enabled);
   void ShowToolbarButton(int16_t number, bool visible);
   void CheckToolbarButton(int16_t number, bool pressed) override;
@@ -245,15 +247,17 @@ class Modes final : public ToolStates, public ReadMenus {
   // gives it, and the separator above the entries; the word reference's
   // picture dictionaries.  Without an active bar each leaves everything
   // alone.
-  void AddListEntry(const std::string& id, const std::string& caption, const std::string& band);
-  void RemoveListEntry(const std::string& id);
-  void ShowBarTool(CommandId separator, bool visible);
-  void EnableBarTool(std::string_view id, bool enabled);
+  void AddListEntry(const std::string& id, const std::string& caption,
+                    const std::string& band) override;
+  void RemoveListEntry(const std::string& id) override;
+  void ShowBarTool(CommandId separator, bool visible) override;
+  void EnableBarTool(std::string_view id, bool enabled) override;
   // The command with its caption (kept when empty) on the band: a tool of
   // the bar's stored layout keeps its kind (the sub-menu, the separators),
   // one the program adds is a check item.
-  void AddMenuTool(const std::string& band, const std::string& id, const std::string& caption);
-  void RemoveMenuTool(const std::string& band, const std::string& id);
+  void AddMenuTool(const std::string& band, const std::string& id,
+                   const std::string& caption) override;
+  void RemoveMenuTool(const std::string& band, const std::string& id) override;
 
   // The feature locks (featurelocks.h); persisted through pending when
   // handed it.

@@ -19,12 +19,19 @@ class ToolChecks {
   virtual void CheckToolbarButton(int16_t number, bool pressed) = 0;
 };
 
+// The enabled state of a command, for a part that only enables (the
+// Options dialog's Change User).
+class ToolSwitch {
+ public:
+  virtual ~ToolSwitch() = default;
+  virtual void EnableTool(CommandId id, bool enabled) = 0;
+};
+
 // The checked and enabled states of the commands and a window's note
 // tools, for a part that sets them (a command's procedure).  The modes
 // implement it.
-class ToolStates : public ToolChecks {
+class ToolStates : public ToolChecks, public ToolSwitch {
  public:
-  virtual void EnableTool(CommandId id, bool enabled) = 0;
   // The note tools as the window's notes now stand.
   virtual void UpdateNoteTools(int16_t doc) = 0;
 };

@@ -14,28 +14,42 @@
 
 namespace app {
 class CommandRegistry;
+class DocumentFocus;
 }
 
 namespace Notes {
 
 class FrameNotes;
 
-// What the commands ask of the rest of the program.
-class NoteCommandPorts {
+// Before a bubble note is added: the highlighter put down and the page
+// view brought up to date.  The frame answers.
+class NoteCommandFrame {
  public:
-  virtual ~NoteCommandPorts() = default;
-  // The active document, 0 or less when none is open.
-  virtual int16_t ActiveDocTag() = 0;
-  // Before a bubble note is added: the highlighter put down and the page
-  // view brought up to date.
+  virtual ~NoteCommandFrame() = default;
   virtual void PrepareForCommand() = 0;
-  // The selected voice note (0 or less: none) and its deletion.
+};
+
+// The selected voice note (0 or less: none) and its deletion, which Delete
+// Note reaches when no note is selected.  The voice notes answer.
+class NoteVoiceNotes {
+ public:
+  virtual ~NoteVoiceNotes() = default;
   virtual int32_t SelectedVoiceNote() = 0;
   virtual void DeleteVoiceNote(int16_t doc, int32_t id) = 0;
 };
 
-// Adds the procedures; both outlive the registry's use of them.
-void AddNoteCommands(app::CommandRegistry& commands, FrameNotes& notes, NoteCommandPorts& ports);
+// What the commands ask of the rest of the program: the active document
+// (the document windows), the frame and the voice notes.
+struct NoteCommandNeighbours {
+  app::DocumentFocus& documents;
+  NoteCommandFrame& frame;
+  NoteVoiceNotes& voiceNotes;
+};
+
+// Adds the procedures; the notes and the neighbours outlive the
+// registry's use of them.
+void AddNoteCommands(app::CommandRegistry& commands, FrameNotes& notes,
+                     const NoteCommandNeighbours& neighbours);
 
 }  // namespace Notes
 

@@ -146,7 +146,7 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
         if (!colourFile.empty()) fileModule::SafeKill(colourFile);
         return;
       }
-      docs_.Ports().ReadAddedPage(doc, page, colourFile);
+      docs_.Recognition().ReadAddedPage(doc, page, colourFile);
     });
   }
   void ShowPageAsked(int16_t doc, const std::weak_ptr<zt::docstore::Page>& shownWhenAsked) override {
@@ -188,8 +188,8 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
   void QueueEmptied() override {
     windows_.Modes().EnableScanTimer();
     windows_.Modes().ClearNoTextState();
-    docs_.Ports().SetStatusText("");
-    docs_.Ports().DoNextCommandLineOperation();
+    docs_.Frame().SetStatusText("");
+    docs_.Frame().DoNextCommandLineOperation();
   }
   void NoPageAdded(int16_t doc, const std::string& path) override {
     const bool told = told_ == path;
@@ -212,7 +212,7 @@ class ProgramFileQueuePorts final : public OCR::FileQueuePorts {
     if (givenUp != givenUp_.end()) givenUp_.erase(givenUp);
   }
   void PageSkipped(const std::string& path, int32_t page) override {
-    docs_.Ports().SetStatusText("Page " + std::to_string(page) + " of " +
+    docs_.Frame().SetStatusText("Page " + std::to_string(page) + " of " +
                                 fileModule::FileNameFromPath(path) +
                                 " could not be read and was skipped.");
   }

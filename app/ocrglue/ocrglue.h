@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/model/docwindows.h"
+#include "app/ocrglue/twopage.h"
 #include "app/options/optionsports.h"
 #include "app/reading/engine/readingports.h"
 #include "app/reading/engine/windowdocuments.h"
@@ -52,7 +54,6 @@ class UnderlyingFace;
 namespace ocrglue {
 
 class CorrectionList;
-class TwoPageScan;
 
 // A scanner optimisation run, as recognition meets it: its test pages are
 // scored after each recognition, and its document closes without asking.
@@ -66,7 +67,10 @@ class ScanOptimizationRun {
 
 // The program's recognition; one at a time.  Made before the first
 // document opens; its end stops the control's work and drops the pool.
-class ProgramOcr final : public Options::OptionsOcr {
+class ProgramOcr final : public Options::OptionsOcr,
+                         public app::DocRecognition,
+                         public app::DocPageEditors,
+                         public captureModule::CaptureRecognition {
  public:
   // documents: the open-documents table whose windows are recognised;
   // windows: the document windows' neighbours (among them this object's
@@ -89,12 +93,22 @@ class ProgramOcr final : public Options::OptionsOcr {
   // The document window's OCR ports.
   docwindow::WindowOcrPorts& WindowReadingPorts();
 
-  // What the documents ask of recognition: the page shown or a page added
-  // queued with its colour file; whether the queue is at work.
-  bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile);
+  // ---- app::DocRecognition: the page shown or a page added queued with
+  // its colour file; whether the queue is at work; a file opened handed to
+  // the file queue.
+  bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) override;
   bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
-                     const std::string& colourFile);
-  bool QueueBusy();
+                     const std::string& colourFile) override;
+  bool ImageQueueBusy() override;
+  bool QueueOpenedFile(int16_t tag, const std::string& path, bool deleteWhenDone) override;
+  void WarnScanLanguageMismatch() override;
+  // ---- app::DocPageEditors: the zone and underlying-text editors it was
+  // made with, around a page turn.
+  bool EditorPageChanging(int16_t tag, int32_t toPage) override;
+  void EditorPageChanged(int16_t tag) override;
+  // ---- captureModule::CaptureRecognition: the engine of the user's
+  // settings selected, the language warning and the two-page scanning.
+  void LoadOCREngineCode() override;
   // The page pool, the page queue, the file queue (where scanned pages
   // and picture files are handed in) and the two-page scanning, for those
   // the program hands them to, and the OCR control over them (made on
@@ -102,7 +116,7 @@ class ProgramOcr final : public Options::OptionsOcr {
   OCR::OcrPagePool& PagePool();
   OCR::PageQueue& PageQueue();
   OCR::FileQueue& Files();
-  TwoPageScan& TwoPage();
+  TwoPageScan& TwoPage() override;
   zt::ocr::Glyphor& Control();
   // ---- Options::OptionsOcr: the Scanning pane over the one control.
   bool OcrEngineAvailable(int16_t code) override;
@@ -111,12 +125,12 @@ class ProgramOcr final : public Options::OptionsOcr {
   void SelectOcrEngine(int16_t code, bool save) override;
   std::vector<std::string> ScanLanguageNames() override;
   bool AnyOcrPagesInUse() override;
-  bool IsDocInFileQueue(int16_t tag);
+  bool IsDocInFileQueue(int16_t tag) override;
   // A page (from 1) of the document asked for beyond the pages in while its
   // file is still being added: the file's pages up to it added at once, or
   // where they cannot be (a PDF's), the page shown once its turn adds it
   // (true).
-  bool BringInQueuedPages(int16_t tag, int32_t throughPage);
+  bool BringInQueuedPages(int16_t tag, int32_t throughPage) override;
 
   // What the settings load hands on: the scanning language and the text
   // an illegible character is recognised as.  A control made later takes

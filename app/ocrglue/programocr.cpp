@@ -448,7 +448,29 @@ void ProgramOcr::ChangeScanLanguage(const std::string& name) {
 void ProgramOcr::SetIllegibleCharacter(const std::string& text) {
   if (auto& c = d_->poolHost.control) c->SetIllegibleCharacter(text);
 }
-bool ProgramOcr::QueueBusy() { return d_->pool.bDoingOCR || d_->queue.NumQueueItems() > 0; }
+bool ProgramOcr::ImageQueueBusy() { return d_->pool.bDoingOCR || d_->queue.NumQueueItems() > 0; }
+bool ProgramOcr::QueueOpenedFile(int16_t tag, const std::string& path, bool deleteWhenDone) {
+  d_->files.QueueOpenedFile(tag, path, deleteWhenDone);
+  return true;
+}
+void ProgramOcr::WarnScanLanguageMismatch() {
+  ocrglue::WarnScanLanguageMismatch(d_->glue.documents.Ports().Dialogs());
+}
+bool ProgramOcr::EditorPageChanging(int16_t tag, int32_t toPage) {
+  if (zones::ZonesFace* z = d_->glue.zones; z && !z->PageChanging(tag, toPage)) return false;
+  if (underlying::UnderlyingFace* u = d_->glue.underlying) u->PageChanging(tag);
+  return true;
+}
+void ProgramOcr::EditorPageChanged(int16_t tag) {
+  if (zones::ZonesFace* z = d_->glue.zones) z->PageChanged(tag);
+  if (underlying::UnderlyingFace* u = d_->glue.underlying) u->PageChanged(tag);
+}
+void ProgramOcr::LoadOCREngineCode() {
+  zt::Guard("LoadOCREngineCode", [this] {
+    SelectOCREngine(Control(), d_->glue.documents.Ports().Prefs(), app::Settings.OCREngineCode,
+                    false);
+  });
+}
 OCR::OcrPagePool& ProgramOcr::PagePool() { return d_->pool; }
 OCR::PageQueue& ProgramOcr::PageQueue() { return d_->queue; }
 OCR::FileQueue& ProgramOcr::Files() { return d_->files; }

@@ -9,13 +9,14 @@
 
 #include <cstdint>
 
-namespace app {
-class Documents;
-class Modes;
-}
+#include "app/documents/model/docwindows.h"
+#include "app/scanocr/capture.h"
 #include "app/scanocr/scancommands.h"
 #include "platform/core/eventloop.h"
 
+namespace app {
+class Modes;
+}
 namespace OCR {
 class PageQueue;
 }
@@ -32,7 +33,9 @@ struct TwoPageState {
 // The program's two-page scanning, one per run: its values and the timer
 // that splits a recognised scan.  Made by the program's recognition, which
 // hands it to scanning and to its queue's host.
-class TwoPageScan final : public captureModule::ScanTwoPage {
+class TwoPageScan final : public captureModule::ScanTwoPage,
+                          public captureModule::TwoPageScanning,
+                          public app::DocTwoPage {
  public:
   // documents: the open-documents table whose pages a split replaces;
   // queue: the page queue whose last document a split cuts; it may be made
@@ -47,6 +50,9 @@ class TwoPageScan final : public captureModule::ScanTwoPage {
 
   TwoPageState state;
   bool TwoPageMode() const override { return state.mode; }
+  void SetTwoPageMode(bool on) override { state.mode = on; }
+  void SetTwoPageSplitPending(bool pending) override { state.pending = pending; }
+  void SetTwoPageSplitDone(bool done) override { state.splitDone = done; }
 
   // Arms the 1 ms one-shot timerTwoPage, whose tick runs SplitScan on the
   // document the queue read last; the modes outlive the timer.

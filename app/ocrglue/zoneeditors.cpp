@@ -93,7 +93,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     frmChildDoc* w = ZoneWindow(doc);
     return w && w->IsDisplayingPicture() ? doc : 0;
   }
-  bool QueueRecognizing() override { return ocr_.QueueBusy(); }
+  bool QueueRecognizing() override { return ocr_.ImageQueueBusy(); }
   bool KeysResting() override { return app::ModalDialogDepth() > 0; }
   bool ZoneEditorWarningDisabled() override {
     return docs_.Ports().Prefs().GetBoolFromPrefFile(varModule::SettingsKey("HiddenSettings"),

@@ -97,6 +97,12 @@ class frmOptions : public zt::forms::Form {
   Options::OptionsPages& Pages() { return ports_.pages; }
   Options::OptionsOcr& Ocr() { return ports_.ocr; }
   Options::OptionsScanner& Scanner() { return ports_.scanner; }
+  Spelling::EnglishDialect& Dialect() { return ports_.dialect; }
+  Spelling::AutoSpellSwitch& AutoSpell() { return ports_.autoSpell; }
+  Spelling::PrivateDictionaryEditor& Dictionary() { return ports_.dictionary; }
+  WPModule::PredictionListManager& ListManager() { return ports_.listManager; }
+  app::ToolSwitch& Tools() { return ports_.tools; }
+  app::ReadMenus& ReadMenus() { return ports_.readMenus; }
   Options::OptionsPane& PaneObject(int16_t pane) { return *panes_[pane - 1]; }
   template <typename T>
   T& PaneAs(int16_t pane) { return static_cast<T&>(PaneObject(pane)); }

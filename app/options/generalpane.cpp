@@ -478,7 +478,7 @@ void GeneralPane::Save() {
     }
     // The log-on reads what was stored: a write that failed leaves the
     // command as the stored setting has it.
-    ports.EnableTool(app::CommandId::mnuChangeUser, varModule::ChangeUserAllowed());
+    f_.Tools().EnableTool(app::CommandId::mnuChangeUser, varModule::ChangeUserAllowed());
   });
   step(kTip, [&] {
     app::Settings.TipOfTheDay = v.tipOfTheDay;

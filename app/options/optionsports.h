@@ -14,6 +14,8 @@
 
 #include "app/frameface/commandids.h"
 #include "app/frameface/speaker.h"
+#include "app/modes/readmenus.h"
+#include "app/modes/toolchecks.h"
 
 namespace app {
 class Dialogs;
@@ -21,6 +23,14 @@ class SpeechPorts;
 }
 namespace PrefFileModule {
 class PrefFiles;
+}
+namespace Spelling {
+class AutoSpellSwitch;
+class EnglishDialect;
+class PrivateDictionaryEditor;
+}  // namespace Spelling
+namespace WPModule {
+class PredictionListManager;
 }
 
 namespace Options {
@@ -45,20 +55,10 @@ class OptionsPorts {
   virtual void ResetSpeakTypingState() = 0;
   virtual void ApplyVoiceCommandsSetting() = 0;
   virtual bool VoiceCommandsAvailable() = 0;
-  virtual void EnableTool(app::CommandId id, bool enabled) = 0;
 
   // Word prediction: the phonetic map loaded or let go (and the
-  // predictions refreshed while prediction is on); the list manager.
+  // predictions refreshed while prediction is on).
   virtual void SetPhoneticSpelling(bool on) = 0;
-  virtual void ShowPredictionListManager() = 0;
-  // Spelling: the English dialect code (128 American, 64 British),
-  // spell-as-you-type in every open editable text document, and the
-  // personal dictionary's editor.
-  virtual int16_t EnglishSpellCheckDialect() = 0;
-  virtual void SetEnglishSpellCheckDialect(int16_t code) = 0;
-  virtual bool AutoSpellOn() = 0;
-  virtual void SetAutoSpell(bool on) = 0;
-  virtual void EditPersonalDictionary() = 0;
   // Highlighters: the extraction set-up of highlights where the program
   // has one.
   virtual bool ExtractSetupAvailable() = 0;
@@ -77,9 +77,7 @@ class OptionsPorts {
   virtual std::vector<std::string> MagnifierFontNames() = 0;
   virtual void ApplyMagnifierSettings() = 0;
 
-  // The Reading pane.
-  virtual void SetReadLanguage(int32_t language) = 0;
-  // The browser maker's download page; false when no browser could be
+  // The Reading pane: the browser maker's download page; false when no browser could be
   // started.
   virtual bool OpenWebPage(const std::string& address) = 0;
 
@@ -257,7 +255,10 @@ class OptionsWeb {
 
 // The dialog's neighbours, each asked through its own port; the spoken
 // buttons through the program's spoken feedback, which speaks only while
-// "Speak Buttons" is on and nothing is read aloud.
+// "Speak Buttons" is on and nothing is read aloud.  Below the dialog:
+// spelling's check (the English dialect), spell-as-you-type and dialogs
+// (the private dictionary), prediction's list manager, and the modes
+// (Change User enabled, the reading language's menu).
 struct OptionsPortSet {
   OptionsPorts& program;
   OptionsVoices& voices;
@@ -272,6 +273,12 @@ struct OptionsPortSet {
   OptionsPages& pages;
   OptionsOcr& ocr;
   OptionsScanner& scanner;
+  Spelling::EnglishDialect& dialect;
+  Spelling::AutoSpellSwitch& autoSpell;
+  Spelling::PrivateDictionaryEditor& dictionary;
+  WPModule::PredictionListManager& listManager;
+  app::ToolSwitch& tools;
+  app::ReadMenus& readMenus;
 };
 
 // The Reading pane's speech test as the speech events see it: whether it

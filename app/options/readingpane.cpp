@@ -588,14 +588,13 @@ void ReadingPane::GetFirefox() {
 void ReadingPane::Save() {
   PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
-  OptionsPorts& ports = f_.Ports();
   app::UserSettings& s = app::Settings;
   f_.Voices().ShutUpAll();
   OptCacheSaveSpeakerChanges();
   SaveCachedSpeakers();
   if (flags_[kLanguage]) {
     f_.Voices().ActivateVoiceForLanguage(f_.Voices().LanguageVoice(language), language);
-    ports.SetReadLanguage(language);
+    f_.ReadMenus().SetReadLanguage(language);
     speed = Language::GetLanguageSpeed(language, prefs);
     f_.Voices().ChangeSpeedInternational(speed);
     f_.Voices().SetSpeedOnToolbar(speed);

@@ -8,6 +8,8 @@
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
 #include "app/modes/featurelocks.h"
+#include "app/prediction/predictionface.h"
+#include "app/spelling/spellingsettings.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
 
@@ -175,7 +177,7 @@ SpellCheckPane::SpellCheckPane(frmOptions& form, Frame& frame)
   };
   cmdEditPrivateSpellCheckDictionary.Click = [this] {
     zt::Guard("frmOptions::cmdEditPrivateSpellCheckDictionary_Click()",
-              [&] { f_.Ports().EditPersonalDictionary(); });
+              [&] { f_.Dictionary().EditPrivateDictionary(); });
   };
 }
 
@@ -201,14 +203,14 @@ void SpellCheckPane::Init() {
                                                                   : 1;
   });
   step([&] {
-    const int16_t code = f_.Ports().EnglishSpellCheckDialect();
+    const int16_t code = f_.Dialect().GetEnglishSpellCheckDialect();
     if (code == 128) DialectIndex = 0;
     if (code == 64) DialectIndex = 1;
   });
   step([&] {
     const bool allowed = app::FeatureLocks.AutoSpellEnabled;
     chkAutoSpell.SetEnabled(allowed);
-    chkAutoSpell.SetValue(allowed && f_.Ports().AutoSpellOn() ? 1 : 0);
+    chkAutoSpell.SetValue(allowed && f_.AutoSpell().On() ? 1 : 0);
   });
   InitSpellCheckCombos();
   step([&] {
@@ -224,7 +226,6 @@ void SpellCheckPane::Save() {
   PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
   auto step = [](auto&& body) { zt::Guard("SaveSpellCheckTabChanges", body); };
-  OptionsPorts& ports = f_.Ports();
   if (suggestionsChanged_) {
     step([&] {
       app::UserSettings& s = app::Settings;
@@ -242,15 +243,15 @@ void SpellCheckPane::Save() {
     suggestionsChanged_ = false;
   }
   if (dialectChanged_) {
-    step([&] { ports.SetEnglishSpellCheckDialect(DialectIndex == 0 ? 128 : 64); });
+    step([&] { f_.Dialect().SetEnglishSpellCheckDialect(DialectIndex == 0 ? 128 : 64); });
     dialectChanged_ = false;
   }
   if (app::FeatureLocks.AutoSpellEnabled)
     step([&] {
       const bool on = chkAutoSpell.Value() == 1;
-      if (on == ports.AutoSpellOn()) return;
+      if (on == f_.AutoSpell().On()) return;
       prefs.SaveToPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", zt::vb::BoolText(on));
-      ports.SetAutoSpell(on);
+      f_.AutoSpell().SwitchInEveryDocument(on);
     });
 }
 
@@ -289,7 +290,7 @@ WordPredictionPane::WordPredictionPane(frmOptions& form, Frame& frame)
   cmdWPEditList.Click = [this] {
     zt::Guard("frmOptions::cmdWPEditListt_Click()", [&] {
       f_.SetMousePointer(MousePointer::Hourglass);
-      f_.Ports().ShowPredictionListManager();
+      f_.ListManager().ShowListManager();
       f_.SetMousePointer(MousePointer::Default);
     });
   };

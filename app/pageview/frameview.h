@@ -3,8 +3,10 @@
 #define APP_PAGEVIEW_FRAMEVIEW_H
 
 // The page view as the main frame calls it: its view commands and zoom
-// state over the viewer, capture and imaging procedures.
+// state over the viewer, capture and imaging procedures.  It is also the
+// one zoom decision the documents ask for a page opened or turned to.
 
+#include "app/documents/model/docwindows.h"
 #include "app/pageview/pageviewface.h"
 
 namespace PrefFileModule {
@@ -15,7 +17,7 @@ namespace pageview {
 class PageViewSite;
 class PageWindow;
 
-class FrameView final : public FramePageView {
+class FrameView final : public FramePageView, public app::DocPageFit {
  public:
   explicit FrameView(PageViewSite& site) : site_(site) {}
   void ZoomIn() override;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "app/frameface/modalneighbours.h"
 #include "app/pageview/frmhighlightdisplay.h"
 #include "controls/pageimage/picture.h"
 
@@ -17,12 +18,7 @@ class PageViewSite;
 
 // The program's main window, to which the keys that reach the magnifier go
 // on.
-class MagnifierMainWindow {
- public:
-  virtual ~MagnifierMainWindow() = default;
-  // Null before the frame is made and after it goes.
-  virtual zt::forms::Form* MainWindow() = 0;
-};
+class MagnifierMainWindow : public app::MainWindowSource {};
 
 class WindowMagnifierSource final : public MagnifierSource {
  public:

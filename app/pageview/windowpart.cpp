@@ -85,7 +85,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
       zt::ShowPromptedNotice("Cannot rotate a text file!", zt::mb::kExclamation, "");
       return;
     }
-    w_.Ports().Documents().Ports().WarnScanLanguageMismatch();
+    w_.Ports().Documents().Recognition().WarnScanLanguageMismatch();
     app::DocModel* m = w_.Model();
     if (!m || !m->CurrentPage()) return;
     w_.Ports().ReadingAloud().ResetReading();

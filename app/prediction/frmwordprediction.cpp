@@ -175,7 +175,7 @@ frmWordPrediction::~frmWordPrediction() {
 
 PredictionDocuments& frmWordPrediction::Docs() { return *ports_.documents; }
 PredictionFrame& frmWordPrediction::Frame() { return *ports_.frame; }
-PredictionSpeech& frmWordPrediction::Speech() { return *ports_.speech; }
+app::Voice& frmWordPrediction::Speech() { return *ports_.speech; }
 PredictionVocabulary& frmWordPrediction::Vocabulary() { return *ports_.vocabulary; }
 
 std::string frmWordPrediction::StudySetting(const char* name, const std::string& fallback) {
@@ -544,7 +544,8 @@ void frmWordPrediction::SpeakBox(int32_t index) {
         text = word + ", " + help;
     }
     module_.WPIsSpeaking = true;
-    Speech().SpeakText(text);
+    Speech().SwitchSpeakerLanguage(kReadingLanguage);
+    Speech().SpeakText(text, app::Speaker::WordPrediction);
   });
 }
 

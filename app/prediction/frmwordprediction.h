@@ -100,7 +100,7 @@ class frmWordPrediction : public zt::forms::Form, public PredictionWindow {
   std::string StudySetting(const char* name, const std::string& fallback);
   PredictionDocuments& Docs();
   PredictionFrame& Frame();
-  PredictionSpeech& Speech();
+  app::Voice& Speech();
   PredictionVocabulary& Vocabulary();
 
   WordPrediction& module_;

@@ -10,9 +10,20 @@
 // its WordPrediction and windows and hands it to the frame.  UI thread
 // only.
 
+#include "app/frameface/modalneighbours.h"
+
 namespace WPModule {
 
-class FramePrediction {
+// "Edit Word Prediction Dictionary", modal, as the frame and the Options
+// dialog open it.
+class PredictionListManager {
+ public:
+  virtual ~PredictionListManager() = default;
+  virtual void ShowListManager() = 0;
+};
+
+// Its window out of a dialog's way comes from app::PredictionWindowSwitch.
+class FramePrediction : public app::PredictionWindowSwitch, public PredictionListManager {
  public:
   virtual ~FramePrediction() = default;
   virtual void ToggleWordPrediction() = 0;
@@ -22,14 +33,8 @@ class FramePrediction {
   virtual bool WPInterruptTraining() = 0;
   // The prediction window has the keyboard focus (a word box or Train).
   virtual bool PredictionWindowHasFocus() = 0;
-  // "Edit Word Prediction Dictionary", modal.
-  virtual void ShowListManager() = 0;
   // Switches prediction off and lets its databases and window go.
   virtual void UnloadWordPrediction() = 0;
-  // While prediction is on, its window is hidden while a dialog stands in
-  // its place and shown on top again after; whether it was on.
-  virtual bool HideWindowWhileOn() = 0;
-  virtual void ShowWindowWhileOn() = 0;
 };
 
 }  // namespace WPModule

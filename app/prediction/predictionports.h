@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <string>
 
+#include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/voice.h"
 
 namespace ATX45Lib {
 class TextDocument;
@@ -99,8 +101,6 @@ class PredictionFrame {
   // The program's message box: text, spoken prompt, buttons and icon (as
   // zt::mb), silent; the answer (1 OK, 2 Cancel, 6 Yes, 7 No).
   virtual int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) = 0;
-  virtual void CheckTool(app::CommandId id, bool on) = 0;
-  virtual void CheckToolbarButton(int id, bool pressed) = 0;
   // The busy pointer everywhere; whether it shows already.
   virtual bool BusyPointerShown() = 0;
   virtual void ShowBusyPointer() = 0;
@@ -121,15 +121,6 @@ class PredictionFrame {
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   // Lets waiting window events run (training every 10 words).
   virtual void DoEvents() = 0;
-};
-
-// The speech services.
-class PredictionSpeech {
- public:
-  virtual ~PredictionSpeech() = default;
-  // Speaks on a voice of the reading language.
-  virtual void SpeakText(const std::string& text) = 0;
-  virtual void ShutUpAll() = 0;
 };
 
 // The spelling services.
@@ -170,11 +161,16 @@ class PredictionVocabulary {
 struct PredictionPorts {
   PredictionDocuments* documents = nullptr;
   PredictionFrame* frame = nullptr;
-  PredictionSpeech* speech = nullptr;
+  // The voice: the window's words and typed words on a voice of the
+  // reading language; the window's own speech as
+  // app::Speaker::WordPrediction, whose end goes to no one.
+  app::Voice* speech = nullptr;
   PredictionSpelling* spelling = nullptr;
   PredictionVocabulary* vocabulary = nullptr;
+  // The check marks of the prediction command and its toolbar button.
+  app::BarTools* bar = nullptr;
 
-  bool Complete() const { return documents && frame && speech && spelling && vocabulary; }
+  bool Complete() const { return documents && frame && speech && spelling && vocabulary && bar; }
 };
 
 }  // namespace WPModule

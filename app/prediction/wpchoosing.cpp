@@ -145,7 +145,12 @@ void WordPrediction::WPNoteKeyPressed(int& character, NoteBox* note) {
 bool WordPrediction::WPReplace(const std::string& word) {
   return zt::GuardValue("WPReplace", false, [&] {
     if (word.empty() || ctx_.caretPosition == 0) return false;
-    if (Setting("SpeakTypedWords", false)) Speech().SpeakText(word);
+    if (Setting("SpeakTypedWords", false)) {
+      // A typed word is reading's speech, not the window's.
+      WPIsSpeaking = false;
+      Speech().SwitchSpeakerLanguage(kReadingLanguage);
+      Speech().SpeakText(word, app::Speaker::Reading);
+    }
     const int16_t doc = Docs().ActiveDocTag();
     if (doc <= 0) return false;
     const bool done = ctx_.note ? WPReplaceNoteText(word) : WPReplaceTextBox(word);

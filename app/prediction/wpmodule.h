@@ -48,6 +48,10 @@ inline constexpr int32_t kDayListMaxPairs = 60000;
 inline constexpr app::CommandId kCommandWordPrediction = app::CommandId::mnuWordPrediction;
 inline constexpr int kToolbarButtonWordPrediction = 30;
 
+// The words are spoken in the reading language, however it is set (the
+// top bit of a language id).
+inline constexpr int32_t kReadingLanguage = 0x8000;
+
 // TrainingMode: unknown words skipped silently, or asked about.
 inline constexpr int16_t kTrainSilently = 0;
 inline constexpr int16_t kTrainAsking = 2;
@@ -127,8 +131,8 @@ class WordPrediction {
   bool DatabaseChanged() const { return changed_; }
   const WordContext& Context() const { return ctx_; }
   bool TrainingRunning() const { return training_; }
-  // Set while the window speaks a word; the frame clears it at the next
-  // end of speech.
+  // Set when the window speaks a word (as app::Speaker::WordPrediction),
+  // cleared when a typed word is spoken as reading's.
   bool WPIsSpeaking = false;
 
   // --- set-up and databases --------------------------------------------
@@ -198,7 +202,7 @@ class WordPrediction {
 
   PredictionDocuments& Docs();
   PredictionFrame& Frame();
-  PredictionSpeech& Speech();
+  app::Voice& Speech();
   PredictionSpelling& Spelling();
   PredictionVocabulary& Vocabulary();
 

@@ -42,7 +42,7 @@ FORESELLibCtl::Predictor& WordPrediction::WordPredictor2() { return *day_; }
 
 PredictionDocuments& WordPrediction::Docs() { return *ports_.documents; }
 PredictionFrame& WordPrediction::Frame() { return *ports_.frame; }
-PredictionSpeech& WordPrediction::Speech() { return *ports_.speech; }
+app::Voice& WordPrediction::Speech() { return *ports_.speech; }
 PredictionSpelling& WordPrediction::Spelling() { return *ports_.spelling; }
 PredictionVocabulary& WordPrediction::Vocabulary() { return *ports_.vocabulary; }
 
@@ -226,8 +226,8 @@ void WordPrediction::SetPhoneticSpelling(bool on, bool activeDocument, bool acti
 void WordPrediction::ToggleWordPrediction() {
   zt::Guard("ToggleWordPrediction", [&] {
     on_ = !on_;
-    Frame().CheckTool(kCommandWordPrediction, on_);
-    Frame().CheckToolbarButton(kToolbarButtonWordPrediction, on_);
+    ports_.bar->CheckTool(kCommandWordPrediction, on_);
+    ports_.bar->CheckToolbarButton(kToolbarButtonWordPrediction, on_);
     if (on_) {
       Frame().LogUserEvent(kEventPredictionOn, "", "");
       Frame().LogServerEvent(kEventPredictionOn, "");

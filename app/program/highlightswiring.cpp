@@ -16,10 +16,8 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/extraction/extractionface.h"
 #include "app/frameface/messagebox.h"
 #include "app/highlights/documenthighlights.h"
-#include "app/highlights/highlightcommands.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/imaging.h"
@@ -31,7 +29,6 @@
 #include "app/program/noteswiring.h"
 #include "app/reading/engine/readingports.h"
 #include "app/reading/text/readingtext.h"
-#include "app/vocabulary/vocabularyface.h"
 #include "app/voicenotes/soundmodule.h"
 #include "controls/pageimage/annotationsite.h"
 #include "outside/richtext/atx45.h"
@@ -158,87 +155,18 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
 
 }  // namespace
 
-namespace {
-
-// The open documents as the pens ask them.
-class PenDocuments final : public Highlight::HighlightCommandDocuments {
- public:
-  PenDocuments(docwindow::FrameDocuments& documents, app::UserPorts& users)
-      : documents_(documents), users_(users) {}
-  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
-  std::string CaptionName(int16_t doc) override { return documents_.GetMyCaptionName(doc); }
-  void LogServerEvent(int code, const std::string& text) override { users_.LogServerEvent(code, text); }
-
- private:
-  docwindow::FrameDocuments& documents_;
-  app::UserPorts& users_;
-};
-
-}  // namespace
-
-struct ProgramHighlights::Impl {
-  pageview::PageViewSite& site;
-  Impl(app::Documents& docs, pageview::PageViewSite& pv, ProgramNotes& notes, app::Modes& modes,
-       Highlight::VoiceNoteMarks* voiceNotes, TextBoxModule::ReplaceDialogCloser& replace)
-      : site(pv), documents(docs, pv, notes, replace), highlights(documents, modes, voiceNotes) {}
-  HighlightedDocuments documents;
-  Highlight::DocumentHighlights highlights;
-  std::unique_ptr<PenDocuments> penDocuments;
-};
+HighlightsNeighbours::HighlightsNeighbours(app::Documents& docs, pageview::PageViewSite& site,
+                                           ProgramNotes& notes,
+                                           TextBoxModule::ReplaceDialogCloser& replace)
+    : neighbours_(std::make_unique<HighlightedDocuments>(docs, site, notes, replace)) {}
+HighlightsNeighbours::~HighlightsNeighbours() = default;
 
 ProgramHighlights::ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                                      ProgramNotes& notes, app::Modes& modes,
                                      TextBoxModule::ReplaceDialogCloser& replace,
-                                     Vocabulary::FrameVocabulary& vocabulary,
-                                     Extraction::FrameExtraction& extraction,
                                      Highlight::VoiceNoteMarks* voiceNotes)
-    : d_(std::make_unique<Impl>(docs, site, notes, modes, voiceNotes, replace)),
-      vocabulary_(vocabulary),
-      extraction_(extraction) {}
-bool ProgramHighlights::VocabularyHighlightRunning() { return vocabulary_.HighlightRunning(); }
-bool ProgramHighlights::ExtractionRunning() { return extraction_.ExtractionRunning(false); }
+    : HighlightsNeighbours(docs, site, notes, replace),
+      DocumentHighlights(*neighbours_, modes, voiceNotes) {}
 ProgramHighlights::~ProgramHighlights() = default;
-
-Highlight::DocumentHighlights& ProgramHighlights::Highlights() { return d_->highlights; }
-Highlight::FrameHighlights& ProgramHighlights::Face() { return d_->highlights; }
-void ProgramHighlights::AddCommands(app::CommandRegistry& commands,
-                                    docwindow::FrameDocuments& documents, app::UserPorts& users) {
-  d_->penDocuments = std::make_unique<PenDocuments>(documents, users);
-  Highlight::AddHighlightCommands(commands, d_->highlights, *d_->penDocuments);
-}
-
-bool ProgramHighlights::HighlighterActive() { return d_->highlights.HighlighterActive(); }
-int32_t ProgramHighlights::CurrentHighlighterColor() { return d_->highlights.CurrentHighlighterColor(); }
-bool ProgramHighlights::HighlighterCircle() { return d_->highlights.HighlighterCircle(); }
-void ProgramHighlights::CancelHighlighter(int16_t doc) { d_->highlights.CancelHighlighter(doc); }
-void ProgramHighlights::DoHighlight(int16_t doc, int32_t colour, bool circle) {
-  d_->highlights.DoHighlight(doc, colour, circle);
-}
-void ProgramHighlights::HighlightPointers(int16_t doc) { d_->highlights.HighlightPointers(doc); }
-void ProgramHighlights::NormalPointers(int16_t doc) { d_->highlights.NormalPointers(doc); }
-void ProgramHighlights::RefreshImageHighlights(int16_t doc) { d_->highlights.RefreshImageHighlights(doc); }
-std::vector<ProgramHighlights::PrintBox> ProgramHighlights::PrintedHighlightBoxes(
-    int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) {
-  return d_->highlights.PrintedHighlightBoxes(doc, page);
-}
-void ProgramHighlights::RestoreImageHSNB(int16_t doc) { d_->highlights.RestoreImageHSNB(doc); }
-bool ProgramHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
-  return d_->highlights.AnnotationAtPosition(position, doc);
-}
-bool ProgramHighlights::IsFootnoteWindow(int16_t doc) { return d_->highlights.IsFootnoteWindow(doc); }
-bool ProgramHighlights::ConfirmRotateLoss(int16_t doc) { return d_->highlights.ConfirmRotateLoss(doc); }
-bool ProgramHighlights::FindObjectOpen() const { return d_->highlights.FindObjectOpen(); }
-bool ProgramHighlights::FindObjectActive() { return d_->highlights.FindObjectActive(); }
-bool ProgramHighlights::RefuseIfPageMarked(int16_t doc) { return d_->highlights.RefuseIfPageMarked(doc); }
-bool ProgramHighlights::ConfirmLoseLangTags(int16_t doc) { return d_->highlights.ConfirmLoseLangTags(doc); }
-
-// ---- notes ----------------------------------------------------------------------------------
-
-int32_t ProgramHighlights::NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) {
-  return d_->highlights.NoteAnchorFrom(doc, word, back, index);
-}
-int32_t ProgramHighlights::SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) {
-  return d_->highlights.SoundAnchorFrom(doc, word, back, index);
-}
 
 }  // namespace program

@@ -45,7 +45,7 @@ int32_t ProgramHost::PageCount(int32_t docTag) {
 
 bool ProgramHost::ADFReady() { return scanning_.ADFReady(); }
 bool ProgramHost::PagesArriving(int32_t docTag) {
-  return DocumentOpen(docTag) && docs_.Ports().IsDocInFileQueue(static_cast<int16_t>(docTag));
+  return DocumentOpen(docTag) && docs_.Recognition().IsDocInFileQueue(static_cast<int16_t>(docTag));
 }
 bool ProgramHost::DuplexOn() { return scanning_.Capture().DuplexMode(); }
 bool ProgramHost::StartReading() {

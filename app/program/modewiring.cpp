@@ -26,7 +26,7 @@
 #include "app/program/scanwiring.h"
 #include "app/scanocr/capture.h"
 #include "app/program/spellingwiring.h"
-#include "app/program/textwindowswiring.h"
+#include "app/textedit/textboxmodule.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/vocabularywiring.h"
 #include "app/program/voicenoteswiring.h"
@@ -35,7 +35,6 @@
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/voices.h"
 #include "app/spelling/autospell.h"
-#include "app/textedit/textboxmodule.h"
 #include "app/toolbars/quickpicks.h"
 
 namespace program {
@@ -64,9 +63,9 @@ bool ProgramStateFacts::BrowserAttached() { return mainframe::BrowserAddOnMode; 
 bool ProgramStateFacts::SilentReadingOn() { return app::SilentReading; }
 bool ProgramStateFacts::ChangeUserAllowed() { return varModule::ChangeUserAllowed(); }
 
-void ProgramModeActions::LockTextBoxes(int16_t doc) { p_.textWindows.Windows().LockTextBoxes(doc); }
+void ProgramModeActions::LockTextBoxes(int16_t doc) { p_.textWindows.LockTextBoxes(doc); }
 void ProgramModeActions::UnlockTextBoxes(int16_t doc) {
-  p_.textWindows.Windows().UnlockTextBoxes(doc);
+  p_.textWindows.UnlockTextBoxes(doc);
 }
 void ProgramModeActions::UpdateLanguageControl(int16_t doc) {
   p_.writing.UpdateLanguageControl(doc);

@@ -28,6 +28,9 @@ namespace mainframe {
 class FrameSide;
 }
 
+namespace TextBoxModule {
+class TextWindows;
+}
 namespace vocalonModule {
 class ProgramVoices;
 }  // namespace vocalonModule
@@ -41,7 +44,6 @@ class ProgramOnline;
 class ProgramPrediction;
 class ProgramScanning;
 class ProgramSpelling;
-class ProgramTextWindows;
 class ProgramToolbars;
 class ProgramVocabulary;
 class ProgramVoiceNotes;
@@ -57,7 +59,7 @@ struct ModeParts {
   ProgramHighlights& highlights;
   ProgramNotes& notes;
   ProgramVoiceNotes& voiceNotes;
-  ProgramTextWindows& textWindows;
+  TextBoxModule::TextWindows& textWindows;
   ProgramPrediction& prediction;
   ProgramVocabulary& vocabulary;
   ProgramWriting& writing;

@@ -15,16 +15,13 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/windownotes.h"
-#include "app/frame/frameside.h"
 #include "app/frame/speechroute.h"
-#include "app/notes/notecommands.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/windowpart.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
-#include "app/voicenotes/framevoicenotes.h"
 #include "controls/pageimage/docuvantctrl.h"
 
 namespace program {
@@ -98,23 +95,6 @@ class NotesPageView final : public docwindow::WindowNotes::PagePorts {
   app::Documents& docs_;
 };
 
-// What the notes' commands ask of the program.
-class CommandPorts final : public Notes::NoteCommandPorts {
- public:
-  CommandPorts(docwindow::FrameDocuments& documents, mainframe::FrameSide& side,
-               SoundModule::FrameVoiceNotes& voiceNotes)
-      : documents_(documents), side_(side), voiceNotes_(voiceNotes) {}
-  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
-  void PrepareForCommand() override { side_.PrepareForCommand(); }
-  int32_t SelectedVoiceNote() override { return voiceNotes_.SelectedVoiceNote(); }
-  void DeleteVoiceNote(int16_t doc, int32_t id) override { voiceNotes_.DeleteVoiceNote(doc, id); }
-
- private:
-  docwindow::FrameDocuments& documents_;
-  mainframe::FrameSide& side_;
-  SoundModule::FrameVoiceNotes& voiceNotes_;
-};
-
 }  // namespace
 
 struct ProgramNotes::Impl {
@@ -131,7 +111,6 @@ struct ProgramNotes::Impl {
   BubbleEvents bubbleEvents{bubbles};
   NotesPageView page;
   docwindow::WindowNotes notes;
-  std::unique_ptr<CommandPorts> commandPorts;
 };
 
 ProgramNotes::ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame, app::Modes& modes,
@@ -143,10 +122,5 @@ ProgramNotes::~ProgramNotes() = default;
 
 docwindow::WindowNotes& ProgramNotes::Windows() { return d_->notes; }
 mainframe::SpeakingDialog& ProgramNotes::BubbleSpeechEvents() { return d_->bubbleEvents; }
-void ProgramNotes::AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
-                               mainframe::FrameSide& side, SoundModule::FrameVoiceNotes& voiceNotes) {
-  d_->commandPorts = std::make_unique<CommandPorts>(documents, side, voiceNotes);
-  Notes::AddNoteCommands(commands, d_->notes, *d_->commandPorts);
-}
 
 }  // namespace program

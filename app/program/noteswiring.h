@@ -11,19 +11,15 @@
 #include <memory>
 
 namespace docwindow {
-class FrameDocuments;
 class WindowNotes;
 }  // namespace docwindow
 namespace mainframe {
-class FrameSide;
 class SpeakingDialog;
 }  // namespace mainframe
 namespace SoundModule {
-class FrameVoiceNotes;
 class WindowVoiceNotes;
 }
 namespace app {
-class CommandRegistry;
 class Documents;
 class FrameFace;
 class Modes;
@@ -64,12 +60,6 @@ class ProgramNotes {
 
   // The bubble's share of the speech control's events while it speaks.
   mainframe::SpeakingDialog& BubbleSpeechEvents();
-
-  // Adds the notes' commands to the program's registry over the document
-  // windows, the frame's preparing of the page and the voice notes; all
-  // three outlive this object.
-  void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
-                   mainframe::FrameSide& side, SoundModule::FrameVoiceNotes& voiceNotes);
 
  private:
   struct Impl;

@@ -39,32 +39,6 @@
 #include "platform/shell/launch.h"
 
 namespace program {
-namespace {
-
-// Reading, the prediction window, the frame and the windows, as the
-// Options command asks them.
-class CommandPorts final : public Options::OptionsCommandPorts {
- public:
-  CommandPorts(mainframe::FrameSide& side, Reading::FrameReading& reading,
-               WPModule::FramePrediction& prediction, docwindow::FrameDocuments& documents)
-      : side_(side), reading_(reading), prediction_(prediction), documents_(documents) {}
-  bool IsReading() override { return reading_.IsReading(); }
-  void StopReading() override { reading_.StopReading(); }
-  bool HidePredictionWindowWhileOn() override { return prediction_.HideWindowWhileOn(); }
-  void ShowPredictionWindowWhileOn() override { prediction_.ShowWindowWhileOn(); }
-  zt::forms::Form* Frame() override { return side_.Frame(); }
-  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
-  void FocusDocument(int16_t doc) override { documents_.FocusDocument(doc); }
-
- private:
-  mainframe::FrameSide& side_;
-  Reading::FrameReading& reading_;
-  WPModule::FramePrediction& prediction_;
-  docwindow::FrameDocuments& documents_;
-};
-
-}  // namespace
-
 struct ProgramOptions::Impl final : Options::OptionsPorts {
   Impl(app::Documents& table, pageview::ProgramPageView& pv, mainframe::FrameSide& s,
        Reading::ProgramReading& rd, docwindow::DocumentWindows& w, Toolbars::ToolbarsFace& t,
@@ -78,16 +52,15 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         windows(w),
         toolbars(t),
         voices(v),
-        spelling(sp),
         prediction(p),
         ocr(o),
         textTools(tt),
         magnifier(m),
-        modes(md),
         users(u),
         prefs(pf),
         extraction(x),
-        window{{*this, v, wb, s, s.Bars(), t, r, v.Engine(), v.VoiceSpeechPorts(), w, pv, o, sc}} {}
+        window{{*this, v, wb, s, s.Bars(), t, r, v.Engine(), v.VoiceSpeechPorts(), w, pv, o, sc,
+                sp.Check(), sp.AutoSpell(), sp.Face(), p.Face(), md, md}} {}
 
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   app::Dialogs& Dialogs() override { return docs.Ports().Dialogs(); }
@@ -97,17 +70,10 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void ResetSpeakTypingState() override { textTools.LoadSpeakTypingSettings(); }
   void ApplyVoiceCommandsSetting() override { voices.SettingsFollowUps().ApplyVoiceCommandsSetting(); }
   bool VoiceCommandsAvailable() override { return false; }
-  void EnableTool(app::CommandId id, bool enabled) override { modes.EnableTool(id, enabled); }
   void SetPhoneticSpelling(bool on) override {
     const int16_t doc = windows.ActiveDocTag();
     prediction.Module().SetPhoneticSpelling(on, doc != 0, doc != 0 && windows.IsDisplayingPicture(doc));
   }
-  void ShowPredictionListManager() override { prediction.Face().ShowListManager(); }
-  int16_t EnglishSpellCheckDialect() override { return spelling.Check().GetEnglishSpellCheckDialect(); }
-  void SetEnglishSpellCheckDialect(int16_t code) override { spelling.Check().SetEnglishSpellCheckDialect(code); }
-  bool AutoSpellOn() override { return spelling.AutoSpell().On(); }
-  void SetAutoSpell(bool on) override { spelling.AutoSpell().SwitchInEveryDocument(on); }
-  void EditPersonalDictionary() override { spelling.Face().EditPrivateDictionary(); }
   // The highlight extraction's colours.
   bool ExtractSetupAvailable() override { return extraction != nullptr; }
   void ShowExtractSetup() override {
@@ -118,7 +84,6 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void ShowBackColorOnButton(bool) override { toolbars.TweakBackColorButton(); }
   std::vector<std::string> MagnifierFontNames() override { return side.WritingFontNames(1); }
   void ApplyMagnifierSettings() override { magnifier.ApplyChangedSettings(); }
-  void SetReadLanguage(int32_t language) override { modes.SetReadLanguage(language); }
   bool OpenWebPage(const std::string& address) override { return zt::shell::OpenWebAddress(address).Started(); }
 
   bool TwoPageMode() override { return ocr.TwoPage().state.mode; }
@@ -131,16 +96,13 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   docwindow::DocumentWindows& windows;
   Toolbars::ToolbarsFace& toolbars;
   vocalonModule::ProgramVoices& voices;
-  ProgramSpelling& spelling;
   ProgramPrediction& prediction;
   ocrglue::ProgramOcr& ocr;
   ProgramTextTools& textTools;
   pageview::MagnifierWindow& magnifier;
-  app::Modes& modes;
   app::UserPorts& users;
   PrefFileModule::PrefFiles& prefs;
   Extraction::FrameExtraction* extraction;
-  std::unique_ptr<CommandPorts> commandPorts;
   Options::OptionsWindow window;
 };
 
@@ -166,9 +128,9 @@ bool ProgramOptions::SpeechTestRunning() { return d_->window.SpeechTestRunning()
 void ProgramOptions::SpeechTestReset() { d_->window.SpeechTestReset(); }
 
 void ProgramOptions::AddCommands(app::CommandRegistry& commands) {
-  d_->commandPorts = std::make_unique<CommandPorts>(
-      d_->side, d_->reading.Face(), d_->prediction.Face(), d_->windows);
-  Options::AddOptionsCommands(commands, *this, *d_->commandPorts, d_->magnifier);
+  Options::AddOptionsCommands(commands, *this,
+                              {d_->reading.Face(), d_->prediction.Face(), d_->windows, d_->side},
+                              d_->magnifier);
 }
 
 }  // namespace program

@@ -51,8 +51,6 @@ namespace program {
 namespace {
 
 constexpr int16_t kHourglass = 11;
-// The reading language, however it is set (the top bit of a language id).
-constexpr int32_t kReadingLanguage = 0x8000;
 
 frmChildDoc* Win(app::Documents& docs, int16_t doc) {
   return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
@@ -81,12 +79,11 @@ class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
 class FramePort final : public WPModule::PredictionFrame {
  public:
   FramePort(pageview::PageViewSite& site, app::FrameFace& frame, TextBoxModule::TextWindows& text,
-            app::Modes& modes, const docwindow::DocWindowPorts& windows, app::UserPorts& users,
+            const docwindow::DocWindowPorts& windows, app::UserPorts& users,
             PrefFileModule::PrefFiles& prefs)
       : frame_(frame),
         text_(text),
         site_(site),
-        modes_(modes),
         windows_(windows),
         users_(users),
         prefs_(prefs) {}
@@ -98,10 +95,6 @@ class FramePort final : public WPModule::PredictionFrame {
     return windows_.Documents().Ports().Dialogs().ZNDLBox(
         text, prompt.empty() ? nullptr : &spoken, style & 0x0F,
         icon ? std::optional<int>(icon) : std::nullopt, silent ? 1 : 0, nullptr);
-  }
-  void CheckTool(app::CommandId id, bool on) override { modes_.CheckTool(id, on); }
-  void CheckToolbarButton(int id, bool pressed) override {
-    modes_.CheckToolbarButton(static_cast<int16_t>(id), pressed);
   }
   bool BusyPointerShown() override { return captureModule::IsMouseHourglass(site_); }
   void ShowBusyPointer() override { text_.SetMousePointer(kHourglass); }
@@ -145,30 +138,9 @@ class FramePort final : public WPModule::PredictionFrame {
   app::FrameFace& frame_;
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
-  app::Modes& modes_;
   const docwindow::DocWindowPorts& windows_;
   app::UserPorts& users_;
   PrefFileModule::PrefFiles& prefs_;
-};
-
-class SpeechPort final : public WPModule::PredictionSpeech {
- public:
-  explicit SpeechPort(vocalonModule::Voices& voices) : voices_(voices) {}
-  WPModule::WordPrediction* module = nullptr;
-  void SpeakText(const std::string& text) override {
-    // A word the window speaks: its end of speech goes to no one.
-    app::Speaker who = app::Speaker::Reading;
-    if (module && module->WPIsSpeaking) {
-      module->WPIsSpeaking = false;
-      who = app::Speaker::WordPrediction;
-    }
-    voices_.SwitchSpeakerLanguage(kReadingLanguage);
-    voices_.SpeakText(text, who);
-  }
-  void ShutUpAll() override { voices_.ShutUpAll(); }
-
- private:
-  vocalonModule::Voices& voices_;
 };
 
 class SpellingPort final : public WPModule::PredictionSpelling {
@@ -205,14 +177,11 @@ struct ProgramPrediction::Impl final : docwindow::WindowPredictionPorts {
       : site(pv),
         windowPorts(windows),
         documents(windows, windowPorts),
-        framePort(pv, frame, text, modes, windows, users, prefs),
-        speech(voices),
+        framePort(pv, frame, text, windows, users, prefs),
         spellingPort(spelling, windows),
-        ports{&documents, &framePort, &speech, &spellingPort, &vocabulary},
+        ports{&documents, &framePort, &voices, &spellingPort, &vocabulary, &modes},
         module(ports, &legacy),
-        shown(module, ports) {
-    speech.module = &module;
-  }
+        shown(module, ports) {}
 
   bool WordPredictionOn() override { return module.WordPredictionOn(); }
   void WPClearDialog(int16_t firstBox) override { shown.ClearWindow(firstBox); }
@@ -235,7 +204,6 @@ struct ProgramPrediction::Impl final : docwindow::WindowPredictionPorts {
   WindowPorts windowPorts;
   docwindow::PredictionDocWindows documents;
   FramePort framePort;
-  SpeechPort speech;
   SpellingPort spellingPort;
   WPModule::PredictionPorts ports;
   WPModule::JetDatabaseReader legacy;

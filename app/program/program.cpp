@@ -74,13 +74,16 @@
 #include "app/program/controlswiring.h"
 #include "app/program/extractionwiring.h"
 #include "app/program/formatswiring.h"
+#include "app/highlights/highlightcommands.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/modewiring.h"
 #include "app/program/networkwiring.h"
+#include "app/notes/notecommands.h"
 #include "app/program/noteswiring.h"
 #include "app/program/voicenoteswiring.h"
+#include "app/voicenotes/voicenotecommands.h"
 #include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
 #include "app/program/docpropswiring.h"
@@ -90,7 +93,6 @@
 #include "app/program/hostwiring.h"
 #include "app/program/searchwiring.h"
 #include "app/program/texttoolswiring.h"
-#include "app/program/textwindowswiring.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/toolbars/toolbarcommands.h"
@@ -130,7 +132,6 @@
 #include "outside/richtext/textservices.h"
 #include "platform/core/thread.h"
 #include "platform/forms/runtime.h"
-#include "platform/forms/statusbar.h"
 #include "controls/speech/engines/audiofile/audiofileengine.h"
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/espeakvoices.h"
@@ -154,21 +155,20 @@ struct Program {
         magnifierSource(pageView.Site(), side),
         magnifier(magnifierSource),
         voices(voiceNeighbours, modes),
-        highlights(documents, pageView.Site(), notes, modes, search, vocabulary, extraction,
-                   &voiceNotes.Notes()),
+        highlights(documents, pageView.Site(), notes, modes, search, &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
                 notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
                 &readingPointers, &voiceNotes.Notes(), &options),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
-        ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimization, &zones,
+        ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
             &underlying.Editor(), &feedback, &underlying.Cache()),
         spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
-                 highlights.Highlights(), underlying, corrections, textWindows.Windows(),
+                 highlights.Highlights(), underlying, corrections, textWindows,
                  voices.Engine(), users, prefs),
         vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
-                   textWindows.Windows(), voices.Engine(), modes, users, prefs, extraction),
+                   textWindows, voices.Engine(), modes, users, prefs, extraction),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
-                   vocabulary.Lists(), textWindows.Windows(), voices.Engine(), modes,
+                   vocabulary.Lists(), textWindows, voices.Engine(), modes,
                    users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
@@ -189,7 +189,9 @@ struct Program {
                                           .documents = &documents,
                                           .annotationKinds = annotationKinds,
                                           .voiceNotes = &voiceNotes.Notes(),
-                                          .prediction = &prediction.WindowTyping()}),
+                                          .prediction = &prediction.WindowTyping(),
+                                          .extraction = &extraction,
+                                          .vocabulary = &vocabulary}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
@@ -242,10 +244,11 @@ struct Program {
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
     Extraction::AddExtractionCommands(commands, extraction, extractionPorts.CommandFrame());
-    highlights.AddCommands(commands, windows, users);
+    Highlight::AddHighlightCommands(commands, highlights, {windows, windows, users});
     zones::AddZoneCommands(commands, zones, windows);
     underlying.AddCommands(commands);
-    voiceNotes.AddCommands(commands, windows, side, frameNeighbours.reading);
+    SoundModule::AddVoiceNoteCommands(commands, voiceNotes.Notes(),
+                                      {windows, side, frameNeighbours.reading});
     pageview::AddMagnifierCommands(commands, magnifier, side);
     pageview::AddPageViewCommands(commands, frameView, {windows, modes.Facts()}, imageSelector);
     docwindow::AddDocumentCommands(commands, documents, windows,
@@ -261,7 +264,7 @@ struct Program {
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
-    notes.AddCommands(commands, windows, side, voiceNotes.Notes());
+    Notes::AddNoteCommands(commands, notes.Windows(), {windows, side, voiceNotes.Notes()});
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);
     network.AddCommands(commands);
@@ -453,70 +456,30 @@ struct Program {
     Program& p_;
   };
 
-  // The scanner optimisation as recognition meets it; scanning is made
-  // after recognition.
-  struct ScanOptimizationLink final : ocrglue::ScanOptimizationRun {
-    explicit ScanOptimizationLink(Program& p) : p_(p) {}
-    bool Running() override { return p_.scanning.OptimizationRunning(); }
-    bool OpenedByRun(int16_t doc) override { return p_.scanning.OpenedByOptimization(doc); }
-    void PageRecognised() override { p_.scanning.OptimizationPageRecognised(); }
-    Program& p_;
-  };
-
   // What the documents ask of the program.
   struct ProgramDocPorts final : app::DocPorts {
     explicit ProgramDocPorts(Program& p) : p_(p) {}
-    bool ImageQueueBusy() override { return p_.ocr.QueueBusy(); }
-    bool IsDocInFileQueue(int16_t tag) override { return p_.ocr.IsDocInFileQueue(tag); }
-    OCR::FileIntake* Files() override { return &p_.ocr.Files(); }
-    bool BringInQueuedPages(int16_t tag, int32_t throughPage) override {
-      return p_.ocr.BringInQueuedPages(tag, throughPage);
-    }
-    bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) override {
-      return p_.ocr.ReadCurrentPage(tag, firstDisplay, colourFile);
-    }
-    bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
-                       const std::string& colourFile) override {
-      return p_.ocr.ReadAddedPage(tag, page, colourFile);
-    }
     bool RefuseIfPageAnnotated(int16_t tag) override {
       return p_.highlights.Highlights().RefuseIfPageAnnotated(tag);
     }
-    bool EditorPageChanging(int16_t tag, int32_t toPage) override {
-      if (!p_.zones.PageChanging(tag, toPage)) return false;
-      p_.underlying.Editor().PageChanging(tag);
-      return true;
-    }
-    void EditorPageChanged(int16_t tag) override {
-      p_.zones.PageChanged(tag);
-      p_.underlying.Editor().PageChanged(tag);
-    }
     int32_t TextBoxPageCount(int16_t tag) override {
-      return p_.textWindows.Windows().TextBoxPageCount(tag);
+      return p_.textWindows.TextBoxPageCount(tag);
     }
     void TextBoxGoTopage(int16_t tag, int32_t page) override {
-      p_.textWindows.Windows().TextBoxGoTopage(tag, page);
+      p_.textWindows.TextBoxGoTopage(tag, page);
     }
     void TextBoxSelect(int16_t tag, int32_t start, int32_t length) override {
-      p_.textWindows.Windows().TextBoxSelect(tag, start, length);
+      p_.textWindows.TextBoxSelect(tag, start, length);
     }
     void UpdateTextPageCount(int16_t tag) override {
-      p_.textWindows.Windows().UpdateTextPageCount(tag);
+      p_.textWindows.UpdateTextPageCount(tag);
     }
-    void SetStateForDocument(int16_t tag, bool force) override {
-      p_.modes.SetStateForDocument(tag, force);
-    }
-    app::ModeProgramPorts& LockFollowUps() override { return p_.modes.TheModeProgramPorts(); }
-    void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
     bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(p_.pageView.Site()); }
     void ShowHourglass(bool on) override {
       if (on)
-        p_.textWindows.Windows().SetMousePointer(TextBoxModule::kPointerHourglass);
+        p_.textWindows.SetMousePointer(TextBoxModule::kPointerHourglass);
       else
-        p_.textWindows.Windows().RestoreMousePointer();
-    }
-    void PaintStatusText() override {
-      if (mainframe::frmMDI* f = p_.side.Frame()) f->sbrStatusBar.Refresh();
+        p_.textWindows.RestoreMousePointer();
     }
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
       return p_.controls.ConvertToRtf(p_.documents, path);
@@ -527,7 +490,6 @@ struct Program {
     void UpgradeColour(int16_t tag) override {
       fileFormats::ConvertV6ColorToV7Color(p_.formats.Ports(), tag);
     }
-    void FitOpenedPage(int16_t tag) override { p_.frameView.FitOpenedPage(tag); }
     int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
       return fileFormats::SaveAsTextFile(p_.formats.Ports(), p_.modes, tag, name);
     }
@@ -565,14 +527,8 @@ struct Program {
       return GetFile::FileDialog(p_.documents, static_cast<int16_t>(mode), filter,
                                  static_cast<int16_t>(index), defaultPath, firstFolder);
     }
-    // Two-page scanning refuses multi-page TIFFs; the model's settings
-    // (large message boxes, the encryption chosen last) are the user's own.
-    bool TwoPageMode() override { return p_.ocr.TwoPage().TwoPageMode(); }
-    void SetTwoPageSplitDone(bool done) override { p_.ocr.TwoPage().state.splitDone = done; }
-    void WarnScanLanguageMismatch() override { ocrglue::WarnScanLanguageMismatch(p_.dialogs); }
-    void DoNextCommandLineOperation() override {
-      if (mainframe::frmMDI* frame = p_.side.Frame()) frame->DoNextCommandLineOperation();
-    }
+    // The model's settings (large message boxes, the encryption chosen
+    // last) are the user's own.
     std::string ReadSetting(const std::string& name) override {
       return p_.prefs.GetFromPrefFile(varModule::SettingsKey("User"), name);
     }
@@ -707,10 +663,11 @@ struct Program {
   // to most of the parts below.
   docwindow::WindowState windowState;
   // The open-documents table, handed to every part that walks the open
-  // documents, and what it asks of the program: the parts those reach are
-  // asked only once the program is made.
+  // documents, and what it asks of the program, recognition (with the
+  // editors of recognised pages), the frame, the page view and the modes:
+  // the parts those reach are asked only once the program is made.
   ProgramDocPorts documentServices{*this};
-  app::Documents documents{documentServices};
+  app::Documents documents{{documentServices, ocr, ocr, side, frameView, modes}};
   mainframe::FrameSide side;
   pageview::ProgramPageView pageView;
   // What reading asks of the windows' page view.
@@ -737,9 +694,9 @@ struct Program {
     explicit LaterTextPointers(Program& p) : p_(p) {}
     void ShowBusyPointer(bool busy) override {
       if (busy)
-        p_.textWindows.Windows().SetMousePointer(TextBoxModule::kPointerHourglass);
+        p_.textWindows.SetMousePointer(TextBoxModule::kPointerHourglass);
       else
-        p_.textWindows.Windows().RestoreMousePointer();
+        p_.textWindows.RestoreMousePointer();
     }
     Program& p_;
   } readingPointers{*this};
@@ -749,7 +706,6 @@ struct Program {
                                     users,     prefs};
   // Made before reading, which speaks with them.
   vocalonModule::ProgramVoices voices;
-  ProgramTextWindows textWindows{documents, side.PageViewControls(), windowState};
   // Before the notes, the highlights and reading, which ask them, and the
   // windows' neighbours, which hand them on; reading and the notes are
   // asked once the program is made.
@@ -758,13 +714,12 @@ struct Program {
   // Before reading, which meets its bubble notes, and the windows'
   // neighbours, which hand its windows' notes on.
   ProgramNotes notes{pageView.Site(), side.Face(),          modes, documents, voices.Engine(),
-                     &voiceNotes.Notes(), &textWindows.Windows()};
+                     &voiceNotes.Notes(), &textWindows};
   // Before reading and spelling, which ask them.
   ProgramHighlights highlights;
   Reading::ProgramReading reading;
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
-  ScanOptimizationLink scanOptimization{*this};
   docwindow::TagWindows windowTags{documents};
   ocrglue::ZoneEditors zones;
   ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(),
@@ -779,13 +734,15 @@ struct Program {
       pageview::MakeWindowPageViewPorts(pageView.Site(), documents);
   docwindow::DocWindowPorts windowNeighbours;
   docwindow::DocumentWindows windows;
+  // The text box operations over the windows and the frame's controls.
+  TextBoxModule::TextWindows textWindows{windows, side.TextControls()};
   ProgramControls controls;
   ProgramScanning scanning{documents, controls, side.Face(), windows, side, reading.Engine(),
-                           textWindows.Windows(), network, ocr, modes, prefs};
+                           textWindows, network, ocr, modes, prefs};
   ProgramHost host{documents, scanning,  side,       reading,          modes,
                    windowState, users, magnifier, prediction.Face(), feedback};
   UsageLog usageLog{*this};
-  ProgramPageViewPorts pageViewNeighbours{zones,   search,   highlights, textWindows.Windows(),
+  ProgramPageViewPorts pageViewNeighbours{zones,   search,   highlights, textWindows,
                                           reading, feedback, prefs};
   SettingsAnswers settingsAnswers{*this};
   SettingsFollowUps settingsFollowUps{*this};
@@ -807,10 +764,10 @@ struct Program {
                                reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights.Highlights()};
   ProgramSearchCommands searchCommands{side, windows};
-  ProgramWriting writing{documents, side, textTools, &textWindows.Windows()};
+  ProgramWriting writing{documents, side, textTools, &textWindows};
   ProgramExtraction extractionPorts{pageView.Site(), windows,      windowNeighbours,
                                     formats.Face(), reading.Engine(), side,
-                                    feedback,       prefs,          textWindows.Windows(),
+                                    feedback,       prefs,          textWindows,
                                     extraction};
   Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), notes.Windows(),
                                             feedback};

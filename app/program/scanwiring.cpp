@@ -63,8 +63,8 @@ class Ports final : public captureModule::CapturePorts {
   Ports(app::Documents& docs, ProgramControls& controls, app::FrameFace& frame,
         docwindow::DocumentWindows& windows, docwindow::ScanWindows& scanWindows,
         mainframe::FrameSide& side, Reading::ReadingEngine& reading,
-        TextBoxModule::TextWindows& text, ProgramNetwork& network, ocrglue::ProgramOcr& ocr,
-        app::Modes& modes, PrefFileModule::PrefFiles& prefs)
+        TextBoxModule::TextWindows& text, ProgramNetwork& network, app::Modes& modes,
+        PrefFileModule::PrefFiles& prefs)
       : docs_(docs),
         controls_(controls),
         frame_(frame),
@@ -74,7 +74,6 @@ class Ports final : public captureModule::CapturePorts {
         reading_(reading),
         text_(text),
         network_(network),
-        ocr_(ocr),
         modes_(modes),
         prefs_(prefs) {}
   ~Ports() override {
@@ -184,15 +183,8 @@ class Ports final : public captureModule::CapturePorts {
       hidden->tmrADF.SetEnabled(true);
     }
   }
-  bool TwoPageMode() override { return ocr_.TwoPage().state.mode; }
-  void SetTwoPageMode(bool on) override { ocr_.TwoPage().state.mode = on; }
   bool ShowNewScans() override { return docs_.settings.displayNewScans; }
-  void SetTwoPageSplitPending(bool pending) override { ocr_.TwoPage().state.pending = pending; }
-  void SetTwoPageSplitDone(bool done) override { ocr_.TwoPage().state.splitDone = done; }
   void LeaveHighlighter(int16_t doc) override { docwindow::LeaveHighlighter(docs_, doc); }
-  void WarnScanLanguageMismatch() override {
-    ocrglue::WarnScanLanguageMismatch(docs_.Ports().Dialogs());
-  }
   void ArmBatchTimer() override {
     if (frmInvisibleControls* hidden = HiddenControls(side_)) hidden->tmrBatchMode.SetEnabled(true);
   }
@@ -218,11 +210,6 @@ class Ports final : public captureModule::CapturePorts {
     }
   }
   void ScanFailedDuringOptimization() override { optimizer->ScanOptimizationFailed(); }
-  void LoadOCREngineCode() override {
-    zt::Guard("LoadOCREngineCode", [this] {
-      ocrglue::SelectOCREngine(ocr_.Control(), prefs_, app::Settings.OCREngineCode, false);
-    });
-  }
 
   captureModule::Capture* capture = nullptr;
   captureModule::ScanOptimizer* optimizer = nullptr;
@@ -237,7 +224,6 @@ class Ports final : public captureModule::CapturePorts {
   Reading::ReadingEngine& reading_;
   TextBoxModule::TextWindows& text_;
   ProgramNetwork& network_;
-  ocrglue::ProgramOcr& ocr_;
   app::Modes& modes_;
   PrefFileModule::PrefFiles& prefs_;
   bool started_ = false;
@@ -322,9 +308,9 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
       : table(docs),
         modes(m),
         scanWindows(windows, *this),
-        ports(docs, controls, frame, windows, scanWindows, frameSide, reading, text, network, ocr,
-              m, prefs),
-        capture(ports, ocr.Files()),
+        ports(docs, controls, frame, windows, scanWindows, frameSide, reading, text, network, m,
+              prefs),
+        capture(ports, ocr.Files(), ocr),
         optimizerPorts(docs, capture, scanWindows, ocr, m, prefs),
         twoPage(ocr.TwoPage()) {
     ports.capture = &capture;
@@ -373,10 +359,10 @@ bool ProgramScanning::ADFReady() {
   return d_->capture.bScannerInitialized && d_->ports.Scanner().ADFReady();
 }
 
-bool ProgramScanning::OptimizationRunning() const { return d_->optimizer.Running(); }
-bool ProgramScanning::OpenedByOptimization(int16_t doc) const {
+bool ProgramScanning::Running() { return d_->optimizer.Running(); }
+bool ProgramScanning::OpenedByRun(int16_t doc) {
   return d_->optimizer.Running() && doc == d_->optimizer.RunDocument();
 }
-void ProgramScanning::OptimizationPageRecognised() { d_->optimizer.ProcessScanOptimization(); }
+void ProgramScanning::PageRecognised() { d_->optimizer.ProcessScanOptimization(); }
 
 }  // namespace program

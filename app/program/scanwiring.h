@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/ocrglue/ocrglue.h"
 #include "app/scanocr/scancommands.h"
 
 namespace PrefFileModule {
@@ -30,9 +31,6 @@ class DocumentWindows;
 namespace mainframe {
 class FrameSide;
 }
-namespace ocrglue {
-class ProgramOcr;
-}
 namespace Reading {
 class ReadingEngine;
 }
@@ -45,7 +43,7 @@ namespace program {
 class ProgramControls;
 class ProgramNetwork;
 
-class ProgramScanning final {
+class ProgramScanning final : public ocrglue::ScanOptimizationRun {
  public:
   // All outlive this object; the network is asked only once the program is made.
   ProgramScanning(app::Documents& docs, ProgramControls& controls, app::FrameFace& frame,
@@ -53,7 +51,7 @@ class ProgramScanning final {
                   Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
                   ProgramNetwork& network, ocrglue::ProgramOcr& ocr, app::Modes& modes,
                   PrefFileModule::PrefFiles& prefs);
-  ~ProgramScanning();
+  ~ProgramScanning() override;
   ProgramScanning(const ProgramScanning&) = delete;
   ProgramScanning& operator=(const ProgramScanning&) = delete;
 
@@ -72,10 +70,11 @@ class ProgramScanning final {
   bool ScannerOwnDialogInUse() const;
   // Paper is left in the document feeder of the scanner in use.
   bool ADFReady();
-  // The scanner optimisation run, as recognition meets it.
-  bool OptimizationRunning() const;
-  bool OpenedByOptimization(int16_t doc) const;
-  void OptimizationPageRecognised();
+  // ---- ocrglue::ScanOptimizationRun: the scanner optimisation run, as
+  // recognition meets it.
+  bool Running() override;
+  bool OpenedByRun(int16_t doc) override;
+  void PageRecognised() override;
 
  private:
   struct Impl;

@@ -136,30 +136,15 @@ class WindowPorts final : public docwindow::SpellingWindows::Ports {
   pageview::PageViewSite& site_;
 };
 
+// Speech beside the voice: the dialog, gone, ignores what still comes for
+// it (SpellingDialogs::Bookmark).
 class SpeechPort final : public Spelling::SpellingSpeech {
  public:
-  explicit SpeechPort(vocalonModule::Voices& voices) : voices_(voices) {}
-  void ShutUpAll() override { voices_.ShutUpAll(); }
-  void SwitchSpeakerLanguage(int32_t language) override { voices_.SwitchSpeakerLanguage(language); }
-  void SpeakText(const std::string& text) override { voices_.SpeakText(text); }
-  // The marks of a spelled word go to the dialog, not to reading.
-  void Speak(const std::string& tagged) override { voices_.Speak(tagged, app::Speaker::Spelling); }
-  // The dialog, gone, ignores what still comes for it (SpellingDialogs::Bookmark).
   void WordSpellingClosed() override {}
   std::string LanguageDisplayName(int32_t language) override {
     return vocalonModule::GetLanguageDisplayName(language);
   }
-  std::string GetSpelledText(const std::string& text) override { return voices_.GetSpelledText(text); }
-  bool IsDECtalkVoice() override { return voices_.IsDECtalkVoice(); }
-  bool IsViaVoiceVoice() override { return voices_.IsViaVoiceVoice(); }
-  void SetVolume(int32_t percent) override { voices_.SetVolume(percent); }
-  std::string ChangePronunciation(const std::string& text) override {
-    return voices_.ChangePronunciation(text, false, false);
-  }
   bool SilentReading() override { return app::SilentReading; }
-
- private:
-  vocalonModule::Voices& voices_;
 };
 
 // The children's word list lives in word prediction's life-list engine.
@@ -194,11 +179,10 @@ struct ProgramSpelling::Impl final {
         framePort(pv, frame, wp, text, users, windows),
         windowPorts(pv, windows, underlying),
         documents(windows, windowPorts, tags, text),
-        speech(voices),
         childList(wp),
         check(Spelling::SpellingPorts{&framePort, &documents, &reading.SpellingReading(), &tags,
                                       &documents, &speech, &documents, &childList,
-                                      &correctionList},
+                                      &correctionList, &voices},
               prefs),
         autoSpell(check) {}
 

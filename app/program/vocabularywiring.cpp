@@ -64,8 +64,6 @@ namespace program {
 namespace {
 
 constexpr int16_t kHourglass = 11;
-// The reading language, however it is set (the top bit of a language id).
-constexpr int32_t kReadingLanguage = 0x8000;
 
 std::string WithoutFinalSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -97,36 +95,18 @@ class EnginePort final : public Vocabulary::ListEngine {
   ProgramPrediction& prediction_;
 };
 
-// The list entries on the command bar, enabled as the yellow highlighter.
-class MenusPort final : public Vocabulary::ListMenus {
- public:
-  explicit MenusPort(app::Modes& modes) : modes_(modes) {}
-  void AddEntry(const std::string& id, const std::string& caption, const std::string& band) override {
-    modes_.AddListEntry(id, caption, band);
-  }
-  void RemoveEntry(const std::string& id) override { modes_.RemoveListEntry(id); }
-  void EnableEntry(const std::string& id, bool enabled) override {
-    modes_.EnableBarTool(id, enabled);
-  }
-  void ShowSeparator(app::CommandId id, bool visible) override { modes_.ShowBarTool(id, visible); }
-
- private:
-  app::Modes& modes_;
-};
-
 class FramePort final : public Vocabulary::VocabularyFrame {
  public:
   // documents: the windows' blocks on a list made from a document.
   FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction, ProgramSpelling& spelling,
             docwindow::VocabularyWindows& documents, TextBoxModule::TextWindows& text,
-            vocalonModule::Voices& voices, const docwindow::DocWindowPorts& windows, app::UserPorts& users,
+            const docwindow::DocWindowPorts& windows, app::UserPorts& users,
             PrefFileModule::PrefFiles& prefs)
       : prediction_(prediction),
         spelling_(spelling),
         documents_(documents),
         text_(text),
         site_(site),
-        voices_(voices),
         windows_(windows),
         users_(users),
         prefs_(prefs) {}
@@ -171,14 +151,6 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   bool HidePredictionWindow() override { return prediction_.HideWindowWhileOn(); }
   void ShowPredictionWindow() override { prediction_.ShowWindowWhileOn(); }
-  // The dialog's speech and its end are its own, not reading's.
-  void SpeakMarked(const std::string& text) override {
-    voices_.SwitchSpeakerLanguage(kReadingLanguage);
-    voices_.Speak(text, app::Speaker::VocabularySearch);
-  }
-  void ShutUpAll() override { voices_.ShutUpAll(); }
-  std::string GetSpelledText(const std::string& word) override { return voices_.GetSpelledText(word); }
-  bool IsDECtalkVoice() override { return voices_.IsDECtalkVoice(); }
   bool ShiftWasDown() override { return (app::State.LastKeyShiftState & 1) != 0; }
   void SpellCheckInit() override { spelling_.Check().SpellCheckInit(); }
   bool IsWordCorrect(const std::string& word) override { return spelling_.Check().IsWordCorrect(word); }
@@ -190,7 +162,6 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   docwindow::VocabularyWindows& documents_;
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
-  vocalonModule::Voices& voices_;
   const docwindow::DocWindowPorts& windows_;
   app::UserPorts& users_;
   PrefFileModule::PrefFiles& prefs_;
@@ -247,17 +218,15 @@ struct ProgramVocabulary::Impl final {
       : site(pv),
         prediction(predictionPart),
         engine(predictionPart),
-        menus(modes),
         windowPorts(pv, highlights, windows, extraction),
         documents(windows, windowPorts),
-        framePort(pv, predictionPart, spelling, documents, text, voices, windows, users, prefs),
-        lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents}),
+        framePort(pv, predictionPart, spelling, documents, text, windows, users, prefs),
+        lists(Vocabulary::VocabularyPorts{&registry, &engine, &modes, &framePort, &documents, &voices}),
         editing(lists) {}
 
   ProgramPrediction& prediction;
   RegistryPort registry;
   EnginePort engine;
-  MenusPort menus;
   // Each made after what it is handed.
   WindowPorts windowPorts;
   docwindow::VocabularyWindows documents;

@@ -21,7 +21,6 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/pageimageevents.h"
-#include "app/frame/frameside.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
@@ -33,11 +32,9 @@
 #include "app/docwindow/windownotes.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
-#include "app/reading/engine/readingface.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
 #include "app/voicenotes/frmwav.h"
-#include "app/voicenotes/voicenotecommands.h"
 #include "app/voicenotes/voicenotes.h"
 #include "controls/pageimage/annotationsite.h"
 #include "outside/richtext/atx45.h"
@@ -193,27 +190,6 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
   PrefFileModule::PrefFiles& prefs_;
 };
 
-namespace {
-
-// What the voice notes' commands ask of the program.
-class CommandPorts final : public SoundModule::VoiceNoteCommandPorts {
- public:
-  CommandPorts(docwindow::FrameDocuments& documents, mainframe::FrameSide& side,
-               Reading::FrameReading& reading)
-      : documents_(documents), side_(side), reading_(reading) {}
-  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
-  void PrepareForCommand() override { side_.PrepareForCommand(); }
-  bool IsReading() override { return reading_.IsReading(); }
-  void StopReading() override { reading_.StopReading(); }
-
- private:
-  docwindow::FrameDocuments& documents_;
-  mainframe::FrameSide& side_;
-  Reading::FrameReading& reading_;
-};
-
-}  // namespace
-
 struct ProgramVoiceNotes::Impl {
   pageview::PageViewSite& site;
   Impl(app::Documents& docs, pageview::PageViewSite& pv, app::FrameFace& frame,
@@ -226,7 +202,6 @@ struct ProgramVoiceNotes::Impl {
   Ports ports;
   VoiceRecorderPorts recorder;
   SoundModule::VoiceNotes voice;
-  std::unique_ptr<CommandPorts> commandPorts;
 };
 
 ProgramVoiceNotes::ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSite& site,
@@ -237,11 +212,5 @@ ProgramVoiceNotes::ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSit
 ProgramVoiceNotes::~ProgramVoiceNotes() = default;
 
 SoundModule::VoiceNotes& ProgramVoiceNotes::Notes() { return d_->voice; }
-void ProgramVoiceNotes::AddCommands(app::CommandRegistry& commands,
-                                    docwindow::FrameDocuments& documents, mainframe::FrameSide& side,
-                                    Reading::FrameReading& reading) {
-  d_->commandPorts = std::make_unique<CommandPorts>(documents, side, reading);
-  SoundModule::AddVoiceNoteCommands(commands, d_->voice, *d_->commandPorts);
-}
 
 }  // namespace program

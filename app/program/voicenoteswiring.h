@@ -2,13 +2,11 @@
 #ifndef APP_PROGRAM_VOICENOTESWIRING_H
 #define APP_PROGRAM_VOICENOTESWIRING_H
 
-// Voice notes and bookmarks in the program: the frame's commands (Add
-// Voice Note, Bookmarks, deleting the selected voice note), the document
-// windows' voice-note and bookmark events (handed on by the highlight
-// ports: clicks on anchors, placing at a click, the anchors drawn when a
-// page's marks are read) and the read-aloud engine's playback, over the
-// document windows, their annotation tables and the document store.  UI
-// thread only.
+// Voice notes and bookmarks in the program: SoundModule::VoiceNotes over
+// the document windows, their annotation tables and the document store,
+// which the voice notes' commands (Add Voice Note, Bookmarks), the notes'
+// Delete Note, the document windows' voice-note and bookmark events and
+// the read-aloud engine's playback reach.  UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -20,20 +18,11 @@ namespace PrefFileModule {
 class PrefFiles;
 }
 namespace app {
-class CommandRegistry;
 class Documents;
 class FrameFace;
 class Modes;
 }  // namespace app
-namespace docwindow {
-class FrameDocuments;
-class WindowNotes;
-}
-namespace mainframe {
-class FrameSide;
-}
 namespace Reading {
-class FrameReading;
 class ProgramReading;
 }  // namespace Reading
 
@@ -45,7 +34,6 @@ class Voices;
 }  // namespace vocalonModule
 
 namespace program {
-
 
 class ProgramNotes;
 
@@ -66,12 +54,6 @@ class ProgramVoiceNotes {
   // The voice notes themselves: the frame's face, the windows' events,
   // the notes' placing and reading aloud reach them.
   SoundModule::VoiceNotes& Notes();
-
-  // Adds the voice notes' commands to the program's registry over the
-  // document windows, the frame's preparing and the frame's reading; all
-  // three outlive this object.
-  void AddCommands(app::CommandRegistry& commands, docwindow::FrameDocuments& documents,
-                   mainframe::FrameSide& side, Reading::FrameReading& reading);
 
  private:
   class Ports;

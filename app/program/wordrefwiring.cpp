@@ -146,31 +146,6 @@ struct ProgramWordRef::Impl {
     void DeactivateVoiceCommands() override { p_.voices.DeactivateCommandSet(); }
     void RefreshVoiceCommands() override { p_.voices.RefreshASRCommandSet(); }
     void ApplyCommandState(DocTag d) override { p_.modes.SetStateForDocument(d, false); }
-    void AddMenuTool(const std::string& band, app::CommandId id,
-                     const std::string& caption) override {
-      p_.modes.AddMenuTool(band, std::string(app::CommandName(id)), caption);
-    }
-    void RemoveMenuTool(const std::string& band, app::CommandId id) override {
-      p_.modes.RemoveMenuTool(band, std::string(app::CommandName(id)));
-    }
-    void ShowTool(app::CommandId id, bool visible) override { p_.modes.ShowTool(id, visible); }
-    void EnableTool(app::CommandId id, bool enabled) override { p_.modes.EnableTool(id, enabled); }
-    void AddMenuEntry(const std::string& band, const std::string& id,
-                      const std::string& caption) override {
-      p_.modes.AddMenuTool(band, id, caption);
-    }
-    void RemoveMenuEntry(const std::string& band, const std::string& id) override {
-      p_.modes.RemoveMenuTool(band, id);
-    }
-    void ShowEntry(const std::string& id, bool visible) override {
-      p_.modes.ShowAddedTool(id, visible);
-    }
-    void EnableEntry(const std::string& id, bool enabled) override {
-      p_.modes.EnableAddedTool(id, enabled);
-    }
-    void CheckEntry(const std::string& id, bool checked) override {
-      p_.modes.CheckAddedTool(id, checked);
-    }
     // One pass of the window events; Escape, pressed anywhere in the main
     // window meanwhile, stops a running picture look-up.
     void LetEventsRun() override {
@@ -195,25 +170,16 @@ struct ProgramWordRef::Impl {
     bool running_ = false;
   };
 
-  // ---- the voice and reading aloud ---------------------------------------------------
+  // ---- reading aloud, the speech settings and the windows' feedback -----------------
   class Speech final : public LexicalModule::LookupSpeech {
    public:
     explicit Speech(Impl& p) : p_(p) {}
     void StopReadingIfActive() override { p_.reading.StopReadingIfActive(); }
     int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
     int32_t InterfaceLanguage() override { return app::InterfaceLanguageId; }
-    void ShutUpAll() override { p_.spoken.ShutUpAll(); }
-    void Speak(const std::string& text) override { p_.spoken.Speak(text); }
     void SpeakButtonName(const std::string& text) override { p_.feedback.SpeakButtonName(text); }
-    void SwitchSpeakerLanguage(int32_t language) override { p_.spoken.SwitchSpeakerLanguage(language); }
     bool SilentReading() override { return app::SilentReading; }
     int32_t VolumeSetting() override { return app::Settings.Volume; }
-    void SetVolume(int32_t percent) override { p_.spoken.SetVolume(percent); }
-    std::string ActiveVoiceProductName() override { return p_.spoken.GetActiveVoiceProductName(); }
-    int32_t ActiveVoiceLanguage() override { return p_.spoken.GetActiveVoiceLanguage(); }
-    bool VoiceSupportsPhoTag() override { return p_.spoken.VoiceSupportsPhoTag(); }
-    void SpeakSyllables(const std::string& text) override { p_.spoken.Speak(text, app::Speaker::Syllables); }
-    void SpeakPage(const std::string& text) override { p_.spoken.Speak(text, app::Speaker::DictionaryPage); }
 
    private:
     Impl& p_;
@@ -272,10 +238,10 @@ struct ProgramWordRef::Impl {
   docwindow::WordRefWindows windows{documents, windowNeighbours, store, windowPorts};
   Frame frame{*this};
   Speech speech{*this};
-  LexicalModule::DefinitionReading definitionReading{speech, store};
+  LexicalModule::DefinitionReading definitionReading{speech, spoken, store};
   DocumentsReading documentsReading{*this};
   LexicalModule::DictionaryPageReading pageReading{definitionReading, documentsReading};
-  LexicalModule::WordReference reference{windows, frame, speech, store};
+  LexicalModule::WordReference reference{windows, frame, modes, speech, spoken, store};
   CommandPorts commandPorts{*this};
 };
 

@@ -65,8 +65,11 @@ class Capture::Events final : public capturon::CapturonEvents {
   Capture& c_;
 };
 
-Capture::Capture(CapturePorts& ports, OCR::FileIntake& files)
-    : ports_(ports), files_(files), events_(std::make_unique<Events>(*this)) {}
+Capture::Capture(CapturePorts& ports, OCR::FileIntake& files, CaptureRecognition& recognition)
+    : ports_(ports),
+      files_(files),
+      recognition_(recognition),
+      events_(std::make_unique<Events>(*this)) {}
 
 Capture::~Capture() = default;
 
@@ -112,7 +115,7 @@ void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
         return;
       }
     }
-    ports_.WarnScanLanguageMismatch();
+    recognition_.WarnScanLanguageMismatch();
     // The page count before the scan is the target's, taken by the first
     // cycle once it has chosen the document.
     ScanPassCount = 0;
@@ -229,7 +232,7 @@ void Capture::InitScanner() {
     Step("InitScanner", [&] { s.SetBrightness(ports_.ScanBrightness()); });
     Debug("Scanner initialized");
     ports_.SetStatusText("Initialized: " + ScannerName);
-    ports_.LoadOCREngineCode();
+    recognition_.LoadOCREngineCode();
   });
 }
 
@@ -306,7 +309,7 @@ bool Capture::SetTwoPageMode(bool on) {
         64);
     return false;
   }
-  ports_.SetTwoPageMode(on);
+  recognition_.TwoPage().SetTwoPageMode(on);
   ports_.CheckTool(app::CommandId::mnuTwoPageMode, on);
   return true;
 }
@@ -418,7 +421,7 @@ void Capture::NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage) {
     // the feeder's prompt and collate count from these).
     if (ScanPassCount == 0) ScanStartPageCount = ports_.PageCount(ScanTargetDoc);
     step = 20;
-    if (ports_.TwoPageMode()) ports_.SetTwoPageSplitDone(false);
+    if (recognition_.TwoPage().TwoPageMode()) recognition_.TwoPage().SetTwoPageSplitDone(false);
     ports_.LeaveHighlighter(ScanTargetDoc);
     step = 30;
     ports_.SetScanningState(true);
@@ -490,9 +493,9 @@ void Capture::OnScanPercentDone(int32_t percent) {
 }
 
 void Capture::OnScanStarted() {
-  if (!ports_.TwoPageMode()) return;
+  if (!recognition_.TwoPage().TwoPageMode()) return;
   TwoPageScanPending = true;
-  ports_.SetTwoPageSplitPending(true);
+  recognition_.TwoPage().SetTwoPageSplitPending(true);
 }
 
 void Capture::OnScanDone() {
@@ -530,7 +533,7 @@ void Capture::OnScanDone() {
   Step("scnTWAIN_ScanDone", [&] {
     if (!bDuplexSupported && (bDuplexMode || bADFReady) && !bScanCancelled) {
       ports_.ArmFeederTimer({ScanTargetDoc, bScanCancelled, bADFReady, ScanStartPageCount}, 100);
-    } else if ((bDuplexSupported && bDuplexMode) || ports_.TwoPageMode()) {
+    } else if ((bDuplexSupported && bDuplexMode) || recognition_.TwoPage().TwoPageMode()) {
       // The back side arrives through TransferReady, or the page split ends
       // the scan.  A duplex scanner scanning one side sends nothing more.
     } else {
@@ -548,7 +551,7 @@ void Capture::OnScanCanceled() {
   Step("scnTWAIN_ScanCanceled", [&] {
     ports_.SetStatusText("");
     TwoPageScanPending = false;
-    ports_.SetTwoPageSplitPending(false);
+    recognition_.TwoPage().SetTwoPageSplitPending(false);
     ports_.SetScanningState(false);
     if (!ColorScanFileName.empty()) {
       ports_.SafeKill(ColorScanFileName);
@@ -573,7 +576,7 @@ void Capture::OnScanCanceled() {
 
 void Capture::OnScanFailed() {
   TwoPageScanPending = false;
-  ports_.SetTwoPageSplitPending(false);
+  recognition_.TwoPage().SetTwoPageSplitPending(false);
   ports_.SetStatusText("");
   // The pages scanned before stay in their document; only this one is lost.
   Step("scnTWAIN_ScanFailed", [&] {

@@ -30,6 +30,28 @@ class FileIntake;
 
 namespace captureModule {
 
+// Two-page scanning as a scan meets it: OCR.GetTwoPageMode, and the flags
+// of a two-page scan: waiting for its split, and the split scheduled.
+class TwoPageScanning {
+ public:
+  virtual ~TwoPageScanning() = default;
+  virtual bool TwoPageMode() const = 0;
+  virtual void SetTwoPageMode(bool on) = 0;
+  virtual void SetTwoPageSplitPending(bool pending) = 0;
+  virtual void SetTwoPageSplitDone(bool done) = 0;
+};
+
+// What scanning asks of recognition, which answers it itself.
+class CaptureRecognition {
+ public:
+  virtual ~CaptureRecognition() = default;
+  // OCR.WarnScanLanguageMismatch.
+  virtual void WarnScanLanguageMismatch() = 0;
+  // OCR.LoadOCREngineCode: the engine of the user's settings selected.
+  virtual void LoadOCREngineCode() = 0;
+  virtual TwoPageScanning& TwoPage() = 0;
+};
+
 // What scanning asks of the rest of the program.
 class CapturePorts {
  public:
@@ -77,19 +99,9 @@ class CapturePorts {
   virtual bool AskOkCancel(const std::string& text, const std::string& prompt) = 0;
   // The message box the scanner dialogs' messages show in.
   virtual app::Dialogs& Dialogs() = 0;
-  // OCR.WarnScanLanguageMismatch.
-  virtual void WarnScanLanguageMismatch() = 0;
-  // OCR.GetTwoPageMode, and the flags of a two-page scan: waiting for its
-  // split, and the split scheduled.
-  virtual bool TwoPageMode() = 0;
-  virtual void SetTwoPageMode(bool on) = 0;
-  virtual void SetTwoPageSplitPending(bool pending) = 0;
-  virtual void SetTwoPageSplitDone(bool done) = 0;
   // A selected highlighter is put down for the document that is scanned
   // into.
   virtual void LeaveHighlighter(int16_t doc) = 0;
-  // OCR.LoadOCREngineCode.
-  virtual void LoadOCREngineCode() = 0;
   // The option that shows each new scan as it comes in.
   virtual bool ShowNewScans() = 0;
 
@@ -147,8 +159,9 @@ class CapturePorts {
 // and the Options dialog's scanner.
 class Capture final : public FrameScanning, public Options::OptionsScanner {
  public:
-  // ports and files, the queue scanned pages go to, outlive this object.
-  Capture(CapturePorts& ports, OCR::FileIntake& files);
+  // ports, files, the queue scanned pages go to, and recognition outlive
+  // this object.
+  Capture(CapturePorts& ports, OCR::FileIntake& files, CaptureRecognition& recognition);
   ~Capture() override;
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;
@@ -249,6 +262,7 @@ class Capture final : public FrameScanning, public Options::OptionsScanner {
 
   CapturePorts& ports_;
   OCR::FileIntake& files_;
+  CaptureRecognition& recognition_;
   std::unique_ptr<Events> events_;
   bool settingsLoaded_ = false;
 };

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "app/spelling/spellingsettings.h"
 #include "app/spelling/windowspelling.h"
 
 namespace PrefFileModule {
@@ -31,14 +32,14 @@ namespace Spelling {
 
 class SpellCheck;
 
-class AutoSpell final : public WindowSpelling {
+class AutoSpell final : public WindowSpelling, public AutoSpellSwitch {
  public:
   explicit AutoSpell(SpellCheck& check);
   // The interactive check runs (asked without stopping it).
   bool IsSpellCheckRunning() override;
 
   // The feature's switch: the setting as far as the teacher's lock allows.
-  bool On() const { return on_; }
+  bool On() const override { return on_; }
   void SetOn(bool on) { on_ = on; }
   int32_t CurrentWordStart() const { return wordStart_; }
   int32_t CurrentWordEnd() const { return wordEnd_; }
@@ -55,7 +56,7 @@ class AutoSpell final : public WindowSpelling {
   void SwitchEverywhere(bool on);
   // The switch as the Options dialog sets it: on (or off) in every open
   // document; the dialog stores the preference itself.
-  void SwitchInEveryDocument(bool on);
+  void SwitchInEveryDocument(bool on) override;
   void autoSpellRemoveMarks(int16_t doc);
 
   // --- the text box's events -------------------------------------------------------

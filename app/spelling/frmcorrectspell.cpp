@@ -306,10 +306,10 @@ void frmCorrectSpell::dontCoverError(int32_t left, int32_t top, int32_t right, i
 
 void frmCorrectSpell::SpeakWord(const std::string& text) {
   if (text.empty()) return;
-  Spelling::SpellingSpeech& speech = *check_.Ports().speech;
-  speech.ShutUpAll();
-  speech.SwitchSpeakerLanguage(check_.OpenLanguage());
-  speech.SpeakText(text);
+  app::Voice& voice = *check_.Ports().voice;
+  voice.ShutUpAll();
+  voice.SwitchSpeakerLanguage(check_.OpenLanguage());
+  voice.SpeakText(text, app::Speaker::Reading);
 }
 
 void frmCorrectSpell::UpdateRead() { ReadButton.SetEnabled(!TextReplace.Text().empty()); }

@@ -266,10 +266,10 @@ void frmRankSpell::UpdateReadButton() { ReadButton.SetEnabled(!TextReplace.Text(
 
 void frmRankSpell::SpeakRankedWord(const std::string& text) {
   if (text.empty()) return;
-  Spelling::SpellingSpeech& speech = *check_.Ports().speech;
-  speech.ShutUpAll();
-  speech.SwitchSpeakerLanguage(check_.LanguageCode());
-  speech.SpeakText(text);
+  app::Voice& voice = *check_.Ports().voice;
+  voice.ShutUpAll();
+  voice.SwitchSpeakerLanguage(check_.LanguageCode());
+  voice.SpeakText(text, app::Speaker::Reading);
 }
 
 // ---- recording actions

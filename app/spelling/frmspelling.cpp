@@ -93,7 +93,7 @@ void frmSpelling::OnLoad() {
 }
 
 void frmSpelling::OnUnload() {
-  check_.Ports().speech->ShutUpAll();
+  check_.Ports().voice->ShutUpAll();
   spellingWordActive_ = false;
 }
 
@@ -103,17 +103,18 @@ void frmSpelling::SpellWord(const std::string& word) {
     if (w.empty()) w = word;
     if (w.empty()) return;
     Spelling::SpellingSpeech& speech = *check_.Ports().speech;
-    speech.ShutUpAll();
+    app::Voice& voice = *check_.Ports().voice;
+    voice.ShutUpAll();
     check_.Ports().frame->LogServerEvent(kEventWordSpelled, w);
     if (w != lastSpelledWord_) {
       UserLog::logUserEventError(kEventWordSpelled, w, "");
       lastSpelledWord_ = w;
     }
-    speech.SwitchSpeakerLanguage(app::Settings.ReadingLanguage_v8);
+    voice.SwitchSpeakerLanguage(app::Settings.ReadingLanguage_v8);
     WordBox.SetText(w);
-    std::string s = speech.GetSpelledText(w);
-    const bool dectalk = speech.IsDECtalkVoice();
-    const bool viaVoice = speech.IsViaVoiceVoice();
+    std::string s = voice.GetSpelledText(w);
+    const bool dectalk = voice.IsDECtalkVoice();
+    const bool viaVoice = voice.IsViaVoiceVoice();
     if (dectalk) s = ". " + s;
     else if (!viaVoice) s = ", " + s + ", ";
     ATX.SetWriteProtect(ATX45Lib::kProgramWrites);
@@ -132,13 +133,15 @@ void frmSpelling::SpellWord(const std::string& word) {
     marks.SetFinalBookmark(true);
     marks.SetText(s);
     const std::string m = marks.MarkedText();
-    if (speech.SilentReading()) speech.SetVolume(app::Settings.Volume);
-    const std::string p = speech.ChangePronunciation(w);
+    if (speech.SilentReading()) voice.SetVolume(app::Settings.Volume);
+    const std::string p = voice.ChangePronunciation(w, false, false);
     spelledLetterIndex_ = 0;
     spellingWordActive_ = true;
-    if (dectalk) speech.Speak(p + m + p);
-    else if (viaVoice) speech.Speak(p + " \\Pau=350\\ \\mrk=1\\ " + m + " \\Pau=350\\ " + p);
-    else speech.Speak(p + " \\Pau=350\\ " + m + " \\Pau=350\\ " + p);
+    // The marks and the end of a spelled word go to this dialog.
+    constexpr app::Speaker kDialog = app::Speaker::Spelling;
+    if (dectalk) voice.Speak(p + m + p, kDialog);
+    else if (viaVoice) voice.Speak(p + " \\Pau=350\\ \\mrk=1\\ " + m + " \\Pau=350\\ " + p, kDialog);
+    else voice.Speak(p + " \\Pau=350\\ " + m + " \\Pau=350\\ " + p, kDialog);
   });
 }
 

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "app/spelling/spellingports.h"
+#include "app/spelling/spellingsettings.h"
 #include "app/spelling/wordscanner.h"
 
 namespace PrefFileModule {
@@ -127,7 +128,7 @@ struct SpellCheckRun {
   bool followedByFullStop = false;
 };
 
-class SpellCheck {
+class SpellCheck : public EnglishDialect {
  public:
   // Every port is needed: a missing one is error 5 (kInvalidCall).  prefs,
   // the user's preference files, outlives this object.
@@ -150,8 +151,8 @@ class SpellCheck {
   void SpellCheckInit(int32_t language);
   void SpellCheckTerminate();
   void LoadSpellCheckSettings(int32_t language);
-  bool SetEnglishSpellCheckDialect(int16_t dialect);
-  int16_t GetEnglishSpellCheckDialect() const;
+  bool SetEnglishSpellCheckDialect(int16_t dialect) override;
+  int16_t GetEnglishSpellCheckDialect() const override;
   void InitSpellCheckEnglishDialect();
   bool IsWordCorrect(const std::string& word);
   static bool LegalWord(const std::string& word);

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/voice.h"
+
 namespace ATX45Lib {
 class TextDocument;
 }
@@ -187,27 +189,13 @@ class SpellingWordLayer {
   virtual void ChangeUnderlyingText(int16_t doc, const std::string& text) = 0;
 };
 
-// The speech subsystem.
+// What the spelling dialogs ask about speech beside the voice.
 class SpellingSpeech {
  public:
   virtual ~SpellingSpeech() = default;
-  virtual void ShutUpAll() = 0;
-  virtual void SwitchSpeakerLanguage(int32_t language) = 0;
-  // Speaks a text after the program's clean-up and pronunciations.
-  virtual void SpeakText(const std::string& text) = 0;
-  // Speaks a spelled word with its speech tags as they stand; its marks
-  // and its end belong to the word spelling dialog until WordSpellingClosed.
-  virtual void Speak(const std::string& tagged) = 0;
   // The word spelling dialog has gone: the speech is no longer its own.
   virtual void WordSpellingClosed() = 0;
   virtual std::string LanguageDisplayName(int32_t language) = 0;
-  // Each character (or its name in the voice's spelling table) + ", ";
-  // the text unchanged without a voice.
-  virtual std::string GetSpelledText(const std::string& text) = 0;
-  virtual bool IsDECtalkVoice() = 0;
-  virtual bool IsViaVoiceVoice() = 0;
-  virtual void SetVolume(int32_t percent) = 0;
-  virtual std::string ChangePronunciation(const std::string& text) = 0;
   virtual bool SilentReading() = 0;
 };
 
@@ -261,6 +249,12 @@ struct SpellingPorts {
   SpellingSearch* search = nullptr;
   ChildWordList* childList = nullptr;
   CorrectionList* corrections = nullptr;
+  // The voice the dialogs speak with: a word's text through the program's
+  // clean-up and pronunciations (SpeakText as app::Speaker::Reading); a
+  // spelled word with its speech tags as they stand (Speak as
+  // app::Speaker::Spelling), whose marks and end belong to the word
+  // spelling dialog until WordSpellingClosed.
+  app::Voice* voice = nullptr;
 };
 
 }  // namespace Spelling

@@ -58,7 +58,8 @@ class KeepBox {
 // The hourglass for a long operation, unless an outer one shows it.
 class BusyPointer {
  public:
-  BusyPointer(TextWindows& windows, TextPorts& host) : windows_(windows), own_(!host.IsMouseHourglass()) {
+  BusyPointer(TextWindows& windows, TextFrame& frame)
+      : windows_(windows), own_(frame.MousePointer() != kPointerHourglass) {
     if (own_) windows_.SetMousePointer(kPointerHourglass);
   }
   ~BusyPointer() {
@@ -113,24 +114,24 @@ std::string WithoutMarginMarker(const std::string& rtf, bool& found) {
 
 }  // namespace
 
-TextWindows::TextWindows(TextPorts& host, WordConverter toWord)
-    : host_(host), toWord_(std::move(toWord)) {}
+TextWindows::TextWindows(TextDocuments& windows, TextFrame& frame, WordConverter toWord)
+    : windows_(windows), frame_(frame), toWord_(std::move(toWord)) {}
 
-TextWindow* TextWindows::WindowOf(int32_t docTag) { return docTag > 0 ? host_.Window(docTag) : nullptr; }
+TextWindow* TextWindows::WindowOf(int32_t docTag) { return docTag > 0 ? windows_.TextWindowOf(docTag) : nullptr; }
 
 // --- files ---------------------------------------------------------------------
 
 void TextWindows::TextBoxOpenFile(int32_t docTag, const std::string& path, int16_t dataType) {
   zt::Guard("TextBoxOpenFile", [&] {
     TextWindow* w = WindowOf(docTag);
-    if (!w || !w->TextBox()) return;
-    host_.SetCurrentDocTag(docTag);
+    if (!w) return;
+    windows_.SetCurrentDocTag(docTag);
     const bool rich = EndsWithNoCase(path, ".rtf") || EndsWithNoCase(path, ".doc") ||
                       EndsWithNoCase(path, ".htm") || EndsWithNoCase(path, ".html") ||
                       EndsWithNoCase(path, ".docx") || w->IsUntitled();
     if (rich) w->SetIsRTFText();
     else w->SetIsASCIIText();
-    ATX45& box = *w->TextBox();
+    ATX45& box = w->TextBox();
     box.ClearAll();
     if (!TextBoxLoadFile(box, path, dataType)) {
       box.ClearAll();
@@ -207,10 +208,10 @@ bool SaveTextBoxToFile(TextDocument& box, const std::string& path, int16_t forma
 void TextWindows::TextBoxSaveFile(int32_t docTag, const std::string& path, int16_t format) {
   zt::Guard("TextBoxSaveFile", [&] {
     TextWindow* w = WindowOf(docTag);
-    if (!w || !w->TextBox1()) return;
+    if (!w) return;
     if (zt::text::EqualsNoCase(path, app::Paths.SettingsFolder + "/CvtToTiff.dat"))
-      host_.MarkConversionListStale();
-    if (!SaveTextBoxToFile(*w->TextBox1(), path, format, host_.UseWord(), toWord_))
+      windows_.MarkConversionListStale();
+    if (!SaveTextBoxToFile(w->TextBox1(), path, format, windows_.UseWord(), toWord_))
       app::ShowCoreMessage("Error saving file!", app::kMbOk | app::kMbCritical);
   });
 }
@@ -218,10 +219,10 @@ void TextWindows::TextBoxSaveFile(int32_t docTag, const std::string& path, int16
 std::string TextWindows::SaveTextBoxToTempFile(int32_t docTag, int16_t format) {
   return zt::GuardValue("SaveTextBoxToTempFile", std::string(), [&] {
     TextWindow* w = WindowOf(docTag);
-    if (!w || !w->TextBox1()) return std::string();
+    if (!w) return std::string();
     const std::string path = UniqueTempName("ZNDtemp", "tmp");
     if (path.empty()) return std::string();
-    if (SaveTextBoxToFile(*w->TextBox1(), path, format, host_.UseWord(), toWord_)) return path;
+    if (SaveTextBoxToFile(w->TextBox1(), path, format, windows_.UseWord(), toWord_)) return path;
     // A failed save has no file to offer.
     SafeKill(path);
     return std::string();
@@ -230,10 +231,10 @@ std::string TextWindows::SaveTextBoxToTempFile(int32_t docTag, int16_t format) {
 
 std::string TextWindows::GetTextBoxText(int32_t docTag) {
   TextWindow* w = WindowOf(docTag);
-  if (!w || !w->TextBox()) return {};
-  host_.SetCurrentDocTag(docTag);
-  BusyPointer busy(*this, host_);
-  TextDocument& box = *w->TextBox();
+  if (!w) return {};
+  windows_.SetCurrentDocTag(docTag);
+  BusyPointer busy(*this, frame_);
+  TextDocument& box = w->TextBox();
   std::u32string buffer;
   std::size_t filled = 0;  // characters of the buffer read so far
   try {
@@ -320,8 +321,8 @@ void TextWindows::TextBoxSelect(int32_t docTag, int32_t start, int32_t length) {
   if (docTag <= 0) return;
   zt::Guard("TextBoxSelect", [&] {
     TextWindow* w = WindowOf(docTag);
-    if (!w || !w->TextBox()) return;
-    TextDocument& box = *w->TextBox();
+    if (!w) return;
+    TextDocument& box = w->TextBox();
     const int16_t protect = box.WriteProtect();
     box.SetWriteProtect(ATX45Lib::kProgramWrites);
     box.SetSelect(false);
@@ -341,20 +342,20 @@ void TextWindows::TextBoxSelectGetRect(int32_t docTag, int32_t start, int32_t le
   if (docTag <= 0) return;
   zt::Guard("TextBoxSelectGetRect", [&] {
     TextWindow* w = WindowOf(docTag);
-    if (!w || !w->TextBox()) return;
-    TextDocument& box = *w->TextBox();
+    if (!w) return;
+    TextDocument& box = w->TextBox();
     const int16_t protect = box.WriteProtect();
     box.SetWriteProtect(ATX45Lib::kProgramWrites);
     box.SetSelect(false);
     start = std::max(0, start);
     length = std::min(length, box.TextLength());
 
-    int32_t x0 = std::abs(w->Left()) + host_.MainLeft() + w->LeftMargin();
-    int32_t y0 = host_.MainTop() + host_.ToolbarAreaHeight() + w->TextBoxTop();
+    int32_t x0 = std::abs(w->Left()) + frame_.MainLeft() + w->LeftMargin();
+    int32_t y0 = frame_.MainTop() + frame_.ToolbarAreaHeight() + w->TextBoxTop();
     if (w->RulerVisible()) y0 += w->RulerHeight();
     if (!w->IsMinimized() && !w->IsMaximized()) {
-      y0 += w->Top() + host_.CaptionAndFrameHeight();
-      x0 += host_.BorderAndFrameWidth();
+      y0 += w->Top() + frame_.CaptionAndFrameHeight();
+      x0 += frame_.BorderAndFrameWidth();
     }
 
     box.SetSelStart(start + length);
@@ -392,11 +393,11 @@ void TextWindows::TextBoxSelectGetRect(int32_t docTag, int32_t start, int32_t le
 
 void TextWindows::HideCaretAt(int32_t position) {
   zt::Guard("HideCaretAt", [&] {
-    const int32_t doc = host_.ActiveDocTag();
+    const int32_t doc = windows_.ActiveDocTag();
     TextWindow* w = WindowOf(doc);
-    if (!w || !w->TextBox()) return;
+    if (!w) return;
     TextBoxSelect(doc, position, 0);
-    w->TextBox()->SetCaretWidth(0);
+    w->TextBox().SetCaretWidth(0);
   });
 }
 
@@ -414,9 +415,9 @@ void TextWindows::UnlockTextBoxes(int32_t docTag) { ProtectBoxes(WindowOf(docTag
 
 int32_t TextWindows::GetLineNumberAtPos(int32_t position) {
   return zt::GuardValue("GetLineNumberAtPos", 0, [&] {
-    TextWindow* w = WindowOf(host_.ActiveDocTag());
-    if (!w || !w->TextBox()) return 0;
-    TextDocument& box = *w->TextBox();
+    TextWindow* w = WindowOf(windows_.ActiveDocTag());
+    if (!w) return 0;
+    TextDocument& box = w->TextBox();
     KeepBox keep(box, true, false);  // the scroll position is not put back
     box.SetSelect(false);
     box.SetSelStart(position);
@@ -427,9 +428,9 @@ int32_t TextWindows::GetLineNumberAtPos(int32_t position) {
 int32_t TextWindows::TextBoxPageCount(int32_t docTag) {
   return zt::GuardValue("TextBoxPageCount", 1, [&] {
     TextWindow* w = WindowOf(docTag);
-    if (!w || !w->TextBox()) return 1;
-    host_.SetCurrentDocTag(docTag);
-    TextDocument& box = *w->TextBox();
+    if (!w) return 1;
+    windows_.SetCurrentDocTag(docTag);
+    TextDocument& box = w->TextBox();
     int32_t count = 0;
     {
       KeepBox keep(box);
@@ -443,24 +444,24 @@ int32_t TextWindows::TextBoxPageCount(int32_t docTag) {
 void TextWindows::UpdateTextPageCount(int32_t docTag) {
   zt::Guard("UpdateTextPageCount", [&] {
     TextWindow* w = WindowOf(docTag);
-    if (!w || !w->TextBox()) return;
+    if (!w) return;
     // A long text still being laid out is counted when its layout is done
     // (the window asks again then): counting now would lay it all out in
     // this pass.
-    if (!w->TextBox()->LaidOut()) return;
+    if (!w->TextBox().LaidOut()) return;
     w->SetTextPages(TextBoxPageCount(docTag));
-    host_.SetLastPageCaption(std::to_string(w->TextPages() + w->PageOffset()));
-    host_.SetTBPageNumber(w->TextBox()->PageNumber() + 1, w->PageOffset());
+    frame_.SetLastPageCaption(std::to_string(w->TextPages() + w->PageOffset()));
+    frame_.SetTBPageNumber(w->TextBox().PageNumber() + 1, w->PageOffset());
   });
 }
 
 void TextWindows::TextBoxGoTopage(int32_t docTag, int32_t page) {
   TextWindow* w = WindowOf(docTag);
-  if (!w || !w->TextBox()) return;
-  BusyPointer busy(*this, host_);
+  if (!w) return;
+  BusyPointer busy(*this, frame_);
   zt::Guard("TextBoxGoTopage", [&] {
     const int32_t count = TextBoxPageCount(docTag);
-    TextDocument& box = *w->TextBox();
+    TextDocument& box = w->TextBox();
     const int16_t protect = box.WriteProtect();
     box.SetWriteProtect(ATX45Lib::kProgramWrites);
     const int32_t current = box.PageNumber();
@@ -483,11 +484,11 @@ void TextWindows::TextBoxGoTopage(int32_t docTag, int32_t page) {
 }
 
 void TextWindows::TextBoxResize() {
-  if (host_.ActiveDocTag() <= 0) return;
-  for (int32_t tag : host_.OpenDocTags()) {
+  if (windows_.ActiveDocTag() <= 0) return;
+  for (int32_t tag : windows_.OpenDocTags()) {
     zt::Guard("TextBoxResize", [&] {
-      TextWindow* w = host_.Window(tag);
-      if (w && !w->IsMinimized() && w->TextBox1() && w->TextBox1()->Visible()) w->SizeDocControls();
+      TextWindow* w = windows_.TextWindowOf(tag);
+      if (w && !w->IsMinimized() && w->TextBox1().Visible()) w->SizeDocControls();
     });
   }
 }
@@ -496,16 +497,16 @@ void TextWindows::TextBoxResize() {
 
 void TextWindows::SetMousePointer(int16_t pointer) {
   bool hourglass = false;
-  EachStep("TextBoxModule::SetMousePointer", [&] { hourglass = host_.IsMouseHourglass(); });
+  EachStep("TextBoxModule::SetMousePointer", [&] { hourglass = frame_.MousePointer() == kPointerHourglass; });
   if (hourglass) return;  // a busy pointer stays until it is restored
-  EachStep("TextBoxModule::SetMousePointer", [&] { host_.SetMainPointer(pointer); });
-  for (int32_t tag : host_.OpenDocTags()) {
-    TextWindow* w = host_.Window(tag);
+  EachStep("TextBoxModule::SetMousePointer", [&] { frame_.SetMousePointer(pointer); });
+  for (int32_t tag : windows_.OpenDocTags()) {
+    TextWindow* w = windows_.TextWindowOf(tag);
     if (!w) continue;
     EachStep("TextBoxModule::SetMousePointer", [&] { w->SetPointerOnAll(pointer); });
     if (pointer == kPointerCustom) {
-      for (ATX45* box : {w->TextBox1(), w->TextBox2()})
-        if (box) EachStep("TextBoxModule::SetMousePointer", [&] { box->SetTextAreaPointer(10); });
+      for (ATX45* box : {&w->TextBox1(), &w->TextBox2()})
+        EachStep("TextBoxModule::SetMousePointer", [&] { box->SetTextAreaPointer(10); });
     }
     EachStep("TextBoxModule::SetMousePointer", [&] { w->ResetCloseImage(); });
   }
@@ -520,9 +521,9 @@ void TextWindows::ShowHourglass(bool on) {
 }
 
 void TextWindows::RestoreMousePointer() {
-  EachStep("TextBoxModule::RestoreMousePointer", [&] { host_.SetMainPointer(kPointerDefault); });
-  for (int32_t tag : host_.OpenDocTags()) {
-    TextWindow* w = host_.Window(tag);
+  EachStep("TextBoxModule::RestoreMousePointer", [&] { frame_.SetMousePointer(kPointerDefault); });
+  for (int32_t tag : windows_.OpenDocTags()) {
+    TextWindow* w = windows_.TextWindowOf(tag);
     if (!w) continue;
     EachStep("TextBoxModule::RestoreMousePointer", [&] { w->SetPointerOnAll(kPointerDefault); });
     for (ATX45* box : w->MadeTextBoxes()) {

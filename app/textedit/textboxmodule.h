@@ -7,7 +7,7 @@
 // protection lifted, the screen rectangle of a range, the caret, locking,
 // text pages, laying out, and the mouse pointer over the whole program.
 // Windows are reached by DocTag through a TextWindows made on the
-// program's TextPorts (textwindow.h).
+// program's TextDocuments and TextFrame (textwindow.h).
 //
 // Every operation that moves a box's selection remembers WriteProtect,
 // sets it to 2 and puts it back, also after an error.  Positions are the
@@ -24,7 +24,8 @@ class TextDocument;
 
 namespace TextBoxModule {
 
-class TextPorts;
+class TextDocuments;
+class TextFrame;
 class TextWindow;
 
 // Save formats: plain text, RTF, and a word-processor document made from
@@ -67,12 +68,13 @@ int32_t LineHeightFallback(int32_t fontSize);
 void ChangeWordSpacing(ATX45Lib::TextDocument& box, bool widen);
 
 // The operations on the program's document windows, reached by DocTag
-// through the host given.
+// through the windows given.
 class TextWindows {
  public:
-  // host outlives this object; toWord: the windows' word-processor
-  // converter (empty: the program's, LibreOffice).
-  explicit TextWindows(TextPorts& host, WordConverter toWord = {});
+  // Both outlive this object and are asked only from its operations;
+  // toWord: the windows' word-processor converter (empty: the program's,
+  // LibreOffice).
+  TextWindows(TextDocuments& windows, TextFrame& frame, WordConverter toWord = {});
 
   // --- files -------------------------------------------------------------------
   // Clears the window's box in use and loads the file into it; "Error
@@ -111,7 +113,8 @@ class TextWindows {
 
  private:
   TextWindow* WindowOf(int32_t docTag);
-  TextPorts& host_;
+  TextDocuments& windows_;
+  TextFrame& frame_;
   const WordConverter toWord_;
 };
 

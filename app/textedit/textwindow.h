@@ -3,9 +3,9 @@
 #define APP_TEXTEDIT_TEXTWINDOW_H
 
 // What the text operations need of the program around them: the document
-// windows (frmChildDoc) with their text boxes and fields, and the main
-// window.  The documents model and the document window implement these;
-// tests fill them by hand.  Lengths are twips.
+// windows by DocTag (the document windows' table answers them, each
+// window's text role is its TextWindow) and the main window (the frame's
+// controls).  Tests fill them by hand.  Lengths are twips.
 
 #include <cstdint>
 #include <string>
@@ -22,10 +22,10 @@ class TextWindow {
  public:
   virtual ~TextWindow() = default;
   // The box in use (TextBox1, TextBox2, or the underlying-text box), and
-  // the two panes; TextBox2 may be null.
-  virtual ATX45Lib::ATX45* TextBox() = 0;
-  virtual ATX45Lib::ATX45* TextBox1() = 0;
-  virtual ATX45Lib::ATX45* TextBox2() = 0;
+  // the two panes; the lower pane is made on first use.
+  virtual ATX45Lib::ATX45& TextBox() = 0;
+  virtual ATX45Lib::ATX45& TextBox1() = 0;
+  virtual ATX45Lib::ATX45& TextBox2() = 0;
   // The panes made so far: a pane is made when first shown or asked for,
   // with the box's own pointers.
   virtual std::vector<ATX45Lib::ATX45*> MadeTextBoxes() = 0;
@@ -39,14 +39,14 @@ class TextWindow {
   virtual int32_t TextPages() const = 0;
   virtual void SetTextPages(int32_t pages) = 0;
   virtual int32_t PageOffset() const = 0;  // nPageOffset
-  virtual int32_t LeftMargin() const = 0;
+  virtual int32_t LeftMargin() = 0;
   // The window's place (Left may be negative), its state, and where its
   // text box and ruler stand in it.
   virtual int32_t Left() const = 0;
   virtual int32_t Top() const = 0;
   virtual bool IsMinimized() const = 0;
   virtual bool IsMaximized() const = 0;
-  virtual int32_t TextBoxTop() const = 0;
+  virtual int32_t TextBoxTop() = 0;
   virtual bool RulerVisible() const = 0;
   virtual int32_t RulerHeight() const = 0;
   // Lays the window out for its display kind (SizeDocControls).
@@ -57,20 +57,31 @@ class TextWindow {
   virtual void ResetCloseImage() = 0;
 };
 
-// The program: its windows by DocTag and its main window.
-class TextPorts {
+// The program's document windows by DocTag.
+class TextDocuments {
  public:
-  virtual ~TextPorts() = default;
+  virtual ~TextDocuments() = default;
   // The window of a DocTag; null for a free slot or a bad tag.
-  virtual TextWindow* Window(int32_t docTag) = 0;
+  virtual TextWindow* TextWindowOf(int32_t docTag) = 0;
   // The tags of every used slot of DocWindows.
   virtual std::vector<int32_t> OpenDocTags() = 0;
-  virtual int32_t ActiveDocTag() = 0;
+  virtual int16_t ActiveDocTag() = 0;
   // The program's current document tag.
   virtual void SetCurrentDocTag(int32_t docTag) = 0;
-  // The main window: its pointer, place and strips.
-  virtual bool IsMouseHourglass() = 0;
-  virtual void SetMainPointer(int16_t code) = 0;  // the window and its controls
+  // The cached conversion list is read again on its next use.
+  virtual void MarkConversionListStale() = 0;
+  // The conversion setting UseWord.
+  virtual bool UseWord() = 0;
+};
+
+// The main window: its pointer, place and strips.
+class TextFrame {
+ public:
+  virtual ~TextFrame() = default;
+  // The window's pointer (kPointerHourglass, kPointerDefault), set on the
+  // window and its controls.
+  virtual int16_t MousePointer() = 0;
+  virtual void SetMousePointer(int16_t code) = 0;
   virtual int32_t MainLeft() = 0;
   virtual int32_t MainTop() = 0;
   virtual int32_t ToolbarAreaHeight() = 0;
@@ -80,10 +91,6 @@ class TextPorts {
   // Both last-page buttons' caption, and the page boxes.
   virtual void SetLastPageCaption(const std::string& caption) = 0;
   virtual void SetTBPageNumber(int32_t page, int32_t offset) = 0;
-  // The cached conversion list is read again on its next use.
-  virtual void MarkConversionListStale() = 0;
-  // The conversion setting UseWord.
-  virtual bool UseWord() = 0;
 };
 
 }  // namespace TextBoxModule

@@ -152,8 +152,8 @@ class Editor final : public underlying::UnderlyingFace, public underlying::Frame
   void EditOCRString(bool refresh);
   // The window's page turns in the mode: the pending edits are applied
   // first, the new page's words shown after.
-  void PageChanging(int16_t doc);
-  void PageChanged(int16_t doc);
+  void PageChanging(int16_t doc) override;
+  void PageChanged(int16_t doc) override;
   void SaveChanges();
   void ExitEditOCRMode() override;
   // The window's layout: the edit area laid out again; the window's own

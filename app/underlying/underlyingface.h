@@ -26,6 +26,10 @@ class UnderlyingFace {
   virtual void EditOCRFieldChanged() = 0;
   virtual bool EditOCRKeyPressed(int16_t key, int16_t shift) = 0;
   virtual std::string EditOCRSelectedWord() = 0;
+  // ---- the documents: the window's page turns in the mode, the pending
+  // edits applied first, the new page's words shown after.
+  virtual void PageChanging(int16_t doc) = 0;
+  virtual void PageChanged(int16_t doc) = 0;
 };
 
 // The words edited on a page, kept across its new recognition.

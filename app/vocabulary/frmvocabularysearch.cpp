@@ -29,6 +29,9 @@ constexpr const char* kEndOfDocument = "Hit end of document.";
 // The mark that ends the word part of the spoken help.
 constexpr int32_t kWordPartMark = 222;
 constexpr int16_t kLocked = -1;
+// The dialog speaks on the voice of the reading language, however it is
+// set (the top bit of a language id).
+constexpr int32_t kReadingLanguage = 0x8000;
 
 bool IsScanLetter(char32_t c) { return zt::text::IsLetter(c); }
 bool IsScanDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
@@ -675,8 +678,8 @@ int32_t frmVocabularySearch::nextMarkNumber() {
 }
 
 void frmVocabularySearch::speakItem(int index) {
-  VocabularyFrame& frame = lists_.Frame();
-  frame.ShutUpAll();
+  app::Voice& voice = lists_.Voice();
+  voice.ShutUpAll();
   RestoreColours();
   if (index < 0 || index >= static_cast<int>(items_.size())) return;
   const EntryListItem& item = items_[static_cast<std::size_t>(index)];
@@ -691,7 +694,7 @@ void frmVocabularySearch::speakItem(int index) {
                         !zt::text::IsLetter(def[w.size()]);
     const bool repeat = !saysIt;
     const std::string spelling =
-        SaysApostrophe((frame.IsDECtalkVoice() ? ". " : ", ") + frame.GetSpelledText(item.word));
+        SaysApostrophe((voice.IsDECtalkVoice() ? ". " : ", ") + voice.GetSpelledText(item.word));
     const std::string marked = Marked(spelling, repeat);
     const std::string word = Escaped(item.word);
     wordPart =
@@ -713,7 +716,8 @@ void frmVocabularySearch::speakItem(int index) {
       !item.definition.empty() && readHelp ? wordPart + Marked(item.definition, true) : wordPart;
   if (markedText_.empty()) return;
   followsSpeech_ = true;
-  frame.SpeakMarked(markedText_);
+  voice.SwitchSpeakerLanguage(kReadingLanguage);
+  voice.Speak(markedText_, app::Speaker::VocabularySearch);
 }
 
 void frmVocabularySearch::vocabularyBookmark(int32_t markNum) {
@@ -764,7 +768,7 @@ void frmVocabularySearch::vocabularySpeechStopped() {
 
 void frmVocabularySearch::stopSpeaking() {
   followsSpeech_ = false;
-  lists_.Frame().ShutUpAll();
+  lists_.Voice().ShutUpAll();
   RestoreColours();
   selectItemLine(selected_);
   help_->SetWriteProtect(ATX45Lib::kProgramWrites);

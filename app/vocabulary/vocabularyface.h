@@ -12,14 +12,20 @@
 
 namespace Vocabulary {
 
-class FrameVocabulary {
+// A list's words are being highlighted: a document window is not left
+// meanwhile.
+class HighlightProgress {
  public:
-  virtual ~FrameVocabulary() = default;
+  virtual ~HighlightProgress() = default;
+  virtual bool HighlightRunning() = 0;
+};
+
+class FrameVocabulary : public HighlightProgress {
+ public:
   virtual void LoadListMenus() = 0;
   virtual void ShowVocabularyLists() = 0;
   virtual void HighlightMenuClick(const std::string& id) = 0;
   virtual void SearchMenuClick(const std::string& id) = 0;
-  virtual bool HighlightRunning() = 0;
 };
 
 }  // namespace Vocabulary

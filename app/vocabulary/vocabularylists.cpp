@@ -20,7 +20,7 @@ constexpr const char* kStudySkills = "StudySkills";
 
 // The registry of complete ports; a missing neighbour is error 5.
 RegistryStore& Required(const VocabularyPorts& p) {
-  if (!p.registry || !p.engine || !p.menus || !p.frame || !p.documents)
+  if (!p.registry || !p.engine || !p.menus || !p.frame || !p.documents || !p.voice)
     zt::Raise(zt::errnum::kInvalidCall, "VocabularyLists: a neighbour is missing from its ports");
   return *p.registry;
 }
@@ -67,6 +67,7 @@ VocabularyLists::VocabularyLists(VocabularyPorts ports) : ports_(ports), registr
 
 FORESELLibCtl::Predictor& VocabularyLists::Engine() { return ports_.engine->Engine(); }
 VocabularyFrame& VocabularyLists::Frame() { return *ports_.frame; }
+app::Voice& VocabularyLists::Voice() { return *ports_.voice; }
 
 void VocabularyLists::SetOpenSearchDialog(frmVocabularySearch* dialog, frmVocabularySearch* was) {
   if (was == nullptr || openSearch_ == was) openSearch_ = dialog;
@@ -85,7 +86,7 @@ std::string VocabularyLists::WordChoice(const std::string& word, const std::stri
   });
 }
 VocabularyDocuments& VocabularyLists::Documents() { return *ports_.documents; }
-ListMenus& VocabularyLists::Menus() { return *ports_.menus; }
+app::BarTools& VocabularyLists::Menus() { return *ports_.menus; }
 
 const VocabularyListInfo* VocabularyLists::Find(const std::string& name) const {
   for (const VocabularyListInfo& l : loaded_) {
@@ -137,17 +138,17 @@ void VocabularyLists::loadList(const VocabularyListInfo& record, bool menusOnly)
 
 void VocabularyLists::AddMenuEntry(const std::string& id, const std::string& name, const char* band,
                                    app::CommandId separator) {
-  Menus().AddEntry(id, name, band);
-  Menus().ShowSeparator(separator, true);
+  Menus().AddListEntry(id, name, band);
+  Menus().ShowBarTool(separator, true);
 }
 
 void VocabularyLists::removeListMenus() {
   for (const VocabularyListInfo& l : loaded_) {
-    if (l.highMenu) Menus().RemoveEntry(kHighlightPrefix + l.name);
-    if (l.search) Menus().RemoveEntry(kSearchPrefix + l.name);
+    if (l.highMenu) Menus().RemoveListEntry(kHighlightPrefix + l.name);
+    if (l.search) Menus().RemoveListEntry(kSearchPrefix + l.name);
   }
-  Menus().ShowSeparator(kHighlightSeparator, false);
-  Menus().ShowSeparator(kFindSeparator, false);
+  Menus().ShowBarTool(kHighlightSeparator, false);
+  Menus().ShowBarTool(kFindSeparator, false);
 }
 
 void VocabularyLists::VLUnloadAll() {
@@ -165,10 +166,10 @@ void VocabularyLists::DropAll() {
 
 void VocabularyLists::VLEnableHighlightMenu(bool enable) {
   for (const VocabularyListInfo& l : loaded_) {
-    if (l.highMenu) Menus().EnableEntry(kHighlightPrefix + l.name, enable);
+    if (l.highMenu) Menus().EnableBarTool(kHighlightPrefix + l.name, enable);
   }
   for (const VocabularyListInfo& l : loaded_) {
-    if (l.search) Menus().EnableEntry(kSearchPrefix + l.name, enable);
+    if (l.search) Menus().EnableBarTool(kSearchPrefix + l.name, enable);
   }
 }
 

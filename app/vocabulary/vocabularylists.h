@@ -79,6 +79,7 @@ class VocabularyLists final : public WPModule::PredictionVocabulary, public app:
   VocabularyPorts& Ports() { return ports_; }
   FORESELLibCtl::Predictor& Engine();
   VocabularyFrame& Frame();
+  app::Voice& Voice();
   VocabularyDocuments& Documents();
 
  private:
@@ -86,7 +87,7 @@ class VocabularyLists final : public WPModule::PredictionVocabulary, public app:
   void removeListMenus();
   void AddMenuEntry(const std::string& id, const std::string& name, const char* band,
                     app::CommandId separator);
-  ListMenus& Menus();
+  app::BarTools& Menus();
   int32_t HighlightPages(int16_t doc, const std::string& list, int16_t colour);
   int32_t HighlightText(int16_t doc, const std::string& first, int16_t colour);
   void Progress(int32_t count);

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/voice.h"
 
 namespace ATX45Lib {
 class TextDocument;
@@ -43,20 +45,6 @@ class ListEngine {
   // Prediction forgets the words typed before: the next prediction starts
   // afresh.
   virtual void ClearWordContext() = 0;
-};
-
-// The Find and Highlight menu entries of the lists on the command bar.  An
-// entry is added for each list as it is loaded, so the id the list gives
-// it names it; the separator above the entries is the catalogue's.
-class ListMenus {
- public:
-  virtual ~ListMenus() = default;
-  // A command with the caption on the band ("Highlight Menu", "Find
-  // Menu"), enabled as the yellow highlighter is.
-  virtual void AddEntry(const std::string& id, const std::string& caption, const std::string& band) = 0;
-  virtual void RemoveEntry(const std::string& id) = 0;
-  virtual void EnableEntry(const std::string& id, bool enabled) = 0;
-  virtual void ShowSeparator(app::CommandId separator, bool visible) = 0;
 };
 
 // The folders the list files live in, with no trailing separator.
@@ -98,17 +86,6 @@ class VocabularyFrame {
   // it again in front.
   virtual bool HidePredictionWindow() = 0;
   virtual void ShowPredictionWindow() = 0;
-  // Speaks a text with its marks as they stand on the voice of the
-  // reading language; stops all speech.
-  virtual void SpeakMarked(const std::string& text) = 0;
-  // The marks and end of a text SpeakMarked spoke come back to the open
-  // dialog (VocabularyLists::Bookmark), which follows them while
-  // it speaks.
-  virtual void ShutUpAll() = 0;
-  // The active voice's letter-by-letter form of a word; whether that voice
-  // is a DECtalk voice.
-  virtual std::string GetSpelledText(const std::string& word) = 0;
-  virtual bool IsDECtalkVoice() = 0;
   // The Shift key was down at the last key press (bit 1).
   virtual bool ShiftWasDown() = 0;
   // The spelling engine of the reading language; a word it fails on
@@ -177,9 +154,18 @@ class VocabularyDocuments {
 struct VocabularyPorts {
   RegistryStore* registry = nullptr;
   ListEngine* engine = nullptr;
-  ListMenus* menus = nullptr;
+  // The list entries of the command bar's Highlight and Find menus,
+  // enabled as the yellow highlighter is: an entry is added for each list
+  // as it is loaded, so the id the list gives it names it; the separator
+  // above the entries is the catalogue's.
+  app::BarTools* menus = nullptr;
   VocabularyFrame* frame = nullptr;
   VocabularyDocuments* documents = nullptr;
+  // The voice the Vocabulary dialog speaks with: a text with its marks as
+  // they stand, as app::Speaker::VocabularySearch, whose marks and end
+  // come back to the open dialog (VocabularyLists::Bookmark), which
+  // follows them while it speaks.
+  app::Voice* voice = nullptr;
 };
 
 }  // namespace Vocabulary

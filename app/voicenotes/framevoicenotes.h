@@ -8,19 +8,19 @@
 
 #include <cstdint>
 
+#include "app/notes/notecommands.h"
+
 namespace SoundModule {
 
-class FrameVoiceNotes {
+// The selected voice note and its deletion are the notes' Delete Note's
+// (Notes::NoteVoiceNotes).
+class FrameVoiceNotes : public Notes::NoteVoiceNotes {
  public:
-  virtual ~FrameVoiceNotes() = default;
   // Add Voice Note: on a page image the next click places it; in a text
   // document it anchors to the selection.
   virtual void AddVoiceNote(int16_t doc) = 0;
   // The Bookmarks dialog (no bookmark clicked).
   virtual void ShowBookmarks(int16_t doc) = 0;
-  // The selected voice note (0 or less: none) and its deletion.
-  virtual int32_t SelectedVoiceNote() = 0;
-  virtual void DeleteVoiceNote(int16_t doc, int32_t id) = 0;
   // The page's voice-note anchors and bookmark icons, as the window's
   // show flags now say.
   virtual void RedrawAnchors(int16_t doc) = 0;

@@ -3,26 +3,27 @@
 
 #include "app/core/speechhook.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/voicenotes/framevoicenotes.h"
 
 namespace SoundModule {
 
 void AddVoiceNoteCommands(app::CommandRegistry& commands, FrameVoiceNotes& voiceNotes,
-                          VoiceNoteCommandPorts& ports) {
+                          const VoiceNoteCommandNeighbours& neighbours) {
   app::SpeechPorts& speech = commands.Speech();
-  commands.Add(app::CommandId::mnuAddSound, [&voiceNotes, &ports,
+  commands.Add(app::CommandId::mnuAddSound, [&voiceNotes, n = neighbours,
                                              &speech](const app::CommandCall&) {
-    const int16_t doc = ports.ActiveDocTag();
+    const int16_t doc = n.documents.ActiveDocTag();
     if (doc <= 0) return;
-    ports.PrepareForCommand();
+    n.frame.PrepareForCommand();
     speech.SpeakButtonName("Adding voice note");
     voiceNotes.AddVoiceNote(doc);
   });
-  commands.Add(app::CommandId::mnuBookmarks, [&voiceNotes, &ports,
+  commands.Add(app::CommandId::mnuBookmarks, [&voiceNotes, n = neighbours,
                                               &speech](const app::CommandCall&) {
     speech.SpeakButtonName("Showing bookmark dialog");
-    if (ports.IsReading()) ports.StopReading();
-    const int16_t doc = ports.ActiveDocTag();
+    if (n.reading.IsReading()) n.reading.StopReading();
+    const int16_t doc = n.documents.ActiveDocTag();
     if (doc > 0) voiceNotes.ShowBookmarks(doc);
   });
 }

@@ -11,28 +11,35 @@
 
 namespace app {
 class CommandRegistry;
+class DocumentFocus;
+class ReadingStop;
 }
 
 namespace SoundModule {
 
 class FrameVoiceNotes;
 
-// What the commands ask of the rest of the program.
-class VoiceNoteCommandPorts {
+// Before a command on the active document: the highlighter put down and
+// the page view brought up to date.  The frame answers.
+class VoiceNoteCommandFrame {
  public:
-  virtual ~VoiceNoteCommandPorts() = default;
-  // The active document, 0 or less when none is open.
-  virtual int16_t ActiveDocTag() = 0;
-  // Before a command on the active document: the highlighter put down and
-  // the page view brought up to date.
+  virtual ~VoiceNoteCommandFrame() = default;
   virtual void PrepareForCommand() = 0;
-  virtual bool IsReading() = 0;
-  virtual void StopReading() = 0;
 };
 
-// Adds the procedures; both outlive the registry's use of them.
+// What the commands ask of the rest of the program: the active document
+// (the document windows), the frame and reading aloud, which the
+// Bookmarks dialog stops.
+struct VoiceNoteCommandNeighbours {
+  app::DocumentFocus& documents;
+  VoiceNoteCommandFrame& frame;
+  app::ReadingStop& reading;
+};
+
+// Adds the procedures; the voice notes and the neighbours outlive the
+// registry's use of them.
 void AddVoiceNoteCommands(app::CommandRegistry& commands, FrameVoiceNotes& voiceNotes,
-                          VoiceNoteCommandPorts& ports);
+                          const VoiceNoteCommandNeighbours& neighbours);
 
 }  // namespace SoundModule
 

@@ -66,8 +66,8 @@ void DefinitionReading::SpeakNextRun() {
     const std::u32string_view piece(text_.data() + r.start, static_cast<std::size_t>(r.length));
     const std::string marked = MarkedText(piece, r.start);
     if (marked.find("\\mrk=") == std::string::npos) continue;  // blanks only
-    speech_.SwitchSpeakerLanguage(r.language != 0 ? r.language : speech_.ReadingLanguage());
-    speech_.SpeakPage(marked);
+    voice_.SwitchSpeakerLanguage(r.language != 0 ? r.language : speech_.ReadingLanguage());
+    voice_.Speak(marked, app::Speaker::DictionaryPage);
     return;
   }
   if (page_) page_->ClearMark();
@@ -78,7 +78,7 @@ void DefinitionReading::Stop() {
   if (!page_) return;
   ReadablePage* page = page_;
   page_ = nullptr;
-  speech_.ShutUpAll();
+  voice_.ShutUpAll();
   page->ClearMark();
 }
 

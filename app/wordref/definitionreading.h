@@ -56,7 +56,9 @@ class DefinitionViewPage : public ReadablePage {
 
 class DefinitionReading {
  public:
-  DefinitionReading(LookupSpeech& speech, LookupStore& store) : speech_(speech), store_(store) {}
+  // The page's pieces go to voice as app::Speaker::DictionaryPage.
+  DefinitionReading(LookupSpeech& speech, app::Voice& voice, LookupStore& store)
+      : speech_(speech), voice_(voice), store_(store) {}
 
   // Reads the page from a position (0: its start); a reading under way
   // stops first.  The page must outlive the reading.
@@ -76,6 +78,7 @@ class DefinitionReading {
   void SpeakNextRun();
 
   LookupSpeech& speech_;
+  app::Voice& voice_;
   LookupStore& store_;
   ReadablePage* page_ = nullptr;
   std::u32string text_;

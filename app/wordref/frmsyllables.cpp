@@ -132,9 +132,9 @@ void frmSyllables::OnLoad() {
   KeyCheckBox.SetValue(lookup_.State().keyShown);
   loading_ = false;
   ShowPronunciationKey();
-  auto& speech = lookup_.Speech();
-  const LexicalModule::VoiceFacts voice{speech.ActiveVoiceProductName(), speech.ActiveVoiceLanguage(),
-                                        speech.VoiceSupportsPhoTag()};
+  app::Voice& speaker = lookup_.Voice();
+  const LexicalModule::VoiceFacts voice{speaker.GetActiveVoiceProductName(), speaker.GetActiveVoiceLanguage(),
+                                        speaker.VoiceSupportsPhoTag()};
   engineSupported_ = LexicalModule::FamilyOf(voice) != LexicalModule::SyllableEngineFamily::kNone;
   if (!engineSupported_)
     lookup_.Store().Log("SpeakSyllables: unsupported speech engine: " + voice.productName);
@@ -143,7 +143,7 @@ void frmSyllables::OnLoad() {
 }
 
 void frmSyllables::OnUnload() {
-  Quietly([this] { lookup_.Speech().ShutUpAll(); });
+  Quietly([this] { lookup_.Voice().ShutUpAll(); });
   lookup_.SetSyllablesSpeaking(false);
   lookup_.SetOpenSyllablesDialog(nullptr);
 }
@@ -163,7 +163,7 @@ void frmSyllables::GetSyllablesWord() {
 
 void frmSyllables::LoadSyllables(const std::string& word) {
   auto& s = lookup_.State();
-  lookup_.Speech().ShutUpAll();
+  lookup_.Voice().ShutUpAll();
   ClearSyllableHighlight();
   bookmarkCount_ = 0;
   syllablesLoaded_ = false;
@@ -204,7 +204,7 @@ void frmSyllables::LoadSyllables(const std::string& word) {
 }
 
 void frmSyllables::ShowPronunciation(int n) {
-  lookup_.Speech().ShutUpAll();
+  lookup_.Voice().ShutUpAll();
   ATXPhonetics.Clear();
   const auto& list = lookup_.State().pronunciationList;
   if (list.empty()) return;
@@ -252,28 +252,29 @@ void frmSyllables::DisplayPhonetics(const std::string& pronunciation) {
 void frmSyllables::SpeakPronunciation(const std::string& pronunciation) {
   if (!engineSupported_) return;
   auto& speech = lookup_.Speech();
+  app::Voice& speaker = lookup_.Voice();
   if (!pronunciation.empty()) {
-    speech.SwitchSpeakerLanguage(9);
-    const LexicalModule::VoiceFacts voice{speech.ActiveVoiceProductName(), speech.ActiveVoiceLanguage(),
-                                          speech.VoiceSupportsPhoTag()};
+    speaker.SwitchSpeakerLanguage(9);
+    const LexicalModule::VoiceFacts voice{speaker.GetActiveVoiceProductName(), speaker.GetActiveVoiceLanguage(),
+                                          speaker.VoiceSupportsPhoTag()};
     const std::string text = LexicalModule::SyllableSpeechText(pronunciation, LexicalModule::FamilyOf(voice));
     if (text.empty()) {
       lookup_.Store().Log("SpeakSyllables: unsupported speech engine: " + voice.productName);
       return;
     }
-    if (speech.SilentReading()) speech.SetVolume(speech.VolumeSetting());
+    if (speech.SilentReading()) speaker.SetVolume(speech.VolumeSetting());
     lookup_.SetSyllablesSpeaking(true);
     bookmarkCount_ = 0;
-    speech.SpeakSyllables(text);
+    speaker.Speak(text, app::Speaker::Syllables);
     return;
   }
-  speech.SwitchSpeakerLanguage(speech.InterfaceLanguage());
+  speaker.SwitchSpeakerLanguage(speech.InterfaceLanguage());
   // Heard even while silent reading keeps the reading voice at volume 0.
-  if (speech.SilentReading()) speech.SetVolume(speech.VolumeSetting());
+  if (speech.SilentReading()) speaker.SetVolume(speech.VolumeSetting());
   lookup_.SetSyllablesSpeaking(true);
-  speech.SpeakSyllables(Language::LangIsEnglish(speech.ReadingLanguage())
-                            ? "Word is not in dictionary."
-                            : "Word is not in English dictionary.");
+  speaker.Speak(Language::LangIsEnglish(speech.ReadingLanguage()) ? "Word is not in dictionary."
+                                                                  : "Word is not in English dictionary.",
+                app::Speaker::Syllables);
 }
 
 void frmSyllables::SyllabBookmark(int32_t markNum) {

@@ -347,10 +347,10 @@ void Lookup::SelectDictionary(int16_t number, int32_t language) {
       // The entries are added as the menu is built, one for each
       // dictionary installed, so the bar's id names them.
       const std::string id = "mnuDictChoice" + std::to_string(i);
-      Frame().CheckEntry(id, false);
+      Bar().CheckAddedTool(id, false);
       if (list[i].number == number) {
         found = static_cast<int>(i);
-        Frame().CheckEntry(id, true);
+        Bar().CheckAddedTool(id, true);
       }
       if (list[i].number == english) fallback = static_cast<int>(i);
     }

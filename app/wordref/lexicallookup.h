@@ -142,7 +142,9 @@ class Lookup {
 
   LookupWindows& Windows() const { return ports_.windows; }
   LookupFrame& Frame() const { return ports_.frame; }
+  app::BarTools& Bar() const { return ports_.bar; }
   LookupSpeech& Speech() const { return ports_.speech; }
+  app::Voice& Voice() const { return ports_.voice; }
   LookupStore& Store() const { return ports_.store; }
 
  private:

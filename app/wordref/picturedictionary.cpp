@@ -21,6 +21,8 @@ namespace pictureDictionary {
 namespace {
 
 using Cmd = app::CommandId;
+// The bar names a catalogue command by its catalogue id.
+std::string Name(Cmd id) { return std::string(app::CommandName(id)); }
 
 // A dictionary's entry is added as the list is read, one for each
 // dictionary, so the bar's id (the prefix and the position) names it.
@@ -131,33 +133,33 @@ PictureDictionaries::~PictureDictionaries() = default;
 
 void PictureDictionaries::AddMenuEntry(std::size_t index, const std::string& name, bool enabled,
                                        bool available) {
-  auto& frame = lookup_.Frame();
+  auto& bar = lookup_.Bar();
   const std::string id = EntryId(index);
-  frame.AddMenuEntry(kPictureBand, id, name);
-  frame.ShowEntry(id, true);
-  frame.CheckEntry(id, enabled);
-  if (!available) frame.EnableEntry(id, false);
+  bar.AddMenuTool(kPictureBand, id, name);
+  bar.ShowAddedTool(id, true);
+  bar.CheckAddedTool(id, enabled);
+  if (!available) bar.EnableAddedTool(id, false);
 }
 
 void PictureDictionaries::LoadPictureDictionaries(bool reload, PrefFileModule::PendingWrites* pending) {
-  auto& frame = lookup_.Frame();
+  auto& bar = lookup_.Bar();
   auto& store = lookup_.Store();
   if (reload) {
     if (menuBuilt_) {
       for (std::size_t i = 0; i < std::max<std::size_t>(menuCount_, 1); ++i)
-        frame.RemoveMenuEntry(kPictureBand, EntryId(i));
-      frame.RemoveMenuTool(kDictionaryBand, Cmd::mnuPictDictSeparator);
-      frame.RemoveMenuTool(kDictionaryBand, Cmd::mnuSelectPictDict);
-      frame.RemoveMenuTool(kPictureBand, Cmd::mnuPicDictSetupSeparator);
-      frame.RemoveMenuTool(kPictureBand, Cmd::mnuPictDictSetup);
+        bar.RemoveMenuTool(kPictureBand, EntryId(i));
+      bar.RemoveMenuTool(kDictionaryBand, Name(Cmd::mnuPictDictSeparator));
+      bar.RemoveMenuTool(kDictionaryBand, Name(Cmd::mnuSelectPictDict));
+      bar.RemoveMenuTool(kPictureBand, Name(Cmd::mnuPicDictSetupSeparator));
+      bar.RemoveMenuTool(kPictureBand, Name(Cmd::mnuPictDictSetup));
     }
     list_.clear();
     menuBuilt_ = false;
   }
   if (menuBuilt_) return;
   menuBuilt_ = true;
-  frame.AddMenuTool(kDictionaryBand, Cmd::mnuPictDictSeparator, "");
-  frame.AddMenuTool(kDictionaryBand, Cmd::mnuSelectPictDict, "&Picture Dictionary");
+  bar.AddMenuTool(kDictionaryBand, Name(Cmd::mnuPictDictSeparator), "");
+  bar.AddMenuTool(kDictionaryBand, Name(Cmd::mnuSelectPictDict), "&Picture Dictionary");
   list_.clear();
   enabledCount_ = 0;
   // A user without a stored list has none: the first-run probe for one
@@ -181,10 +183,10 @@ void PictureDictionaries::LoadPictureDictionaries(bool reload, PrefFileModule::P
   }
   if (list_.empty()) AddMenuEntry(0, "(none)", false, false);
   menuCount_ = list_.size();
-  frame.AddMenuTool(kPictureBand, Cmd::mnuPicDictSetupSeparator, "");
-  frame.AddMenuTool(kPictureBand, Cmd::mnuPictDictSetup, "&Setup...");
-  frame.ShowTool(Cmd::mnuPictDictSetup, true);
-  frame.EnableTool(Cmd::mnuPictDictSetup, true);
+  bar.AddMenuTool(kPictureBand, Name(Cmd::mnuPicDictSetupSeparator), "");
+  bar.AddMenuTool(kPictureBand, Name(Cmd::mnuPictDictSetup), "&Setup...");
+  bar.ShowTool(Cmd::mnuPictDictSetup, true);
+  bar.EnableTool(Cmd::mnuPictDictSetup, true);
 }
 
 void PictureDictionaries::SavePictureDictionaries(const std::vector<PictureDictionaryEntry>& entries) {
@@ -226,7 +228,7 @@ void PictureDictionaries::TogglePictureDictionary(const std::string& id) {
   PictureDictionaryEntry& e = list_[i];
   e.enabled = !e.enabled;
   enabledCount_ += e.enabled ? 1 : -1;
-  lookup_.Frame().CheckEntry(id, e.enabled);
+  lookup_.Bar().CheckAddedTool(id, e.enabled);
   lookup_.Store().SaveLocalValue(kGroup, "PictDictOptions" + std::to_string(i + 1), std::to_string(e.Options()));
 }
 

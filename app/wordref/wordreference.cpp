@@ -8,9 +8,10 @@
 
 namespace LexicalModule {
 
-WordReference::WordReference(LookupWindows& windows, LookupFrame& frame, LookupSpeech& speech,
+WordReference::WordReference(LookupWindows& windows, LookupFrame& frame, app::BarTools& bar,
+                LookupSpeech& speech, app::Voice& voice,
                              LookupStore& store)
-    : ports_{windows, frame, speech, store} {}
+    : ports_{windows, frame, bar, speech, voice, store} {}
 
 WordReference::~WordReference() = default;
 

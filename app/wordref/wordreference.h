@@ -22,7 +22,8 @@ struct LexicalData;
 class WordReference final : public FrameWordRef, public app::SpeechListener {
  public:
   // The ports outlive this object.
-  WordReference(LookupWindows& windows, LookupFrame& frame, LookupSpeech& speech,
+  WordReference(LookupWindows& windows, LookupFrame& frame, app::BarTools& bar,
+                LookupSpeech& speech, app::Voice& voice,
                 LookupStore& store);
   ~WordReference() override;
   WordReference(const WordReference&) = delete;

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/voice.h"
 
 namespace PrefFileModule {
 class PendingWrites;
@@ -114,22 +116,6 @@ class LookupFrame {
   virtual void RefreshVoiceCommands() = 0;
   // Re-applies the command state for a window (0: none) after a dialog.
   virtual void ApplyCommandState(DocTag) = 0;
-  // The command bar's tools and menu bands: the catalogue's (the picture
-  // dictionaries' sub-menu, its separators and Setup) by their typed ids;
-  // the entries of the dictionaries, which are added as the lists are read
-  // ("mnuDictChoice" and "mnuPictDictChoice_" with a position), by the
-  // bar's own ids.
-  virtual void AddMenuTool(const std::string& band, app::CommandId id,
-                           const std::string& caption) = 0;
-  virtual void RemoveMenuTool(const std::string& band, app::CommandId id) = 0;
-  virtual void ShowTool(app::CommandId id, bool visible) = 0;
-  virtual void EnableTool(app::CommandId id, bool enabled) = 0;
-  virtual void AddMenuEntry(const std::string& band, const std::string& id,
-                            const std::string& caption) = 0;
-  virtual void RemoveMenuEntry(const std::string& band, const std::string& id) = 0;
-  virtual void ShowEntry(const std::string& id, bool visible) = 0;
-  virtual void EnableEntry(const std::string& id, bool enabled) = 0;
-  virtual void CheckEntry(const std::string& id, bool checked) = 0;
   // One pass of the window events, so Escape can reach a long search;
   // guarded against re-entry by the frame.
   virtual void LetEventsRun() = 0;
@@ -140,31 +126,18 @@ class LookupFrame {
   virtual bool OpenAddress(const std::string& url) = 0;
 };
 
-// The speaking voice and the reading engine.
+// Reading aloud as the look-up sees it: the reading engine, the reading
+// and interface languages, the speech settings and the windows' spoken
+// feedback.
 class LookupSpeech {
  public:
   virtual ~LookupSpeech() = default;
   virtual void StopReadingIfActive() = 0;
   virtual int32_t ReadingLanguage() = 0;
   virtual int32_t InterfaceLanguage() = 0;
-  virtual void ShutUpAll() = 0;
-  // Text in the speech tag language, as it stands (callers escape).
-  virtual void Speak(const std::string& text) = 0;
   virtual void SpeakButtonName(const std::string& text) = 0;
-  virtual void SwitchSpeakerLanguage(int32_t language) = 0;
   virtual bool SilentReading() = 0;
   virtual int32_t VolumeSetting() = 0;
-  virtual void SetVolume(int32_t percent) = 0;
-  virtual std::string ActiveVoiceProductName() = 0;
-  virtual int32_t ActiveVoiceLanguage() = 0;
-  virtual bool VoiceSupportsPhoTag() = 0;
-  // Speaks a text of the syllables dialog as Speak does; its marks and
-  // its end come back to the dialog (Lookup::SyllabBookmark), not to
-  // reading.
-  virtual void SpeakSyllables(const std::string& text) = 0;
-  // Speaks a piece of a dictionary page read aloud as Speak does; its
-  // marks and its end come back to the page's reading, not to reading.
-  virtual void SpeakPage(const std::string& text) = 0;
 };
 
 struct AvailableDictionary {
@@ -219,7 +192,18 @@ class LookupStore {
 struct WordRefPorts {
   LookupWindows& windows;
   LookupFrame& frame;
+  // The command bar's tools and menu bands: the catalogue's (the picture
+  // dictionaries' sub-menu, its separators and Setup) and the entries of
+  // the dictionaries, which are added as the lists are read
+  // ("mnuDictChoice" and "mnuPictDictChoice_" with a position).
+  app::BarTools& bar;
   LookupSpeech& speech;
+  // The voice the dialogs speak with: the syllables dialog's texts as
+  // app::Speaker::Syllables, whose marks and end come back to the dialog
+  // (Lookup::SyllabBookmark), a dictionary page's pieces as
+  // app::Speaker::DictionaryPage, whose marks and end come back to the
+  // page's reading; neither to reading.
+  app::Voice& voice;
   LookupStore& store;
   // The dictionary control (dictionaries 0 to 9) and the lexical control
   // (10 and above); null: those look-ups find no data.

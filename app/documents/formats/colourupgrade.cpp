@@ -43,11 +43,11 @@ void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag) {
   }
   // The text stays while the pages turn one by one; the busy pointer
   // shows; the text is painted before the work starts.
-  docs.Ports().SetStatusText("Updating file, please wait...");
+  docs.Frame().SetStatusText("Updating file, please wait...");
   const bool wasFrozen = docs.StatusTextFrozen;
   docs.StatusTextFrozen = true;
   const fileModule::HourglassWhile busy(docs);
-  docs.Ports().PaintStatusText();
+  docs.Frame().PaintStatusText();
   for (int32_t i = 1; i <= count; ++i) {
     auto page = pages->Item(i);
     if (!page->ContainsColorInfo()) continue;
@@ -66,7 +66,7 @@ void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag) {
     fileModule::StampFileVersion(docs, tag);
   });
   docs.StatusTextFrozen = wasFrozen;
-  docs.Ports().SetStatusText("");
+  docs.Frame().SetStatusText("");
 }
 
 }  // namespace fileFormats

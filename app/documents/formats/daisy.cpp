@@ -459,7 +459,7 @@ bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
     auto pages = doc->CurrentSection->Pages();
     const std::size_t count = book.pages.size();
     for (std::size_t i = 0; i < count; ++i) {
-      docs.Ports().SetStatusText("Converting page " + std::to_string(i + 1) + " of " +
+      docs.Frame().SetStatusText("Converting page " + std::to_string(i + 1) + " of " +
                                     std::to_string(count) + " pages.");
       const std::string temp = fileModule::GetUniqueTempName(docs, "rtf");
       int error = 0;
@@ -487,7 +487,7 @@ bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
     box.SetUnDoAction(0);
     return true;
   });
-  docs.Ports().SetStatusText("");
+  docs.Frame().SetStatusText("");
   if (built && !book.problems.empty()) {
     std::string prompt;
     docs.Ports().Dialogs().ZNDLBox(

@@ -139,7 +139,7 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
     if (!doc) return 0;
     MakeTipWindow(*doc);
     ports_.PlaceWindow(tag, false);
-    docs.Ports().SetStateForDocument(tag, false);
+    docs.Modes().SetStateForDocument(tag, false);
     ports_.WarnScannerMissingOnce();
     return tag;
   } catch (...) {

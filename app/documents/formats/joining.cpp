@@ -50,7 +50,7 @@ std::string FolderOf(const std::string& path) {
 
 bool JoinZndFiles(app::Documents& docs, const std::string& source, const std::string& target,
                   const JoinNames& names) {
-  docs.Ports().SetStatusText("Joining " + names.source + " to " + names.target + "...");
+  docs.Frame().SetStatusText("Joining " + names.source + " to " + names.target + "...");
   docs.JoinInProgress = true;
   docs.JoinRefused = false;
   bool joined = false;
@@ -74,17 +74,17 @@ bool JoinZndFiles(app::Documents& docs, const std::string& source, const std::st
   docs.JoinInProgress = false;
   docs.JoinRefused = false;
   if (!joined) {
-    docs.Ports().SetStatusText("File join operation failed.");
+    docs.Frame().SetStatusText("File join operation failed.");
     return false;
   }
   docs.Ports().AddRecentFile(target);
-  docs.Ports().SetStatusText(names.source + " has been joined to " + names.target);
+  docs.Frame().SetStatusText(names.source + " has been joined to " + names.target);
   return true;
 }
 
 bool JoinTextFiles(app::Documents& docs, const std::string& source, const std::string& target,
                    const JoinNames& names) {
-  docs.Ports().SetStatusText("Joining " + names.source + " to " + names.target + "...");
+  docs.Frame().SetStatusText("Joining " + names.source + " to " + names.target + "...");
   const bool joined = zt::GuardValue("fileModule::JoinTextFiles()", false, [&] {
     std::optional<std::string> added = zt::files::ReadFile(source);
     std::optional<std::string> base = zt::files::ReadFile(target);
@@ -98,11 +98,11 @@ bool JoinTextFiles(app::Documents& docs, const std::string& source, const std::s
     return true;
   });
   if (!joined) {
-    docs.Ports().SetStatusText("File join operation failed.");
+    docs.Frame().SetStatusText("File join operation failed.");
     return false;
   }
   docs.Ports().AddRecentFile(target);
-  docs.Ports().SetStatusText(names.source + " has been joined to " + names.target);
+  docs.Frame().SetStatusText(names.source + " has been joined to " + names.target);
   return true;
 }
 

@@ -42,7 +42,7 @@ bool UnloadForm(app::Documents& docs, bool isDirty, bool isUntitled, const std::
     docs.SkipSaveQuestion = false;
     return false;
   }
-  if (docs.Ports().IsDocInFileQueue(tag) &&
+  if (docs.Recognition().IsDocInFileQueue(tag) &&
       zt::ShowNotice("Recognition in progress. Do you want to quit?",
                      zt::mb::kYesNo | zt::mb::kQuestion) != zt::mb::kAnswerYes)
     return true;

@@ -109,7 +109,7 @@ bool DisplayZNDLFilePage(app::Documents& docs, int16_t tag, bool firstDisplay) {
       shown = DisplayTextPicture(docs, tag, {}, {}, 1, firstDisplay);
       const std::string minor = GetPropValueFromTag(page->Tag(), "MinorText");
       if (!minor.empty() && minor != "0")
-        docs.Ports().SetStatusText("Page contains Secondary Text.");
+        docs.Frame().SetStatusText("Page contains Secondary Text.");
     } else if (page->ContainsRTFText()) {
       shown = DisplayRTFText(docs, {}, false, tag);
       if (shown && !doc.IsSubDocument) doc.LoadMarks();
@@ -170,7 +170,7 @@ bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fi
     if (shown) {
       doc.SetDisplay(DisplayKind::kPicture);
       doc.ContainsComplexText = false;
-      const bool queued = docs.Ports().ReadCurrentPage(tag, firstDisplay, colour);
+      const bool queued = docs.Recognition().ReadCurrentPage(tag, firstDisplay, colour);
       if (queued) {
         doc.LoadMarks();
         ok = true;

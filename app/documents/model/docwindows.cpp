@@ -24,8 +24,13 @@ std::string FirstOf(const std::string& a, const std::string& b) { return a.empty
 
 }  // namespace
 
-Documents::Documents(DocPorts& ports)
-    : ports_(ports),
+Documents::Documents(const DocNeighbours& neighbours)
+    : ports_(neighbours.program),
+      recognition_(neighbours.recognition),
+      editors_(neighbours.editors),
+      frame_(neighbours.frame),
+      pageView_(neighbours.pageView),
+      modes_(neighbours.modes),
       self_(this, [](Documents*) {}),
       store_(std::make_unique<zt::docstore::Pagivane>()) {
   userFolder = FirstOf(Paths.UserDocumentFolder, Paths.MyDocumentsFolder);
@@ -126,9 +131,9 @@ void Documents::Unload(int16_t tag) {
   }
 }
 
-ScopedDocuments::ScopedDocuments(DocPorts& ports, const std::string& userFolder,
+ScopedDocuments::ScopedDocuments(const DocNeighbours& neighbours, const std::string& userFolder,
                                  const std::string& tempFolder)
-    : docs_(std::make_unique<Documents>(ports)) {
+    : docs_(std::make_unique<Documents>(neighbours)) {
   docs_->userFolder = userFolder;
   docs_->tempFolder = tempFolder;
   docs_->settingsFolder = userFolder;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/documents/model/docmodel.h"
+#include "app/modes/documentmodes.h"
 
 namespace zt::docstore {
 class Document;
@@ -28,12 +29,8 @@ class Pagivane;
 namespace PrefFileModule {
 class PrefFiles;
 }
-namespace OCR {
-class FileIntake;
-}
 namespace app {
 class Dialogs;
-class ModeProgramPorts;
 }
 
 namespace app {
@@ -56,6 +53,89 @@ struct ConvertedDocument {
   bool cancelled = false;  // the user gave the conversion up: nothing to tell
   // The converter's name of the format read, "" when it names none.
   std::string from;
+};
+
+// Two-page scanning as the documents meet it: a multi-page TIFF is refused
+// while it is on, and a picture opened in two-page mode is one spread.
+class DocTwoPage {
+ public:
+  virtual ~DocTwoPage() = default;
+  virtual bool TwoPageMode() const = 0;
+  // OCR.SetTwoPageSplitDone: false lets the next recognised page be split
+  // at its gutter.
+  virtual void SetTwoPageSplitDone(bool done) = 0;
+};
+
+// What the documents ask of recognition, which answers it itself.
+class DocRecognition {
+ public:
+  DocRecognition() = default;
+  virtual ~DocRecognition() = default;
+  DocRecognition(const DocRecognition&) = delete;
+  DocRecognition& operator=(const DocRecognition&) = delete;
+
+  // The background recognition queue.
+  virtual bool ImageQueueBusy() = 0;
+  virtual bool IsDocInFileQueue(int16_t tag) = 0;
+  // A TIFF or PDF file opened into window tag handed to the file
+  // recognition queue, which adds its pages one at a time; false when there
+  // is none (the opening adds the pages itself).
+  virtual bool QueueOpenedFile(int16_t tag, const std::string& path, bool deleteWhenDone) = 0;
+  // A page (from 1) asked for beyond the document's pages while a file is
+  // still being added to it: the file's pages up to that page added at once,
+  // their recognition left to its turn; true when they cannot be (a PDF's
+  // pages are drawn in turn) and the page is shown once its turn adds it,
+  // the page shown now staying meanwhile.
+  virtual bool BringInQueuedPages(int16_t tag, int32_t throughPage) = 0;
+  // Queues the page shown (or added quietly) for recognition with its
+  // colour file; false when it cannot.  Without a queue the colour file is
+  // deleted.
+  virtual bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) = 0;
+  // Queues a page added behind the scenes (not shown) with its colour
+  // file; false when it cannot.  Without a queue the colour file is
+  // deleted.
+  virtual bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
+                             const std::string& colourFile) = 0;
+  virtual DocTwoPage& TwoPage() = 0;
+  // OCR.WarnScanLanguageMismatch: once per run, when the scanning and
+  // reading languages differ, before a picture is opened for recognition
+  // or a page is turned.
+  virtual void WarnScanLanguageMismatch() = 0;
+};
+
+// What the documents ask of the main window, which answers it itself.
+class DocFrame {
+ public:
+  virtual ~DocFrame() = default;
+  virtual void SetStatusText(const std::string& text) = 0;
+  // The status text painted at once, before a long piece of work (without
+  // running the window messages, which could close a window being opened
+  // under its open).
+  virtual void PaintStatusText() = 0;
+  // frmMDI.DoNextCommandLineOperation: the command line's "-out" save and
+  // "-x" exit, each once, when the pictures it named are recognised.
+  virtual void DoNextCommandLineOperation() = 0;
+};
+
+// The zone and header/footer editors and the underlying-text editor
+// around a page turn of the window they work in: false keeps the page,
+// then the mode enters the page shown.
+class DocPageEditors {
+ public:
+  virtual ~DocPageEditors() = default;
+  virtual bool EditorPageChanging(int16_t tag, int32_t toPage) = 0;
+  virtual void EditorPageChanged(int16_t tag) = 0;
+};
+
+// What the documents ask of the page view.
+class DocPageFit {
+ public:
+  virtual ~DocPageFit() = default;
+  // An own document just opened, or a page just turned to, that shows a
+  // picture set without a zoom (DocModel::ZoomAfterWords), its words in:
+  // the page's one zoom decision, its saved view, else the default fit with
+  // the fits to the text allowed.
+  virtual void FitOpenedPage(int16_t tag) = 0;
 };
 
 // What the documents ask of the rest of the program.  The program hands
@@ -92,46 +172,14 @@ class DocPorts {
   // An own document just opened that shows colour: its pages' older
   // colour layer rewritten in the current form.
   virtual void UpgradeColour(int16_t tag) = 0;
-  // An own document just opened, or a page just turned to, that shows a
-  // picture set without a zoom (DocModel::ZoomAfterWords), its words in:
-  // the page's one zoom decision, its saved view, else the default fit with
-  // the fits to the text allowed.
-  virtual void FitOpenedPage(int16_t tag) = 0;
   // Conversion of a foreign document to RTF.
   virtual ConvertedDocument ConvertToRtf(const std::string& path) = 0;
-  // The background recognition queue.
-  virtual bool ImageQueueBusy() = 0;
-  virtual bool IsDocInFileQueue(int16_t tag) = 0;
-  // The file recognition queue, through which every page of a TIFF or PDF
-  // file opened is added to its document one at a time; null when there is
-  // none (the opening adds the pages itself).
-  virtual OCR::FileIntake* Files() = 0;
-  // A page (from 1) asked for beyond the document's pages while a file is
-  // still being added to it: the file's pages up to that page added at once,
-  // their recognition left to its turn; true when they cannot be (a PDF's
-  // pages are drawn in turn) and the page is shown once its turn adds it,
-  // the page shown now staying meanwhile.
-  virtual bool BringInQueuedPages(int16_t tag, int32_t throughPage) = 0;
-  // Queues the page shown (or added quietly) for recognition with its
-  // colour file; false when it cannot.  Without a queue the colour file is
-  // deleted.
-  virtual bool ReadCurrentPage(int16_t tag, bool firstDisplay, const std::string& colourFile) = 0;
-  // Queues a page added behind the scenes (not shown) with its colour
-  // file; false when it cannot.  Without a queue the colour file is
-  // deleted.
-  virtual bool ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page,
-                             const std::string& colourFile) = 0;
   // Whether the page shown carries highlights, notes, voice notes or
   // bookmarks (a plain-text document has the one page).
   virtual bool PageHasMarks(int16_t tag) = 0;
   // True, after its message, when the page shown carries annotations or
   // bookmarks and may not be deleted.
   virtual bool RefuseIfPageAnnotated(int16_t tag) = 0;
-  // The zone and header/footer editors around a page turn of the window
-  // they work in: false keeps the page, then the mode enters the page
-  // shown.
-  virtual bool EditorPageChanging(int16_t tag, int32_t toPage) = 0;
-  virtual void EditorPageChanged(int16_t tag) = 0;
   // The text pages of a text document, which its text box lays out: their
   // count (at least 1), the caret to the start of page (from 1), a range
   // selected in the box, and the count and the caret's page shown on the
@@ -140,45 +188,37 @@ class DocPorts {
   virtual void TextBoxGoTopage(int16_t tag, int32_t page) = 0;
   virtual void TextBoxSelect(int16_t tag, int32_t start, int32_t length) = 0;
   virtual void UpdateTextPageCount(int16_t tag) = 0;
-  virtual void SetStateForDocument(int16_t tag, bool force) = 0;
-  // Who follows a document's locks in the program's windows (the toolbar
-  // toggles, the help companion).
-  virtual ModeProgramPorts& LockFollowUps() = 0;
   virtual void AddRecentFile(const std::string& path) = 0;
   // A page-based document's own toolbar set: applied when it has opened,
   // rewritten from the current layout before it is saved.
   virtual void ApplyDocToolbar(int16_t tag) = 0;
   virtual void SaveDocToolbar(int16_t tag) = 0;
-  virtual void SetStatusText(const std::string& text) = 0;
   // The busy pointer over the main window and the document windows, and
-  // whether it shows; the status text painted at once, before a long
-  // piece of work (without running the window messages, which could close
-  // a window being opened under its open).
+  // whether it shows.
   virtual bool IsMouseHourglass() = 0;
   virtual void ShowHourglass(bool on) = 0;
-  virtual void PaintStatusText() = 0;
   virtual bool IsServerLost() = 0;
   // A close is about to ask whether to save: word prediction goes off and a
   // minimised main window comes back, so that the question is seen.
   virtual void BeforeSaveQuestion() = 0;
   // The classroom server's usage log (a document opened, saved, renamed).
   virtual void LogServerEvent(int code, const std::string& text) = 0;
-  virtual bool TwoPageMode() = 0;
-  // OCR.SetTwoPageSplitDone: false lets the next recognised page be split
-  // at its gutter (a picture opened in two-page mode is one spread).
-  virtual void SetTwoPageSplitDone(bool done) = 0;
-  // OCR.WarnScanLanguageMismatch: once per run, when the scanning and
-  // reading languages differ, before a picture is opened for recognition
-  // or a page is turned.
-  virtual void WarnScanLanguageMismatch() = 0;
-  // frmMDI.DoNextCommandLineOperation: the command line's "-out" save and
-  // "-x" exit, each once, when the pictures it named are recognised.
-  virtual void DoNextCommandLineOperation() = 0;
   virtual std::string ReadSetting(const std::string& name) = 0;
   virtual void WriteSetting(const std::string& name, const std::string& value) = 0;
   // The user's preference files, which the parts over the documents (the
   // windows, recognition, the formats) read and write their settings in.
   virtual PrefFileModule::PrefFiles& Prefs() = 0;
+};
+
+// The neighbours the documents ask, each answering its own port; they
+// outlive the table.
+struct DocNeighbours {
+  DocPorts& program;
+  DocRecognition& recognition;
+  DocPageEditors& editors;
+  DocFrame& frame;
+  DocPageFit& pageView;
+  DocumentModes& modes;
 };
 
 class Documents;
@@ -200,8 +240,7 @@ struct DocSettings {
 
 class Documents {
  public:
-  // The ports outlive the table.
-  explicit Documents(DocPorts& ports);
+  explicit Documents(const DocNeighbours& neighbours);
   ~Documents();
   Documents(const Documents&) = delete;
   Documents& operator=(const Documents&) = delete;
@@ -237,6 +276,11 @@ class Documents {
   std::function<int32_t(const std::string& rtf, const std::string& target, int32_t flags)>
       wordConverter;
   DocPorts& Ports() { return ports_; }
+  DocRecognition& Recognition() { return recognition_; }
+  DocPageEditors& Editors() { return editors_; }
+  DocFrame& Frame() { return frame_; }
+  DocPageFit& PageView() { return pageView_; }
+  DocumentModes& Modes() { return modes_; }
   DocSettings settings;
   std::string userFolder;    // the user's document folder
   std::string tempFolder;    // the private temp folder
@@ -286,6 +330,11 @@ class Documents {
     bool free = true;
   };
   DocPorts& ports_;
+  DocRecognition& recognition_;
+  DocPageEditors& editors_;
+  DocFrame& frame_;
+  DocPageFit& pageView_;
+  DocumentModes& modes_;
   // Owns nothing: it hands out weak pointers that expire with the table.
   std::shared_ptr<Documents> self_;
   std::unique_ptr<zt::docstore::Pagivane> store_;
@@ -298,7 +347,8 @@ class Documents {
 // the folders given and a headless view for every window.
 class ScopedDocuments {
  public:
-  ScopedDocuments(DocPorts& ports, const std::string& userFolder, const std::string& tempFolder);
+  ScopedDocuments(const DocNeighbours& neighbours, const std::string& userFolder,
+                  const std::string& tempFolder);
   ~ScopedDocuments();
   ScopedDocuments(const ScopedDocuments&) = delete;
   ScopedDocuments& operator=(const ScopedDocuments&) = delete;

@@ -35,7 +35,7 @@ bool ChangedBeyondViewState(app::Documents& docs, int16_t tag);
 
 // The main frame's status text, unless a longer work keeps its own.
 inline void SetStatus(app::Documents& docs, const std::string& text) {
-  if (!docs.StatusTextFrozen) docs.Ports().SetStatusText(text);
+  if (!docs.StatusTextFrozen) docs.Frame().SetStatusText(text);
 }
 
 // The busy pointer while a piece of work runs; one already shown (by a

@@ -52,7 +52,7 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
   // brought in to be shown now rather than the last page in.
   if (p > count) {
     bool later = false;
-    zt::Guard("GoToPage", [&] { later = docs.Ports().BringInQueuedPages(tag, p); });
+    zt::Guard("GoToPage", [&] { later = docs.Recognition().BringInQueuedPages(tag, p); });
     count = PageCount(*doc);
     // One that comes only in its turn is shown then; the page in view
     // stays meanwhile, rather than one the user did not ask for.
@@ -66,7 +66,7 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
   if (const auto current = doc->CurrentPage()) {
     const int32_t at = current->PageNumber();
     if (!force && p == at) return;
-    if (!zt::GuardValue("GoToPage", true, [&] { return docs.Ports().EditorPageChanging(tag, p); }))
+    if (!zt::GuardValue("GoToPage", true, [&] { return docs.Editors().EditorPageChanging(tag, p); }))
       return;
     zt::Guard("GoToPage", [&] { doc->StoreMarks(); });
     zt::Guard("GoToPage", [&] { FlushUserChanges(docs, tag); });
@@ -93,8 +93,8 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
   // Every page turned to gets its saved view or the default fit, the fits
   // to its text allowed, as an opened page does: not the zoom the page
   // left was at.
-  if (shown) zt::Guard("GoToPage", [&] { docs.Ports().FitOpenedPage(tag); });
-  zt::Guard("GoToPage", [&] { docs.Ports().EditorPageChanged(tag); });
+  if (shown) zt::Guard("GoToPage", [&] { docs.PageView().FitOpenedPage(tag); });
+  zt::Guard("GoToPage", [&] { docs.Editors().EditorPageChanged(tag); });
   if (shown || fallback == 0 || fallback == p) return;
   const std::string ps = std::to_string(p);
   const int answer = zt::ShowPromptedNotice(

@@ -17,7 +17,6 @@
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/filemodule_p.h"
 #include "app/documents/model/pictures.h"
-#include "app/scanocr/filequeue.h"
 #include "outside/docstore/cryptoscheme.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -363,13 +362,13 @@ bool OpenZNDLFile(app::Documents& docs, const std::string& path, int16_t tag,
     }
     // A teacher's locks carried by the document hold for the rest of the
     // run; the command state below follows them.
-    fileModule::ApplyDocLockFeatures(docs.Ports().LockFollowUps(),
+    fileModule::ApplyDocLockFeatures(docs.Modes().TheModeProgramPorts(),
                                      GetPropValueFromTag(file->Tag(), app::kDocLockKey));
-    docs.Ports().SetStateForDocument(tag, true);
+    docs.Modes().SetStateForDocument(tag, true);
     docs.Ports().ApplyDocToolbar(tag);
     // A page recognised before is shown with its words: the fit may take
     // their width.
-    if (doc.FormFileIsPicture()) docs.Ports().FitOpenedPage(tag);
+    if (doc.FormFileIsPicture()) docs.PageView().FitOpenedPage(tag);
     if (doc.bDisplayingColor) docs.Ports().UpgradeColour(tag);
     return true;
   } catch (const std::exception&) {
@@ -557,10 +556,7 @@ namespace {
 // at a time, each recognised before the next; false without a queue.
 bool QueueOpenedFile(app::Documents& docs, int16_t tag, const std::string& path,
                      bool deleteWhenDone) {
-  OCR::FileIntake* files = docs.Ports().Files();
-  if (!files) return false;
-  files->QueueOpenedFile(tag, path, deleteWhenDone);
-  return true;
+  return docs.Recognition().QueueOpenedFile(tag, path, deleteWhenDone);
 }
 }  // namespace
 
@@ -568,8 +564,9 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
                          bool deleteWhenDone, int16_t tag) {
   DocModel& doc = DocOrRaise(docs, tag);
   std::string path = pathIn;
-  docs.Ports().WarnScanLanguageMismatch();
-  if (docs.Ports().TwoPageMode()) docs.Ports().SetTwoPageSplitDone(false);
+  docs.Recognition().WarnScanLanguageMismatch();
+  app::DocTwoPage& twoPage = docs.Recognition().TwoPage();
+  if (twoPage.TwoPageMode()) twoPage.SetTwoPageSplitDone(false);
   LexicalModule::DebugLog("OpenTextPictureFile " + path);
   StartPictureDocument(docs, doc);
   if (!doc.ZNDLFile()) return false;
@@ -764,7 +761,7 @@ bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
         throw;
       }
       SafeKill(single);
-      docs.Ports().ReadAddedPage(r.tag, page, colour);
+      docs.Recognition().ReadAddedPage(r.tag, page, colour);
       ok = true;
     }
     if (ok) {

@@ -404,7 +404,7 @@ bool SaveAsZNDLFile(app::Documents& docs, const std::string& target, int16_t tag
 int16_t SaveFile(app::Documents& docs, int16_t tag) {
   DocModel* doc = docs.Doc(tag);
   if (!doc) return kNotSaved;
-  if (docs.Ports().ImageQueueBusy()) {
+  if (docs.Recognition().ImageQueueBusy()) {
     zt::Report(false, "Wait for OCR to finish before saving file.");
     return kNotSaved;
   }
@@ -564,7 +564,7 @@ int16_t SaveFileAs(app::Documents& docs, int16_t tag, std::string& fileName, boo
                    const std::string& initialFolder) {
   DocModel* doc = docs.Doc(tag);
   if (!doc) return kNotSaved;
-  if (docs.Ports().ImageQueueBusy()) {
+  if (docs.Recognition().ImageQueueBusy()) {
     zt::Report(false, "Wait for OCR to finish before saving file.");
     return kNotSaved;
   }
@@ -641,7 +641,7 @@ int16_t SaveFileAs(app::Documents& docs, int16_t tag, std::string& fileName, boo
   UserLog::logUserEventError(325, oldCaption + " -> " + fileName, "");
   docs.Ports().LogServerEvent(325, oldCaption + " -> " + fileName);
   doc->MarkClean();
-  docs.Ports().SetStateForDocument(tag, false);
+  docs.Modes().SetStateForDocument(tag, false);
   return kSaved;
 }
 

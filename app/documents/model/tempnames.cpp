@@ -362,7 +362,7 @@ void FileError(app::Documents& docs, bool saving, const std::string& fileName, i
   if (naming) message += "\r\n" + fileName;
   LexicalModule::DebugLog("FileError: " + fileName + " " + message);
   zt::ShowNotice(message, zt::mb::kOk | zt::mb::kExclamation);
-  docs.Ports().SetStateForDocument(docs.ActiveDocTag(), true);
+  docs.Modes().SetStateForDocument(docs.ActiveDocTag(), true);
 }
 
 namespace {
@@ -421,7 +421,7 @@ bool CheckTIFFCvtList(app::Documents& docs, const std::string& path) {
 }
 
 bool RefuseTIFFOpen(app::Documents& docs, const std::string& path) {
-  if (!docs.Ports().TwoPageMode() || ZNDImage::CountTIFFPages(path.c_str()) <= 1) return false;
+  if (!docs.Recognition().TwoPage().TwoPageMode() || ZNDImage::CountTIFFPages(path.c_str()) <= 1) return false;
   zt::ShowNotice("Multi-page TIFF files may not be opened when using two-page mode.",
                  zt::mb::kOk | zt::mb::kInformation);
   return true;

@@ -25,7 +25,7 @@ bool Declined(const std::string& text, int buttons, const std::string& prompt) {
   return zt::ShowPromptedNotice(text, buttons | zt::mb::kQuestion, prompt) != zt::mb::kAnswerYes;
 }
 
-void Status(app::Documents& docs, const std::string& text) { docs.Ports().SetStatusText(text); }
+void Status(app::Documents& docs, const std::string& text) { docs.Frame().SetStatusText(text); }
 
 }  // namespace
 

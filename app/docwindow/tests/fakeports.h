@@ -112,8 +112,12 @@ struct FakeReading : docwindow::NullWindowReadingPorts {
   }
 };
 
-// The highlights and the voice notes the windows meet.
-struct FakeHighlights : docwindow::NullWindowHighlightPorts, docwindow::NullWindowVoiceNotes {
+// The highlights, the voice notes, extraction and the vocabulary lists'
+// highlighting the windows meet.
+struct FakeHighlights : docwindow::NullWindowHighlightPorts,
+                        docwindow::NullWindowVoiceNotes,
+                        docwindow::NullExtractionProgress,
+                        docwindow::NullHighlightProgress {
   Log& log;
   explicit FakeHighlights(Log& l) : log(l) {}
   bool highlighter = false;
@@ -123,8 +127,8 @@ struct FakeHighlights : docwindow::NullWindowHighlightPorts, docwindow::NullWind
   bool extract = false, vocabulary = false;
   bool HighlighterActive() override { return highlighter; }
   void RefreshImageHighlights(int16_t) override { log.push_back("RefreshImageHighlights"); }
-  bool ExtractionRunning() override { return extract; }
-  bool VocabularyHighlightRunning() override { return vocabulary; }
+  bool ExtractionRunning(bool) override { return extract; }
+  bool HighlightRunning() override { return vocabulary; }
   int32_t SelectedVoiceNote() override { return sound; }
   void SetSelected(int32_t id) override { sound = id; }
   void SelectSound(int16_t, int32_t id, bool) override { log.push_back(Call("SelectSound", {id})); }
@@ -294,6 +298,8 @@ struct Fakes {
     s.reading = &reading;
     s.highlight = &highlights;
     s.voiceNotes = &highlights;
+    s.extraction = &highlights;
+    s.vocabulary = &highlights;
     s.notes = &notes;
     s.ocr = &ocr;
     s.spelling = &spelling;

@@ -893,7 +893,7 @@ TEST_F(ChildDocTest, TheLowerBoxIsMadeWhenASplitNeedsItAsItWouldHaveBeen) {
   w.SizeDocControls();
   EXPECT_EQ(w.FindControl("TextBox2"), nullptr) << "an open page makes no lower box";
   w.Page().SetPointerOnAll(11);
-  w.Text().SetBoxesWriteProtect(ATX45Lib::kReadOnly);
+  w.Text().SetWriteProtect(ATX45Lib::kReadOnly);
   EXPECT_EQ(w.FindControl("TextBox2"), nullptr) << "nor does protecting the boxes";
   app::Settings.FontName = "Liberation Sans";  // after the window took its defaults
   w.Model()->IsSubDocument = true;
@@ -931,10 +931,10 @@ TEST_F(ChildDocTest, APageWindowMakesItsTextBoxWhenFirstNeededAsItWouldHaveBeen)
   w.SizeDocControls();
   w.ZoomDocument(150);
   w.Page().SetPointerOnAll(11);
-  w.Text().SetBoxesWriteProtect(ATX45Lib::kReadOnly);
+  w.Text().SetWriteProtect(ATX45Lib::kReadOnly);
   w.Text().CheckAllTextDragDropEnabled();
   EXPECT_FALSE(w.Text().TextBox1Visible());
-  EXPECT_TRUE(w.Text().MadeBoxes().empty());
+  EXPECT_TRUE(w.Text().MadeTextBoxes().empty());
   EXPECT_EQ(w.FindControl("TextBox1"), nullptr) << "an open page makes no text box";
   app::Settings.FontName = "Liberation Sans";  // after the window took its defaults
   zt::forms::Form plain("plain");

@@ -105,9 +105,7 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   int32_t SoundAnchorFrom(int16_t, int32_t, bool, int16_t&) override { return -1; }
   bool IsFootnoteWindow(int16_t) override { return false; }
   bool AnnotationAtPosition(int32_t, int16_t) override { return false; }
-  bool ExtractionRunning() override { return false; }
-  bool VocabularyHighlightRunning() override { return false; }
-  bool FindObjectActive() override { return false; }
+  bool FindObjectActive() const override { return false; }
   void HighlightPointers(int16_t) override {}
   void NormalPointers(int16_t) override {}
   void RestoreImageHSNB(int16_t) override {}
@@ -115,6 +113,16 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   bool ConfirmRotateLoss(int16_t) override { return true; }
   bool RefuseIfPageMarked(int16_t) override { return false; }
   bool ConfirmLoseLangTags(int16_t) override { return true; }
+};
+
+class NullExtractionProgress : public Extraction::ExtractionProgress {
+ public:
+  bool ExtractionRunning(bool) override { return false; }
+};
+
+class NullHighlightProgress : public Vocabulary::HighlightProgress {
+ public:
+  bool HighlightRunning() override { return false; }
 };
 
 class NullWindowVoiceNotes : public SoundModule::WindowVoiceNotes {
@@ -330,6 +338,8 @@ struct NullDocWindowPortSet {
   NullWindowFramePorts frame;
   NullWindowNoteDefaultsPorts noteDefaults;
   NullWindowMagnifierPorts magnifier;
+  NullExtractionProgress extraction;
+  NullHighlightProgress vocabulary;
   modes_test::NullModes modes;
   // The test's own window state, at its start-up values.
   WindowState state;
@@ -350,6 +360,8 @@ struct NullDocWindowPortSet {
     if (!s.frame) s.frame = &frame;
     if (!s.noteDefaults) s.noteDefaults = &noteDefaults;
     if (!s.magnifier) s.magnifier = &magnifier;
+    if (!s.extraction) s.extraction = &extraction;
+    if (!s.vocabulary) s.vocabulary = &vocabulary;
     if (!s.modes) s.modes = &modes.modes;
     if (!s.state) s.state = &state;
     if (!s.thumbnails) {
@@ -398,13 +410,15 @@ class TestDocWindowPorts : private NullDocWindowPortSetHolder, public DocWindowP
 };
 
 // No text windows: the text box operations find nothing to work on.
-struct NullTextPorts : TextBoxModule::TextPorts {
-  TextBoxModule::TextWindow* Window(int32_t) override { return nullptr; }
+struct NullTextPorts : TextBoxModule::TextDocuments, TextBoxModule::TextFrame {
+  TextBoxModule::TextWindow* TextWindowOf(int32_t) override { return nullptr; }
   std::vector<int32_t> OpenDocTags() override { return {}; }
-  int32_t ActiveDocTag() override { return 0; }
+  int16_t ActiveDocTag() override { return 0; }
   void SetCurrentDocTag(int32_t) override {}
-  bool IsMouseHourglass() override { return false; }
-  void SetMainPointer(int16_t) override {}
+  void MarkConversionListStale() override {}
+  bool UseWord() override { return false; }
+  int16_t MousePointer() override { return 0; }
+  void SetMousePointer(int16_t) override {}
   int32_t MainLeft() override { return 0; }
   int32_t MainTop() override { return 0; }
   int32_t ToolbarAreaHeight() override { return 0; }
@@ -412,8 +426,6 @@ struct NullTextPorts : TextBoxModule::TextPorts {
   int32_t BorderAndFrameWidth() override { return 0; }
   void SetLastPageCaption(const std::string&) override {}
   void SetTBPageNumber(int32_t, int32_t) override {}
-  void MarkConversionListStale() override {}
-  bool UseWord() override { return false; }
 };
 
 }  // namespace docwindow

@@ -56,7 +56,7 @@ class SpellingWindowsTest : public dwtest::OpenWindowsTest {
   SpellingPortsLog ports{**docs};
   Spelling::testing::NullSpellingLanguageTags tags;
   NullTextPorts textHost;
-  TextBoxModule::TextWindows text{textHost};
+  TextBoxModule::TextWindows text{textHost, textHost};
   std::unique_ptr<SpellingWindows> spelling;
 };
 

@@ -332,9 +332,9 @@ TEST_F(WindowNotesTest, DeletingTheNotesInABoxNamesThemAndAsks) {
 TEST_F(WindowNotesTest, FillInTheBlanksShowsTheHourglassOverTheMainWindowToo) {
   struct MainPointer : NullTextPorts {
     std::vector<int16_t> set;
-    void SetMainPointer(int16_t code) override { set.push_back(code); }
+    void SetMousePointer(int16_t code) override { set.push_back(code); }
   } host;
-  TextBoxModule::TextWindows text(host);
+  TextBoxModule::TextWindows text(host, host);
   Notes(true, &text).AddAnswerNotesToTest(doc);
   EXPECT_EQ(frame.status, "0 fields found.");
   EXPECT_EQ(host.set, (std::vector<int16_t>{TextBoxModule::kPointerHourglass, TextBoxModule::kPointerDefault}));

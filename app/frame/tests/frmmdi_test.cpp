@@ -24,6 +24,9 @@
 #include "app/frame/speechroute.h"
 #include "app/frame/startupwindows.h"
 #include "app/frame/tests/framefixture.h"
+#include "app/pageview/pageviewports.h"
+#include "app/textedit/textboxmodule.h"
+#include "app/textedit/textwindow.h"
 #include "app/frameface/tests/recordeddialogs.h"
 #include "app/reading/voices/speechcontrol.h"
 #include "outside/commandbar/bar.h"
@@ -94,6 +97,27 @@ TEST_F(MainFrameTest, LoadBringsTheFrameUpInItsOrder) {
 
 // "Open With" offers only the editors the system has: without the word
 // processor its entry is greyed from the start, the text editor's not.
+// The text box operations read the main window's place, strips and
+// pointer as the page view does.
+TEST_F(MainFrameTest, TheTextOperationsSeeTheMainWindowThePageViewSees) {
+  FrameSide side;
+  frmMDI& f = ShowFrame();
+  side.Attach(&f);
+  TextBoxModule::TextFrame& text = side.TextControls();
+  const pageview::MainWindowPlace place = side.PageViewControls().MainPlace();
+  EXPECT_EQ(text.MainLeft(), place.left);
+  EXPECT_EQ(text.MainTop(), place.top);
+  EXPECT_EQ(text.ToolbarAreaHeight(), place.toolbarArea);
+  EXPECT_EQ(text.CaptionAndFrameHeight(), place.captionAndFrame);
+  EXPECT_EQ(text.BorderAndFrameWidth(), place.borderAndFrame);
+
+  text.SetMousePointer(TextBoxModule::kPointerHourglass);
+  EXPECT_EQ(text.MousePointer(), TextBoxModule::kPointerHourglass);
+  text.SetMousePointer(TextBoxModule::kPointerDefault);
+  side.Attach(nullptr);
+  EXPECT_EQ(text.MainTop(), 0);
+}
+
 TEST_F(MainFrameTest, OpenWithOffersOnlyTheEditorsThisSystemHas) {
   fakes.neighbours.formats = &fakes.formats;
   fakes.formats.word = false;

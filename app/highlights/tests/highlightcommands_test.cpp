@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/core/speechhook.h"
+#include "app/core/tests/nullcore.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/messagebox.h"
+#include "app/frameface/tests/nullmodalneighbours.h"
 #include "app/highlights/tests/nullports.h"
 
 namespace Highlight {
@@ -42,10 +44,12 @@ class RecordingHighlights final : public NullFrameHighlights {
   bool circled = false;
 };
 
-class ActiveDocument final : public NullHighlightCommandDocuments {
+class ActiveDocument final : public app::testing::NullDocumentFocus,
+                             public NullHighlightCommandDocuments,
+                             public app::testing::NullUserPorts {
  public:
   int16_t ActiveDocTag() override { return doc; }
-  std::string CaptionName(int16_t) override { return "essay"; }
+  std::string GetMyCaptionName(int16_t) override { return "essay"; }
   void LogServerEvent(int code, const std::string& text) override {
     server.push_back(std::to_string(code) + " " + text);
   }
@@ -57,7 +61,7 @@ class HighlightCommandsTest : public ::testing::Test {
  protected:
   HighlightCommandsTest() {
     app::SpeakButtonsOn = true;
-    AddHighlightCommands(commands, highlights, documents);
+    AddHighlightCommands(commands, highlights, {documents, documents, documents});
   }
   ~HighlightCommandsTest() override { app::SpeakButtonsOn = false; }
 

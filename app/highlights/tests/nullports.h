@@ -78,9 +78,7 @@ class NullFrameHighlights : public FrameHighlights {
 
 class NullHighlightCommandDocuments : public HighlightCommandDocuments {
  public:
-  int16_t ActiveDocTag() override { return 0; }
-  std::string CaptionName(int16_t) override { return {}; }
-  void LogServerEvent(int, const std::string&) override {}
+  std::string GetMyCaptionName(int16_t) override { return {}; }
 };
 
 }  // namespace Highlight

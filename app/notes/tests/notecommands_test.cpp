@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/frameface/tests/commandtest.h"
+#include "app/frameface/tests/nullmodalneighbours.h"
 #include "app/notes/tests/nullnotes.h"
 #include "platform/forms/dialogscript.h"
 
@@ -55,7 +56,9 @@ class RecordingNotes final : public testing::NullFrameNotes {
   std::vector<std::string>& log_;
 };
 
-class RecordingPorts final : public testing::NullNoteCommandPorts {
+class RecordingPorts final : public app::testing::NullDocumentFocus,
+                             public testing::NullNoteCommandFrame,
+                             public testing::NullNoteVoiceNotes {
  public:
   explicit RecordingPorts(std::vector<std::string>& log) : log_(log) {}
   int16_t ActiveDocTag() override { return doc; }
@@ -73,7 +76,7 @@ class RecordingPorts final : public testing::NullNoteCommandPorts {
 
 class NoteCommandsTest : public app::testing::CommandTest {
  protected:
-  NoteCommandsTest() { AddNoteCommands(commands, notes, ports); }
+  NoteCommandsTest() { AddNoteCommands(commands, notes, {ports, ports, ports}); }
 
   zt::forms::DialogScript script;
   RecordingNotes notes{log};

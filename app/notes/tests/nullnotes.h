@@ -40,10 +40,13 @@ class NullFrameNotes : public FrameNotes {
   void MoveResizeSelectedNote(int16_t, bool) override {}
 };
 
-class NullNoteCommandPorts : public NoteCommandPorts {
+class NullNoteCommandFrame : public NoteCommandFrame {
  public:
-  int16_t ActiveDocTag() override { return 0; }
   void PrepareForCommand() override {}
+};
+
+class NullNoteVoiceNotes : public NoteVoiceNotes {
+ public:
   int32_t SelectedVoiceNote() override { return -1; }
   void DeleteVoiceNote(int16_t, int32_t) override {}
 };

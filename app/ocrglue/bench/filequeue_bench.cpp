@@ -125,7 +125,7 @@ struct Parts {
   // of the parts: the windows below are made over it.
   struct Ports final : doctest::NullDocPorts {
     explicit Ports(ocrglue::ProgramOcr& o) : ocr(o) {}
-    bool ImageQueueBusy() override { return ocr.QueueBusy(); }
+    bool ImageQueueBusy() override { return ocr.ImageQueueBusy(); }
     bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
       return ocr.ReadCurrentPage(tag, first, colour);
     }
@@ -133,7 +133,9 @@ struct Parts {
                        const std::string& colour) override {
       return ocr.ReadAddedPage(tag, page, colour);
     }
-    OCR::FileIntake* Files() override { return &ocr.Files(); }
+    bool QueueOpenedFile(int16_t tag, const std::string& path, bool deleteWhenDone) override {
+      return ocr.QueueOpenedFile(tag, path, deleteWhenDone);
+    }
     bool BringInQueuedPages(int16_t tag, int32_t through) override {
       return ocr.BringInQueuedPages(tag, through);
     }
@@ -263,7 +265,7 @@ int main(int argc, char** argv) {
     const bool done = zt::testing::RunLoopUntil(
         loop,
         [&] {
-          return !parts.ocr.IsDocInFileQueue(docs->ActiveDocTag()) && !parts.ocr.QueueBusy();
+          return !parts.ocr.IsDocInFileQueue(docs->ActiveDocTag()) && !parts.ocr.ImageQueueBusy();
         },
         30 * 60 * 1000);
     programSeconds = seconds();

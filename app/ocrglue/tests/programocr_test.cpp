@@ -114,7 +114,7 @@ class ProgramOcrTest : public ::testing::Test {
     // The documents queue their pages with recognition, as in the program.
     struct Ports final : doctest::NullDocPorts {
       explicit Ports(ocrglue::ProgramOcr& o) : ocr(o) {}
-      bool ImageQueueBusy() override { return ocr.QueueBusy(); }
+      bool ImageQueueBusy() override { return ocr.ImageQueueBusy(); }
       bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
         return ocr.ReadCurrentPage(tag, first, colour);
       }
@@ -122,7 +122,9 @@ class ProgramOcrTest : public ::testing::Test {
                          const std::string& colour) override {
         return ocr.ReadAddedPage(tag, page, colour);
       }
-      OCR::FileIntake* Files() override { return &ocr.Files(); }
+      bool QueueOpenedFile(int16_t tag, const std::string& path, bool deleteWhenDone) override {
+        return ocr.QueueOpenedFile(tag, path, deleteWhenDone);
+      }
       bool BringInQueuedPages(int16_t tag, int32_t through) override {
         return ocr.BringInQueuedPages(tag, through);
       }
@@ -198,7 +200,7 @@ TEST_F(ProgramOcrTest, APictureOpenedIsRecognisedIntoItsWindow) {
     frmChildDoc* w = docwindow::Window(parts_->docs, tag);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(RunAsTheProgram(
-        [&] { return w->Data()->Fields.NumOcrPage > 0 && !parts_->ocr.QueueBusy(); }, 60000));
+        [&] { return w->Data()->Fields.NumOcrPage > 0 && !parts_->ocr.ImageQueueBusy(); }, 60000));
     EXPECT_TRUE(parts_->docs.Doc(tag)->CurrentPage()->ContainsOCRInfo());
     EXPECT_EQ(w->Page().Displaying150DPIColor(), c.colour);
 
@@ -251,7 +253,7 @@ TEST_F(ProgramOcrTest, AMultiPageFileBecomesARecognisedDocumentPageByPage) {
     EXPECT_TRUE(parts_->ocr.IsDocInFileQueue(tag));
     EXPECT_LT(doc->CurrentSection->Pages()->Count(), count);
     ASSERT_TRUE(RunAsTheProgram(
-        [&] { return !parts_->ocr.IsDocInFileQueue(tag) && !parts_->ocr.QueueBusy(); }, 120000));
+        [&] { return !parts_->ocr.IsDocInFileQueue(tag) && !parts_->ocr.ImageQueueBusy(); }, 120000));
     const auto section = doc->CurrentSection->Pages();
     ASSERT_EQ(section->Count(), count);
     // Each page went in in its turn with the words of its own picture,
@@ -307,7 +309,7 @@ TEST_F(ProgramOcrTest, ATwoPageSpreadBecomesItsLeftAndRightPages) {
   ASSERT_TRUE(RunAsTheProgram(
       [&] {
         return !twoPage.pending && !parts_->ocr.IsDocInFileQueue(tag) &&
-               !parts_->ocr.QueueBusy() &&
+               !parts_->ocr.ImageQueueBusy() &&
                doc->CurrentSection->Pages()->Count() == 2 &&
                doc->CurrentSection->Pages()->Item(2)->ContainsOCRInfo();
       },

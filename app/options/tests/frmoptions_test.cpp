@@ -32,6 +32,8 @@
 #include "app/options/textpane.h"
 #include "app/options/writingpanes.h"
 #include "app/modes/featurelocks.h"
+#include "app/prediction/predictionface.h"
+#include "app/spelling/spellingsettings.h"
 #include "outside/prefs/preferencefile.h"
 #include "platform/core/text.h"
 #include "platform/forms/dialogscript.h"
@@ -52,9 +54,12 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
                         Options::OptionsFrame, Options::OptionsBars, Options::OptionsToolbars,
                         Options::OptionsRecentFiles, Options::OptionsVoiceTest, app::SpeechPorts,
                         Options::OptionsWindows, Options::OptionsPages, Options::OptionsOcr,
-                        Options::OptionsScanner {
+                        Options::OptionsScanner, Spelling::EnglishDialect, Spelling::AutoSpellSwitch,
+                        Spelling::PrivateDictionaryEditor, WPModule::PredictionListManager,
+                        app::ToolSwitch, app::ReadMenus {
   operator Options::OptionsPortSet() {
-    return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
+    return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this,
+            *this, *this, *this, *this, *this, *this, *this, *this, *this};
   }
   std::vector<std::string> said, calls;
   app::Dialogs dialogs;  // standing alone
@@ -93,12 +98,15 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
   void EnableTool(app::CommandId id, bool on) override { enabledTools.emplace_back(id, on); }
   void RestoreReadingVoice() override { calls.push_back("voice"); }
   void SetPhoneticSpelling(bool on) override { calls.push_back(on ? "phonetic on" : "phonetic off"); }
-  void ShowPredictionListManager() override { calls.push_back("list manager"); }
-  int16_t EnglishSpellCheckDialect() override { return dialect; }
-  void SetEnglishSpellCheckDialect(int16_t code) override { dialect = code; }
-  bool AutoSpellOn() override { return autoSpell; }
-  void SetAutoSpell(bool on) override { autoSpell = on; calls.push_back(on ? "auto on" : "auto off"); }
-  void EditPersonalDictionary() override {}
+  void ShowListManager() override { calls.push_back("list manager"); }
+  int16_t GetEnglishSpellCheckDialect() const override { return dialect; }
+  bool SetEnglishSpellCheckDialect(int16_t code) override {
+    dialect = code;
+    return true;
+  }
+  bool On() const override { return autoSpell; }
+  void SwitchInEveryDocument(bool on) override { autoSpell = on; calls.push_back(on ? "auto on" : "auto off"); }
+  void EditPrivateDictionary() override {}
   std::string Name(const std::string& id) override { return tools[*app::FindCommand(id)]; }
   void SetName(const std::string& id, const std::string& name) override { tools[*app::FindCommand(id)] = name; }
   void SetToolbarButtonTip(const std::string& key, const std::string& tip) override {
@@ -166,6 +174,8 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
   }
   int32_t ReadingLanguage() override { return readingLanguage; }
   void SetReadLanguage(int32_t language) override { readingLanguage = language; }
+  void SetReadByMenu(int16_t) override {}
+  void SetReadModeMenu(std::string_view) override {}
   void ChangeSpeedInternational(int32_t) override {}
   void SetSpeedOnToolbar(int32_t) override {}
   bool ImageScrollFrozen() override { return frozen; }

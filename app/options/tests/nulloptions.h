@@ -22,15 +22,21 @@ class NullFrameOptions : public FrameOptions {
   void TurnTab(bool) override {}
 };
 
-class NullOptionsCommandPorts : public OptionsCommandPorts {
+// The Options command's neighbours: nothing read, no prediction window,
+// no document, no main window.
+class NullOptionsCommandNeighbours : public app::ReadingStop,
+                                     public app::PredictionWindowSwitch,
+                                     public app::DocumentFocus,
+                                     public app::MainWindowSource {
  public:
   bool IsReading() override { return false; }
   void StopReading() override {}
-  bool HidePredictionWindowWhileOn() override { return false; }
-  void ShowPredictionWindowWhileOn() override {}
-  zt::forms::Form* Frame() override { return nullptr; }
+  bool HideWindowWhileOn() override { return false; }
+  void ShowWindowWhileOn() override {}
+  zt::forms::Form* MainWindow() override { return nullptr; }
   int16_t ActiveDocTag() override { return 0; }
   void FocusDocument(int16_t) override {}
+  operator OptionsCommandPorts() { return {*this, *this, *this, *this}; }
 };
 
 }  // namespace Options::testing

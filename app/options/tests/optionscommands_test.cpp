@@ -26,19 +26,19 @@ class RecordingOptions final : public testing::NullFrameOptions {
   std::vector<std::string>& log_;
 };
 
-class RecordingPorts final : public testing::NullOptionsCommandPorts,
+class RecordingPorts final : public testing::NullOptionsCommandNeighbours,
                              public app::MagnifierSwitch {
  public:
   explicit RecordingPorts(std::vector<std::string>& log) : log_(log) {}
   bool IsReading() override { return reading; }
   void StopReading() override { log_.push_back("StopReading"); }
-  bool HidePredictionWindowWhileOn() override {
+  bool HideWindowWhileOn() override {
     if (predicting) log_.push_back("frmWordPrediction.Hide");
     return predicting;
   }
-  void ShowPredictionWindowWhileOn() override { log_.push_back("frmWordPrediction.ShowOnTop"); }
+  void ShowWindowWhileOn() override { log_.push_back("frmWordPrediction.ShowOnTop"); }
   // Asked for as the main window is activated again; this test has none.
-  zt::forms::Form* Frame() override {
+  zt::forms::Form* MainWindow() override {
     log_.push_back("main window");
     return nullptr;
   }

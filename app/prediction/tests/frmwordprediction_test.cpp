@@ -131,7 +131,7 @@ struct Window : ::testing::Test {
   zt::testing::ScopedRoots roots;
   struct Voice : testing::NullPredictionSpeech {
     std::vector<std::string> said;
-    void SpeakText(const std::string& text) override { said.push_back(text); }
+    void SpeakText(const std::string& text, app::Speaker) override { said.push_back(text); }
   } speech;
   struct Lists : testing::NullPredictionVocabulary {
     int16_t VLWordPredictionColor(const std::string& word) override { return word == "science" ? 14 : 0; }
@@ -142,7 +142,8 @@ struct Window : ::testing::Test {
   FakeDocuments docs;
   FakeFrame frame;
   testing::FakeSpelling spelling;
-  PredictionPorts ports{&docs, &frame, &speech, &spelling, &lists};
+  app::testing::NullBarTools bar;
+  PredictionPorts ports{&docs, &frame, &speech, &spelling, &lists, &bar};
   WordPrediction module{ports};
   frmWordPrediction window{module, ports};
 };

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/frameface/tests/nullbartools.h"
+#include "app/frameface/tests/nullvoice.h"
 #include "app/prediction/predictionports.h"
 
 namespace WPModule::testing {
@@ -45,8 +47,6 @@ class NullPredictionFrame : public PredictionFrame {
   int MessageBox(const std::string&, const std::string&, int style, bool) override {
     return (style & 7) == 0 ? 1 : (style & 7) == 3 ? 2 : 7;
   }
-  void CheckTool(app::CommandId, bool) override {}
-  void CheckToolbarButton(int, bool) override {}
   bool BusyPointerShown() override { return false; }
   void ShowBusyPointer() override {}
   void RestorePointer() override {}
@@ -65,11 +65,7 @@ class NullPredictionFrame : public PredictionFrame {
   void DoEvents() override {}
 };
 
-class NullPredictionSpeech : public PredictionSpeech {
- public:
-  void SpeakText(const std::string&) override {}
-  void ShutUpAll() override {}
-};
+using NullPredictionSpeech = app::testing::NullVoice;
 
 class NullPredictionSpelling : public PredictionSpelling {
  public:
@@ -101,6 +97,7 @@ struct NullPredictionPorts {
     if (!ports.speech) ports.speech = &speech;
     if (!ports.spelling) ports.spelling = &spelling;
     if (!ports.vocabulary) ports.vocabulary = &vocabulary;
+    if (!ports.bar) ports.bar = &bar;
     return ports;
   }
   NullPredictionDocuments documents;
@@ -108,6 +105,7 @@ struct NullPredictionPorts {
   NullPredictionSpeech speech;
   NullPredictionSpelling spelling;
   NullPredictionVocabulary vocabulary;
+  app::testing::NullBarTools bar;
 };
 
 }  // namespace WPModule::testing

@@ -19,7 +19,6 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullports.h"
-#include "app/extraction/tests/nullports.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/pageviewports.h"
@@ -33,7 +32,6 @@
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/ocrpagepool.h"
-#include "app/vocabulary/tests/nullports.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
@@ -66,7 +64,7 @@ struct Parts {
   // of the parts: the windows below are made over it.
   struct Ports final : doctest::NullDocPorts {
     explicit Ports(ocrglue::ProgramOcr& o) : ocr(o) {}
-    bool ImageQueueBusy() override { return ocr.QueueBusy(); }
+    bool ImageQueueBusy() override { return ocr.ImageQueueBusy(); }
     bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
       return ocr.ReadCurrentPage(tag, first, colour);
     }
@@ -87,10 +85,7 @@ struct Parts {
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
   program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  Vocabulary::testing::NullFrameVocabulary noVocabulary;
-  Extraction::NullFrameExtraction noExtraction;
-  program::ProgramHighlights highlights{docs,      pageView.Site(), notes, noVoices.modes,
-                                       noReplace, noVocabulary,    noExtraction};
+  program::ProgramHighlights highlights{docs, pageView.Site(), notes, noVoices.modes, noReplace};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;
@@ -140,7 +135,7 @@ void BM_StrokeToRepaintInTheWindow(benchmark::State& state) {
   frmChildDoc* w = docwindow::Window(parts->docs, doc);
   const bool recognised = zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
-      [&] { return w->Data()->Fields.NumOcrPage > 0 && !parts->ocr.QueueBusy(); },
+      [&] { return w->Data()->Fields.NumOcrPage > 0 && !parts->ocr.ImageQueueBusy(); },
       120000);
   if (!recognised || ocrglue::ReadingPageOf(*w).words.size() < 200) {
     state.SkipWithError("the page was not recognised with 200 words");

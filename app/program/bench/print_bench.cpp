@@ -86,7 +86,7 @@ std::string RecognisedPage(ProgramRun& run) {
   frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
   if (!w || !w->Data()) throw std::runtime_error("the page did not open");
   if (!run.WaitUntil([&] {
-        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy();
       }))
     throw std::runtime_error("the page was not recognised");
   std::string saved = run.Home() + "/Page.znd";
@@ -156,7 +156,7 @@ void PrintAndMeasure(ProgramRun& run, int pages, const std::string& figures) {
     app::DocModel* m = run.Documents().Doc(doc);
     return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : 0;
   };
-  if (!run.WaitUntil([&] { return pagesIn() >= pages && !run.Documents().Ports().ImageQueueBusy(); }))
+  if (!run.WaitUntil([&] { return pagesIn() >= pages && !run.Documents().Recognition().ImageQueueBusy(); }))
     throw std::runtime_error("the book's pages did not come in");
   run.Settle();
 

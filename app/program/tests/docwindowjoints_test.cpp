@@ -73,7 +73,7 @@ void Select(const app::AnnotationRef& a, int32_t start, int32_t end) {
 // The page's recognition, which a page opened goes to, is over.
 bool Recognised(ProgramRun& run, frmChildDoc& w) {
   return run.WaitUntil(
-      [&] { return w.Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy(); });
+      [&] { return w.Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy(); });
 }
 
 // A page without words, opened and recognised; its window.

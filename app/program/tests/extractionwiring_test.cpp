@@ -39,17 +39,16 @@
 #include "app/pageview/tests/nullpageview.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/extractionwiring.h"
-#include "app/program/textwindowswiring.h"
 #include "app/program/highlightswiring.h"
 #include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
-#include "app/vocabulary/tests/nullports.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "app/textedit/textboxmodule.h"
 #include "app/thumbnails/thumbnailsface.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/docstore/document.h"
@@ -113,7 +112,7 @@ struct Rig {
   // of the rig: the windows below are made over it.
   struct Ports final : doctest::NullDocPorts {
     explicit Ports(Rig& r) : rig(r) {}
-    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
+    bool ImageQueueBusy() override { return rig.ocr.ImageQueueBusy(); }
     bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
       return rig.ocr.ReadCurrentPage(tag, first, colour);
     }
@@ -136,9 +135,7 @@ struct Rig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  Vocabulary::testing::NullFrameVocabulary noVocabulary;
-  ProgramHighlights highlights{docs,      pageView.Site(), notes, noVoices.modes,
-                               noReplace, noVocabulary,    extraction};
+  ProgramHighlights highlights{docs, pageView.Site(), notes, noVoices.modes, noReplace};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;
@@ -168,7 +165,15 @@ struct Rig {
                                       nullptr,
                                       nullptr,
                                       nullptr,
-                                      &extractionPorts}),
+                                      &extractionPorts,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      nullptr,
+                                      {},
+                                      nullptr,
+                                      nullptr,
+                                      &extraction}),
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramPorts programNeighbours;
@@ -176,10 +181,11 @@ struct Rig {
   NewTexts formats{windows};
   app::testing::SpeechRecorder speech;
   PrefFileModule::PrefFiles prefs;
-  ProgramTextWindows textWindows{docs, pageViewFrame, windowState};
+  docwindow::NullTextPorts noMainWindow;
+  TextBoxModule::TextWindows textWindows{windows, noMainWindow};
   ProgramExtraction extractionPorts{pageView.Site(), windows, neighbours, formats,
                                     reading.Engine(), side,    speech,     prefs,
-                                    textWindows.Windows(), extraction};
+                                    textWindows, extraction};
   Extraction::DocumentExtraction extraction{docs, extractionPorts.Ports(), notes.Windows(), speech};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
@@ -353,7 +359,7 @@ TEST_F(ExtractionWiring, HighlightsAndBookmarksOfARecognisedPage) {
   zt::forms::Runtime::DoEvents();
   ASSERT_TRUE(zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
-      [&] { return w.Data()->Fields.NumOcrPage > 0 && !rig_->docs.Ports().ImageQueueBusy(); },
+      [&] { return w.Data()->Fields.NumOcrPage > 0 && !rig_->docs.Recognition().ImageQueueBusy(); },
       60000));
 
   // Nothing highlighted yet: said, and no document made.
@@ -489,7 +495,7 @@ TEST_F(ExtractionWiring, AnotherPagesParagraphsComeFromItsOwnWords) {
       zt::EventLoop::Ui(),
       [&] {
         return model.CurrentSection->Pages()->Count() == 2 && !rig_->ocr.IsDocInFileQueue(doc) &&
-               !rig_->ocr.QueueBusy();
+               !rig_->ocr.ImageQueueBusy();
       },
       60000));
   ASSERT_TRUE(model.CurrentSection->Pages()->Item(2)->ContainsOCRInfo());

@@ -182,7 +182,7 @@ TEST(FileJoints, MailRecipientAsTextHandsARecognisedPagesTextToTheMailProgram) {
         frmChildDoc* w = docwindow::Window(run.Documents(), run.Documents().ActiveDocTag());
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(run.WaitUntil([&] {
-          return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+          return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy();
         }));
         ASSERT_TRUE(run.Offered("mnuMailRecipText"));
         run.Menu("mnuMailRecipText");
@@ -411,7 +411,7 @@ TEST(FileJoints, APictureNamedOnTheCommandLineIsSavedToItsOutFileOnceRecognised)
           const app::DocModel* doc = docs.Doc(docs.ActiveDocTag());
           return doc && doc->CurrentSection && doc->CurrentSection->Pages()->Count() == 2 &&
                  !run.Recognition().IsDocInFileQueue(docs.ActiveDocTag()) &&
-                 !docs.Ports().ImageQueueBusy();
+                 !docs.Recognition().ImageQueueBusy();
         }));
         EXPECT_TRUE(run.WaitUntil([&] { return std::filesystem::exists(out); })) << out;
       },

@@ -280,7 +280,7 @@ class DispatchState {
     if (doc <= 0) return 0;
     WaitFor([&] {
       if (fileModule::GetNumPages(table_, doc) < 1 && !docs.IsTextDocument(doc)) return false;
-      if (table_.Ports().ImageQueueBusy()) return false;
+      if (table_.Recognition().ImageQueueBusy()) return false;
       if (name_ != "page") return true;
       frmChildDoc* w = docwindow::Window(table_, doc);
       return w && w->Ports().PageView().WordCount(doc) > 0;
@@ -339,7 +339,7 @@ void DispatchEveryCommand(mainframe::frmMDI& frame, app::Documents& table,
       }
       // What the command left for the page queue (a turned page is
       // recognised again) is done before the user looks.
-      WaitFor([&] { return !table.Ports().ImageQueueBusy(); });
+      WaitFor([&] { return !table.Recognition().ImageQueueBusy(); });
       const std::string after = LogText();
       std::vector<std::string> lines;
       for (std::size_t at = std::min(log.size(), after.size()); at < after.size();) {

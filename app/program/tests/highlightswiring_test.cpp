@@ -40,8 +40,6 @@
 #include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
-#include "app/extraction/tests/nullports.h"
-#include "app/vocabulary/tests/nullports.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingports.h"
@@ -71,7 +69,7 @@ struct HighlightRig {
   // of the rig: the windows below are made over it.
   struct Ports final : doctest::NullDocPorts {
     explicit Ports(HighlightRig& r) : rig(r) {}
-    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
+    bool ImageQueueBusy() override { return rig.ocr.ImageQueueBusy(); }
     bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
       return rig.ocr.ReadCurrentPage(tag, first, colour);
     }
@@ -100,10 +98,7 @@ struct HighlightRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  Vocabulary::testing::NullFrameVocabulary noVocabulary;
-  Extraction::NullFrameExtraction noExtraction;
-  ProgramHighlights highlights{docs,      pageView.Site(), notes, noVoices.modes,
-                               noReplace, noVocabulary,    noExtraction};
+  ProgramHighlights highlights{docs, pageView.Site(), notes, noVoices.modes, noReplace};
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,

@@ -119,7 +119,7 @@ class ImageFillWiring : public ::testing::Test {
     zt::forms::Runtime::DoEvents();
     // The page's recognition ends before the page is painted on.
     EXPECT_TRUE(zt::testing::RunLoopUntil(
-        zt::EventLoop::Ui(), [this] { return !rig_->ocr.QueueBusy(); }, 60000));
+        zt::EventLoop::Ui(), [this] { return !rig_->ocr.ImageQueueBusy(); }, 60000));
     return *w;
   }
   // A left-button drag on the page image, in the control's client pixels.

@@ -48,7 +48,7 @@ frmChildDoc& OpenRecognisedPage(ProgramRun& run) {
   frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
   if (!w || !w->Data()) throw std::runtime_error("the page did not open");
   if (!run.WaitUntil([&] {
-        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy() &&
+        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy() &&
                w->Ports().PageView().WordCount(doc) > 0;
       }))
     throw std::runtime_error("the page was not recognised");
@@ -146,7 +146,7 @@ TEST(NoteJoints, ABubbleNoteKeepsItsTitleAndTextAndOpensAsABubble) {
     frmChildDoc* reopened = again > 0 ? docwindow::Window(run.Documents(), again) : nullptr;
     ASSERT_NE(reopened, nullptr);
     ASSERT_TRUE(run.WaitUntil([&] {
-      return reopened->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+      return reopened->Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy();
     }));
     run.Settle();
     const int32_t index = FootnoteIndex(*reopened);
@@ -367,7 +367,7 @@ TEST(NoteJoints, FillInTheBlanksPutsOneNoteAtTheBlankAndShowsTheSelectionAgain) 
       ASSERT_NE(w, nullptr);
       docwindow::WindowPageViewPorts& view = w->Ports().PageView();
       ASSERT_TRUE(run.WaitUntil([&] {
-        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy() &&
+        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy() &&
                view.WordCount(doc) > 0;
       }));
       // The blank lies between "called" and "here.".

@@ -252,7 +252,7 @@ TEST(OpenFailures, ADamagedTiffIsToldOnceAsDamagedAndLeavesNoWindow) {
       const std::string path = run.Write(c.name, c.bytes);
       run.Open(path);
       EXPECT_TRUE(run.WaitUntil([&] {
-        return run.Documents().CountOpenDocs() == windows && !run.Recognition().QueueBusy();
+        return run.Documents().CountOpenDocs() == windows && !run.Recognition().ImageQueueBusy();
       })) << c.name;
       const std::vector<std::string> shown = MessagesSince(run, from);
       EXPECT_EQ(shown.size(), 1u) << c.name << ": " << ::testing::PrintToString(shown);

@@ -520,7 +520,7 @@ TEST(PageViewJoints, APageTurnShowsTheNextPageAtTheDefaultFit) {
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(run.WaitUntil([&] {
       return fileModule::GetNumPages(run.Documents(), doc) == 3 &&
-             !run.Documents().Ports().ImageQueueBusy();
+             !run.Documents().Recognition().ImageQueueBusy();
     }));
     run.Settle();
     const int16_t fitted = w->DocZoomPercent;
@@ -547,7 +547,7 @@ TEST(PageViewJoints, AnOpenedOrTurnedPageIsZoomedOnceAtItsTextsWidth) {
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(run.WaitUntil([&] {
       return fileModule::GetNumPages(run.Documents(), doc) == 2 && w->Data()->Fields.NumOcrPage > 0 &&
-             !run.Documents().Ports().ImageQueueBusy() && !run.Recognition().IsDocInFileQueue(doc);
+             !run.Documents().Recognition().ImageQueueBusy() && !run.Recognition().IsDocInFileQueue(doc);
     }));
     const int16_t fitted = w->DocZoomPercent;
     const std::string saved = run.Home() + "/Rivers.znd";
@@ -595,7 +595,7 @@ TEST(PageViewJoints, ThePageBoxGoesToTheLastPageOfFrontMatter) {
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(run.WaitUntil([&] {
       return fileModule::GetNumPages(run.Documents(), doc) == 4 &&
-             !run.Documents().Ports().ImageQueueBusy();
+             !run.Documents().Recognition().ImageQueueBusy();
     }));
     w->Model()->nPageOffset = -2;
     zt::forms::TextBox& box = *run.Frame().Combos()->Bar(0).txtPage;
@@ -715,7 +715,7 @@ TEST(PageViewJoints, ARotatedPageShowsTurnedInTheThumbnailPane) {
     const mainframe::NavigatorGeometry tall = pane.Geometry();
     EXPECT_EQ(tall.picHeight, 1800) << "the long side fills the pane";
     EXPECT_NEAR(tall.picWidth, 1800 * 800 / 1400, 1) << "drawn in the page's proportions";
-    ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().Ports().ImageQueueBusy(); }));
+    ASSERT_TRUE(run.WaitUntil([&] { return !run.Documents().Recognition().ImageQueueBusy(); }));
     run.Menu("mnuRotateRight");
     // Before anything else runs: the page is being recognised again.
     ASSERT_TRUE(pane.HasPicture());
@@ -773,8 +773,8 @@ TEST(PageViewJoints, APageAskedForWhileABookIsReadIsShownAtOnce) {
       ASSERT_TRUE(run.WaitUntil([&] { return recognised(c.page); }));
       for (int32_t p = in + 1; p < c.page; ++p) EXPECT_FALSE(recognised(p)) << "page " << p;
       ASSERT_TRUE(run.WaitUntil([&] {
-        return pages->Count() == kPages && !run.Documents().Ports().ImageQueueBusy() &&
-               !run.Documents().Ports().IsDocInFileQueue(doc);
+        return pages->Count() == kPages && !run.Documents().Recognition().ImageQueueBusy() &&
+               !run.Documents().Recognition().IsDocInFileQueue(doc);
       }));
       for (int32_t p = 1; p <= kPages; ++p) EXPECT_TRUE(recognised(p)) << "page " << p;
       // A page brought in past holds its own picture.

@@ -144,7 +144,7 @@ TEST(PrintJoints, EveryPageOfARecognisedScanGoesIntoThePdfFile) {
     ASSERT_GT(doc, 0);
     frmChildDoc& w = *docwindow::Window(run.Documents(), doc);
     ASSERT_TRUE(run.WaitUntil(
-        [&] { return w.Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy(); }));
+        [&] { return w.Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy(); }));
 
     const std::string pdf = run.Home() + "/Scan.pdf";
     run.Script().AnswerMessage(1);  // no printer: the document goes into a PDF file

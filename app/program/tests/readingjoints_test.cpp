@@ -207,7 +207,7 @@ TEST(ReadingJoints, ANewReadingOfAPageTakesItsSelectionOff) {
     // The page comes through the page queue a moment after the open: the
     // user goes on once it is shown and its recognition has ended.
     ASSERT_TRUE(run.WaitUntil([&] {
-      return window.Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+      return window.Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy();
     }));
     ASSERT_TRUE(window.IsDisplayingPicture());
     window.Page().HighlightImageSelection(0);
@@ -271,7 +271,7 @@ TEST(ReadingJoints, AHeadingOfAPdfPageIsASentenceOfItsOwn) {
     ASSERT_NE(w, nullptr);
     docwindow::WindowPageViewPorts& view = w->Ports().PageView();
     ASSERT_TRUE(run.WaitUntil([&] {
-      return view.WordCount(doc) > 0 && !run.Documents().Ports().ImageQueueBusy();
+      return view.WordCount(doc) > 0 && !run.Documents().Recognition().ImageQueueBusy();
     }));
     app::Settings.ReadUnit = "Sentence";
     view.SetImageSelection(doc, 1, 0);
@@ -517,7 +517,7 @@ TEST(ReadingJoints, AStopTakesTheReadingHighlightsOffAPauseLeavesThem) {
     ASSERT_NE(image, nullptr);
     docwindow::WindowPageViewPorts& view = image->Ports().PageView();
     ASSERT_TRUE(run.WaitUntil(
-        [&] { return view.WordCount(page) > 0 && !run.Documents().Ports().ImageQueueBusy(); }));
+        [&] { return view.WordCount(page) > 0 && !run.Documents().Recognition().ImageQueueBusy(); }));
     const int16_t story =
         run.Open(run.Write("Story.txt", "The river runs to the sea. Students read it."));
     ASSERT_GT(story, 0);
@@ -592,7 +592,7 @@ TEST(ReadingJoints, F3OnARecognisedPagePaintsTheSpokenWordAndItsSentence) {
     ASSERT_NE(w, nullptr);
     docwindow::WindowPageViewPorts& view = w->Ports().PageView();
     ASSERT_TRUE(run.WaitUntil(
-        [&] { return view.WordCount(doc) > 0 && !run.Documents().Ports().ImageQueueBusy(); }));
+        [&] { return view.WordCount(doc) > 0 && !run.Documents().Recognition().ImageQueueBusy(); }));
     app::Settings.ReadUnit = "Sentence";
     app::Settings.WordHighlightOn = true;
     app::Settings.ImageColorSchemeNumber = 1;

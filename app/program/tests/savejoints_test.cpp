@@ -49,7 +49,7 @@ frmChildDoc& OpenRecognisedScanForSaving(ProgramRun& run, const std::string& pat
   frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
   if (!w || !w->Data()) throw std::runtime_error("the scan did not open");
   if (!run.WaitUntil([&] {
-        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy();
       }))
     throw std::runtime_error("the scan was not recognised");
   return *w;
@@ -104,7 +104,7 @@ TEST(SaveJoints, ARecognisedPageOpenedAgainShowsAtTheFitItFirstHad) {
     frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(run.WaitUntil([&] {
-      return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+      return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy();
     }));
     const int16_t fitted = w->DocZoomPercent;
     const std::string saved = run.Home() + "/Rivers.znd";
@@ -133,7 +133,7 @@ TEST(SaveJoints, ASavedPageViewComesBackWhereItWasAndSaysSo) {
     frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(run.WaitUntil([&] {
-      return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+      return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy();
     }));
     run.Menu("mnuZoom100");
     run.Settle();
@@ -305,7 +305,7 @@ TEST(SaveJoints, DecliningToSaveOnlyThePageSavesNothingAndTellsNoError) {
     ASSERT_GT(doc, 0);
     ASSERT_TRUE(run.WaitUntil([&] {
       return fileModule::GetNumPages(run.Documents(), doc) == 2 &&
-             !run.Documents().Ports().ImageQueueBusy();
+             !run.Documents().Recognition().ImageQueueBusy();
     }));
     const std::string target = run.Home() + "/Page.tif";
     const std::size_t from = run.Script().Messages().size();
@@ -334,7 +334,7 @@ TEST(SaveJoints, ARecognisedPageSavedAsTextKeepsItsLinesAsTheOptionSays) {
       frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
       ASSERT_NE(w, nullptr);
       ASSERT_TRUE(run.WaitUntil([&] {
-        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+        return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy();
       }));
       app::Settings.CopyLineBreaks = keep;
       const std::string target = run.Home() + "/" + name + ".txt";

@@ -58,7 +58,7 @@ ProgramStart WithSane(bool scanner) {
   return {.args = {}, .environment = {"SANE_CONFIG_DIR=" + dir}};
 }
 
-bool QueueIdle(ProgramRun& run) { return !run.Documents().Ports().ImageQueueBusy(); }
+bool QueueIdle(ProgramRun& run) { return !run.Documents().Recognition().ImageQueueBusy(); }
 
 // A scan started with no document open makes an image document for its
 // pages; cancelled before its first page, that document is shown as the

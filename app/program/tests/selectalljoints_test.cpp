@@ -38,7 +38,7 @@ TEST(SelectAllJoints, SelectAllSelectsTheWholeTextOrEveryWordOfThePage) {
     ASSERT_GT(page, 0);
     frmChildDoc& w = *docwindow::Window(run.Documents(), page);
     ASSERT_TRUE(run.WaitUntil([&] {
-      return w.Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+      return w.Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy();
     }));
     run.Menu("mnuSelectAll");
     EXPECT_EQ(w.Ports().PageView().SelectStartWord(page), 1);
@@ -50,7 +50,7 @@ TEST(SelectAllJoints, SelectAllSelectsTheWholeTextOrEveryWordOfThePage) {
     ASSERT_GT(blank, 0);
     frmChildDoc& b = *docwindow::Window(run.Documents(), blank);
     ASSERT_TRUE(run.WaitUntil([&] {
-      return b.Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+      return b.Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy();
     }));
     ASSERT_TRUE(run.Offered("mnuSelectAll"));
     run.Menu("mnuSelectAll");

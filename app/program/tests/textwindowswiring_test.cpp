@@ -22,14 +22,13 @@
 #include "app/frame/frameside.h"
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewports.h"
-#include "app/pageview/tests/nullpageview.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/program/texttoolswiring.h"
-#include "app/program/textwindowswiring.h"
 #include "app/program/writingwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/textedit/textboxmodule.h"
+#include "app/textedit/textwindow.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
@@ -43,24 +42,18 @@ namespace program {
 namespace {
 
 // The main window: its place and strips, its pointer, its page controls.
-struct TextWindowsFrame final : pageview::testing::NullFrameControls {
-  pageview::MainWindowPlace MainPlace() override { return place; }
-  void SetStatusPanel(const std::string&, const std::string&) override {}
-  void EnablePageControls(bool) override {}
-  void SetPageCaptions(const std::string&, const std::string& l) override { last = l; }
-  void SetLastPageCaption(const std::string& l) override { last = l; }
-  void SetPageBoxText(const std::string& text) override { pageBox = text; }
-  void EnableZoomControls(bool) override {}
-  void SetZoomText(const std::string&) override {}
-  std::string ZoomText() override { return {}; }
-  void SetZoomList(const std::vector<std::string>&) override {}
-  void ShowNavigator(bool) override {}
-  pageview::Rect ShrinkPicture() override { return {}; }
-  void MoveViewRect(int32_t, int32_t, int32_t, int32_t) override {}
-  int32_t ClientHeight() override { return 9000; }
-  int32_t ClientWidth() override { return 12000; }
+struct TextWindowsFrame final : TextBoxModule::TextFrame {
   int16_t MousePointer() override { return pointer; }
   void SetMousePointer(int16_t p) override { pointer = p; }
+  int32_t MainLeft() override { return place.left; }
+  int32_t MainTop() override { return place.top; }
+  int32_t ToolbarAreaHeight() override { return place.toolbarArea; }
+  int32_t CaptionAndFrameHeight() override { return place.captionAndFrame; }
+  int32_t BorderAndFrameWidth() override { return place.borderAndFrame; }
+  void SetLastPageCaption(const std::string& l) override { last = l; }
+  void SetTBPageNumber(int32_t page, int32_t offset) override {
+    pageBox = vocalonModule::PageBoxText(page, offset);
+  }
 
   pageview::MainWindowPlace place{300, 600, 2400, 700, true, 450, 60};
   std::string last, pageBox;
@@ -71,8 +64,7 @@ struct TextWindowsRig {
   explicit TextWindowsRig(app::Documents& table)
       : docs(table),
         tools(docs, side, reading, noReading.voices, noReading.modes, prefs),
-        text(docs, frame, windowState),
-        writing(docs, side, tools, &text.Windows()),
+        writing(docs, side, tools, &text),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, nullptr, {},
                                                &writing},
@@ -89,10 +81,10 @@ struct TextWindowsRig {
   TextWindowsFrame frame;
   // The window state the text windows and the windows share.
   docwindow::WindowState windowState;
-  ProgramTextWindows text;
   ProgramWriting writing;
   docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;
+  TextBoxModule::TextWindows text{windows, frame};
 };
 
 struct TwipsBox {
@@ -122,7 +114,7 @@ class TextWindowsWiring : public ::testing::Test {
     return testing::OpenWindow(rig->windows, path).DocTag();
   }
   frmChildDoc& Win(int16_t tag) { return *docwindow::Window(**docs, tag); }
-  TextBoxModule::TextWindows& Ops() { return rig->text.Windows(); }
+  TextBoxModule::TextWindows& Ops() { return rig->text; }
   TwipsBox RectOf(int16_t tag, int32_t start, int32_t length) {
     TwipsBox b;
     Ops().TextBoxSelectGetRect(tag, start, length, b.left, b.top, b.right, b.bottom);

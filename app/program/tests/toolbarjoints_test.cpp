@@ -61,7 +61,7 @@ int16_t OpenRecognised(ProgramRun& run, const std::string& path) {
   if (!w) return 0;
   const bool done = run.WaitUntil([&] {
     return w->Data() && w->Data()->Fields.NumOcrPage > 0 &&
-           !run.Documents().Ports().ImageQueueBusy();
+           !run.Documents().Recognition().ImageQueueBusy();
   });
   return done ? doc : 0;
 }

@@ -63,7 +63,7 @@ struct UnderlyingRig {
   // of the rig: the windows below are made over it.
   struct Ports final : doctest::NullDocPorts {
     explicit Ports(UnderlyingRig& r) : rig(r) {}
-    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
+    bool ImageQueueBusy() override { return rig.ocr.ImageQueueBusy(); }
     bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
       return rig.ocr.ReadCurrentPage(tag, first, colour);
     }

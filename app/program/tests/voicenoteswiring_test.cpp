@@ -32,8 +32,6 @@
 #include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
-#include "app/extraction/tests/nullports.h"
-#include "app/vocabulary/tests/nullports.h"
 #include "app/program/voicenoteswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
@@ -74,7 +72,7 @@ struct VoiceRig {
   // of the rig: the windows below are made over it.
   struct Ports final : doctest::NullDocPorts {
     explicit Ports(VoiceRig& r) : rig(r) {}
-    bool ImageQueueBusy() override { return rig.ocr.QueueBusy(); }
+    bool ImageQueueBusy() override { return rig.ocr.ImageQueueBusy(); }
     bool ReadCurrentPage(int16_t tag, bool first, const std::string& colour) override {
       return rig.ocr.ReadCurrentPage(tag, first, colour);
     }
@@ -100,14 +98,11 @@ struct VoiceRig {
   testing::NullReplaceDialog noReplace;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  Vocabulary::testing::NullFrameVocabulary noVocabulary;
-  Extraction::NullFrameExtraction noExtraction;
   PrefFileModule::PrefFiles prefs;
   ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), frame, reading,
                                notes, noVoices.voices, modes, prefs};
   ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes.Notes()};
-  ProgramHighlights highlights{docs,      pageView.Site(), notes,      modes,
-                               noReplace, noVocabulary,    noExtraction, &voiceNotes.Notes()};
+  ProgramHighlights highlights{docs, pageView.Site(), notes, modes, noReplace, &voiceNotes.Notes()};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;

@@ -20,6 +20,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docwindows.h"
+#include "app/documents/model/tests/nulldocports.h"
 #include "app/frameface/frameface.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
@@ -59,7 +60,7 @@ struct StatusFrame : app::FrameFace {
 
 // The user data, settings and temp folders under a test root, made, with
 // the default settings and the documents over those folders and ports.
-inline std::unique_ptr<app::ScopedDocuments> UseWiringFolders(app::DocPorts& ports,
+inline std::unique_ptr<app::ScopedDocuments> UseWiringFolders(doctest::NullDocPorts& ports,
                                                               const std::string& base) {
   app::InitDefaultPaths();
   app::Paths.UserDataFolder = base + "/user";
@@ -86,7 +87,7 @@ inline bool WaitForRecognition(frmChildDoc& w) {
   return zt::testing::RunLoopUntil(
       zt::EventLoop::Ui(),
       [&] {
-        return w.Data()->Fields.NumOcrPage > 0 && !w.Ports().Documents().Ports().ImageQueueBusy();
+        return w.Data()->Fields.NumOcrPage > 0 && !w.Ports().Documents().Recognition().ImageQueueBusy();
       },
       60000);
 }

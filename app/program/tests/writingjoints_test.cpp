@@ -158,7 +158,7 @@ TEST(WritingJoints, ASpellingCorrectionInTheUnderlyingTextIsKeptWhenTheModeSaves
     frmChildDoc* w = docwindow::Window(run.Documents(), doc);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(run.WaitUntil([&] {
-      return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+      return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy();
     }));
     ASSERT_TRUE(Has(RecognisedWords(*w), "recieve")) << ::testing::PrintToString(RecognisedWords(*w));
 

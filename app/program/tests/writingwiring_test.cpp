@@ -33,7 +33,6 @@
 #include "app/prediction/wpmodule.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
-#include "app/program/textwindowswiring.h"
 #include "app/program/underlyingwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
@@ -42,6 +41,7 @@
 #include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingdialogs.h"
 #include "app/spelling/tests/nullports.h"
+#include "app/textedit/textboxmodule.h"
 #include "outside/prediction/foresel.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -70,10 +70,9 @@ class StatusBar final : public app::FrameFace {
 struct Rig {
   explicit Rig(app::Documents& table)
       : docs(table),
-        textWindows(docs, noPageView.frame, noPageView.windows),
         spelling(noPageView.site, neighbours, frame, reading, prediction, noTags, underlying,
-                 corrections, textWindows.Windows(), noReading.voices, noServer, prefs),
-        prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows.Windows(),
+                 corrections, textWindows, noReading.voices, noServer, prefs),
+        prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows,
                    noReading.voices, noReading.modes, noServer, prefs),
         neighbours(docs,
                    docwindow::DocWindowPortSet{.reading = &reading.WindowReadingPorts(),
@@ -96,11 +95,12 @@ struct Rig {
   ProgramUnderlyingText underlying{noPageView.site, neighbours, frame, reading.Engine(),
                                    noReading.voices, speech};
   ocrglue::CorrectionList corrections;
-  ProgramTextWindows textWindows;
   ProgramSpelling spelling;
   ProgramPrediction prediction;
   docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;
+  docwindow::NullTextPorts noMainWindow;
+  TextBoxModule::TextWindows textWindows{windows, noMainWindow};
 };
 
 class WritingWiring : public ::testing::Test {

@@ -61,7 +61,7 @@ TEST(ZoneJoints, TheEditorsCommandsAreOfferedOnlyInTheirEditor) {
     // The page comes through the page queue a moment after the open: the
     // user goes on once it is shown and recognised.
     ASSERT_TRUE(run.WaitUntil([&] {
-      return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Ports().ImageQueueBusy();
+      return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy();
     }));
     ExpectNoneOffered(run);
     for (const Editor& e : kEditors) {

@@ -10,16 +10,15 @@
 #include <cstdint>
 #include <string>
 
+#include "app/frameface/modalneighbours.h"
+
 namespace Reading {
 
-class FrameReading {
+// Whether reading runs and its stop come from app::ReadingStop.
+class FrameReading : public app::ReadingStop {
  public:
-  virtual ~FrameReading() = default;
-  // Reading runs (active, not paused, no pending wait).
-  virtual bool IsReading() = 0;
   // A document is being read aloud, also while paused.
   virtual bool DocumentReading() = 0;
-  virtual void StopReading() = 0;
   virtual void StopReadingIfActive() = 0;
   virtual void StopReadingNoSelect() = 0;
   virtual void ResetReading() = 0;

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/frameface/speaker.h"
+#include "app/frameface/voice.h"
 #include "app/options/optionsports.h"
 #include "app/reading/voices/speechcontrol.h"
 
@@ -63,7 +64,7 @@ inline constexpr int64_t kReleaseWaitMs = 3000;
 // ask.  The program makes one (ProgramVoices) and hands it to those who
 // speak; the procedures of readinglanguage.h and spokenfeedback.h that
 // touch a voice are its members too.
-class Voices final : public Options::OptionsVoiceTest {
+class Voices final : public Options::OptionsVoiceTest, public app::Voice {
  public:
   // All outlive this object.
   Voices(VoiceModulePorts& neighbours, SpeechControl& speech, app::Modes& modes);
@@ -102,9 +103,9 @@ class Voices final : public Options::OptionsVoiceTest {
   // speech tags; callers escape what users typed or documents hold), tagged
   // with who asked, so its events go back to them.  True when the text
   // reached a voice.
-  bool Speak(const std::string& text, app::Speaker who = app::Speaker::Reading);
+  bool Speak(const std::string& text, app::Speaker who = app::Speaker::Reading) override;
   // Silences every voice (muted first while reading is silent).
-  void ShutUpAll();
+  void ShutUpAll() override;
   // Reading runs with the volume at 0 or at the user's again.
   void ToggleSilentReading();
 
@@ -116,28 +117,28 @@ class Voices final : public Options::OptionsVoiceTest {
   void SetSpeedOnToolbar(int32_t wordsPerMinute);
   void SetAppBarSpeedRange();
   // Percent 0-100 of the speech output.
-  void SetVolume(int32_t percent);
+  void SetVolume(int32_t percent) override;
 
   // --- The active voice -----------------------------------------------------
-  int32_t GetActiveVoiceLanguage();
+  int32_t GetActiveVoiceLanguage() override;
   std::string GetActiveVoiceProductName() override;
   std::string GetActiveVoiceManufacturer();
   std::string GetActiveVoiceEngineName();
   std::string GetActiveVoiceDescription() override;
   bool IsFlexTalkVoice();
   bool IsScansoftOrLHVoice();
-  bool IsDECtalkVoice();
+  bool IsDECtalkVoice() override;
   bool IsScanSoftVoice();
-  bool IsViaVoiceVoice();
+  bool IsViaVoiceVoice() override;
   bool IsEloquenceVoice();
-  bool VoiceSupportsPhoTag();
+  bool VoiceSupportsPhoTag() override;
   bool GetVoiceCanEncodeMP3();
   bool CheckVoiceCanEncodeMP3();
 
   // --- Reading language (readinglanguage.h) ---------------------------------
   void ChangeReadingLanguage(int32_t language);
   // A language with the top bit set stands for the reading language.
-  bool SwitchSpeakerLanguage(int32_t language);
+  bool SwitchSpeakerLanguage(int32_t language) override;
   bool CheckPhraseUnitForLanguage();
 
   // --- Pronunciation lists (readinglanguage.h) ------------------------------
@@ -148,7 +149,7 @@ class Voices final : public Options::OptionsVoiceTest {
   // Closes both without saving and resets their state (tests, program end).
   void ResetPronunciationLists();
   std::string ChangePronunciation(const std::string& text, bool listMode,
-                                  bool skipDocumentList = false);
+                                  bool skipDocumentList = false) override;
   void InitSrPronounce();
   void InitSrPronounceLocal(int32_t docTag);
   void ExitSrPronounce();
@@ -166,7 +167,7 @@ class Voices final : public Options::OptionsVoiceTest {
   // the button pressed.
   int16_t SilentZNDLBox(const std::string& text, int buttons, int icon);
   // The active voice's spelled form; the text itself without a voice.
-  std::string GetSpelledText(const std::string& text);
+  std::string GetSpelledText(const std::string& text) override;
   // The active voice's proofreading form; "" without a voice.
   std::string GetProofreadText(const std::string& text);
 

@@ -153,7 +153,7 @@ struct FakePorts : NullCapturePorts, NullFileIntake {
   int dialogs = 0;
   std::string chosen;
   std::vector<std::string> opened;
-  bool TwoPageMode() override { return twoPage; }
+  bool TwoPageMode() const override { return twoPage; }
   void SetTwoPageMode(bool on) override { twoPage = on; }
   bool ShowNewScans() override { return showNewScans; }
   bool twoPage = false, showNewScans = true;
@@ -224,7 +224,7 @@ class CaptureTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots_;
   FakePorts ports_{zt::testing::MakeTempDir("scans")};
-  Capture capture_{ports_, ports_};
+  Capture capture_{ports_, ports_, ports_};
 };
 
 TEST_F(CaptureTest, AFeederRunFillsOneNewDocumentSheetBySheet) {
@@ -572,7 +572,7 @@ TEST(ScanProgress, TheStatusTextNamesModeSidesPercentAndBrightness) {
   for (const Case& c : cases) {
     FakePorts ports(zt::testing::TestRootDir());
     ports.brightness = c.brightness;
-    Capture capture(ports, ports);
+    Capture capture(ports, ports, ports);
     capture.bColorScanning = c.colour;
     capture.bDuplexMode = c.duplex;
     capture.bDuplexSupported = c.duplexSupported;
@@ -590,7 +590,7 @@ TEST(ScanErrors, EachErrorNumberHasItsMessageAndTheTargetIsReset) {
   };
   for (const auto& [number, text] : cases) {
     FakePorts ports(zt::testing::TestRootDir());
-    Capture capture(ports, ports);
+    Capture capture(ports, ports, ports);
     capture.ScanTargetDoc = 4;
     capture.ScanReplacePage = 2;
     ports.scanning = true;

@@ -96,8 +96,11 @@ namespace captureModule::testing {
 // Scanning's side requests ignored: no hourglass, no two-page mode, no
 // timers, no network.  The scanner, the documents and the settings are
 // each test's own.
-class NullCapturePorts : public CapturePorts {
+class NullCapturePorts : public CapturePorts,
+                         public CaptureRecognition,
+                         public TwoPageScanning {
  public:
+  TwoPageScanning& TwoPage() override { return *this; }
   app::Dialogs& Dialogs() override { return dialogs; }
   app::Dialogs dialogs;  // standing alone
   void RedisplayCurrentPage(int16_t) override {}
@@ -111,7 +114,7 @@ class NullCapturePorts : public CapturePorts {
   void SetHourglass(bool) override {}
   void FocusFrame() override {}
   void WarnScanLanguageMismatch() override {}
-  bool TwoPageMode() override { return false; }
+  bool TwoPageMode() const override { return false; }
   void SetTwoPageMode(bool) override {}
   bool ShowNewScans() override { return true; }
   void SetTwoPageSplitPending(bool) override {}

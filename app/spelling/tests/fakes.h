@@ -355,16 +355,23 @@ class FakeSearch : public NullSpellingSearch {
   int finds = 0;
 };
 
-class FakeSpeech : public NullSpellingSpeech {
+// The speech and the voice.
+class FakeSpeech : public NullSpellingSpeech, public app::testing::NullVoice {
  public:
   std::string LanguageDisplayName(int32_t language) override {
     return Language::GetLangDisplayNameFromID(language);
   }
   void ShutUpAll() override { said.push_back("<stop>"); }
-  void SpeakText(const std::string& text) override { said.push_back(text); }
-  void Speak(const std::string& tagged) override { said.push_back(tagged); }
+  void SpeakText(const std::string& text, app::Speaker) override { said.push_back(text); }
+  bool Speak(const std::string& tagged, app::Speaker) override {
+    said.push_back(tagged);
+    return true;
+  }
   void WordSpellingClosed() override { said.push_back("<closed>"); }
-  void SwitchSpeakerLanguage(int32_t language) override { languages.push_back(language); }
+  bool SwitchSpeakerLanguage(int32_t language) override {
+    languages.push_back(language);
+    return true;
+  }
   std::string GetSpelledText(const std::string& text) override {
     std::string out;
     for (char32_t c : zt::text::Decode(text)) {
@@ -403,6 +410,7 @@ struct Rig {
     ports.words = &window;
     ports.search = &search;
     ports.speech = &speech;
+    ports.voice = &speech;
     check = std::make_unique<SpellCheck>(nulls.Fill(ports), prefs);
     check->SetLexiconFolders({kDictionaries});
     view = std::make_unique<ScriptedView>(*check);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/tests/nullvoice.h"
 #include "app/spelling/spellingports.h"
 #include "controls/replacelist/cswaplexctrl.h"
 
@@ -107,20 +108,10 @@ class NullSpellingWordLayer : public SpellingWordLayer {
   void ChangeUnderlyingText(int16_t, const std::string&) override {}
 };
 
-// No voice: nothing said, texts as they stand.
 class NullSpellingSpeech : public SpellingSpeech {
  public:
-  void ShutUpAll() override {}
-  void SwitchSpeakerLanguage(int32_t) override {}
-  void SpeakText(const std::string&) override {}
-  void Speak(const std::string&) override {}
   void WordSpellingClosed() override {}
   std::string LanguageDisplayName(int32_t) override { return {}; }
-  std::string GetSpelledText(const std::string& text) override { return text; }
-  bool IsDECtalkVoice() override { return false; }
-  bool IsViaVoiceVoice() override { return false; }
-  void SetVolume(int32_t) override {}
-  std::string ChangePronunciation(const std::string& text) override { return text; }
   bool SilentReading() override { return false; }
 };
 
@@ -156,6 +147,7 @@ struct NullSpellingPorts {
     if (!ports.tags) ports.tags = &tags;
     if (!ports.words) ports.words = &words;
     if (!ports.speech) ports.speech = &speech;
+    if (!ports.voice) ports.voice = &voice;
     if (!ports.search) ports.search = &search;
     if (!ports.childList) ports.childList = &childList;
     if (!ports.corrections) ports.corrections = &corrections;
@@ -167,6 +159,8 @@ struct NullSpellingPorts {
   NullSpellingLanguageTags tags;
   NullSpellingWordLayer words;
   NullSpellingSpeech speech;
+  // No voice: nothing said, texts as they stand.
+  app::testing::NullVoice voice;
   NullSpellingSearch search;
   NullChildWordList childList;
   NullCorrectionList corrections;

@@ -39,9 +39,9 @@ class FakeWindow : public TextWindow {
     box1.Move(0, 0, 8000, 5000);
     box2.Move(0, 5000, 8000, 1000);
   }
-  ATX45* TextBox() override { return inUse; }
-  ATX45* TextBox1() override { return &box1; }
-  ATX45* TextBox2() override { return &box2; }
+  ATX45& TextBox() override { return *inUse; }
+  ATX45& TextBox1() override { return box1; }
+  ATX45& TextBox2() override { return box2; }
   std::vector<ATX45*> MadeTextBoxes() override { return {&box1, &box2}; }
   void SetWriteProtect(int16_t value) override {
     box1.SetWriteProtect(value);
@@ -53,12 +53,12 @@ class FakeWindow : public TextWindow {
   int32_t TextPages() const override { return pages; }
   void SetTextPages(int32_t p) override { pages = p; }
   int32_t PageOffset() const override { return offset; }
-  int32_t LeftMargin() const override { return 300; }
+  int32_t LeftMargin() override { return 300; }
   int32_t Left() const override { return -45; }
   int32_t Top() const override { return 600; }
   bool IsMinimized() const override { return minimized; }
   bool IsMaximized() const override { return maximized; }
-  int32_t TextBoxTop() const override { return 100; }
+  int32_t TextBoxTop() override { return 100; }
   bool RulerVisible() const override { return ruler; }
   int32_t RulerHeight() const override { return 495; }
   void SizeDocControls() override { ++sized; }
@@ -85,9 +85,9 @@ class FakeWindow : public TextWindow {
   int closeImageResets = 0;
 };
 
-class FakeTextPorts : public TextPorts {
+class FakeTextPorts : public TextDocuments, public TextFrame {
  public:
-  TextWindow* Window(int32_t tag) override {
+  TextWindow* TextWindowOf(int32_t tag) override {
     const auto it = windows.find(tag);
     return it == windows.end() ? nullptr : it->second.get();
   }
@@ -96,10 +96,10 @@ class FakeTextPorts : public TextPorts {
     for (const auto& [tag, w] : windows) tags.push_back(tag);
     return tags;
   }
-  int32_t ActiveDocTag() override { return active; }
+  int16_t ActiveDocTag() override { return static_cast<int16_t>(active); }
   void SetCurrentDocTag(int32_t tag) override { current = tag; }
-  bool IsMouseHourglass() override { return mainPointer == 11; }
-  void SetMainPointer(int16_t code) override {
+  int16_t MousePointer() override { return mainPointer; }
+  void SetMousePointer(int16_t code) override {
     mainPointer = code;
     pointers.push_back(code);
   }
@@ -140,7 +140,7 @@ class TextBoxModuleTest : public ::testing::Test {
   FakeTextPorts host;
   // The windows' word-processor converter: the test's, else LibreOffice.
   WordConverter toWord;
-  TextWindows windows{host, [this](const std::string& rtf, const std::string& target, int32_t f) {
+  TextWindows windows{host, host, [this](const std::string& rtf, const std::string& target, int32_t f) {
                         return ConvertRtfToWord(toWord, rtf, target, f);
                       }};
   FakeWindow& w;

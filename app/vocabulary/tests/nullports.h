@@ -12,19 +12,16 @@
 
 #include "app/vocabulary/frmvocabularylists.h"
 #include "app/vocabulary/vocabularyface.h"
+#include "app/frameface/tests/nullbartools.h"
+#include "app/frameface/tests/nullvoice.h"
 #include "app/vocabulary/vocabularyports.h"
 
 namespace Vocabulary::testing {
 
-class NullListMenus : public ListMenus {
- public:
-  void AddEntry(const std::string&, const std::string&, const std::string&) override {}
-  void RemoveEntry(const std::string&) override {}
-  void EnableEntry(const std::string&, bool) override {}
-  void ShowSeparator(app::CommandId, bool) override {}
-};
+using NullListMenus = app::testing::NullBarTools;
 
-class NullVocabularyFrame : public VocabularyFrame {
+// The frame and its voice.
+class NullVocabularyFrame : public VocabularyFrame, public app::testing::NullVoice {
  public:
   int MessageBox(const std::string&, const std::string&, int style) override {
     return (style & 7) == 0 ? 1 : 7;
@@ -46,10 +43,6 @@ class NullVocabularyFrame : public VocabularyFrame {
   void ShowHelpTopic(const std::string&) override {}
   bool HidePredictionWindow() override { return false; }
   void ShowPredictionWindow() override {}
-  void SpeakMarked(const std::string&) override {}
-  void ShutUpAll() override {}
-  std::string GetSpelledText(const std::string& word) override { return word; }
-  bool IsDECtalkVoice() override { return false; }
   bool ShiftWasDown() override { return false; }
   void SpellCheckInit() override {}
   bool IsWordCorrect(const std::string&) override { return true; }

@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,13 +45,13 @@ class RealEngine final : public ListEngine {
   int inits = 0, contextsCleared = 0;
 };
 
-class RecordingMenus final : public ListMenus {
+class RecordingMenus final : public NullListMenus {
  public:
-  void AddEntry(const std::string& id, const std::string& caption, const std::string& band) override {
+  void AddListEntry(const std::string& id, const std::string& caption, const std::string& band) override {
     entries.push_back({id, band});
     (void)caption;
   }
-  void RemoveEntry(const std::string& id) override {
+  void RemoveListEntry(const std::string& id) override {
     for (auto it = entries.begin(); it != entries.end(); ++it) {
       if (it->first == id) {
         entries.erase(it);
@@ -58,8 +59,8 @@ class RecordingMenus final : public ListMenus {
       }
     }
   }
-  void EnableEntry(const std::string& id, bool enabled) override { enabled_[id] = enabled; }
-  void ShowSeparator(app::CommandId id, bool visible) override { shown[id] = visible; }
+  void EnableBarTool(std::string_view id, bool enabled) override { enabled_[std::string(id)] = enabled; }
+  void ShowBarTool(app::CommandId id, bool visible) override { shown[id] = visible; }
   std::vector<std::pair<std::string, std::string>> entries;  // id, band
   std::map<app::CommandId, bool> shown;
   std::map<std::string, bool> enabled_;
@@ -110,7 +111,10 @@ class RecordingFrame final : public NullVocabularyFrame {
     return s;
   }
   bool IsDECtalkVoice() override { return dectalk; }
-  void SpeakMarked(const std::string& text) override { spoken.push_back(text); }
+  bool Speak(const std::string& text, app::Speaker) override {
+    spoken.push_back(text);
+    return true;
+  }
   void ShutUpAll() override { ++stops; }
   std::vector<std::string> messages, errors, usage, status, said, spoken;
   bool dectalk = false;

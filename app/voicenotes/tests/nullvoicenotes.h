@@ -22,12 +22,9 @@ class NullFrameVoiceNotes : public FrameVoiceNotes {
   void RedrawAnchors(int16_t) override {}
 };
 
-class NullVoiceNoteCommandPorts : public VoiceNoteCommandPorts {
+class NullVoiceNoteCommandFrame : public VoiceNoteCommandFrame {
  public:
-  int16_t ActiveDocTag() override { return 0; }
   void PrepareForCommand() override {}
-  bool IsReading() override { return false; }
-  void StopReading() override {}
 };
 
 }  // namespace SoundModule::testing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/frameface/tests/commandtest.h"
+#include "app/frameface/tests/nullmodalneighbours.h"
 #include "app/voicenotes/tests/nullvoicenotes.h"
 
 namespace SoundModule {
@@ -28,7 +29,9 @@ class RecordingVoiceNotes final : public testing::NullFrameVoiceNotes {
   std::vector<std::string>& log_;
 };
 
-class RecordingPorts final : public testing::NullVoiceNoteCommandPorts {
+class RecordingPorts final : public app::testing::NullDocumentFocus,
+                             public testing::NullVoiceNoteCommandFrame,
+                             public app::testing::NullReadingStop {
  public:
   explicit RecordingPorts(std::vector<std::string>& log) : log_(log) {}
   int16_t ActiveDocTag() override { return doc; }
@@ -47,7 +50,7 @@ class RecordingPorts final : public testing::NullVoiceNoteCommandPorts {
 
 class VoiceNoteCommandsTest : public app::testing::CommandTest {
  protected:
-  VoiceNoteCommandsTest() { AddVoiceNoteCommands(commands, voiceNotes, ports); }
+  VoiceNoteCommandsTest() { AddVoiceNoteCommands(commands, voiceNotes, {ports, ports, ports}); }
 
   RecordingVoiceNotes voiceNotes{log};
   RecordingPorts ports{log};

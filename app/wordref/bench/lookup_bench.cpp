@@ -71,6 +71,8 @@ void BM_DefinitionFromSelection(benchmark::State& state, const char* text, int d
   Setup& s = Shared();
   LexicalModule::WordRefPorts ports{*s.windows,
                                     s.bench->frame,
+                                    s.bench->frame,
+                                    s.bench->speech,
                                     s.bench->speech,
                                     s.bench->store,
                                     espeak ? &s.data.dictionary : s.bench->dictionary.get(),

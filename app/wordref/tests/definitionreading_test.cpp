@@ -49,7 +49,7 @@ TEST(DefinitionReading, RunsAreReadInTheirLanguagesAndTheSpokenWordIsMarked) {
   RecordedPage page;
   page.text = "chat cat m.";
   page.runs = {{0, 5, 12}, {5, 4, 9}, {9, 2, 12}};
-  DefinitionReading reading(speech, store);
+  DefinitionReading reading(speech, speech, store);
   reading.Read(page);
   ASSERT_EQ(speech.spoken.size(), 1u);
   EXPECT_EQ(speech.spoken[0], "\\mrk=1\\chat ");
@@ -76,7 +76,7 @@ TEST(DefinitionReading, ReadingFromAPositionAndStopping) {
   FakeStore store;
   RecordedPage page;
   page.text = "one two three";
-  DefinitionReading reading(speech, store);
+  DefinitionReading reading(speech, speech, store);
   reading.Read(page, 4);
   EXPECT_EQ(speech.spoken, (std::vector<std::string>{"\\mrk=5\\two \\mrk=9\\three"}));
   EXPECT_EQ(speech.switches, (std::vector<int32_t>{9}));  // the reading language
@@ -94,7 +94,7 @@ TEST(DefinitionReading, APageInTheDefinitionView) {
   LexicalModule::DefinitionViewPage page(view);
   FakeSpeech speech;
   FakeStore store;
-  DefinitionReading reading(speech, store);
+  DefinitionReading reading(speech, speech, store);
   reading.Read(page);
   EXPECT_EQ(speech.spoken[0], "\\mrk=1\\pony\n\\mrk=6\\a ");
   reading.Bookmark(6);

@@ -45,7 +45,7 @@ struct PageRig {
   void Read() { (*commands.Find(app::CommandId::mnuReadStartReading))(app::CommandCall{}); }
   FakeSpeech speech;
   FakeStore store;
-  LexicalModule::DefinitionReading definition{speech, store};
+  LexicalModule::DefinitionReading definition{speech, speech, store};
   RecordedDocuments documents;
   DictionaryPageReading reading{definition, documents};
   app::testing::SpeechRecorder feedback;

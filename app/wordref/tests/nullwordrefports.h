@@ -63,15 +63,6 @@ class NullLookupFrame : public LexicalModule::LookupFrame {
   void DeactivateVoiceCommands() override {}
   void RefreshVoiceCommands() override {}
   void ApplyCommandState(LexicalModule::DocTag) override {}
-  void AddMenuTool(const std::string&, app::CommandId, const std::string&) override {}
-  void RemoveMenuTool(const std::string&, app::CommandId) override {}
-  void ShowTool(app::CommandId, bool) override {}
-  void EnableTool(app::CommandId, bool) override {}
-  void AddMenuEntry(const std::string&, const std::string&, const std::string&) override {}
-  void RemoveMenuEntry(const std::string&, const std::string&) override {}
-  void ShowEntry(const std::string&, bool) override {}
-  void EnableEntry(const std::string&, bool) override {}
-  void CheckEntry(const std::string&, bool) override {}
   void LetEventsRun() override {}
   void ShowSpellingDialog() override {}
   bool OpenAddress(const std::string&) override { return false; }
@@ -82,18 +73,9 @@ class NullLookupSpeech : public LexicalModule::LookupSpeech {
   void StopReadingIfActive() override {}
   int32_t ReadingLanguage() override { return 9; }
   int32_t InterfaceLanguage() override { return 9; }
-  void ShutUpAll() override {}
-  void Speak(const std::string&) override {}
   void SpeakButtonName(const std::string&) override {}
-  void SwitchSpeakerLanguage(int32_t) override {}
   bool SilentReading() override { return false; }
   int32_t VolumeSetting() override { return 100; }
-  void SetVolume(int32_t) override {}
-  std::string ActiveVoiceProductName() override { return {}; }
-  int32_t ActiveVoiceLanguage() override { return -1; }
-  bool VoiceSupportsPhoTag() override { return false; }
-  void SpeakSyllables(const std::string&) override {}
-  void SpeakPage(const std::string&) override {}
 };
 
 // The user's settings as a new user has them; the sixteen standard

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/tests/nullbartools.h"
+#include "app/frameface/tests/nullvoice.h"
 #include "app/wordref/lexicallookup.h"
 #include "app/wordref/tests/nullwordrefports.h"
 #include "outside/lexical/glossane.h"
@@ -86,7 +88,8 @@ struct Message {
   int style;
 };
 
-class FakeFrame : public NullLookupFrame {
+// The frame and its command bar.
+class FakeFrame : public NullLookupFrame, public app::testing::NullBarTools {
  public:
   int MessageBox(const std::string& text, const std::string&, int style, zt::forms::Form*) override;
   void SetStatusText(const std::string& text) override { status.push_back(text); }
@@ -99,21 +102,22 @@ class FakeFrame : public NullLookupFrame {
   void RefreshVoiceCommands() override { voiceCommandChanges.push_back("on"); }
   bool SynonymsEnabled() override { return synonymsEnabled; }
   void ApplyCommandState(DocTag d) override { commandStates.push_back(d); }
-  void AddMenuTool(const std::string& band, app::CommandId id, const std::string&) override {
-    tools.emplace_back(band, id);
+  // A catalogue command goes to tools, an entry of the program's own to menu.
+  void AddMenuTool(const std::string& band, const std::string& id, const std::string& caption) override {
+    if (const auto command = app::FindCommand(id)) {
+      tools.emplace_back(band, *command);
+    } else {
+      menu.push_back("add " + band + ":" + id + ":" + caption);
+    }
+  }
+  void RemoveMenuTool(const std::string& band, const std::string& id) override {
+    if (!app::FindCommand(id)) menu.push_back("remove " + band + ":" + id);
   }
   void EnableTool(app::CommandId id, bool on) override { enabledTools[id] = on; }
-  void AddMenuEntry(const std::string& band, const std::string& id,
-                    const std::string& caption) override {
-    menu.push_back("add " + band + ":" + id + ":" + caption);
+  void EnableAddedTool(std::string_view id, bool on) override {
+    menu.push_back("enable " + std::string(id) + ":" + std::to_string(on));
   }
-  void RemoveMenuEntry(const std::string& band, const std::string& id) override {
-    menu.push_back("remove " + band + ":" + id);
-  }
-  void EnableEntry(const std::string& id, bool on) override {
-    menu.push_back("enable " + id + ":" + std::to_string(on));
-  }
-  void CheckEntry(const std::string& id, bool on) override { checks[id] = on; }
+  void CheckAddedTool(std::string_view id, bool on) override { checks[std::string(id)] = on; }
   void LetEventsRun() override {
     ++eventPasses;
     if (onEvents) onEvents();
@@ -138,24 +142,27 @@ class FakeFrame : public NullLookupFrame {
   std::function<void()> onEvents;
 };
 
-class FakeSpeech : public NullLookupSpeech {
+// Reading aloud and the voice.
+class FakeSpeech : public NullLookupSpeech, public app::testing::NullVoice {
  public:
   int32_t ReadingLanguage() override { return readingLanguage; }
   int32_t InterfaceLanguage() override { return interfaceLanguage; }
   void ShutUpAll() override { ++shutUps; }
-  void Speak(const std::string& text) override { spoken.push_back(text); }
-  void SwitchSpeakerLanguage(int32_t language) override { switches.push_back(language); }
+  bool Speak(const std::string& text, app::Speaker who) override {
+    spoken.push_back(text);
+    if (who == app::Speaker::Syllables) ++syllablesTexts;
+    return true;
+  }
+  bool SwitchSpeakerLanguage(int32_t language) override {
+    switches.push_back(language);
+    return true;
+  }
   bool SilentReading() override { return silent; }
   void SetVolume(int32_t percent) override { volumes.push_back(percent); }
-  std::string ActiveVoiceProductName() override { return productName; }
-  int32_t ActiveVoiceLanguage() override { return voiceLanguage; }
+  std::string GetActiveVoiceProductName() override { return productName; }
+  int32_t GetActiveVoiceLanguage() override { return voiceLanguage; }
   bool VoiceSupportsPhoTag() override { return phoTag; }
   void StopReadingIfActive() override { ++readingStops; }
-  void SpeakSyllables(const std::string& text) override {
-    spoken.push_back(text);
-    ++syllablesTexts;
-  }
-  void SpeakPage(const std::string& text) override { spoken.push_back(text); }
 
   int syllablesTexts = 0;  // of spoken, those of the syllables dialog
   int32_t readingLanguage = 9, interfaceLanguage = 9, voiceLanguage = 1033;

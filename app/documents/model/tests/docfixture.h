@@ -167,7 +167,7 @@ struct FakeDocPorts final : NullDocPorts {
   bool IsServerLost() override { return isServerLost && isServerLost(); }
   int beforeSaveQuestion = 0;
   void BeforeSaveQuestion() override { ++beforeSaveQuestion; }
-  bool TwoPageMode() override { return twoPageMode && twoPageMode(); }
+  bool TwoPageMode() const override { return twoPageMode && twoPageMode(); }
   app::ConvertedDocument ConvertToRtf(const std::string& path) override {
     return convertToRtf ? convertToRtf(path) : NullDocPorts::ConvertToRtf(path);
   }

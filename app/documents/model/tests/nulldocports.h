@@ -17,6 +17,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/frameface/messagebox.h"
+#include "app/modes/documentmodes.h"
 #include "app/modes/tests/nullmodes.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/text.h"
@@ -38,8 +39,17 @@ inline int16_t WriteTextWindowAs(app::Documents& docs, int16_t tag, const std::s
              : fileModule::kNotSaved;
 }
 
-class NullDocPorts : public app::DocPorts {
+class NullDocPorts : public app::DocPorts,
+                     public app::DocRecognition,
+                     public app::DocTwoPage,
+                     public app::DocPageEditors,
+                     public app::DocFrame,
+                     public app::DocPageFit,
+                     public app::DocumentModes {
  public:
+  // Every neighbour of the documents is this one.
+  operator app::DocNeighbours() { return {*this, *this, *this, *this, *this, *this}; }
+
   bool DocumentHas(int16_t, app::DocContent) override { return false; }
   std::optional<std::string> AskOpenPassword(int) override { return std::nullopt; }
   app::Dialogs& Dialogs() override { return dialogs; }
@@ -58,7 +68,7 @@ class NullDocPorts : public app::DocPorts {
   }
   bool ImageQueueBusy() override { return false; }
   bool IsDocInFileQueue(int16_t) override { return false; }
-  OCR::FileIntake* Files() override { return nullptr; }
+  bool QueueOpenedFile(int16_t, const std::string&, bool) override { return false; }
   bool BringInQueuedPages(int16_t, int32_t) override { return false; }
   bool ReadCurrentPage(int16_t, bool, const std::string& colourFile) override {
     fileModule::SafeKill(colourFile);
@@ -78,7 +88,7 @@ class NullDocPorts : public app::DocPorts {
   void TextBoxSelect(int16_t, int32_t, int32_t) override {}
   void UpdateTextPageCount(int16_t) override {}
   void SetStateForDocument(int16_t, bool) override {}
-  app::ModeProgramPorts& LockFollowUps() override { return noWindows_; }
+  app::ModeProgramPorts& TheModeProgramPorts() override { return noWindows_; }
   void AddRecentFile(const std::string&) override {}
   void ApplyDocToolbar(int16_t) override {}
   void SaveDocToolbar(int16_t) override {}
@@ -89,7 +99,8 @@ class NullDocPorts : public app::DocPorts {
   bool IsServerLost() override { return false; }
   void BeforeSaveQuestion() override {}
   void LogServerEvent(int, const std::string&) override {}
-  bool TwoPageMode() override { return false; }
+  app::DocTwoPage& TwoPage() override { return *this; }
+  bool TwoPageMode() const override { return false; }
   void SetTwoPageSplitDone(bool) override {}
   void WarnScanLanguageMismatch() override {}
   void DoNextCommandLineOperation() override {}

@@ -1,0 +1,56 @@
+// Zandrel Tessaly - GPL-3.0-or-later
+#ifndef APP_FRAMEFACE_MODALNEIGHBOURS_H
+#define APP_FRAMEFACE_MODALNEIGHBOURS_H
+
+// What a modal window of the frame (Options, Lock Features) asks of its
+// neighbours around its showing: reading stops first, the word-prediction
+// window steps out of its way, and the main window and the active
+// document take the focus back afterwards.  Each neighbour answers its
+// own interface: reading's face, prediction's face, the document windows
+// and the frame.  UI thread only.
+
+#include <cstdint>
+
+namespace zt::forms {
+class Form;
+}
+
+namespace app {
+
+class ReadingStop {
+ public:
+  virtual ~ReadingStop() = default;
+  // Reading runs (active, not paused, no pending wait).
+  virtual bool IsReading() = 0;
+  virtual void StopReading() = 0;
+};
+
+// The prediction window stands above other windows: while prediction is
+// on it is hidden while a dialog stands in its place (true: it was on)
+// and shown on top again after.
+class PredictionWindowSwitch {
+ public:
+  virtual ~PredictionWindowSwitch() = default;
+  virtual bool HideWindowWhileOn() = 0;
+  virtual void ShowWindowWhileOn() = 0;
+};
+
+class DocumentFocus {
+ public:
+  virtual ~DocumentFocus() = default;
+  // The active document window's tag; 0: none.
+  virtual int16_t ActiveDocTag() = 0;
+  // Throws zt::Error when the window has gone.
+  virtual void FocusDocument(int16_t doc) = 0;
+};
+
+class MainWindowSource {
+ public:
+  virtual ~MainWindowSource() = default;
+  // Null before the frame is made and after it goes.
+  virtual zt::forms::Form* MainWindow() = 0;
+};
+
+}  // namespace app
+
+#endif  // APP_FRAMEFACE_MODALNEIGHBOURS_H
