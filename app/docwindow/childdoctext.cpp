@@ -14,6 +14,7 @@
 #include "app/docwindow/windowstate.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/modes/statemodule.h"
 #include "app/textedit/textboxmodule.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -152,6 +153,16 @@ void ChildDocText::SetPointerOnAll(int16_t code) {
 void ChildDocText::ResetCloseImage() {
   w_.imgClose().ZOrder(0);
   w_.imgClose().SetMousePointer(zt::forms::MousePointer::Default);
+}
+
+bool ChildDocText::CopyAllowed() { return n_.Modes().DocCopyAllowed(w_.DocTag()); }
+bool ChildDocText::ShowsText() { return TextBox1().Visible(); }
+bool ChildDocText::IsEditable() { return w_.IsEditable(); }
+std::string ChildDocText::BackupFileName() { return w_.TextBackupFileName; }
+std::string ChildDocText::DocumentFile() { return w_.GetMyFileName(); }
+void ChildDocText::SetBackupTimer(bool on) { w_.SetTextBackupTimer(on); }
+bool ChildDocText::SaveMainText(const std::string& path) {
+  return TextBoxModule::SaveTextBoxToFile(TextBox1(), path, TextBoxModule::kFormatRtf);
 }
 
 void ChildDocText::UpdateTextPageCount() { n_.Writing().UpdateTextPageCount(w_.DocTag()); }

@@ -9,8 +9,9 @@
 // boxes' event handlers ask (TextBoxPorts); what they ask of the window as
 // a whole (its tag, its dirty marking, its text type, its menu, its unload,
 // the focus) it hands on to the window.  It is also the window as the text
-// box operations reach it (TextBoxModule::TextWindow).  The window makes
-// one and owns it.  UI thread only.
+// box operations reach it (TextBoxModule::TextWindow) and as its timed
+// backup sees it (TextBoxModule::BackupWindow).  The window makes one and
+// owns it.  UI thread only.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/textboxevents.h"
+#include "app/textedit/autobackup.h"
 #include "app/textedit/textwindow.h"
 
 class frmChildDoc;
@@ -29,7 +31,9 @@ namespace docwindow {
 
 class DocWindowPorts;
 
-class ChildDocText final : public TextBoxPorts, public TextBoxModule::TextWindow {
+class ChildDocText final : public TextBoxPorts,
+                          public TextBoxModule::TextWindow,
+                          public TextBoxModule::BackupWindow {
  public:
   ChildDocText(frmChildDoc& window, const DocWindowPorts& ports) : w_(window), n_(ports) {}
   ChildDocText(const ChildDocText&) = delete;
@@ -113,6 +117,15 @@ class ChildDocText final : public TextBoxPorts, public TextBoxModule::TextWindow
   void SizeDocControls() override;
   void SetPointerOnAll(int16_t code) override;
   void ResetCloseImage() override;
+
+  // ---- TextBoxModule::BackupWindow
+  bool CopyAllowed() override;
+  bool ShowsText() override;
+  bool IsEditable() override;
+  std::string BackupFileName() override;
+  std::string DocumentFile() override;
+  void SetBackupTimer(bool on) override;
+  bool SaveMainText(const std::string& path) override;
 
   // Spell-as-you-type marks this window's text; a marking run waits for
   // the box's focus.

@@ -473,6 +473,20 @@ bool DocumentWindows::IsDisplayingPicture(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
   return w && w->IsDisplayingPicture();
 }
+std::string DocumentWindows::SelectedText(int16_t doc) {
+  frmChildDoc* w = Window(docs_, doc);
+  if (!w) return {};
+  if (!w->IsDisplayingPicture()) return w->Text().TextBox().SelText();
+  WindowPageViewPorts& view = n_.PageView();
+  const int32_t start = view.SelectStartWord(doc);
+  const int32_t length = view.SelectLength(doc);
+  std::string text;
+  for (int32_t word = start; start >= 0 && word < start + length; ++word) {
+    if (word > start) text.push_back(' ');
+    text += view.WordText(doc, word);
+  }
+  return text;
+}
 bool DocumentWindows::IsTextDocument(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
   return w && w->IsDisplayingText() && !w->IsDisplayingIEControl();

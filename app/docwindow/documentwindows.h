@@ -7,7 +7,7 @@
 // DocView) over the program's neighbours, shown as a child of the main
 // frame once its document is in it.  It answers what the frame asks of
 // the windows and the file procedures (docwindowface.h), and what the
-// zone and audio commands ask of the open documents.  The program
+// zone, audio and list editors' commands ask of the open documents.  The program
 // makes one; tests make their own.  UI thread only.
 
 #include <cstdint>
@@ -16,12 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "app/documents/formats/formatcommands.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/options/optionsports.h"
 #include "app/reading/audioexport/audiocommands.h"
+#include "app/reading/listeditors/listeditorports.h"
 #include "app/scanocr/scancommands.h"
 #include "app/textedit/textwindow.h"
+#include "app/wordref/wordrefcommands.h"
 #include "app/zones/zonecommands.h"
 
 class frmChildDoc;
@@ -95,8 +98,11 @@ class DocumentWindows final : public FrameDocuments,
                               public zones::ZoneCommandDocuments,
                               public audioexport::AudioCommandDocuments,
                               public captureModule::ScanCommandDocuments,
+                              public listeditors::EditorDocuments,
                               public Options::OptionsWindows,
-                              public TextBoxModule::TextDocuments {
+                              public TextBoxModule::TextDocuments,
+                              public LexicalModule::WordRefCommandDocuments,
+                              public fileFormats::FormatCommandDocuments {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
   DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);
@@ -147,7 +153,9 @@ class DocumentWindows final : public FrameDocuments,
   void SavePageView() override;
   void ForgetPageView() override;
 
-  // Also the text box operations' (TextBoxModule::TextDocuments).
+  // Also the text box operations' (TextBoxModule::TextDocuments) and,
+  // with AllowAnotherDoc, GetMyCaptionName and CopyProtected, the formats'
+  // commands' (fileFormats::FormatCommandDocuments).
   int16_t ActiveDocTag() override;
   bool ActiveDocHasSelectedNote() override;
   void FocusDocument(int16_t doc) override;
@@ -205,6 +213,11 @@ class DocumentWindows final : public FrameDocuments,
   bool ActiveTextFont(TextFont& font) override;
   void ApplyTextOptions() override;
   void RefreshImageHighlightsAndNotes() override;
+
+  // ---- listeditors::EditorDocuments (ActiveDocTag above): the words of the
+  // page image's selection while the page shows, else the text box's
+  // selection.
+  std::string SelectedText(int16_t doc) override;
 
  private:
   int16_t TagOrActive(int16_t doc);

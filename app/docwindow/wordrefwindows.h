@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/docwindow/windowlookup.h"
+#include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/windowtext.h"
 #include "app/wordref/wordrefports.h"
 
@@ -20,7 +21,8 @@ class DocumentWindows;
 class DocWindowPorts;
 
 class WordRefWindows final : public LexicalModule::LookupWindows,
-                             public LexicalModule::WindowTextPorts {
+                             public LexicalModule::WindowTextPorts,
+                             public LexicalModule::PageReadingPorts {
  public:
   using DocTag = LexicalModule::DocTag;
 
@@ -79,6 +81,9 @@ class WordRefWindows final : public LexicalModule::LookupWindows,
   int32_t SelectLength(DocTag d) override;
   std::string WordText(DocTag d, int32_t word) override;
   void SelectWordAtCaret(DocTag d) override;
+
+  // ---- LexicalModule::PageReadingPorts
+  LexicalModule::DictionaryPageView* ActivePage() override { return Page(ActiveDocTag()); }
 
  private:
   DocumentWindows& documents_;

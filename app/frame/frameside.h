@@ -18,6 +18,7 @@
 #include "app/frameface/commandids.h"
 #include "app/notes/notecommands.h"
 #include "app/voicenotes/voicenotecommands.h"
+#include "app/online/browserlink/browserlinkports.h"
 #include "app/online/browserlink/webcommands.h"
 #include "app/online/front/onlinecommands.h"
 #include "app/options/optionsports.h"
@@ -48,11 +49,12 @@ namespace mainframe {
 class frmMDI;
 
 // It is also what the magnifier's command and window, the online commands,
-// Read the Web's command and the Options dialog ask of the frame.
+// Read the Web's command and link and the Options dialog ask of the frame.
 class FrameSide final : public pageview::MagnifierCommandFrame,
                         public pageview::MagnifierMainWindow,
                         public Online::OnlineCommandFrame,
                         public browserlink::WebCommandFrame,
+                        public browserlink::LinkMainWindow,
                         public Options::OptionsFrame,
                         public Reading::ReadingCommandPorts,
                         public app::DocFrame,
@@ -123,17 +125,19 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   void ShowLineSpacing(int mode);
   // The reading bar's mode and unit boxes ("" and 0 without a frame); a
   // choice set runs the box's own procedure.
-  std::string ReadModeText();
-  int32_t ReadModeIndex();
-  std::string ReadByText();
+  std::string ReadModeText() override;
+  int32_t ReadModeIndex() override;
+  std::string ReadByText() override;
   int32_t ReadByIndex();
+  // The reading unit of the read-by box's index.
+  int32_t ReadUnit() override;
   void SetReadModeIndex(int32_t index);
   void SetReadByIndex(int32_t index);
   // The main window's state: minimised, normal, or a state kept as its
   // number (1 minimised, 2 maximised; anything else normal).
-  bool Minimized();
-  void Minimize();
-  void ShowNormal();
+  bool Minimized() override;
+  void Minimize() override;
+  void ShowNormal() override;
   // Back from the task bar to the normal state; nothing otherwise.
   void RestoreIfMinimized();
   void ShowInState(int16_t state);
@@ -141,12 +145,15 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   // browser add-on started the program, the state its end gives back.
   int16_t WindowState() override;
   bool BrowserAddOnMode() override;
+  void SetBrowserAddOnMode(bool on) override;
   void KeepWindowStateBeforeReadTheWeb(int16_t state) override;
+  // The state kept, given back once (normal when none was kept).
+  void RestoreWindowStateBeforeReadTheWeb() override;
   // A command of the frame's dispatch on the document with that tag, as
   // the menu (giving the focus back to the document, or not) or the
   // browser add-on (by the id that came over its connection) asks it.
   void RunMenuCommand(app::CommandId id, int16_t tag, bool setFocus);
-  void RunBrowserCommand(const std::string& id, int16_t tag);
+  void RunBrowserCommand(const std::string& id, int16_t tag) override;
   // Read the Web's command on an address: the browser shows it and the
   // program reads it.
   void ReadTheWeb(const std::string& address);

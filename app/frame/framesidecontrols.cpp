@@ -14,6 +14,7 @@
 #include "app/frame/textformatcommands.h"
 #include "app/frame/writingcommands.h"
 #include "app/frameface/framestate.h"
+#include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/lists.h"
@@ -125,6 +126,9 @@ std::string FrameSide::ReadModeText() { return SideComboText(Frame(), SideCombo:
 int32_t FrameSide::ReadModeIndex() { return SideComboIndex(Frame(), SideCombo::kReadMode); }
 std::string FrameSide::ReadByText() { return SideComboText(Frame(), SideCombo::kReadBy); }
 int32_t FrameSide::ReadByIndex() { return SideComboIndex(Frame(), SideCombo::kReadBy); }
+int32_t FrameSide::ReadUnit() {
+  return StateModule::ComboIndexToReadUnit(static_cast<int16_t>(ReadByIndex()));
+}
 void FrameSide::SetReadModeIndex(int32_t index) { SetSideComboIndex(Frame(), SideCombo::kReadMode, index); }
 void FrameSide::SetReadByIndex(int32_t index) { SetSideComboIndex(Frame(), SideCombo::kReadBy, index); }
 
@@ -149,8 +153,13 @@ int16_t FrameSide::WindowState() {
   return f ? static_cast<int16_t>(zt::forms::GetWindowState(*f)) : 0;
 }
 bool FrameSide::BrowserAddOnMode() { return mainframe::BrowserAddOnMode; }
+void FrameSide::SetBrowserAddOnMode(bool on) { mainframe::BrowserAddOnMode = on; }
 void FrameSide::KeepWindowStateBeforeReadTheWeb(int16_t state) {
   mainframe::WindowStateBeforeReadTheWeb = state;
+}
+void FrameSide::RestoreWindowStateBeforeReadTheWeb() {
+  ShowInState(mainframe::WindowStateBeforeReadTheWeb);
+  mainframe::WindowStateBeforeReadTheWeb = -1;
 }
 
 void FrameSide::RunMenuCommand(app::CommandId id, int16_t tag, bool setFocus) {

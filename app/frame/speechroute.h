@@ -42,7 +42,7 @@ struct SpeechRoutePorts {
   app::SpeechListener* syllables = nullptr;
   app::SpeechListener* vocabularySearch = nullptr;
   SpeakingDialog* bubbleNote = nullptr;
-  SpeakingDialog* pronunciationTest = nullptr;
+  app::SpeechListener* pronunciationTest = nullptr;
   // The reading of a dictionary window's page.
   app::SpeechListener* dictionaryPage = nullptr;
 };

@@ -92,4 +92,16 @@ int32_t CorrectionList::AutoCorrect(zt::ocr::OcrPage& page) {
   return changed;
 }
 
+void CorrectionList::SaveAndReopen() {
+  ExitSrCorrect();
+  InitSrCorrect();
+}
+
+void CorrectionList::DiscardAndReopen() {
+  CloseSrCorrect();
+  InitSrCorrect();
+}
+
+std::string CorrectionList::FactoryFile() { return GetCorrectionFileName(app::ScanLanguageName); }
+
 }  // namespace ocrglue

@@ -7,11 +7,12 @@
 // "<Language> Corrections.srp" in the user folder, copied at its first use
 // from the factory list of the same name in the common files folder; a
 // language without either starts empty.  The list stays open in one list
-// control; the correction editor edits it there and saves it.  UI thread
-// only.
+// control; the correction editor edits it there and saves it (the list
+// is the editor's EditedList).  UI thread only.
 
 #include <string>
 
+#include "app/reading/listeditors/listeditorports.h"
 #include "app/spelling/spellingports.h"
 #include "controls/replacelist/cswaplexctrl.h"
 
@@ -21,7 +22,7 @@ class OcrPage;
 
 namespace ocrglue {
 
-class CorrectionList final : public Spelling::CorrectionList {
+class CorrectionList final : public Spelling::CorrectionList, public listeditors::EditedList {
  public:
   CorrectionList() = default;
   // Closes the list without saving.
@@ -50,6 +51,13 @@ class CorrectionList final : public Spelling::CorrectionList {
   int32_t AutoCorrect(zt::ocr::OcrPage& page);
 
   swaplex::CSwaplexCtrl& srCorrect() override { return list_; }
+
+  // ---- listeditors::EditedList: the open list, saved (when changed) or
+  // dropped and opened again; the scanning language's factory list.
+  swaplex::CSwaplexCtrl& List() override { return list_; }
+  void SaveAndReopen() override;
+  void DiscardAndReopen() override;
+  std::string FactoryFile() override;
   bool IsOpen() const { return open_; }
   const std::string& Language() const { return language_; }
 

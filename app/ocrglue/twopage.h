@@ -11,6 +11,7 @@
 
 #include "app/documents/model/docwindows.h"
 #include "app/scanocr/capture.h"
+#include "app/options/optionsports.h"
 #include "app/scanocr/scancommands.h"
 #include "platform/core/eventloop.h"
 
@@ -35,7 +36,8 @@ struct TwoPageState {
 // hands it to scanning and to its queue's host.
 class TwoPageScan final : public captureModule::ScanTwoPage,
                           public captureModule::TwoPageScanning,
-                          public app::DocTwoPage {
+                          public app::DocTwoPage,
+                          public Options::OptionsTwoPage {
  public:
   // documents: the open-documents table whose pages a split replaces;
   // queue: the page queue whose last document a split cuts; it may be made

@@ -103,6 +103,11 @@ class frmOptions : public zt::forms::Form {
   WPModule::PredictionListManager& ListManager() { return ports_.listManager; }
   app::ToolSwitch& Tools() { return ports_.tools; }
   app::ReadMenus& ReadMenus() { return ports_.readMenus; }
+  Options::OptionsReadingHighlight& ReadingHighlight() { return ports_.readingHighlight; }
+  Options::OptionsTextBackup& TextBackup() { return ports_.textBackup; }
+  Options::OptionsMagnifier& Magnifier() { return ports_.magnifier; }
+  Options::OptionsVoiceCommands& VoiceCommands() { return ports_.voiceCommands; }
+  Options::OptionsTwoPage& TwoPage() { return ports_.twoPage; }
   Options::OptionsPane& PaneObject(int16_t pane) { return *panes_[pane - 1]; }
   template <typename T>
   T& PaneAs(int16_t pane) { return static_cast<T&>(PaneObject(pane)); }

@@ -302,7 +302,7 @@ void GeneralPane::Init() {
   step([&] {
     chkSpeakButtons.SetValue(v.speakButtons);
     chkSpeakMessages.SetValue(v.speakMessages);
-    chkVoiceCommands.SetVisible(f_.Ports().VoiceCommandsAvailable());
+    chkVoiceCommands.SetVisible(f_.VoiceCommands().VoiceCommandsAvailable());
     chkVoiceCommands.SetValue(v.voiceCommands);
     chkSpeakAllCharacters.SetValue(v.speakCharacters);
     chkSpeakWholeWords.SetValue(v.speakWords);
@@ -462,7 +462,7 @@ void GeneralPane::Save() {
   step(kVoiceCommands, [&] {
     app::Settings.VoiceCommandsOn = v.voiceCommands;
     prefs.SaveToPrefFile(SpeechKey(), "VoiceCommandsOn", zt::vb::BoolText(v.voiceCommands));
-    ports.ApplyVoiceCommandsSetting();
+    f_.VoiceCommands().ApplyVoiceCommandsSetting();
   });
   step(kAskForUser, [&] {
     const std::string key = varModule::SettingsKey("User");

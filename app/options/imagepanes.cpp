@@ -449,7 +449,7 @@ void MagnifierPane::Save() {
     s.MagnifyImageOn = v.image;
     prefs.SaveToPrefFile(key, "MagnifyImageOn", zt::vb::BoolText(v.image));
   });
-  f_.Ports().ApplyMagnifierSettings();
+  f_.Magnifier().ApplyChangedSettings();
 }
 
 void SetMagnifierPreviewText(frmOptions& form, const std::string& text) {

@@ -53,8 +53,6 @@ class OptionsPorts {
 
   // Speak-as-you-type reads its three settings again.
   virtual void ResetSpeakTypingState() = 0;
-  virtual void ApplyVoiceCommandsSetting() = 0;
-  virtual bool VoiceCommandsAvailable() = 0;
 
   // Word prediction: the phonetic map loaded or let go (and the
   // predictions refreshed while prediction is on).
@@ -64,28 +62,59 @@ class OptionsPorts {
   virtual bool ExtractSetupAvailable() = 0;
   virtual void ShowExtractSetup() = 0;
 
-  // The Text pane: the reading highlight taken off, and the text backup
-  // timers started again.
-  virtual void UnHighlightAll() = 0;
-  virtual void UpdateAutoBackupTextOptions() = 0;
-  // The background-colour button shows the colour of text documents
+  // The Text pane: the background-colour button shows the colour of text documents
   // (true) or of page images (false).
   virtual void ShowBackColorOnButton(bool textDocument) = 0;
 
-  // The Magnifier pane: the fonts it offers, and the magnifier window and
-  // the active document window given the stored colours and font.
+  // The Magnifier pane: the fonts it offers.
   virtual std::vector<std::string> MagnifierFontNames() = 0;
-  virtual void ApplyMagnifierSettings() = 0;
 
   // The Reading pane: the browser maker's download page; false when no browser could be
   // started.
   virtual bool OpenWebPage(const std::string& address) = 0;
 
-  // The Scanning pane: two-page scanning on, and each new scan shown as
-  // it comes in.
-  virtual bool TwoPageMode() = 0;
+  // The Scanning pane: each new scan shown as it comes in.
   virtual bool ShowNewScans() = 0;
   virtual void SetShowNewScans(bool on) = 0;
+};
+
+// Reading aloud, as the Text pane asks it: the reading highlight taken
+// off.
+class OptionsReadingHighlight {
+ public:
+  virtual ~OptionsReadingHighlight() = default;
+  virtual void UnHighlightAll() = 0;
+};
+
+// The text backup: the setting on every open text window's timer.
+class OptionsTextBackup {
+ public:
+  virtual ~OptionsTextBackup() = default;
+  virtual void UpdateAutoBackupTextOptions() = 0;
+};
+
+// The spoken-word magnifier: its window and the active document window
+// given the stored colours and font.
+class OptionsMagnifier {
+ public:
+  virtual ~OptionsMagnifier() = default;
+  virtual void ApplyChangedSettings() = 0;
+};
+
+// Voice commands: whether the program offers them, and the stored
+// setting applied (listening, or the command set emptied).
+class OptionsVoiceCommands {
+ public:
+  virtual ~OptionsVoiceCommands() = default;
+  virtual bool VoiceCommandsAvailable() = 0;
+  virtual void ApplyVoiceCommandsSetting() = 0;
+};
+
+// Two-page scanning on, as the Scanning pane warns of it.
+class OptionsTwoPage {
+ public:
+  virtual ~OptionsTwoPage() = default;
+  virtual bool TwoPageMode() const = 0;
 };
 
 // The scanner, as the Scanning pane sets it: dynamic thresholding, read
@@ -279,6 +308,13 @@ struct OptionsPortSet {
   WPModule::PredictionListManager& listManager;
   app::ToolSwitch& tools;
   app::ReadMenus& readMenus;
+  // Above the dialog: reading, the text backup, the magnifier, the voice
+  // commands and two-page scanning.
+  OptionsReadingHighlight& readingHighlight;
+  OptionsTextBackup& textBackup;
+  OptionsMagnifier& magnifier;
+  OptionsVoiceCommands& voiceCommands;
+  OptionsTwoPage& twoPage;
 };
 
 // The Reading pane's speech test as the speech events see it: whether it

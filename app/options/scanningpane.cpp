@@ -166,7 +166,7 @@ ScanningPane::ScanningPane(frmOptions& form, Frame& frame)
     if (f_.bLoading) return;
     v.showNewScans = chkDisplayNewScans.Value() == 1;
     Changed(kShowNewScans);
-    if (!v.showNewScans && f_.Ports().TwoPageMode()) {
+    if (!v.showNewScans && f_.TwoPage().TwoPageMode()) {
       f_.Ports().Dialogs().ZNDLBox(
           std::string(
               "\"Show New Scans\" must be turned on when \"Two Page Mode\" (on the \"Scan\" "

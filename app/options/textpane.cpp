@@ -503,24 +503,24 @@ void TextPane::Save() {
     prefs.SaveToPrefFile(fonts, "FontUnderline", zt::vb::BoolText(v.underline));
   });
   store(kMode, [&] {
-    ports.UnHighlightAll();
+    f_.ReadingHighlight().UnHighlightAll();
     s.TextHighlightMode = v.mode;
     prefs.SaveToPrefFile(colors, "TextHighlightMode", std::to_string(v.mode));
   });
   store(kSpacing, [&] {
-    ports.UnHighlightAll();
+    f_.ReadingHighlight().UnHighlightAll();
     s.TextWordSpacing = v.spacing;
     prefs.SaveToPrefFile(Key("View"), "TextWordSpacing", std::to_string(v.spacing));
   });
   store(kBackup, [&] {
     s.AutoBackupText = v.backup;
     prefs.SaveToPrefFile(Key("User"), "AutoBackupText", zt::vb::BoolText(v.backup));
-    ports.UpdateAutoBackupTextOptions();
+    f_.TextBackup().UpdateAutoBackupTextOptions();
   });
   store(kInterval, [&] {
     s.AutoBackupTextInterval = v.interval;
     prefs.SaveToPrefFile(Key("User"), "AutoBackupTextInterval", std::to_string(v.interval));
-    ports.UpdateAutoBackupTextOptions();
+    f_.TextBackup().UpdateAutoBackupTextOptions();
   });
   // The writing row shows the stored font, as the active text has it now.
   zt::Guard("SaveTextTabChanges", [&] {

@@ -18,7 +18,9 @@
 #include <memory>
 #include <string>
 
+#include "app/documents/formats/formatcommands.h"
 #include "app/docwindow/docwindowports.h"
+#include "app/options/optionsports.h"
 #include "app/pageview/pageviewface.h"
 #include "app/reading/engine/readingports.h"
 #include "platform/forms/form.h"
@@ -122,11 +124,13 @@ class frmHighlightDisplay : public zt::forms::Form {
 // otherwise.
 std::string JoinHyphenated(const std::string& first, const std::string& next);
 
-// The window answers the frame (the command, the restore), reading aloud
-// and the document windows itself.
+// The window answers the frame (the command, the restore), reading aloud,
+// the document windows and the formats' page dialogs itself.
 class MagnifierWindow : public FrameMagnifier,
                         public Reading::ReadingMagnifier,
-                        public docwindow::WindowMagnifierPorts {
+                        public docwindow::WindowMagnifierPorts,
+                        public Options::OptionsMagnifier,
+                        public fileFormats::FormatCommandMagnifier {
  public:
   explicit MagnifierWindow(MagnifierSource& source);
   ~MagnifierWindow() override;
@@ -153,7 +157,8 @@ class MagnifierWindow : public FrameMagnifier,
   void HideMagnifier(bool force);
   // Hidden, unless it must stay (before a box or dialog stands over it).
   void HideMagnifier() override { HideMagnifier(false); }
-  void ApplyChangedSettings();
+  // The Options dialog's stored colours and font.
+  void ApplyChangedSettings() override;
   // What the document windows tell it: the page picture read again at the
   // next repaint, the shown word cleared, the window to the front.
   bool MagnifierShown() override { return Loaded(); }

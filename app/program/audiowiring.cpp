@@ -7,10 +7,9 @@
 #include "app/core/apppaths.h"
 #include "app/core/help.h"
 #include "app/core/language.h"
-#include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
-#include "app/core/startup.h"
 #include "app/documents/model/docwindows.h"
+#include "app/core/startup.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
@@ -20,29 +19,19 @@
 #include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
-#include "app/modes/featurelocks.h"
 #include "app/ocrglue/correctionlist.h"
 #include "app/reading/audioexport/mp3module.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingface.h"
-#include "app/reading/listeditors/listeditor.h"
 #include "app/reading/listeditors/listeditors.h"
 #include "app/reading/voices/readinglanguage.h"
-#include "app/reading/voices/speechcontrol.h"
-#include "app/reading/voices/spokenfeedback.h"
-#include "app/reading/voices/voicemoduleports.h"
 #include "app/reading/voices/voices.h"
 #include "app/spelling/frmcorrectionadd.h"
 #include "app/spelling/spellcheck.h"
 #include "controls/mp3/lameencdll.h"
-#include "controls/replacelist/cswaplexctrl.h"
-#include "controls/replacelist/replacementlistexport.h"
-#include "controls/replacelist/swaplexerrors.h"
-#include "controls/speech/vocalonctrl.h"
-#include "controls/speech/voicecollection.h"
-#include "outside/audiospooler/spoolerpaths.h"
 #include "outside/richtext/atx45.h"
+#include "outside/audiospooler/spoolerpaths.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/forms/form.h"
@@ -70,20 +59,6 @@ int Box(app::Dialogs& dialogs, const std::string& text, int style, zt::forms::Fo
         const std::string& prompt) {
   std::string spoken = prompt;
   return dialogs.ZNDLBox(text, &spoken, style & 7, style & 0x70, 0, owner);
-}
-
-// The text the image selection of a window covers, its words joined by
-// blanks.
-std::string SelectedImageWords(const docwindow::DocWindowPorts& windows, int16_t doc) {
-  docwindow::WindowPageViewPorts& view = windows.PageView();
-  const int32_t start = view.SelectStartWord(doc);
-  const int32_t length = view.SelectLength(doc);
-  std::string text;
-  for (int32_t w = start; start >= 0 && w < start + length; ++w) {
-    if (w > start) text.push_back(' ');
-    text += view.WordText(doc, w);
-  }
-  return text;
 }
 
 // ---------------------------------------------------------------------------
@@ -132,37 +107,6 @@ class ExportDocuments final : public audioexport::ExportDocuments {
   Reading::ProgramReading& reading_;
 };
 
-class ExportVoices final : public audioexport::ExportVoices {
- public:
-  explicit ExportVoices(vocalonModule::Voices& voices) : voices_(voices) {}
-  int16_t VoiceCount() override { return voices_.Speech().GetVoiceCount(); }
-  audioexport::ExportVoice Voice(int16_t index) override {
-    const auto voices = voices_.Speech().Control().Voices();
-    const auto& records = voices->Records();
-    if (index < 1 || index > static_cast<int16_t>(records.size())) zt::Raise(9, "Subscript out of range");
-    const vocalon::TtsModeInfo& m = records[static_cast<std::size_t>(index - 1)].ModeInfo;
-    return {m.szMfgName, m.szProductName, m.szModeName, m.szSpeaker, m.languageId};
-  }
-  int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
-  std::string LanguageDisplayName(int32_t language) override {
-    return vocalonModule::GetLanguageDisplayName(language);
-  }
-  int16_t LanguageVoice(int32_t language) override {
-    return Language::GetLanguageVoice(language, voices_.Languages(), voices_.Ports().Prefs());
-  }
-  int32_t LanguageSpeed(int32_t language) override {
-    return Language::GetLanguageSpeed(language, voices_.Ports().Prefs());
-  }
-  // The spooler encodes with LAME: MP3 is there when the library is.
-  bool CanEncodeMP3() override { return sonavra::CLameEncDLL().IsLoaded(); }
-  std::string ChangePronunciation(const std::string& text) override {
-    return voices_.ChangePronunciation(text, false);
-  }
-
- private:
-  vocalonModule::Voices& voices_;
-};
-
 class ExportFrame final : public audioexport::ExportFrame {
  public:
   ExportFrame(Reading::ProgramReading& reading, app::FrameFace& frame,
@@ -175,6 +119,8 @@ class ExportFrame final : public audioexport::ExportFrame {
   void RestoreMousePointer() override { MainPointer(frame_, 0); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   std::string SpoolerSetting(const std::string& name) override { return audiospooler::SpoolerSetting(name); }
+  // The spooler encodes with LAME: MP3 is there when the library is.
+  bool CanEncodeMP3() override { return sonavra::CLameEncDLL().IsLoaded(); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
   void StopReading() override { reading_.Face().StopReading(); }
   // The frame's title with its document named in brackets, also when the
@@ -195,93 +141,7 @@ class ExportFrame final : public audioexport::ExportFrame {
 };
 
 // ---------------------------------------------------------------------------
-// The lists the editors edit.
-
-// The active voice's pronunciation list, the voices' own.
-class PronunciationList final : public listeditors::EditedList {
- public:
-  explicit PronunciationList(vocalonModule::Voices& voices) : voices_(voices) {}
-  swaplex::CSwaplexCtrl& List() override { return voices_.srPronounce(); }
-  void SaveAndReopen() override {
-    voices_.ExitSrPronounce();
-    voices_.InitSrPronounce();
-  }
-  void DiscardAndReopen() override {
-    voices_.DiscardSrPronounce();
-    voices_.InitSrPronounce();
-  }
-  std::string FactoryFile() override {
-    return voices_.GetFactoryPronunciationFile(voices_.GetActiveVoiceLanguage());
-  }
-
- private:
-  vocalonModule::Voices& voices_;
-};
-
-// The recognition's correction list, as the correction editor and the
-// add-correction dialog edit it.
-class CorrectionList final : public listeditors::EditedList {
- public:
-  explicit CorrectionList(ocrglue::CorrectionList& list) : list_(list) {}
-  swaplex::CSwaplexCtrl& List() override { return list_.srCorrect(); }
-  void SaveAndReopen() override {
-    list_.ExitSrCorrect();
-    list_.InitSrCorrect();
-  }
-  void DiscardAndReopen() override {
-    list_.CloseSrCorrect();
-    list_.InitSrCorrect();
-  }
-  std::string FactoryFile() override {
-    return ocrglue::CorrectionList::GetCorrectionFileName(app::ScanLanguageName);
-  }
-
- private:
-  ocrglue::CorrectionList& list_;
-};
-
-// ---------------------------------------------------------------------------
 // The editors' neighbours.
-
-class PronunciationVoice final : public listeditors::PronunciationVoice {
- public:
-  PronunciationVoice(docwindow::FrameDocuments& docs, const docwindow::DocWindowPorts& windows,
-                     vocalonModule::Voices& voices)
-      : docs_(docs), windows_(windows), voices_(voices) {}
-  void SwitchToReadingLanguage() override { voices_.SwitchSpeakerLanguage(app::ReadingLanguage()); }
-  int32_t ActiveVoiceLanguage() override { return voices_.GetActiveVoiceLanguage(); }
-  std::string LanguageDisplayName(int32_t language) override {
-    return vocalonModule::GetLanguageDisplayName(language);
-  }
-  std::string ActiveVoiceEngineName() override { return voices_.GetActiveVoiceEngineName(); }
-  // Plain text: its backslashes doubled, so no typed word becomes a tag.
-  // While "Test All" runs its end goes to the test.
-  void Speak(const std::string& text) override {
-    voices_.Speak(vocalonModule::DoubleBackslashes(text),
-                  testRunning ? app::Speaker::PronunciationTest : app::Speaker::Reading);
-  }
-  bool testRunning = false;
-  std::string CurrentPronunciation(const std::string& word) override {
-    return voices_.ChangePronunciation(word, false, true);
-  }
-  bool DocumentListHasEntries() override {
-    voices_.InitSrPronounceLocal(docs_.ActiveDocTag());
-    return voices_.PronState().LocalPronListOpen && voices_.srPronounceLocal().Count() > 0;
-  }
-  bool EditingLocked() override { return !app::FeatureLocks.EditPronEnabled; }
-  std::string SelectedText() override {
-    const int16_t doc = docs_.ActiveDocTag();
-    if (doc < 1) return {};
-    if (docs_.IsDisplayingPicture(doc)) return SelectedImageWords(windows_, doc);
-    frmChildDoc* w = Window(windows_.Documents(), doc);
-    return w ? w->Text().TextBox().SelText() : std::string();
-  }
-
- private:
-  docwindow::FrameDocuments& docs_;
-  const docwindow::DocWindowPorts& windows_;
-  vocalonModule::Voices& voices_;
-};
 
 // The add-correction dialog over the correction editor, on the program's
 // spelling check, which knows the correction list.
@@ -303,9 +163,9 @@ class CorrectionScan final : public listeditors::CorrectionScan {
 
 class EditorFrame final : public listeditors::EditorFrame {
  public:
-  EditorFrame(Reading::ProgramReading& reading, app::FrameFace& frame, PronunciationVoice& voice,
+  EditorFrame(Reading::ProgramReading& reading, app::FrameFace& frame,
               const docwindow::DocWindowPorts& windows, app::SpeechPorts& feedback)
-      : reading_(reading), frame_(frame), voice_(voice), windows_(windows), feedback_(feedback) {}
+      : reading_(reading), frame_(frame), windows_(windows), feedback_(feedback) {}
   int MessageBox(const listeditors::EditorMessage& m) override {
     return Box(windows_.Documents().Ports().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
@@ -315,8 +175,6 @@ class EditorFrame final : public listeditors::EditorFrame {
   void Beep() override { zt::forms::Runtime::Beep(); }
   void SpeakControlText(const std::string& text) override { feedback_.SpeakControlText(text); }
   void StopReading() override { reading_.Face().StopReading(); }
-  // The test's speech is the test's while it runs.
-  void PronunciationTestRunning(bool running) override { voice_.testRunning = running; }
 
   std::string ListFileName(bool save) override {
     return GetFile::FileDialog(windows_.Documents(), save ? GetFile::kSave : GetFile::kOpen,
@@ -326,59 +184,33 @@ class EditorFrame final : public listeditors::EditorFrame {
  private:
   Reading::ProgramReading& reading_;
   app::FrameFace& frame_;
-  PronunciationVoice& voice_;
   const docwindow::DocWindowPorts& windows_;
   app::SpeechPorts& feedback_;
-};
-
-// "Test All" goes on when the control has spoken an entry.
-class PronunciationTest final : public mainframe::SpeakingDialog {
- public:
-  explicit PronunciationTest(listeditors::ListEditors& editors) : editors_(editors) {}
-  void Bookmark(int32_t) override {}
-  void SpeechStopped() override {
-    zt::Guard("frmPronounce.pronunciationSpeechStopped", [&] {
-      editors_.PronunciationSpeechStopped();
-    });
-  }
-
- private:
-  listeditors::ListEditors& editors_;
 };
 
 }  // namespace
 
 struct ProgramAudio::Impl {
-  Impl(docwindow::FrameDocuments& docs, const docwindow::DocWindowPorts& windows,
-       Reading::ProgramReading& reading, ocrglue::CorrectionList& correctionList,
+  Impl(docwindow::DocumentWindows& documents, const docwindow::DocWindowPorts& windows,
+       Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
        Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices,
        app::SpeechPorts& feedback)
-      : exportDocuments(docs, windows, reading),
-        exportVoices(voices),
+      : exportDocuments(documents, windows, reading),
         exportFrame(reading, frame, windows),
-        mp3({&exportDocuments, &exportVoices, &exportFrame}),
-        pronunciations(voices),
-        corrections(correctionList),
-        voice(docs, windows, voices),
+        mp3({&exportDocuments, &voices, &exportFrame}),
         scan(check),
-        editorFrame(reading, frame, voice, windows, feedback),
-        editors({&pronunciations, &corrections, &voice, &scan, &editorFrame}),
-        test(editors) {}
+        editorFrame(reading, frame, windows, feedback),
+        editors({&voices, &corrections, &voices, &documents, &scan, &editorFrame}) {}
 
   ExportDocuments exportDocuments;
-  ExportVoices exportVoices;
   ExportFrame exportFrame;
   audioexport::MP3Module mp3;
-  PronunciationList pronunciations;
-  CorrectionList corrections;
-  PronunciationVoice voice;
   CorrectionScan scan;
   EditorFrame editorFrame;
   listeditors::ListEditors editors;
-  class PronunciationTest test;  // the class, not ProgramAudio::PronunciationTest()
 };
 
-ProgramAudio::ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::DocWindowPorts& windows,
+ProgramAudio::ProgramAudio(docwindow::DocumentWindows& documents, const docwindow::DocWindowPorts& windows,
                            Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
                            Spelling::SpellCheck& check, app::FrameFace& frame,
                            vocalonModule::Voices& voices, app::SpeechPorts& feedback)
@@ -389,6 +221,6 @@ ProgramAudio::~ProgramAudio() = default;
 
 audioexport::FrameAudio& ProgramAudio::Export() { return d_->mp3; }
 audioexport::FrameListEditors& ProgramAudio::Editors() { return d_->editors; }
-mainframe::SpeakingDialog& ProgramAudio::PronunciationTest() { return d_->test; }
+app::SpeechListener& ProgramAudio::PronunciationTest() { return d_->editors; }
 
 }  // namespace program

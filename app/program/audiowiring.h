@@ -9,8 +9,12 @@
 // message box and settings.  Audio export's own commands open them
 // (Export() and Editors() are the commands' audioexport::FrameAudio and
 // FrameListEditors), asking the document windows and reading themselves;
-// the pronunciation test hears its speech through the speech routing.  UI thread only; made after the voices and
-// the windows, used once the whole program is made.
+// the pronunciation test hears its speech through the speech routing.
+// The voices answer audio export's questions of them and are the editors'
+// voice and pronunciation list, the recognition's correction list the
+// editors' correction list, the document windows the editors' document.
+// UI thread only; made after the voices and the windows, used once the
+// whole program is made.
 
 #include <memory>
 
@@ -18,15 +22,13 @@
 
 namespace app {
 class FrameFace;
+class SpeechListener;
 class SpeechPorts;
 }  // namespace app
 namespace docwindow {
-class FrameDocuments;
+class DocumentWindows;
 class DocWindowPorts;
 }  // namespace docwindow
-namespace mainframe {
-class SpeakingDialog;
-}
 namespace ocrglue {
 class CorrectionList;
 }
@@ -49,7 +51,7 @@ class ProgramAudio {
   // pointer and caption the export and the editors use; voices: the
   // voice's pronunciation list and what the export and the editor speak;
   // feedback: the windows' spoken feedback.
-  ProgramAudio(docwindow::FrameDocuments& documents, const docwindow::DocWindowPorts& windows,
+  ProgramAudio(docwindow::DocumentWindows& documents, const docwindow::DocWindowPorts& windows,
                Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
                Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices,
                app::SpeechPorts& feedback);
@@ -62,7 +64,7 @@ class ProgramAudio {
 
   // The pronunciation editor's "Test All", which goes on after each
   // utterance (mainframe::SpeechRoutePorts::pronunciationTest).
-  mainframe::SpeakingDialog& PronunciationTest();
+  app::SpeechListener& PronunciationTest();
 
   struct Impl;
 

@@ -2,7 +2,6 @@
 #include "app/program/formatswiring.h"
 
 #include "app/core/usersettings.h"
-#include "app/documents/formats/formatcommands.h"
 #include "app/documents/formats/formats.h"
 #include "app/documents/formats/textformats.h"
 #include "app/documents/model/docmodel.h"
@@ -40,36 +39,13 @@
 #include "platform/forms/framewindow.h"
 
 namespace program {
-namespace {
-
-// The document windows as the formats' commands ask them.
-class CommandDocuments final : public fileFormats::FormatCommandDocuments {
- public:
-  CommandDocuments(docwindow::FrameDocuments& documents, docwindow::WindowMagnifierPorts& magnifier,
-                   app::DocPorts& server)
-      : documents_(documents), magnifier_(magnifier), server_(server) {}
-  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
-  bool AllowAnotherDoc() override { return documents_.AllowAnotherDoc(); }
-  std::string GetMyCaptionName(int16_t doc) override { return documents_.GetMyCaptionName(doc); }
-  bool CopyProtected(int16_t doc) override { return documents_.CopyProtected(doc); }
-  void HideMagnifier() override { magnifier_.HideMagnifier(); }
-  void LogServerEvent(int code, const std::string& text) override { server_.LogServerEvent(code, text); }
-
- private:
-  docwindow::FrameDocuments& documents_;
-  docwindow::WindowMagnifierPorts& magnifier_;
-  app::DocPorts& server_;
-};
-
-}  // namespace
-
 struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::WindowLookup {
   pageview::PageViewSite& site;
   // The extraction's, made after the formats and asked only as they run.
   fileFormats::RecognisedPageTexts& pageTexts;
   Impl(pageview::PageViewSite& pv, docwindow::DocumentWindows& w, mainframe::FrameSide& s,
        Reading::FrameReading& r, ProgramControls& c, app::Modes& m, app::Documents& d,
-       docwindow::WindowMagnifierPorts& magnifier, fileFormats::RecognisedPageTexts& t)
+       fileFormats::RecognisedPageTexts& t)
       : site(pv),
         pageTexts(t),
         windows(w),
@@ -80,8 +56,7 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
         modes(m),
         documents(d),
         formatWindows(w, *this),
-        formats(*this, m),
-        commandDocuments(w, magnifier, d.Ports()) {}
+        formats(*this, m) {}
 
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t tag) override { return docwindow::Window(documents, tag); }
@@ -162,22 +137,17 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
   app::Documents& documents;
   docwindow::FormatWindows formatWindows;
   fileFormats::Formats formats;
-  CommandDocuments commandDocuments;
 };
 
 ProgramFormats::ProgramFormats(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
                                mainframe::FrameSide& side, Reading::FrameReading& reading,
                                ProgramControls& controls, app::Modes& modes,
                                app::Documents& documents,
-                               docwindow::WindowMagnifierPorts& magnifier,
                                fileFormats::RecognisedPageTexts& pageTexts)
     : d_(std::make_unique<Impl>(site, windows, side, reading, controls, modes, documents,
-                                magnifier, pageTexts)) {}
+                                pageTexts)) {}
 ProgramFormats::~ProgramFormats() = default;
 fileFormats::FrameFormats& ProgramFormats::Face() { return d_->formats; }
 fileFormats::FormatsPorts& ProgramFormats::Ports() { return *d_; }
-void ProgramFormats::AddCommands(app::CommandRegistry& commands) {
-  fileFormats::AddFormatCommands(commands, d_->formats, d_->commandDocuments);
-}
 
 }  // namespace program

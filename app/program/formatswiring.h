@@ -8,13 +8,11 @@
 #include <memory>
 
 namespace app {
-class CommandRegistry;
 class Documents;
 class Modes;
 }
 namespace docwindow {
 class DocumentWindows;
-class WindowMagnifierPorts;
 }
 namespace fileFormats {
 class FormatsPorts;
@@ -38,12 +36,10 @@ class ProgramControls;
 class ProgramFormats {
  public:
   // side: the frame, whose Read the Web a web link goes to; documents:
-  // the open-documents table the formats work on; magnifier: hidden
-  // before the page dialogs stand over it.
+  // the open-documents table the formats work on.
   ProgramFormats(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
                  mainframe::FrameSide& side, Reading::FrameReading& reading,
                  ProgramControls& controls, app::Modes& modes, app::Documents& documents,
-                 docwindow::WindowMagnifierPorts& magnifier,
                  fileFormats::RecognisedPageTexts& pageTexts);
   ~ProgramFormats();
   ProgramFormats(const ProgramFormats&) = delete;
@@ -51,8 +47,6 @@ class ProgramFormats {
 
   fileFormats::FrameFormats& Face();
   fileFormats::FormatsPorts& Ports();
-  // Adds the formats' commands to the program's registry.
-  void AddCommands(app::CommandRegistry& commands);
 
  private:
   struct Impl;

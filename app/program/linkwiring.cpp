@@ -54,54 +54,14 @@
 namespace program {
 namespace {
 
-class LinkReading final : public browserlink::LinkReading {
- public:
-  LinkReading(Reading::ProgramReading& reading, vocalonModule::Voices& voices)
-      : reading_(reading), voices_(voices) {}
-  void StopReading() override { reading_.Face().StopReading(); }
-  void StartReading() override { reading_.Engine().StartReading(); }
-  void ResetReading() override { reading_.Face().ResetReading(); }
-  void ResetReadingString(bool clear) override { reading_.Face().ResetReadingString(clear); }
-  bool ReadingAllowed() override { return app::FeatureLocks.ReadingEnabled; }
-  int32_t MinSpeed() override { return voices_.State().MinSpeed; }
-  int32_t MaxSpeed() override { return voices_.State().MaxSpeed; }
-  void SetSpeedOnToolbar(int32_t wpm) override { voices_.SetSpeedOnToolbar(wpm); }
-  void ChangeSpeedInternational(int32_t wpm) override { voices_.ChangeSpeedInternational(wpm); }
-  int32_t LanguageSpeed() override {
-    return Language::GetLanguageSpeed(app::ReadingLanguage(), voices_.Ports().Prefs());
-  }
-  void SetAppBarSpeedRange() override { voices_.SetAppBarSpeedRange(); }
-  bool VoiceCommandsAvailable() override { return asrModule::VoiceCommandsAvailable(); }
-
- private:
-  Reading::ProgramReading& reading_;
-  vocalonModule::Voices& voices_;
-};
-
-// The frame as the link asks it: its flags, combos, commands and window
-// state, the program's message box and log, the settings.
+// The program as the link asks it: its flags, the program's message box
+// and log, the settings.
 class LinkFrame final : public browserlink::LinkFrame {
  public:
-  LinkFrame(mainframe::FrameSide& side, app::Dialogs& dialogs) : side_(side), dialogs_(dialogs) {}
-  bool MozillaMode() override { return mainframe::BrowserAddOnMode; }
-  void SetMozillaMode(bool on) override { mainframe::BrowserAddOnMode = on; }
+  explicit LinkFrame(app::Dialogs& dialogs) : dialogs_(dialogs) {}
   bool ShuttingDown() override { return app::ProgramClosing; }
   int32_t ActiveAppID() override { return activeApp_; }
   void SetActiveAppID(int32_t id) override { activeApp_ = id; }
-  std::string ReadModeText() override { return side_.ReadModeText(); }
-  int32_t ReadModeIndex() override { return side_.ReadModeIndex(); }
-  std::string ReadByText() override { return side_.ReadByText(); }
-  int32_t ReadUnit() override {
-    return StateModule::ComboIndexToReadUnit(static_cast<int16_t>(side_.ReadByIndex()));
-  }
-  void HandleMenuItem(const std::string& id, int16_t tag) override { side_.RunBrowserCommand(id, tag); }
-  bool MainWindowMinimized() override { return side_.Minimized(); }
-  void MinimizeMainWindow() override { side_.Minimize(); }
-  void NormalMainWindow() override { side_.ShowNormal(); }
-  void RestoreMainWindowAfterReadTheWeb() override {
-    side_.ShowInState(mainframe::WindowStateBeforeReadTheWeb);
-    mainframe::WindowStateBeforeReadTheWeb = -1;
-  }
   int16_t MessageBox(const std::string& text, int16_t buttons, int16_t icon) override {
     std::string prompt;
     return dialogs_.ZNDLBox(text, &prompt, buttons, icon);
@@ -135,7 +95,6 @@ class LinkFrame final : public browserlink::LinkFrame {
   std::string CommonFilesFolder() override { return app::Paths.CommonFilesFolder; }
 
  private:
-  mainframe::FrameSide& side_;
   app::Dialogs& dialogs_;
   int32_t activeApp_ = 0;
 };
@@ -143,18 +102,19 @@ class LinkFrame final : public browserlink::LinkFrame {
 }  // namespace
 
 struct ProgramLink::Impl final : docwindow::WindowLookup, Reading::LendingPorts {
-  Impl(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading,
-       mainframe::FrameSide& side, vocalonModule::Voices& voices)
+  Impl(docwindow::DocumentWindows& windows, Reading::ProgramReading& program,
+       mainframe::FrameSide& side, vocalonModule::Voices& speech)
       : documentWindows(windows),
+        frameSide(side),
         linked(windows, *this),
-        link(reading, voices),
-        frame(side, windows.Table().Ports().Dialogs()),
+        reading(program.Face()),
+        voices(speech),
+        frame(windows.Table().Ports().Dialogs()),
         barPort(bar),
         extraction(clipboard),
         form(Ports()),
         web(Ports(), form),
-        barEvents(side, form, linked, barPort, voices),
-        frameSide(side) {
+        barEvents(side, form, linked, barPort, speech) {
     linked.Bind(Ports(), form);
     integration.Advise(&form);
     bar.Advise(&barEvents);
@@ -170,7 +130,9 @@ struct ProgramLink::Impl final : docwindow::WindowLookup, Reading::LendingPorts 
   browserlink::BrowserLinkPorts Ports() {
     browserlink::BrowserLinkPorts p;
     p.windows = &linked;
-    p.reading = &link;
+    p.reading = &reading;
+    p.voices = &voices;
+    p.mainWindow = &frameSide;
     p.frame = &frame;
     p.integration = &integration;
     p.appBar = &barPort;
@@ -179,8 +141,10 @@ struct ProgramLink::Impl final : docwindow::WindowLookup, Reading::LendingPorts 
     return p;
   }
   docwindow::DocumentWindows& documentWindows;
+  mainframe::FrameSide& frameSide;
   docwindow::LinkedTextWindows linked;
-  LinkReading link;
+  Reading::EngineReading& reading;
+  vocalonModule::Voices& voices;
   LinkFrame frame;
   AtspiIntegration integration;
   zt::appbar::AppBarWindow bar;
@@ -191,7 +155,6 @@ struct ProgramLink::Impl final : docwindow::WindowLookup, Reading::LendingPorts 
   frmAppIntegration form;
   ReadTheWeb web;
   mainframe::AppBarCommands barEvents;
-  mainframe::FrameSide& frameSide;
 
   // ---- Reading::LendingPorts: the reading mirrored into the program or
   // page that lent the text.
@@ -249,7 +212,7 @@ void ProgramLink::SwitchToAppBar() { d_->form.Documents().SwitchToAppBar(); }
 bool ProgramLink::AttachToWebBrowser(const std::string& link) { return d_->web.AttachToWebBrowser(link); }
 
 void ProgramLink::StartBrowserLink() {
-  d_->frame.SetMozillaMode(true);
+  d_->frameSide.SetBrowserAddOnMode(true);
   d_->form.StartMozillaListener();
   d_->form.AcknowledgeZTessalyStartup();
 }

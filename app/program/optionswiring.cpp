@@ -28,6 +28,7 @@
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/programvoices.h"
+#include "app/reading/voices/readmenus.h"
 #include "app/reading/voices/voices.h"
 #include "app/reading/voices/voicesface.h"
 #include "app/spelling/autospell.h"
@@ -60,7 +61,8 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         prefs(pf),
         extraction(x),
         window{{*this, v, wb, s, s.Bars(), t, r, v.Engine(), v.VoiceSpeechPorts(), w, pv, o, sc,
-                sp.Check(), sp.AutoSpell(), sp.Face(), p.Face(), md, md}} {}
+                sp.Check(), sp.AutoSpell(), sp.Face(), p.Face(), md, md, rd.Engine(), tt.Backup(), m,
+                v.Commands(), o.TwoPage()}} {}
 
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   app::Dialogs& Dialogs() override { return docs.Ports().Dialogs(); }
@@ -68,8 +70,6 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void SetDocumentBusy(bool) override {}
   std::vector<std::string> UserNames() override { return varModule::GetUserNameList(users); }
   void ResetSpeakTypingState() override { textTools.LoadSpeakTypingSettings(); }
-  void ApplyVoiceCommandsSetting() override { voices.SettingsFollowUps().ApplyVoiceCommandsSetting(); }
-  bool VoiceCommandsAvailable() override { return false; }
   void SetPhoneticSpelling(bool on) override {
     const int16_t doc = windows.ActiveDocTag();
     prediction.Module().SetPhoneticSpelling(on, doc != 0, doc != 0 && windows.IsDisplayingPicture(doc));
@@ -79,14 +79,10 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void ShowExtractSetup() override {
     if (extraction) extraction->ShowHighlightOptions(0);
   }
-  void UnHighlightAll() override { reading.Engine().UnHighlightAll(); }
-  void UpdateAutoBackupTextOptions() override { textTools.Backup().UpdateAutoBackupTextOptions(); }
   void ShowBackColorOnButton(bool) override { toolbars.TweakBackColorButton(); }
   std::vector<std::string> MagnifierFontNames() override { return side.WritingFontNames(1); }
-  void ApplyMagnifierSettings() override { magnifier.ApplyChangedSettings(); }
   bool OpenWebPage(const std::string& address) override { return zt::shell::OpenWebAddress(address).Started(); }
 
-  bool TwoPageMode() override { return ocr.TwoPage().state.mode; }
   bool ShowNewScans() override { return docs.settings.displayNewScans; }
   void SetShowNewScans(bool on) override { docs.settings.displayNewScans = on; }
 

@@ -29,6 +29,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/formats/colourupgrade.h"
+#include "app/documents/formats/formatcommands.h"
 #include "app/documents/formats/daisy.h"
 #include "app/documents/formats/savetext.h"
 #include "app/documents/formats/tips.h"
@@ -215,7 +216,7 @@ struct Program {
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
                &link),
         formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents,
-                magnifier, extraction) {
+                extraction) {
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -258,7 +259,7 @@ struct Program {
     TextBoxModule::AddSearchCommands(commands, search, searchCommands);
     TextBoxModule::AddParagraphCommands(commands, paragraphCommands);
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), toolbarCommands);
-    formats.AddCommands(commands);
+    fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
     options.AddCommands(commands);
     app::AddLockCommands(commands, lockFeatures, lockCommands, magnifier);
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
@@ -750,7 +751,7 @@ struct Program {
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
-  ProgramTextTools textTools{documents, side, reading, voices.Engine(), modes, prefs};
+  ProgramTextTools textTools{documents, side, reading, voices.Engine(), prefs};
   ProgramOptions options;
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;

@@ -13,8 +13,6 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/highlights/langtags.h"
-#include "app/modes/commandsets.h"
-#include "app/modes/statemodule.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -35,26 +33,6 @@ frmChildDoc* Window(app::Documents& docs, int16_t doc) {
   return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
 }
 
-// One document window as its backup sees it.
-class WindowBackup final : public TextBoxModule::BackupWindow {
- public:
-  WindowBackup(frmChildDoc& w, int16_t doc, app::Modes& modes) : w_(w), doc_(doc), modes_(modes) {}
-  bool CopyAllowed() override { return modes_.DocCopyAllowed(doc_); }
-  bool ShowsText() override { return w_.Text().TextBox1().Visible(); }
-  bool IsEditable() override { return w_.IsEditable(); }
-  std::string BackupFileName() override { return w_.TextBackupFileName; }
-  std::string DocumentFile() override { return w_.GetMyFileName(); }
-  void SetBackupTimer(bool on) override { w_.SetTextBackupTimer(on); }
-  bool SaveMainText(const std::string& path) override {
-    return TextBoxModule::SaveTextBoxToFile(w_.Text().TextBox1(), path, TextBoxModule::kFormatRtf);
-  }
-
- private:
-  frmChildDoc& w_;
-  int16_t doc_;
-  app::Modes& modes_;
-};
-
 bool SpeechSetting(PrefFileModule::PrefFiles& prefs, const char* name,
                    PrefFileModule::PendingWrites* pending) {
   return prefs.GetBoolFromPrefFile(varModule::SettingsKey("Speech"), name, false, pending);
@@ -64,15 +42,13 @@ bool SpeechSetting(PrefFileModule::PrefFiles& prefs, const char* name,
 
 struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::SpeakTypingPorts {
   Impl(app::Documents& t, mainframe::FrameSide& s, Reading::ProgramReading& r,
-       vocalonModule::Voices& v, app::Modes& m, PrefFileModule::PrefFiles& p)
-      : docs(t), side(s), reading(r), voices(v), modes(m), prefs(p) {}
+       vocalonModule::Voices& v, PrefFileModule::PrefFiles& p)
+      : docs(t), side(s), reading(r), voices(v), prefs(p) {}
 
   // ---- backups
   TextBoxModule::BackupWindow* Window(int16_t doc) override {
     frmChildDoc* w = program::Window(docs, doc);
-    if (!w) return nullptr;
-    window = std::make_unique<WindowBackup>(*w, doc, modes);
-    return window.get();
+    return w ? &w->Text() : nullptr;
   }
   std::vector<int16_t> OpenDocTags() override {
     std::vector<int16_t> tags;
@@ -126,17 +102,15 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   mainframe::FrameSide& side;
   Reading::ProgramReading& reading;
   vocalonModule::Voices& voices;
-  app::Modes& modes;
   PrefFileModule::PrefFiles& prefs;
-  std::unique_ptr<WindowBackup> window;
   TextBoxModule::TextAutoBackup backup{*this};
   SpeakTyping::SpeakTyping typing{*this};
 };
 
 ProgramTextTools::ProgramTextTools(app::Documents& docs, mainframe::FrameSide& side,
                                    Reading::ProgramReading& reading, vocalonModule::Voices& voices,
-                                   app::Modes& modes, PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(docs, side, reading, voices, modes, prefs)) {}
+                                   PrefFileModule::PrefFiles& prefs)
+    : d_(std::make_unique<Impl>(docs, side, reading, voices, prefs)) {}
 
 ProgramTextTools::~ProgramTextTools() = default;
 

@@ -16,7 +16,6 @@ class PrefFiles;
 }
 namespace app {
 class Documents;
-class Modes;
 }  // namespace app
 namespace mainframe {
 class FrameSide;
@@ -43,11 +42,10 @@ namespace program {
 class ProgramTextTools {
  public:
   // Every argument outlives this object; docs is the open-documents
-  // table; modes answers whether a document's text may be copied to its
-  // backup; prefs hold the speak-as-you-type settings.
+  // table; prefs hold the speak-as-you-type settings.
   ProgramTextTools(app::Documents& docs, mainframe::FrameSide& side,
                    Reading::ProgramReading& reading, vocalonModule::Voices& voices,
-                   app::Modes& modes, PrefFileModule::PrefFiles& prefs);
+                   PrefFileModule::PrefFiles& prefs);
   ~ProgramTextTools();
 
   TextBoxModule::TextAutoBackup& Backup();

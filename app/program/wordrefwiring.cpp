@@ -70,7 +70,7 @@ constexpr int kEscape = 27;
 struct ProgramWordRef::Impl {
   pageview::PageViewSite& site;
   Impl(app::Documents& t, pageview::PageViewSite& pv, docwindow::DocumentWindows& w,
-       const docwindow::DocWindowPorts& n, app::FrameFace& f, Reading::FrameReading& r,
+       const docwindow::DocWindowPorts& n, app::FrameFace& f, LexicalModule::LookupReading& r,
        vocalonModule::FrameVoices& v, vocalonModule::Voices& sv, pageview::MagnifierWindow& m,
        Spelling::FrameSpelling& sp, app::Modes& md, app::UserPorts& u, app::SpeechPorts& fb)
       : site(pv),
@@ -170,11 +170,10 @@ struct ProgramWordRef::Impl {
     bool running_ = false;
   };
 
-  // ---- reading aloud, the speech settings and the windows' feedback -----------------
+  // ---- the languages, the speech settings and the windows' feedback ----------------
   class Speech final : public LexicalModule::LookupSpeech {
    public:
     explicit Speech(Impl& p) : p_(p) {}
-    void StopReadingIfActive() override { p_.reading.StopReadingIfActive(); }
     int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
     int32_t InterfaceLanguage() override { return app::InterfaceLanguageId; }
     void SpeakButtonName(const std::string& text) override { p_.feedback.SpeakButtonName(text); }
@@ -185,45 +184,19 @@ struct ProgramWordRef::Impl {
     Impl& p_;
   };
 
-  // ---- the active dictionary page, and the documents' reading it stops ---------------
-  class DocumentsReading final : public LexicalModule::PageReadingPorts {
-   public:
-    explicit DocumentsReading(Impl& p) : p_(p) {}
-    LexicalModule::DictionaryPageView* ActivePage() override {
-      return p_.windows.Page(p_.docs.ActiveDocTag());
-    }
-    void StopReadingIfActive() override { p_.reading.StopReadingIfActive(); }
-
-   private:
-    Impl& p_;
-  };
-
-  // ---- what the word reference's commands ask: the teacher's locks, the
-  // windows, reading as the frame sees it --------------------------------------
+  // ---- the teacher's locks the word reference's commands ask ------------------------
   class CommandPorts final : public LexicalModule::WordRefCommandPorts {
    public:
-    explicit CommandPorts(Impl& p) : p_(p) {}
     bool DictionaryEnabled() override { return app::FeatureLocks.DictionaryEnabled; }
     bool SynonymsEnabled() override { return app::FeatureLocks.SynonymsEnabled; }
-    void StopReadingIfActive() override { p_.reading.StopReadingIfActive(); }
-    int16_t ActiveDocTag() override { return Documents().ActiveDocTag(); }
-    int32_t TextSelLength(int16_t doc) override { return Documents().TextSelLength(doc); }
-    void SetTextSelLength(int16_t doc, int32_t length) override {
-      Documents().SetTextSelLength(doc, length);
-    }
-    int16_t MozillaSocket(int16_t doc) override { return Documents().MozillaSocket(doc); }
-    void FocusDocument(int16_t doc) override { Documents().FocusDocument(doc); }
-
-   private:
-    docwindow::FrameDocuments& Documents() { return p_.documents; }
-    Impl& p_;
   };
 
   app::Documents& docs;
   docwindow::DocumentWindows& documents;
   const docwindow::DocWindowPorts& windowNeighbours;
   app::FrameFace& frameFace;
-  Reading::FrameReading& reading;
+  // The documents' reading aloud.
+  LexicalModule::LookupReading& reading;
   vocalonModule::FrameVoices& voices;
   // The voices themselves, for the look-up's own speech.
   vocalonModule::Voices& spoken;
@@ -239,16 +212,15 @@ struct ProgramWordRef::Impl {
   Frame frame{*this};
   Speech speech{*this};
   LexicalModule::DefinitionReading definitionReading{speech, spoken, store};
-  DocumentsReading documentsReading{*this};
-  LexicalModule::DictionaryPageReading pageReading{definitionReading, documentsReading};
-  LexicalModule::WordReference reference{windows, frame, modes, speech, spoken, store};
-  CommandPorts commandPorts{*this};
+  LexicalModule::DictionaryPageReading pageReading{definitionReading, windows, reading};
+  LexicalModule::WordReference reference{windows, frame, modes, speech, reading, spoken, store};
+  CommandPorts commandPorts;
 };
 
 ProgramWordRef::ProgramWordRef(app::Documents& docs, pageview::PageViewSite& site,
                                docwindow::DocumentWindows& windows,
                                const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
-                               Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
+                               LexicalModule::LookupReading& reading, vocalonModule::FrameVoices& voices,
                                vocalonModule::Voices& spoken, pageview::MagnifierWindow& magnifier,
                                Spelling::FrameSpelling& spelling, app::Modes& modes,
                                app::UserPorts& users, app::SpeechPorts& feedback)
@@ -265,7 +237,8 @@ void ProgramWordRef::LoadPictureDictionaries(bool reload, PrefFileModule::Pendin
 }
 LexicalModule::Lookup& ProgramWordRef::Lookup() { return d_->reference.Lookup(); }
 void ProgramWordRef::AddCommands(app::CommandRegistry& commands) {
-  LexicalModule::AddWordRefCommands(commands, d_->reference, d_->commandPorts);
+  LexicalModule::AddWordRefCommands(commands, d_->reference, d_->commandPorts, d_->documents,
+                                    d_->reading);
   LexicalModule::AddDictionaryPageCommands(commands, d_->pageReading);
 }
 void ProgramWordRef::ShowDictionaryChoices(app::CommandBarPorts& menus, int32_t language) {

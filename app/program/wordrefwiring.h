@@ -30,12 +30,10 @@ class DocWindowPorts;
 }  // namespace docwindow
 namespace LexicalModule {
 class DictionaryPageReading;
+class LookupReading;
 class Lookup;
 class WordReference;
 }  // namespace LexicalModule
-namespace Reading {
-class FrameReading;
-}
 namespace Spelling {
 class FrameSpelling;
 }
@@ -63,7 +61,7 @@ class ProgramWordRef {
   ProgramWordRef(app::Documents& docs, pageview::PageViewSite& site,
                  docwindow::DocumentWindows& windows,
                  const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
-                 Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
+                 LexicalModule::LookupReading& reading, vocalonModule::FrameVoices& voices,
                  vocalonModule::Voices& spoken, pageview::MagnifierWindow& magnifier,
                  Spelling::FrameSpelling& spelling, app::Modes& modes, app::UserPorts& users,
                  app::SpeechPorts& feedback);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/options/optionsports.h"
+
 namespace TextBoxModule {
 
 // One document window as its backup sees it.
@@ -53,7 +55,7 @@ class BackupPorts {
 
 inline constexpr const char* kBackupStatus = "Auto-backup of text file in progress, please wait...";
 
-class TextAutoBackup {
+class TextAutoBackup final : public Options::OptionsTextBackup {
  public:
   // ports outlive this object.
   explicit TextAutoBackup(BackupPorts& ports) : ports_(ports) {}
@@ -64,7 +66,7 @@ class TextAutoBackup {
   // the window does not qualify.
   void AutoBackupTextFile(int16_t doc);
   // The setting on every open text window's timer.
-  void UpdateAutoBackupTextOptions();
+  void UpdateAutoBackupTextOptions() override;
 
  private:
   void Write(BackupWindow& w);

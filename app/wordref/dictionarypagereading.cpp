@@ -54,8 +54,9 @@ class DictionaryPageReading::GuardedPage final : public ReadablePage {
   std::shared_ptr<const bool> alive_;
 };
 
-DictionaryPageReading::DictionaryPageReading(DefinitionReading& reading, PageReadingPorts& ports)
-    : reading_(reading), ports_(ports) {}
+DictionaryPageReading::DictionaryPageReading(DefinitionReading& reading, PageReadingPorts& ports,
+                                             LookupReading& documents)
+    : reading_(reading), ports_(ports), documents_(documents) {}
 
 DictionaryPageReading::~DictionaryPageReading() = default;
 
@@ -72,7 +73,7 @@ void DictionaryPageReading::PauseOrResumeReadingCommand() {
   }
   DictionaryPageView* view = ports_.ActivePage();
   if (!view) return;
-  ports_.StopReadingIfActive();
+  documents_.StopReadingIfActive();
   page_ = std::make_unique<GuardedPage>(*view);
   const int32_t from = view->SelLength() > 0 ? view->SelStart() : 0;
   zt::Guard("DefinitionReading", [&] { reading_.Read(*page_, from); });

@@ -41,14 +41,12 @@ class DictionaryPageView final : public zt::lexical::DefinitionView {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// Where a dictionary page stands, and the documents' reading aloud.
+// Where a dictionary page stands; the dictionary windows implement it.
 class PageReadingPorts {
  public:
   virtual ~PageReadingPorts() = default;
   // The page of the active window; null when it is no dictionary window.
   virtual DictionaryPageView* ActivePage() = 0;
-  // Stops the documents' reading aloud, if it runs, before a page is read.
-  virtual void StopReadingIfActive() = 0;
 };
 
 // The reading of the dictionary pages.
@@ -56,8 +54,10 @@ class DictionaryPageReading final : public app::SpeechListener,
                                     public app::ReadingEvents,
                                     public app::CommandContext {
  public:
-  // Both outlive this object.
-  DictionaryPageReading(DefinitionReading& reading, PageReadingPorts& ports);
+  // All outlive this object.  documents: the documents' reading aloud,
+  // stopped before a page is read.
+  DictionaryPageReading(DefinitionReading& reading, PageReadingPorts& ports,
+                        LookupReading& documents);
   ~DictionaryPageReading() override;
   DictionaryPageReading(const DictionaryPageReading&) = delete;
   DictionaryPageReading& operator=(const DictionaryPageReading&) = delete;
@@ -81,6 +81,7 @@ class DictionaryPageReading final : public app::SpeechListener,
 
   DefinitionReading& reading_;
   PageReadingPorts& ports_;
+  LookupReading& documents_;
   std::unique_ptr<GuardedPage> page_;
 };
 

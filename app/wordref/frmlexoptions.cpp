@@ -104,7 +104,7 @@ bool frmLexOptions::NeedsWord() {
 }
 
 void frmLexOptions::LookUp(const char* command) {
-  lookup_.Speech().StopReadingIfActive();
+  lookup_.DocumentsReading().StopReadingIfActive();
   if (NeedsWord()) return;
   const std::string word = comboWord.Text();
   lookup_.Store().AddRecentWord(word);
@@ -116,7 +116,7 @@ void frmLexOptions::LookUp(const char* command) {
 void frmLexOptions::cmdSyllables_Click() {
   auto& frame = lookup_.Frame();
   auto step = [](auto&& body) { zt::Guard("cmdSyllables_Click", body); };
-  step([&] { lookup_.Speech().StopReadingIfActive(); });
+  step([&] { lookup_.DocumentsReading().StopReadingIfActive(); });
   if (NeedsWord()) return;
   const bool voiceCommands = frame.VoiceCommandsOn();
   step([&] {

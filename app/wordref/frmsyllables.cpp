@@ -127,7 +127,7 @@ frmSyllables::~frmSyllables() {
 
 void frmSyllables::OnLoad() {
   lookup_.SetOpenSyllablesDialog(this);
-  lookup_.Speech().StopReadingIfActive();
+  lookup_.DocumentsReading().StopReadingIfActive();
   loading_ = true;
   KeyCheckBox.SetValue(lookup_.State().keyShown);
   loading_ = false;

@@ -152,7 +152,7 @@ void Lookup::ShowSyllablesDialog() {
 
 void Lookup::LookupCommandWord(DocTag doc, const std::string& command, int32_t language,
                                std::optional<std::string> word) {
-  Speech().StopReadingIfActive();
+  DocumentsReading().StopReadingIfActive();
   std::string w = word ? *word : (doc > 0 ? Windows().SelectedWord(doc, false) : std::string());
   w = StripQuoteChars(CleanLookupWord(w, false));
   if (w.empty()) {
@@ -515,7 +515,7 @@ bool Lookup::EncartaInstalled() { return !zt::shell::FindProgram("xdg-open").emp
 
 void Lookup::SpellWordCommand() {
   zt::Guard("SpellWordCommand", [&] {
-    Speech().StopReadingIfActive();
+    DocumentsReading().StopReadingIfActive();
     LookupFrame& f = Frame();
     Hourglass pointer(f);
     f.MagnifierNotTopmost();

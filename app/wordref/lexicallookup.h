@@ -144,6 +144,7 @@ class Lookup {
   LookupFrame& Frame() const { return ports_.frame; }
   app::BarTools& Bar() const { return ports_.bar; }
   LookupSpeech& Speech() const { return ports_.speech; }
+  LookupReading& DocumentsReading() const { return ports_.reading; }
   app::Voice& Voice() const { return ports_.voice; }
   LookupStore& Store() const { return ports_.store; }
 

@@ -6,6 +6,7 @@
 #include "app/core/speechhook.h"
 #include "app/frameface/commandregistry.h"
 #include "app/wordref/wordrefface.h"
+#include "app/wordref/wordrefports.h"
 #include "platform/core/errors.h"
 
 namespace LexicalModule {
@@ -16,9 +17,9 @@ using Cmd = app::CommandId;
 void Speak(app::SpeechPorts& feedback, const std::string& text) { feedback.SpeakButtonName(text); }
 
 // A look-up of the selected word: reading stops, the command is spoken.
-void LookUp(app::SpeechPorts& feedback, FrameWordRef& wordRef, WordRefCommandPorts& ports,
+void LookUp(app::SpeechPorts& feedback, FrameWordRef& wordRef, LookupReading& reading,
             const char* speech, const char* command) {
-  ports.StopReadingIfActive();
+  reading.StopReadingIfActive();
   Speak(feedback, speech);
   wordRef.LexicalCommand(command);
 }
@@ -26,39 +27,40 @@ void LookUp(app::SpeechPorts& feedback, FrameWordRef& wordRef, WordRefCommandPor
 }  // namespace
 
 void AddWordRefCommands(app::CommandRegistry& commands, FrameWordRef& wordRef,
-                        WordRefCommandPorts& ports) {
+                        WordRefCommandPorts& ports, WordRefCommandDocuments& documents,
+                        LookupReading& reading) {
   app::SpeechPorts& feedback = commands.Speech();
-  commands.Add(Cmd::mnuGetDefinition, [&wordRef, &ports, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuGetDefinition, [&wordRef, &ports, &reading, &feedback](const app::CommandCall&) {
     if (ports.DictionaryEnabled())
-      LookUp(feedback, wordRef, ports, "Getting definition", "Definition");
+      LookUp(feedback, wordRef, reading, "Getting definition", "Definition");
   });
   // The right-button menu's look-up: no speech, reading goes on.
   commands.Add(Cmd::mnuGetDefinitionPopUp, [&wordRef, &ports](const app::CommandCall&) {
     if (ports.DictionaryEnabled()) wordRef.LexicalCommand("Definition");
   });
-  commands.Add(Cmd::mnuGetWordPicture, [&wordRef, &ports, &feedback](const app::CommandCall&) {
-    if (ports.DictionaryEnabled()) LookUp(feedback, wordRef, ports, "Getting picture", "Picture");
+  commands.Add(Cmd::mnuGetWordPicture, [&wordRef, &ports, &reading, &feedback](const app::CommandCall&) {
+    if (ports.DictionaryEnabled()) LookUp(feedback, wordRef, reading, "Getting picture", "Picture");
   });
-  commands.Add(Cmd::mnuGetSynonyms, [&wordRef, &ports, &feedback](const app::CommandCall&) {
-    if (ports.SynonymsEnabled()) LookUp(feedback, wordRef, ports, "Getting synonyms", "Synonyms");
+  commands.Add(Cmd::mnuGetSynonyms, [&wordRef, &ports, &reading, &feedback](const app::CommandCall&) {
+    if (ports.SynonymsEnabled()) LookUp(feedback, wordRef, reading, "Getting synonyms", "Synonyms");
   });
-  commands.Add(Cmd::mnuGetSyllables, [&wordRef, &ports, &feedback](const app::CommandCall&) {
-    zt::Guard("mnuGetSyllables_Click", [&wordRef, &ports, &feedback] {
-      const int16_t doc = ports.ActiveDocTag();
+  commands.Add(Cmd::mnuGetSyllables, [&wordRef, &documents, &reading, &feedback](const app::CommandCall&) {
+    zt::Guard("mnuGetSyllables_Click", [&wordRef, &documents, &reading, &feedback] {
+      const int16_t doc = documents.ActiveDocTag();
       // A caret the look-up turned into a selection is a caret again after.
       bool noSelection = false;
       if (doc > 0) {
         try {
-          noSelection = ports.TextSelLength(doc) == 0;
+          noSelection = documents.TextSelLength(doc) == 0;
         } catch (...) {
           // A box that cannot say counts as one without a selection.
           noSelection = true;
         }
       }
-      LookUp(feedback, wordRef, ports, "Getting syllables", "Syllables");
+      LookUp(feedback, wordRef, reading, "Getting syllables", "Syllables");
       if (doc < 1) return;
-      if (ports.MozillaSocket(doc) <= 0) ports.FocusDocument(doc);
-      if (noSelection) ports.SetTextSelLength(doc, 0);
+      if (documents.MozillaSocket(doc) <= 0) documents.FocusDocument(doc);
+      if (noSelection) documents.SetTextSelLength(doc, 0);
     });
   });
   commands.Add(Cmd::mnuLookupInEncarta, [&wordRef, &feedback](const app::CommandCall&) {

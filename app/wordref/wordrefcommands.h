@@ -16,16 +16,22 @@ class CommandRegistry;
 
 namespace LexicalModule {
 
+class LookupReading;
 class FrameWordRef;
 
-// What the commands ask of the rest of the program.
+// The teacher's locks of the dictionary and of the synonyms.
 class WordRefCommandPorts {
  public:
   virtual ~WordRefCommandPorts() = default;
-  // The teacher's locks of the dictionary and of the synonyms.
   virtual bool DictionaryEnabled() = 0;
   virtual bool SynonymsEnabled() = 0;
-  virtual void StopReadingIfActive() = 0;
+};
+
+// The document windows as the commands ask them; the document windows
+// implement it.
+class WordRefCommandDocuments {
+ public:
+  virtual ~WordRefCommandDocuments() = default;
   // The active document, 0 or less when none is open.
   virtual int16_t ActiveDocTag() = 0;
   // The window's text selection; the length may throw when its box cannot
@@ -39,7 +45,8 @@ class WordRefCommandPorts {
 
 // Adds the procedures; both outlive the registry's use of them.
 void AddWordRefCommands(app::CommandRegistry& commands, FrameWordRef& wordRef,
-                        WordRefCommandPorts& ports);
+                        WordRefCommandPorts& ports, WordRefCommandDocuments& documents,
+                        LookupReading& reading);
 
 }  // namespace LexicalModule
 

@@ -9,9 +9,10 @@
 namespace LexicalModule {
 
 WordReference::WordReference(LookupWindows& windows, LookupFrame& frame, app::BarTools& bar,
-                LookupSpeech& speech, app::Voice& voice,
+                LookupSpeech& speech, LookupReading& reading,
+                app::Voice& voice,
                              LookupStore& store)
-    : ports_{windows, frame, bar, speech, voice, store} {}
+    : ports_{windows, frame, bar, speech, reading, voice, store} {}
 
 WordReference::~WordReference() = default;
 

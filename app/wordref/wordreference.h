@@ -23,7 +23,8 @@ class WordReference final : public FrameWordRef, public app::SpeechListener {
  public:
   // The ports outlive this object.
   WordReference(LookupWindows& windows, LookupFrame& frame, app::BarTools& bar,
-                LookupSpeech& speech, app::Voice& voice,
+                LookupSpeech& speech, LookupReading& reading,
+                app::Voice& voice,
                 LookupStore& store);
   ~WordReference() override;
   WordReference(const WordReference&) = delete;

@@ -126,13 +126,19 @@ class LookupFrame {
   virtual bool OpenAddress(const std::string& url) = 0;
 };
 
-// Reading aloud as the look-up sees it: the reading engine, the reading
-// and interface languages, the speech settings and the windows' spoken
-// feedback.
+// The documents' reading aloud, stopped before the word reference speaks
+// or reads a page.  The reading engine implements it.
+class LookupReading {
+ public:
+  virtual ~LookupReading() = default;
+  virtual void StopReadingIfActive() = 0;
+};
+
+// Speech as the look-up sees it: the reading and interface languages, the
+// speech settings and the windows' spoken feedback.
 class LookupSpeech {
  public:
   virtual ~LookupSpeech() = default;
-  virtual void StopReadingIfActive() = 0;
   virtual int32_t ReadingLanguage() = 0;
   virtual int32_t InterfaceLanguage() = 0;
   virtual void SpeakButtonName(const std::string& text) = 0;
@@ -198,6 +204,7 @@ struct WordRefPorts {
   // ("mnuDictChoice" and "mnuPictDictChoice_" with a position).
   app::BarTools& bar;
   LookupSpeech& speech;
+  LookupReading& reading;
   // The voice the dialogs speak with: the syllables dialog's texts as
   // app::Speaker::Syllables, whose marks and end come back to the dialog
   // (Lookup::SyllabBookmark), a dictionary page's pieces as

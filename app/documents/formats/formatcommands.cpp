@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/core/application.h"  // ModalDialogGuard
+#include "app/core/application.h"  // ModalDialogGuard, UserPorts
 #include "app/core/speechhook.h"
 #include "app/core/usagelog.h"
 #include "app/documents/formats/formatsface.h"
@@ -19,25 +19,28 @@ void Say(app::SpeechPorts& feedback, const std::string& text) { feedback.SpeakBu
 }  // namespace
 
 void AddFormatCommands(app::CommandRegistry& commands, FrameFormats& formats,
-                       FormatCommandDocuments& documents) {
+                       FormatCommandDocuments& documents, FormatCommandMagnifier& magnifier,
+                       app::UserPorts& users) {
   app::SpeechPorts& feedback = commands.Speech();
   FrameFormats* f = &formats;
   FormatCommandDocuments* docs = &documents;
-  commands.Add(Cmd::mnuNewTextFile, [f, docs, &feedback](const app::CommandCall&) {
+  FormatCommandMagnifier* mag = &magnifier;
+  app::UserPorts* server = &users;
+  commands.Add(Cmd::mnuNewTextFile, [f, docs, server, &feedback](const app::CommandCall&) {
     Say(feedback, "Creating new text file");
     const int16_t t = f->NewTextFile();
     if (t <= 0) return;
     const std::string caption = docs->GetMyCaptionName(t);
     UserLog::logUserEventError(kUsageNewTextDoc, caption, "");
-    docs->LogServerEvent(kUsageNewTextDoc, caption);
+    server->LogServerEvent(kUsageNewTextDoc, caption);
   });
-  commands.Add(Cmd::mnuNewImageFile, [f, docs, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuNewImageFile, [f, docs, server, &feedback](const app::CommandCall&) {
     Say(feedback, "Creating new image file");
     const int16_t t = f->NewImageFile(true);
     if (t <= 0) return;
     const std::string caption = docs->GetMyCaptionName(t);
     UserLog::logUserEventError(kUsageNewImageDoc, caption, "");
-    docs->LogServerEvent(kUsageNewImageDoc, caption);
+    server->LogServerEvent(kUsageNewImageDoc, caption);
   });
   commands.Add(Cmd::mnuOpenWithWord, [f, &feedback](const app::CommandCall&) {
     Say(feedback, "Opening file with LibreOffice Writer");
@@ -57,9 +60,9 @@ void AddFormatCommands(app::CommandRegistry& commands, FrameFormats& formats,
         PageDialog{Cmd::mnuSetNumber, "Setting Page Number", &FrameFormats::ShowSetPageNumber},
         PageDialog{Cmd::mnuInsertExistingPage, "Showing move existing page dialog",
                    &FrameFormats::ShowMoveExistingPage}}) {
-    commands.Add(p.id, [f, docs, p, &feedback](const app::CommandCall&) {
+    commands.Add(p.id, [f, mag, p, &feedback](const app::CommandCall&) {
       Say(feedback, p.speech);
-      docs->HideMagnifier();
+      mag->HideMagnifier();
       (f->*p.show)();
     });
   }
@@ -84,17 +87,17 @@ void AddFormatCommands(app::CommandRegistry& commands, FrameFormats& formats,
     app::ModalDialogGuard modal;
     f->ConfigureLibrary();
   });
-  commands.Add(Cmd::mnuImportFile, [f, docs, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuImportFile, [f, docs, mag, &feedback](const app::CommandCall&) {
     Say(feedback, "Showing import file dialog");
     if (!docs->AllowAnotherDoc()) return;
-    docs->HideMagnifier();
+    mag->HideMagnifier();
     f->ShowImport();
   });
-  commands.Add(Cmd::mnuExportFile, [f, docs, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuExportFile, [f, docs, mag, &feedback](const app::CommandCall&) {
     const int16_t t = docs->ActiveDocTag();
     if (t < 1 || docs->CopyProtected(t)) return;
     Say(feedback, "Showing export file dialog");
-    docs->HideMagnifier();
+    mag->HideMagnifier();
     f->ShowExport();
   });
 }

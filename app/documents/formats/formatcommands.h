@@ -15,13 +15,14 @@
 
 namespace app {
 class CommandRegistry;
-}
+class UserPorts;
+}  // namespace app
 
 namespace fileFormats {
 
 class FrameFormats;
 
-// What the commands ask of the document windows and the magnifier.
+// What the commands ask of the document windows.
 class FormatCommandDocuments {
  public:
   virtual ~FormatCommandDocuments() = default;
@@ -32,15 +33,20 @@ class FormatCommandDocuments {
   virtual bool AllowAnotherDoc() = 0;
   virtual std::string GetMyCaptionName(int16_t doc) = 0;
   virtual bool CopyProtected(int16_t doc) = 0;
-  // The spoken-word magnifier hides before a dialog stands over it.
-  virtual void HideMagnifier() = 0;
-  // The classroom server's event log.
-  virtual void LogServerEvent(int code, const std::string& text) = 0;
 };
 
-// Adds the procedures; both outlive the registry's use of them.
+// The spoken-word magnifier, which hides before a dialog stands over it.
+class FormatCommandMagnifier {
+ public:
+  virtual ~FormatCommandMagnifier() = default;
+  virtual void HideMagnifier() = 0;
+};
+
+// Adds the procedures; all outlive the registry's use of them.  A new
+// document goes into the classroom server's event log through users.
 void AddFormatCommands(app::CommandRegistry& commands, FrameFormats& formats,
-                       FormatCommandDocuments& documents);
+                       FormatCommandDocuments& documents, FormatCommandMagnifier& magnifier,
+                       app::UserPorts& users);
 
 }  // namespace fileFormats
 

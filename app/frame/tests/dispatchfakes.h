@@ -35,6 +35,7 @@
 #include "app/reading/voices/voicesface.h"
 #include "app/spelling/spellingface.h"
 #include "app/wordref/wordrefface.h"
+#include "app/wordref/wordrefports.h"
 
 #include "outside/keycapture/keycapture.h"
 #include "platform/core/errors.h"
@@ -267,7 +268,8 @@ class FakeView : public pageview::FramePageView {
   Log& log_;
 };
 
-class FakeReading : public Reading::FrameReading {
+// Reading as the frame and the word reference ask it.
+class FakeReading : public Reading::FrameReading, public LexicalModule::LookupReading {
  public:
   explicit FakeReading(Log& log) : log_(log) {}
   bool IsReading() override { return reading; }

@@ -9,6 +9,7 @@
 #include "app/core/application.h"
 #include "app/core/programstate.h"
 #include "app/documents/formats/formatcommands.h"
+#include "app/core/tests/nullcore.h"
 #include "app/documents/formats/tests/nullformats.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/hostforms.h"
@@ -229,7 +230,10 @@ TEST_F(KeyLayerTest, ADialogThatThrowsGivesTheKeysBackToTheFrame) {
   const int before = app::ModalDialogDepth();
   std::string whileOpen;
   fileFormats::testing::NullFormatCommandDocuments formatDocuments;
-  fileFormats::AddFormatCommands(frame->Dispatcher().Registry(), fakes.formats, formatDocuments);
+  fileFormats::testing::NullFormatCommandMagnifier magnifier;
+  app::testing::NullUserPorts users;
+  fileFormats::AddFormatCommands(frame->Dispatcher().Registry(), fakes.formats, formatDocuments,
+                                 magnifier, users);
   fakes.formats.onConfigureLibrary = [&] {
     whileOpen = Down('Z', kCtrl | kShift);
     throw std::runtime_error("the library dialog failed");

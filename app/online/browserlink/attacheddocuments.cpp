@@ -54,7 +54,7 @@ int16_t AttachedDocuments::ExtractedTextDocumentTag() {
 
 int16_t AttachedDocuments::ApplicationDocumentTag(int32_t appId) {
   return zt::GuardValue<int16_t>("ApplicationDocumentTag", 0, [&]() -> int16_t {
-    if (p_.frame->MozillaMode() || p_.windows->ActiveDocTag() <= 0) return 0;
+    if (p_.mainWindow->BrowserAddOnMode() || p_.windows->ActiveDocTag() <= 0) return 0;
     const int16_t last = p_.windows->UpperBound();
     for (int16_t t = 1; t <= last; ++t) {
       if (p_.windows->IsOpen(t) && p_.windows->AttachedAppID(t) == appId) return t;
@@ -79,7 +79,7 @@ int16_t AttachedDocuments::ActiveApplicationDocumentTag() {
 
 void AttachedDocuments::GetApplicationText(int16_t tag) {
   auto step = [](auto&& body) { zt::Guard("GetApplicationText", body); };
-  if (p_.frame->MozillaMode()) {
+  if (p_.mainWindow->BrowserAddOnMode()) {
     step([&] { p_.windows->SetText(tag, ""); });
     Report("GetApplicationText: called for Mozilla");
     step([&] { form_.mozSendData(p_.windows->MozillaSocket(tag), "G"); });
@@ -126,7 +126,7 @@ int16_t AttachedDocuments::CreateMozillaDocument(int16_t socket) {
   int16_t tag = 0;
   step([&] { p_.reading->StopReading(); });
   step([&] {
-    if (!p_.frame->MainWindowMinimized()) p_.frame->MinimizeMainWindow();
+    if (!p_.mainWindow->Minimized()) p_.mainWindow->Minimize();
   });
   step([&] {
     browserlink::TextWindowSetup setup;
@@ -140,9 +140,9 @@ int16_t AttachedDocuments::CreateMozillaDocument(int16_t socket) {
 void AttachedDocuments::CreateAppIntegrationDocument(std::shared_ptr<AttachedApp> app,
                                                      int32_t appId) {
   auto step = [](auto&& body) { zt::Guard("CreateAppIntegrationDocument", body); };
-  if (p_.frame->MozillaMode()) Report("CreateAppIntegrationDocument called for mozilla");
+  if (p_.mainWindow->BrowserAddOnMode()) Report("CreateAppIntegrationDocument called for mozilla");
   step([&] { p_.reading->StopReading(); });
-  step([&] { p_.frame->NormalMainWindow(); });
+  step([&] { p_.mainWindow->ShowNormal(); });
   std::string name;
   step([&] {
     if (app) name = app->AppName();
@@ -159,7 +159,7 @@ void AttachedDocuments::CreateAppIntegrationDocument(std::shared_ptr<AttachedApp
     p_.windows->SetAttachedApp(tag, app, appId);
     p_.windows->SetMozillaSocket(tag, -1);
   });
-  step([&] { p_.frame->MinimizeMainWindow(); });
+  step([&] { p_.mainWindow->Minimize(); });
   if (!p_.windows->AttachedAppObject(tag)) {
     Report("CreateAppIntegrationDocument: null AttachedAppObject");
     return;
@@ -209,7 +209,7 @@ void AttachedDocuments::SwitchToAppBar() {
   const bool english = LangIsEnglish(language);
   step([&] { bar.SetEnglish(english); });
   step([&] {
-    const bool web = p_.frame->MozillaMode();
+    const bool web = p_.mainWindow->BrowserAddOnMode();
     const char* labels[] = {"Read Mode", "Continuous", "Self-Paced", "Word by Word", "Read By",
                             "Word", english ? "Phrase" : "", web ? "" : "Line", "Sentence",
                             "Paragraph", "Heading", "WPM"};
@@ -217,15 +217,15 @@ void AttachedDocuments::SwitchToAppBar() {
   });
   step([&] { bar.SetLanguage(language); });
   step([&] {
-    bar.SetReadMode(p_.frame->ReadModeIndex());
-    bar.SetReadUnit(p_.frame->ReadUnit());
+    bar.SetReadMode(p_.mainWindow->ReadModeIndex());
+    bar.SetReadUnit(p_.mainWindow->ReadUnit());
   });
   step([&] {
-    p_.reading->SetAppBarSpeedRange();
-    bar.SetSpeed(p_.reading->LanguageSpeed());
+    p_.voices->SetAppBarSpeedRange();
+    bar.SetSpeed(p_.voices->LanguageSpeed());
   });
   step([&] {
-    if (p_.reading->VoiceCommandsAvailable()) bar.EnableVoiceCommands();
+    if (p_.voices->VoiceCommandsAvailable()) bar.EnableVoiceCommands();
   });
 }
 
@@ -330,5 +330,5 @@ void AttachedDocuments::CloseIntegrationTimer() {
   step([&] {
     if (p_.appBar) p_.appBar->Close();
   });
-  step([&] { p_.frame->RestoreMainWindowAfterReadTheWeb(); });
+  step([&] { p_.mainWindow->RestoreWindowStateBeforeReadTheWeb(); });
 }

@@ -166,7 +166,7 @@ class LinkedWindows {
   virtual void ColourAllText(int16_t tag, uint32_t textColour, uint32_t backColour) = 0;
 };
 
-// The read-aloud engine and the voices.
+// The read-aloud engine.
 class LinkReading {
  public:
   virtual ~LinkReading() = default;
@@ -176,8 +176,15 @@ class LinkReading {
   virtual void ResetReadingString(bool clearImageSelection) = 0;
   // The teacher's reading lock allows reading.
   virtual bool ReadingAllowed() = 0;
-  virtual int32_t MinSpeed() = 0;
-  virtual int32_t MaxSpeed() = 0;
+};
+
+// The voices: the active voice's speed range, the speed boxes, the voice
+// commands.
+class LinkVoices {
+ public:
+  virtual ~LinkVoices() = default;
+  virtual int32_t ActiveVoiceMinSpeed() = 0;
+  virtual int32_t ActiveVoiceMaxSpeed() = 0;
   // Shows the speed in both speed boxes (and, in browser mode, sends it to
   // the active linked window).
   virtual void SetSpeedOnToolbar(int32_t wordsPerMinute) = 0;
@@ -195,17 +202,14 @@ inline constexpr int16_t kIconStop = 16, kIconQuestion = 32, kIconExclamation = 
                          kIconInformation = 64;
 inline constexpr int16_t kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7;
 
-// The main frame: program-wide flags, the read-mode combos, commands, the
-// main window, messages, the program log, settings.
-class LinkFrame {
+// The main frame's window: whether the browser add-on drives the program,
+// the read-mode combos, commands, the window's state.
+class LinkMainWindow {
  public:
-  virtual ~LinkFrame() = default;
-  // Program-wide flags.
-  virtual bool MozillaMode() = 0;
-  virtual void SetMozillaMode(bool on) = 0;
-  virtual bool ShuttingDown() = 0;
-  virtual int32_t ActiveAppID() = 0;
-  virtual void SetActiveAppID(int32_t appId) = 0;
+  virtual ~LinkMainWindow() = default;
+  // The browser add-on started the program or took it over.
+  virtual bool BrowserAddOnMode() = 0;
+  virtual void SetBrowserAddOnMode(bool on) = 0;
 
   // The read-mode and read-by combos of the main frame.
   virtual std::string ReadModeText() = 0;
@@ -216,14 +220,25 @@ class LinkFrame {
 
   // Runs a command as if it had been chosen from the menu, for the window
   // of tag, without a focus change.
-  virtual void HandleMenuItem(const std::string& commandId, int16_t tag) = 0;
+  virtual void RunBrowserCommand(const std::string& commandId, int16_t tag) = 0;
 
   // The main window.
-  virtual bool MainWindowMinimized() = 0;
-  virtual void MinimizeMainWindow() = 0;
-  virtual void NormalMainWindow() = 0;
+  virtual bool Minimized() = 0;
+  virtual void Minimize() = 0;
+  virtual void ShowNormal() = 0;
   // Back to the state saved when web reading began (normal when none).
-  virtual void RestoreMainWindowAfterReadTheWeb() = 0;
+  virtual void RestoreWindowStateBeforeReadTheWeb() = 0;
+};
+
+// The rest of the program: program-wide flags, messages, the program log,
+// settings.
+class LinkFrame {
+ public:
+  virtual ~LinkFrame() = default;
+  // Program-wide flags.
+  virtual bool ShuttingDown() = 0;
+  virtual int32_t ActiveAppID() = 0;
+  virtual void SetActiveAppID(int32_t appId) = 0;
 
   // The program's message box; the number of the button pressed.
   virtual int16_t MessageBox(const std::string& text, int16_t buttons, int16_t icon) = 0;
@@ -277,6 +292,8 @@ class ProgramStarter {
 struct BrowserLinkPorts {
   LinkedWindows* windows = nullptr;
   LinkReading* reading = nullptr;
+  LinkVoices* voices = nullptr;
+  LinkMainWindow* mainWindow = nullptr;
   LinkFrame* frame = nullptr;
   IntegrationControl* integration = nullptr;
   AppBar* appBar = nullptr;

@@ -322,7 +322,7 @@ void frmAppIntegration::MozDoCommand(int16_t socket, const MozChunk& chunk) {
             MozFocus(socket);
           }
           focus = false;
-          d_->p.frame->HandleMenuItem(m.text, MozDocumentTag(socket));
+          d_->p.mainWindow->RunBrowserCommand(m.text, MozDocumentTag(socket));
           break;
         case 'a':
           Handshake(socket);
@@ -375,25 +375,25 @@ void frmAppIntegration::MozDoCommand(int16_t socket, const MozChunk& chunk) {
 void frmAppIntegration::Handshake(int16_t socket) {
   mozSendData(socket, "I");
   if (d_->p.frame->AppBarOn()) d_->docs->SwitchToAppBar();
-  const std::string mode = d_->p.frame->ReadModeText();
+  const std::string mode = d_->p.mainWindow->ReadModeText();
   if (mode == "Continuous") mozSendData(socket, "z11");
   else if (mode == "Self-paced") mozSendData(socket, "z12");
   else if (mode == "Word by word") mozSendData(socket, "z13");
   static const char* const kUnits[] = {"Word", "Phrase", "Line", "Sentence", "Paragraph",
                                        "Heading", "Highlight"};
-  const std::string unit = d_->p.frame->ReadByText();
+  const std::string unit = d_->p.mainWindow->ReadByText();
   for (int i = 0; i < 7; ++i) {
     if (unit == kUnits[i]) mozSendData(socket, "z2" + std::to_string(i + 1));
   }
-  mozSendData(socket, "W" + std::to_string(d_->p.reading->LanguageSpeed()) + ";");
+  mozSendData(socket, "W" + std::to_string(d_->p.voices->LanguageSpeed()) + ";");
 }
 
 void frmAppIntegration::SetSpeed(const std::string& number) {
   int16_t speed = 0;
   if (!browserlink::ParseMozSpeed(number, &speed)) return;
-  int32_t wpm = std::clamp<int32_t>(speed, d_->p.reading->MinSpeed(), d_->p.reading->MaxSpeed());
-  d_->p.reading->SetSpeedOnToolbar(wpm);
-  d_->p.reading->ChangeSpeedInternational(wpm);
+  int32_t wpm = std::clamp<int32_t>(speed, d_->p.voices->ActiveVoiceMinSpeed(), d_->p.voices->ActiveVoiceMaxSpeed());
+  d_->p.voices->SetSpeedOnToolbar(wpm);
+  d_->p.voices->ChangeSpeedInternational(wpm);
   if (d_->p.appBar) d_->p.appBar->SetSpeed(wpm);
 }
 
@@ -559,7 +559,7 @@ void frmAppIntegration::NewPageEvent(int32_t appId) {
   EnsureLoaded();
   zt::Guard("AppIntegration1_NewPageEvent", [&] {
     auto& p = d_->p;
-    if (p.frame->MozillaMode()) Report("AppIntegration1_NewPageEvent");
+    if (p.mainWindow->BrowserAddOnMode()) Report("AppIntegration1_NewPageEvent");
     if (p.frame->ShuttingDown()) return;
     p.reading->StopReading();
     p.reading->ResetReadingString(true);
@@ -578,7 +578,7 @@ void frmAppIntegration::ApplicationStartedEvent(std::shared_ptr<browserlink::Att
     const int32_t id = app ? app->AppID() : 0;
     p.frame->SetActiveAppID(id);
     if (p.frame->ShuttingDown()) return;
-    if (p.frame->MozillaMode()) {
+    if (p.mainWindow->BrowserAddOnMode()) {
       const int16_t active = p.windows->ActiveDocTag();
       if (active > 0) {
         if (p.windows->MozillaSocket(active) > 0 && p.windows->AttachedAppID(active) == 0)
@@ -599,7 +599,7 @@ void frmAppIntegration::SelectionPageEvent(int32_t appId, int32_t start, int32_t
   EnsureLoaded();
   zt::Guard("AppIntegration1_SelectionPageEvent", [&] {
     auto& p = d_->p;
-    if (p.frame->MozillaMode()) Report("AppIntegration1_SelectionPageEvent");
+    if (p.mainWindow->BrowserAddOnMode()) Report("AppIntegration1_SelectionPageEvent");
     if (p.frame->ShuttingDown()) return;
     const int16_t tag = d_->docs->ApplicationDocumentTag(appId);
     if (tag <= 0) return;
@@ -618,7 +618,7 @@ void frmAppIntegration::ReadingResetEvent() {
 void frmAppIntegration::ChangedPageEvent(int32_t appId) {
   EnsureLoaded();
   zt::Guard("AppIntegration1_ChangedPageEvent", [&] {
-    if (d_->p.frame->MozillaMode()) Report("AppIntegration1_ChangedPageEvent");
+    if (d_->p.mainWindow->BrowserAddOnMode()) Report("AppIntegration1_ChangedPageEvent");
     if (d_->p.frame->ShuttingDown()) return;
     const int16_t tag = d_->docs->ApplicationDocumentTag(appId);
     if (tag > 0) d_->docs->GetApplicationText(tag);
@@ -629,7 +629,7 @@ void frmAppIntegration::ApplicationActivatedEvent(int32_t appId) {
   EnsureLoaded();
   Quietly([&] {
     auto& p = d_->p;
-    if (p.frame->MozillaMode() || p.frame->ShuttingDown()) return;
+    if (p.mainWindow->BrowserAddOnMode() || p.frame->ShuttingDown()) return;
     p.frame->SetActiveAppID(appId);
     const int16_t tag = d_->docs->ApplicationDocumentTag(appId);
     if (tag <= 0 || p.windows->ActiveDocTag() == tag) return;
@@ -642,7 +642,7 @@ void frmAppIntegration::ApplicationEndedEvent(int32_t appId) {
   EnsureLoaded();
   Quietly([&] {
     auto& p = d_->p;
-    if (p.frame->MozillaMode()) return;
+    if (p.mainWindow->BrowserAddOnMode()) return;
     const int16_t tag = d_->docs->ApplicationDocumentTag(appId);
     if (appId == p.frame->ActiveAppID()) p.frame->SetActiveAppID(0);
     if (p.frame->ShuttingDown()) return;

@@ -161,7 +161,7 @@ bool ReadTheWeb::CheckReadTheWeb() {
 
 bool ReadTheWeb::AttachToWebBrowser(const std::string& link) {
   return zt::GuardValue("AttachToWebBrowser", false, [&] {
-    p_.frame->SetMozillaMode(false);
+    p_.mainWindow->SetBrowserAddOnMode(false);
     // Any browser with the add-on can link a tab once Read the Web runs,
     // Firefox or not, installed since the add-on was or never run yet.
     WriteHostManifests("AttachToWebBrowser");
@@ -191,7 +191,7 @@ bool ReadTheWeb::AttachToWebBrowser(const std::string& link) {
         std::vector<std::string> args{GetFirefoxPath()};
         if (IsWebAddress(link)) args.push_back(link);
         if (p_.starter && p_.starter->Start(args)) {
-          p_.frame->SetMozillaMode(true);
+          p_.mainWindow->SetBrowserAddOnMode(true);
           return true;
         }
       } else {
@@ -230,7 +230,7 @@ bool ReadTheWeb::AttachToApp(int16_t browserKind) {
     zt::ReportCurrentException("AttachToApp Error");
     return true;
   }
-  if (p_.frame->MozillaMode()) return true;
+  if (p_.mainWindow->BrowserAddOnMode()) return true;
   if (!app) {
     p_.frame->MessageBox(kNothingToRead, kOkOnly, kIconInformation);
     return false;

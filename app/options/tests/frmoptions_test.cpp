@@ -56,10 +56,12 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
                         Options::OptionsWindows, Options::OptionsPages, Options::OptionsOcr,
                         Options::OptionsScanner, Spelling::EnglishDialect, Spelling::AutoSpellSwitch,
                         Spelling::PrivateDictionaryEditor, WPModule::PredictionListManager,
-                        app::ToolSwitch, app::ReadMenus {
+                        app::ToolSwitch, app::ReadMenus, Options::OptionsReadingHighlight,
+                        Options::OptionsTextBackup, Options::OptionsMagnifier,
+                        Options::OptionsVoiceCommands, Options::OptionsTwoPage {
   operator Options::OptionsPortSet() {
-    return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this,
-            *this, *this, *this, *this, *this, *this, *this, *this, *this};
+    return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this,
+            *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
   }
   std::vector<std::string> said, calls;
   app::Dialogs dialogs;  // standing alone
@@ -132,7 +134,7 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
   int16_t AnchorSize() override { return anchor; }
   void SetAnchorSize(int16_t size) override { anchor = size; }
   std::vector<std::string> MagnifierFontNames() override { return {"Arial", "DejaVu Sans"}; }
-  void ApplyMagnifierSettings() override { calls.push_back("magnifier"); }
+  void ApplyChangedSettings() override { calls.push_back("magnifier"); }
   // The speech control: voices with their language and speed range.
   struct Voice {
     std::string name;
@@ -213,7 +215,7 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
   std::vector<std::string> ScanLanguageNames() override { return languagesOf[inForce]; }
   void ChangeScanLanguage(const std::string& name) override { calls.push_back("scan language " + name); }
   bool AnyOcrPagesInUse() override { return ocrPagesInUse; }
-  bool TwoPageMode() override { return twoPage; }
+  bool TwoPageMode() const override { return twoPage; }
   bool ShowNewScans() override { return showNewScans; }
   void SetShowNewScans(bool on) override { showNewScans = on; }
   bool LoadBlockThreshold() override { return false; }

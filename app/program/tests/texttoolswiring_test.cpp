@@ -43,7 +43,7 @@ namespace {
 struct TextToolsRig {
   explicit TextToolsRig(app::Documents& table)
       : docs(table),
-        tools(docs, side, reading, noReading.voices, noReading.modes, prefs),
+        tools(docs, side, reading, noReading.voices, prefs),
         writing(docs, side, tools),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr,
                                                &reading.WindowReadingPorts(),
@@ -54,7 +54,8 @@ struct TextToolsRig {
                                                nullptr,
                                                nullptr,
                                                {},
-                                               &writing}),
+                                               &writing},
+                   noReading.modes),
         windows(neighbours, nullptr) {}
   app::Documents& docs;
   PrefFileModule::PrefFiles prefs;

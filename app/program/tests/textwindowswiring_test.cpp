@@ -63,12 +63,12 @@ struct TextWindowsFrame final : TextBoxModule::TextFrame {
 struct TextWindowsRig {
   explicit TextWindowsRig(app::Documents& table)
       : docs(table),
-        tools(docs, side, reading, noReading.voices, noReading.modes, prefs),
+        tools(docs, side, reading, noReading.voices, prefs),
         writing(docs, side, tools, &text),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, nullptr, {},
                                                &writing},
-                   windowState),
+                   noReading.modes, windowState),
         windows(neighbours, nullptr) {}
   app::Documents& docs;
   PrefFileModule::PrefFiles prefs;

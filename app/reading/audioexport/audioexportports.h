@@ -4,8 +4,9 @@
 
 // What audio export asks of the rest of the program: the document windows
 // and the reading engine's text, the speech control's voices and the
-// pronunciation lists, and the main frame.  The program's composition
-// root fills them; tests give fakes.  All of it runs on the UI thread.
+// pronunciation lists (the program's voices answer them), and the main
+// frame with the spooler's machine.  Tests give fakes.  All of it runs on
+// the UI thread.
 //
 // Documents are named by their DocTag.  Pages are counted from 1 without
 // the document's page offset unless a name says otherwise.
@@ -78,8 +79,6 @@ class ExportVoices {
   // The voice and speed chosen for a language.
   virtual int16_t LanguageVoice(int32_t language) = 0;
   virtual int32_t LanguageSpeed(int32_t language) = 0;
-  // An MP3 encoder can be had.
-  virtual bool CanEncodeMP3() = 0;
   // The text after the active document's and the voice's pronunciation
   // lists, as plain text (no speech tags).
   virtual std::string ChangePronunciation(const std::string& text) = 0;
@@ -107,6 +106,8 @@ class ExportFrame {
   // A string value of the audio spooler's machine settings; "" when
   // missing, never written back.
   virtual std::string SpoolerSetting(const std::string& name) = 0;
+  // The spooler's MP3 encoder can be had.
+  virtual bool CanEncodeMP3() = 0;
   // Lets pending window messages run once.
   virtual void DoEvents() = 0;
   // Stops reading aloud, so that no reading's events arrive while an

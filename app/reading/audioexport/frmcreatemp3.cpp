@@ -321,7 +321,7 @@ void frmCreateMP3::cmdOK_Click() {
       return;
   }
   const bool mp3 = optFormat[0]->Value();
-  if (mp3 && !ports.voices->CanEncodeMP3()) {
+  if (mp3 && !ports.frame->CanEncodeMP3()) {
     Message(kNoEncoder, zt::mb::kInformation);
     return;
   }

@@ -107,6 +107,8 @@ void DocWindowReading::HighlightImage(int16_t doc, int32_t start, int32_t length
 }
 
 bool EngineReading::IsReading() { return engine_.IsReading(); }
+void EngineReading::StartReading() { engine_.StartReading(); }
+bool EngineReading::ReadingAllowed() { return app::FeatureLocks.ReadingEnabled; }
 bool EngineReading::DocumentReading() { return engine_.State().ReadingActive; }
 void EngineReading::StopReading() {
   TellStopped();

@@ -16,10 +16,12 @@
 
 #include "app/docwindow/docwindowports.h"
 #include "app/network/networkports.h"
+#include "app/online/browserlink/browserlinkports.h"
 #include "app/reading/audioexport/audiocommands.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/engine/readingports.h"
 #include "app/spelling/spellingports.h"
+#include "app/wordref/wordrefports.h"
 
 namespace app {
 class Documents;
@@ -114,10 +116,13 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
 
 // The frame's face over an engine; its stops are told to the observers.
 // It is also reading as the classroom client, the mail commands and the
-// list editors' commands stop it.
+// list editors' commands stop it, and as web reading and the app bar run
+// it.
 class EngineReading final : public FrameReading,
                             public NetworkModule::NetworkReading,
-                            public audioexport::AudioCommandReading {
+                            public audioexport::AudioCommandReading,
+                            public browserlink::LinkReading,
+                            public LexicalModule::LookupReading {
  public:
   EngineReading(ReadingEngine& engine, const std::vector<app::ReadingEvents*>& observers)
       : engine_(engine), observers_(observers) {}
@@ -133,6 +138,9 @@ class EngineReading final : public FrameReading,
   void ReadNextUnit() override;
   void BookmarkEvent(int32_t mark) override;
   void SpeechStoppedEvent() override;
+  void StartReading() override;
+  // The teacher's reading lock allows reading.
+  bool ReadingAllowed() override;
 
  private:
   void TellStopped();

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/options/optionsports.h"
 #include "app/reading/engine/readingports.h"
 #include "app/reading/text/readingtext.h"
 
@@ -108,7 +109,7 @@ struct ReadingPorts {
   Options::SpeechTest* speechTest = nullptr;
 };
 
-class ReadingEngine {
+class ReadingEngine final : public Options::OptionsReadingHighlight {
  public:
   explicit ReadingEngine(ReadingPorts ports);
   ~ReadingEngine();
@@ -229,7 +230,7 @@ class ReadingEngine {
                         int32_t count, int16_t scrollMode);
   void UnHighlightWord();
   void UnHighlightUnit();
-  void UnHighlightAll();
+  void UnHighlightAll() override;
 
   int32_t VirWordFromChar(int32_t offset);
   int32_t CharFromVirWord(int32_t word);

@@ -61,8 +61,8 @@ bool frmPronounce::Locked() { return editors_.Ports().voice->EditingLocked(); }
 std::string frmPronounce::StatusText() {
   PronunciationVoice& voice = *editors_.Ports().voice;
   return std::to_string(list_.List().Count()) + " entries." +
-         "  Language: " + voice.LanguageDisplayName(voice.ActiveVoiceLanguage()) +
-         "    Speech Engine: " + voice.ActiveVoiceEngineName();
+         "  Language: " + voice.LanguageDisplayName(voice.GetActiveVoiceLanguage()) +
+         "    Speech Engine: " + voice.GetActiveVoiceEngineName();
 }
 
 // The word "New Pronunciation" handed over: the rows up to the first one
@@ -79,7 +79,7 @@ void frmPronounce::AfterOpening() {
 }
 
 void frmPronounce::AddBuiltInDefaults(swaplex::CSwaplexCtrl& list) {
-  const int32_t language = editors_.Ports().voice->ActiveVoiceLanguage();
+  const int32_t language = editors_.Ports().voice->GetActiveVoiceLanguage();
   const char* replacement = Language::LangIsSpanish(language)  ? "eme"
                             : Language::LangIsFrench(language) ? ", em"
                                                                : nullptr;
@@ -100,7 +100,7 @@ void frmPronounce::Test() {
     editors_.Ports().frame->Beep();
     return;
   }
-  editors_.Ports().voice->Speak(entries_[row - 1].word + " will be pronounced " +
+  editors_.Speak(entries_[row - 1].word + " will be pronounced " +
                                 txtReplacement.Text());
 }
 
@@ -119,7 +119,7 @@ void frmPronounce::TestNextEntry() {
     ShowSelectedEntry();
     const ListEditorEntry& e = entries_[testPosition_ - 1];
     ++testPosition_;
-    editors_.Ports().voice->Speak(e.word + " as " + e.replacement);
+    editors_.Speak(e.word + " as " + e.replacement);
     return;
   }
   testPosition_ = -1;

@@ -133,16 +133,18 @@ void frmPronounceNew::OnLoad() {
   PronunciationVoice& voice = *editors_.Ports().voice;
   editRequested_ = false;
   voice.SwitchToReadingLanguage();
-  lblLang.SetCaption("Language: " + voice.LanguageDisplayName(voice.ActiveVoiceLanguage()));
-  lblProd.SetCaption("Speech Engine: " + voice.ActiveVoiceEngineName());
+  lblLang.SetCaption("Language: " + voice.LanguageDisplayName(voice.GetActiveVoiceLanguage()));
+  lblProd.SetCaption("Speech Engine: " + voice.GetActiveVoiceEngineName());
   const bool locked = voice.EditingLocked();
   cmdOK.SetEnabled(!locked);
   cmdEdit.SetEnabled(!locked);
-  const std::string word = WordOfSelection(voice.SelectedText());
+  EditorDocuments& documents = *editors_.Ports().documents;
+  const int16_t doc = documents.ActiveDocTag();
+  const std::string word = doc > 0 ? WordOfSelection(documents.SelectedText(doc)) : std::string();
   if (word.empty()) return;
   txtWord.SetText(word);
   txtPron.SetText(voice.CurrentPronunciation(word));
-  if (voice.DocumentListHasEntries()) {
+  if (voice.DocumentListHasEntries(doc)) {
     Message("Local pronunciations may be in use. They will be ignored during this editing.",
             zt::mb::kInformation, {}, false);
   }
@@ -153,13 +155,12 @@ void frmPronounceNew::OnLoad() {
 void frmPronounceNew::OnUnload() { editors_.TestEveryWord = boxAuto.Value() == 1; }
 
 void frmPronounceNew::Test() {
-  PronunciationVoice& voice = *editors_.Ports().voice;
   const std::string word = txtWord.Text();
   const std::string pron = txtPron.Text();
   if (!word.empty()) {
-    voice.Speak(!pron.empty() && pron != word ? word + " will be pronounced " + pron : word);
+    editors_.Speak(!pron.empty() && pron != word ? word + " will be pronounced " + pron : word);
   } else if (!pron.empty()) {
-    voice.Speak(pron);
+    editors_.Speak(pron);
   } else {
     editors_.Ports().frame->Beep();
   }

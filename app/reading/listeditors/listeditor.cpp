@@ -175,8 +175,8 @@ void ListEditor::ExportList() {
     const std::string header = corrections
                                    ? swaplex::CorrectionExportHeader(ports.scan->ScanLanguageDisplayName())
                                    : swaplex::PronunciationExportHeader(
-                                         ports.voice->LanguageDisplayName(ports.voice->ActiveVoiceLanguage()),
-                                         ports.voice->ActiveVoiceEngineName());
+                                         ports.voice->LanguageDisplayName(ports.voice->GetActiveVoiceLanguage()),
+                                         ports.voice->GetActiveVoiceEngineName());
     const int32_t written = swaplex::ExportReplacementList(EditedControl(), header, path);
     Tell(corrections ? "Export complete. %% corrections written."
                      : "Export complete. %% pronunciations written.",

@@ -4,14 +4,17 @@
 
 // What the pronunciation and correction list editors ask of the rest of
 // the program: the two lists they edit (the active voice's pronunciation
-// list, the scanning language's correction list), the voice that speaks
-// and the document it serves, scanning's add-correction dialog, and the
-// frame (its message box, help, pointer, speech and file dialog).  The composition root fills them
-// (voicelists.h fills the pronunciation side over the program's voices);
-// tests give fakes.  UI thread only.
+// list, the scanning language's correction list), the voice that speaks,
+// the document it serves, scanning's add-correction dialog, and the frame
+// (its message box, help, pointer, speech and file dialog).  The program's
+// voices answer the voice and their pronunciation list, the recognition's
+// correction list its own, the document windows the document; tests give
+// fakes.  UI thread only.
 
 #include <cstdint>
 #include <string>
+
+#include "app/frameface/speaker.h"
 
 namespace swaplex {
 class CSwaplexCtrl;
@@ -43,19 +46,30 @@ class PronunciationVoice {
   virtual ~PronunciationVoice() = default;
   // Makes a voice of the reading language the active one.
   virtual void SwitchToReadingLanguage() = 0;
-  virtual int32_t ActiveVoiceLanguage() = 0;
+  virtual int32_t GetActiveVoiceLanguage() = 0;
   virtual std::string LanguageDisplayName(int32_t language) = 0;
-  virtual std::string ActiveVoiceEngineName() = 0;
-  // Speaks a plain text (never speech tags) in the active voice.
-  virtual void Speak(const std::string& text) = 0;
+  virtual std::string GetActiveVoiceEngineName() = 0;
+  // Speaks a plain text (never speech tags) in the active voice, for who
+  // (the test's end of an utterance goes to "Test All").
+  virtual void SpeakPlainText(const std::string& text, app::Speaker who) = 0;
   // The word after the voice's list alone, as plain text.
   virtual std::string CurrentPronunciation(const std::string& word) = 0;
-  // The active document's own pronunciation list holds entries.
-  virtual bool DocumentListHasEntries() = 0;
+  // The document's own pronunciation list holds entries.
+  virtual bool DocumentListHasEntries(int16_t doc) = 0;
   // The teacher locked pronunciation editing.
   virtual bool EditingLocked() = 0;
-  // The text selected in the active document; "" without one.
-  virtual std::string SelectedText() = 0;
+};
+
+// The document the pronunciation editors serve.
+class EditorDocuments {
+ public:
+  virtual ~EditorDocuments() = default;
+  // 0 or less when no document is open.
+  virtual int16_t ActiveDocTag() = 0;
+  // The text selected in the document's window: the words of the page
+  // image's selection while the page shows, else the text box's
+  // selection; "" without one.
+  virtual std::string SelectedText(int16_t doc) = 0;
 };
 
 // Scanning's side of the correction editor.
@@ -90,15 +104,13 @@ class EditorFrame {
   // The file a list's text export goes to (save) or its import comes
   // from, as the user picks it in the file dialog; "" when cancelled.
   virtual std::string ListFileName(bool save) = 0;
-  // "Test All" started or ended (ListEditors::PronunciationTestRunning),
-  // so that the speech control's end of an utterance comes back to it.
-  virtual void PronunciationTestRunning(bool running) = 0;
 };
 
 struct ListEditorPorts {
   EditedList* pronunciations = nullptr;
   EditedList* corrections = nullptr;
   PronunciationVoice* voice = nullptr;
+  EditorDocuments* documents = nullptr;
   CorrectionScan* scan = nullptr;
   EditorFrame* frame = nullptr;
 };

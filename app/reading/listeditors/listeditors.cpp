@@ -43,13 +43,19 @@ void ListEditors::EditCorrections() {
   });
 }
 
-void ListEditors::SetPronunciationTestRunning(bool running) {
-  PronunciationTestRunning = running;
-  ports_.frame->PronunciationTestRunning(running);
+void ListEditors::SetPronunciationTestRunning(bool running) { PronunciationTestRunning = running; }
+
+void ListEditors::Speak(const std::string& text) {
+  ports_.voice->SpeakPlainText(text, PronunciationTestRunning ? app::Speaker::PronunciationTest
+                                                              : app::Speaker::Reading);
 }
 
-void ListEditors::PronunciationSpeechStopped() {
-  if (PronunciationTestRunning && OpenPronounce) OpenPronounce->pronunciationSpeechStopped();
+void ListEditors::SpeechStopped() {
+  zt::Guard("frmPronounce.pronunciationSpeechStopped", [&] {
+    if (PronunciationTestRunning && OpenPronounce) OpenPronounce->pronunciationSpeechStopped();
+  });
 }
+
+void ListEditors::Bookmark(int32_t) {}
 
 }  // namespace listeditors

@@ -8,13 +8,15 @@
 //   ListEditors editors(ports);          // composition root
 //   editors.EditPronunciation();         // "mnuEditPronounce"
 //   editors.EditCorrections();           // "mnuEditCorrections"
-//   // the frame's speech-stopped handler:
-//   editors.PronunciationSpeechStopped();
+//   // the speech control's end of a "Test All" utterance:
+//   editors.SpeechStopped();
 //
 // UI thread only.
 
+#include <cstdint>
 #include <string>
 
+#include "app/frameface/speaker.h"
 #include "app/reading/audioexport/audiocommands.h"
 #include "app/reading/listeditors/listeditorports.h"
 
@@ -22,7 +24,7 @@ namespace listeditors {
 
 class frmPronounce;
 
-class ListEditors final : public audioexport::FrameListEditors {
+class ListEditors final : public audioexport::FrameListEditors, public app::SpeechListener {
  public:
   explicit ListEditors(ListEditorPorts ports);
 
@@ -32,14 +34,18 @@ class ListEditors final : public audioexport::FrameListEditors {
   void EditCorrections() override;
   // While "Test All" runs, the pronunciations editor goes on with the next
   // entry, 100 ms after the last one was spoken; other speech is not its.
-  void PronunciationSpeechStopped();
+  // The test's utterances carry no marks.
+  void SpeechStopped() override;
+  void Bookmark(int32_t mark) override;
 
   const ListEditorPorts& Ports() const { return ports_; }
 
-  // Set while "Test All" runs; changed through SetPronunciationTestRunning,
-  // which tells the frame.
+  // Set while "Test All" runs.
   bool PronunciationTestRunning = false;
   void SetPronunciationTestRunning(bool running);
+  // Speaks a plain text in the active voice; while "Test All" runs, as the
+  // test, whose end of an utterance comes back here.
+  void Speak(const std::string& text);
   // The state of "Test every word", unchecked at start.
   bool TestEveryWord = false;
   // The word "New Pronunciation" hands to "Pronunciations".

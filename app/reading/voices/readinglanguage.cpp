@@ -176,6 +176,33 @@ std::string Voices::ChangePronunciation(const std::string& text, bool listMode,
   return result;
 }
 
+std::string Voices::ChangePronunciation(const std::string& text) {
+  return ChangePronunciation(text, false);
+}
+
+std::string Voices::CurrentPronunciation(const std::string& word) {
+  return ChangePronunciation(word, false, true);
+}
+
+bool Voices::DocumentListHasEntries(int16_t doc) {
+  InitSrPronounceLocal(doc);
+  return PronState().LocalPronListOpen && srPronounceLocal().Count() > 0;
+}
+
+swaplex::CSwaplexCtrl& Voices::List() { return srPronounce(); }
+
+void Voices::SaveAndReopen() {
+  ExitSrPronounce();
+  InitSrPronounce();
+}
+
+void Voices::DiscardAndReopen() {
+  DiscardSrPronounce();
+  InitSrPronounce();
+}
+
+std::string Voices::FactoryFile() { return GetFactoryPronunciationFile(GetActiveVoiceLanguage()); }
+
 void Voices::InitSrPronounce() {
   zt::Guard("vocalonModule.InitSrPronounce", [this] {
     auto& s = PronState();

@@ -101,4 +101,6 @@ void ShowVoiceCommandStatus() {
 
 bool VoiceCommandsAvailable() { return false; }
 
+bool VoiceCommands::VoiceCommandsAvailable() { return asrModule::VoiceCommandsAvailable(); }
+
 }  // namespace asrModule

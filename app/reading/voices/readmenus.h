@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "app/options/optionsports.h"
+
 namespace app {
 class Modes;
 }
@@ -33,13 +35,16 @@ namespace asrModule {
 // The voice commands' state: the name of the active command set and
 // whether the user turned them on.  The program makes one (ProgramVoices)
 // and hands it to the settings load's follow-ups and the frame's voices.
-class VoiceCommands {
+// The Options dialog asks it whether voice commands are offered and to
+// apply their setting.
+class VoiceCommands final : public Options::OptionsVoiceCommands {
  public:
+  bool VoiceCommandsAvailable() override;
   const std::string& ActiveSet() const { return activeSet_; }
   bool Listening() const { return listening_; }
   void DeactivateCommandSet();
   // The "VoiceCommandsOn" setting: on starts listening, off empties the set.
-  void ApplyVoiceCommandsSetting();
+  void ApplyVoiceCommandsSetting() override;
 
  private:
   std::string activeSet_;

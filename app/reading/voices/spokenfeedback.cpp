@@ -45,6 +45,11 @@ std::string DoubleBackslashes(std::string_view text) {
   return out;
 }
 
+// Plain text: its backslashes doubled, so no typed word becomes a tag.
+void Voices::SpeakPlainText(const std::string& text, app::Speaker who) {
+  Speak(DoubleBackslashes(text), who);
+}
+
 void Voices::SpeakText(const std::string& text, app::Speaker who) {
   zt::Guard("vocalonModule.SpeakText", [&] {
     // Escaped first, so the lists work in the speech tag language: their

@@ -11,9 +11,11 @@
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/modes/commandsets.h"
+#include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
 #include "app/reading/voices/pronunciationlists.h"
 #include "app/reading/voices/readinglanguage.h"
+#include "app/reading/voices/readmenus.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voicechoice.h"
 #include "app/reading/voices/voicemoduleports.h"
@@ -413,6 +415,37 @@ bool Voices::GetVoiceCanEncodeMP3() {
 }
 
 bool Voices::CheckVoiceCanEncodeMP3() { return state_.VoiceCanEncodeMP3; }
+
+int16_t Voices::VoiceCount() { return speech_.GetVoiceCount(); }
+
+audioexport::ExportVoice Voices::Voice(int16_t index) {
+  const auto voices = speech_.Control().Voices();
+  const auto& records = voices->Records();
+  if (index < 1 || index > static_cast<int16_t>(records.size())) zt::Raise(9, "Subscript out of range");
+  const vocalon::TtsModeInfo& m = records[static_cast<std::size_t>(index - 1)].ModeInfo;
+  return {m.szMfgName, m.szProductName, m.szModeName, m.szSpeaker, m.languageId};
+}
+
+int32_t Voices::ReadingLanguage() { return app::ReadingLanguage(); }
+
+std::string Voices::LanguageDisplayName(int32_t language) { return GetLanguageDisplayName(language); }
+
+void Voices::SwitchToReadingLanguage() { SwitchSpeakerLanguage(app::ReadingLanguage()); }
+
+int16_t Voices::LanguageVoice(int32_t language) {
+  return Language::GetLanguageVoice(language, Languages(), neighbours_.Prefs());
+}
+
+int32_t Voices::LanguageSpeed(int32_t language) {
+  return Language::GetLanguageSpeed(language, neighbours_.Prefs());
+}
+
+bool Voices::EditingLocked() { return !app::FeatureLocks.EditPronEnabled; }
+
+int32_t Voices::ActiveVoiceMinSpeed() { return state_.MinSpeed; }
+int32_t Voices::ActiveVoiceMaxSpeed() { return state_.MaxSpeed; }
+int32_t Voices::LanguageSpeed() { return LanguageSpeed(app::ReadingLanguage()); }
+bool Voices::VoiceCommandsAvailable() { return asrModule::VoiceCommandsAvailable(); }
 
 void Voices::ToggleSilentReading() {
   zt::Guard("varModule.ToggleSilentReading", [this] {

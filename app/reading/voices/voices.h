@@ -23,7 +23,10 @@
 
 #include "app/frameface/speaker.h"
 #include "app/frameface/voice.h"
+#include "app/online/browserlink/browserlinkports.h"
 #include "app/options/optionsports.h"
+#include "app/reading/audioexport/audioexportports.h"
+#include "app/reading/listeditors/listeditorports.h"
 #include "app/reading/voices/speechcontrol.h"
 
 namespace app {
@@ -63,8 +66,15 @@ inline constexpr int64_t kReleaseWaitMs = 3000;
 // the two pronunciation lists (readinglanguage.h) and the neighbours they
 // ask.  The program makes one (ProgramVoices) and hands it to those who
 // speak; the procedures of readinglanguage.h and spokenfeedback.h that
-// touch a voice are its members too.
-class Voices final : public Options::OptionsVoiceTest, public app::Voice {
+// touch a voice are its members too.  They are also what audio export asks
+// of the voices, the voice and its pronunciation list as the list editors
+// edit them, and the voices as web reading and the app bar ask them.
+class Voices final : public Options::OptionsVoiceTest,
+                     public app::Voice,
+                     public audioexport::ExportVoices,
+                     public browserlink::LinkVoices,
+                     public listeditors::PronunciationVoice,
+                     public listeditors::EditedList {
  public:
   // All outlive this object.
   Voices(VoiceModulePorts& neighbours, SpeechControl& speech, app::Modes& modes);
@@ -111,11 +121,18 @@ class Voices final : public Options::OptionsVoiceTest, public app::Voice {
 
   // --- Speed and volume -----------------------------------------------------
   void SetVoiceSpeed(int32_t speed, bool log) override;
-  void ChangeSpeedInternational(int32_t speed);
+  void ChangeSpeedInternational(int32_t speed) override;
   // "Down", "Up" or "Text" (nothing).
   void ChangeToolbarSpeed(const std::string& direction);
-  void SetSpeedOnToolbar(int32_t wordsPerMinute);
-  void SetAppBarSpeedRange();
+  void SetSpeedOnToolbar(int32_t wordsPerMinute) override;
+  void SetAppBarSpeedRange() override;
+  // The active voice's speed range, words per minute.
+  int32_t ActiveVoiceMinSpeed() override;
+  int32_t ActiveVoiceMaxSpeed() override;
+  // The speed the user chose for the reading language.
+  int32_t LanguageSpeed() override;
+  // Voice commands can be had on this machine.
+  bool VoiceCommandsAvailable() override;
   // Percent 0-100 of the speech output.
   void SetVolume(int32_t percent) override;
 
@@ -123,7 +140,7 @@ class Voices final : public Options::OptionsVoiceTest, public app::Voice {
   int32_t GetActiveVoiceLanguage() override;
   std::string GetActiveVoiceProductName() override;
   std::string GetActiveVoiceManufacturer();
-  std::string GetActiveVoiceEngineName();
+  std::string GetActiveVoiceEngineName() override;
   std::string GetActiveVoiceDescription() override;
   bool IsFlexTalkVoice();
   bool IsScansoftOrLHVoice();
@@ -140,6 +157,20 @@ class Voices final : public Options::OptionsVoiceTest, public app::Voice {
   // A language with the top bit set stands for the reading language.
   bool SwitchSpeakerLanguage(int32_t language) override;
   bool CheckPhraseUnitForLanguage();
+  // The reading language (readinglanguage.h) and a language's name as the
+  // user reads it.
+  int32_t ReadingLanguage() override;
+  std::string LanguageDisplayName(int32_t language) override;
+  // Makes a voice of the reading language the active one.
+  void SwitchToReadingLanguage() override;
+  // The voice and the speed the user chose for a language.
+  int16_t LanguageVoice(int32_t language) override;
+  int32_t LanguageSpeed(int32_t language) override;
+
+  // --- The speech control's voices, by their 1-based index ------------------
+  int16_t VoiceCount() override;
+  // Error 9 for an index out of range.
+  audioexport::ExportVoice Voice(int16_t index) override;
 
   // --- Pronunciation lists (readinglanguage.h) ------------------------------
   PronunciationListState& PronState();
@@ -150,6 +181,21 @@ class Voices final : public Options::OptionsVoiceTest, public app::Voice {
   void ResetPronunciationLists();
   std::string ChangePronunciation(const std::string& text, bool listMode,
                                   bool skipDocumentList = false) override;
+  // The text after both lists, as plain text (no speech tags).
+  std::string ChangePronunciation(const std::string& text) override;
+  // The word after the voice's list alone, as plain text.
+  std::string CurrentPronunciation(const std::string& word) override;
+  // The document's own list, opened for it, holds entries.
+  bool DocumentListHasEntries(int16_t doc) override;
+  // The teacher locked pronunciation editing.
+  bool EditingLocked() override;
+  // The voice's list as its editor edits it: saved (when changed) or
+  // dropped, and opened again from its file; the factory copy for the
+  // active voice's language.
+  swaplex::CSwaplexCtrl& List() override;
+  void SaveAndReopen() override;
+  void DiscardAndReopen() override;
+  std::string FactoryFile() override;
   void InitSrPronounce();
   void InitSrPronounceLocal(int32_t docTag);
   void ExitSrPronounce();
@@ -163,6 +209,8 @@ class Voices final : public Options::OptionsVoiceTest, public app::Voice {
   // active voice (callers switch the voice first for a text of its own
   // language).  Non-breaking spaces become blanks; an empty text one blank.
   void SpeakText(const std::string& text, app::Speaker who = app::Speaker::Reading) override;
+  // A text the user typed, never speech tags, in the active voice.
+  void SpeakPlainText(const std::string& text, app::Speaker who) override;
   // The message box with speech off, for messages about the voice itself;
   // the button pressed.
   int16_t SilentZNDLBox(const std::string& text, int buttons, int icon);

@@ -74,6 +74,7 @@ void BM_DefinitionFromSelection(benchmark::State& state, const char* text, int d
                                     s.bench->frame,
                                     s.bench->speech,
                                     s.bench->speech,
+                                    s.bench->speech,
                                     s.bench->store,
                                     espeak ? &s.data.dictionary : s.bench->dictionary.get(),
                                     espeak ? &s.data.lexical : s.bench->lexical.get()};

@@ -22,7 +22,8 @@ using LexicalModule::DictionaryPageView;
 
 // The documents' reading, which records what reaches it, and the page of
 // the active window.
-class RecordedDocuments final : public LexicalModule::PageReadingPorts {
+class RecordedDocuments final : public LexicalModule::PageReadingPorts,
+                                public LexicalModule::LookupReading {
  public:
   DictionaryPageView* ActivePage() override { return page; }
   void StopReadingIfActive() override { calls.push_back("StopReadingIfActive"); }
@@ -47,7 +48,7 @@ struct PageRig {
   FakeStore store;
   LexicalModule::DefinitionReading definition{speech, speech, store};
   RecordedDocuments documents;
-  DictionaryPageReading reading{definition, documents};
+  DictionaryPageReading reading{definition, documents, documents};
   app::testing::SpeechRecorder feedback;
   app::Dialogs dialogs;
   app::CommandRegistry commands{feedback, dialogs};

@@ -70,7 +70,6 @@ class NullLookupFrame : public LexicalModule::LookupFrame {
 
 class NullLookupSpeech : public LexicalModule::LookupSpeech {
  public:
-  void StopReadingIfActive() override {}
   int32_t ReadingLanguage() override { return 9; }
   int32_t InterfaceLanguage() override { return 9; }
   void SpeakButtonName(const std::string&) override {}
@@ -126,12 +125,18 @@ class NullFrameWordRef : public LexicalModule::FrameWordRef {
   void SelectReadingDictionary() override {}
 };
 
-// Nothing locked, nothing read, no document.
-class NullWordRefCommandPorts : public LexicalModule::WordRefCommandPorts {
+class NullLookupReading : public LexicalModule::LookupReading {
+ public:
+  void StopReadingIfActive() override {}
+};
+
+// Nothing locked, nothing read, no document: the commands' neighbours.
+class NullWordRefCommandPorts : public LexicalModule::WordRefCommandPorts,
+                                public LexicalModule::WordRefCommandDocuments,
+                                public NullLookupReading {
  public:
   bool DictionaryEnabled() override { return true; }
   bool SynonymsEnabled() override { return true; }
-  void StopReadingIfActive() override {}
   int16_t ActiveDocTag() override { return 0; }
   int32_t TextSelLength(int16_t) override { return 0; }
   void SetTextSelLength(int16_t, int32_t) override {}

@@ -63,7 +63,7 @@ class RecordingPorts final : public wordreftest::NullWordRefCommandPorts {
 
 class WordRefCommandsTest : public app::testing::CommandTest {
  protected:
-  WordRefCommandsTest() { AddWordRefCommands(commands, wordRef, ports); }
+  WordRefCommandsTest() { AddWordRefCommands(commands, wordRef, ports, ports, ports); }
 
   RecordingWordRef wordRef{log};
   RecordingPorts ports{log};

@@ -142,8 +142,8 @@ class FakeFrame : public NullLookupFrame, public app::testing::NullBarTools {
   std::function<void()> onEvents;
 };
 
-// Reading aloud and the voice.
-class FakeSpeech : public NullLookupSpeech, public app::testing::NullVoice {
+// Speech, reading aloud and the voice.
+class FakeSpeech : public NullLookupSpeech, public NullLookupReading, public app::testing::NullVoice {
  public:
   int32_t ReadingLanguage() override { return readingLanguage; }
   int32_t InterfaceLanguage() override { return interfaceLanguage; }

@@ -8,6 +8,7 @@
 
 #include "app/core/application.h"
 #include "app/core/speechhook.h"
+#include "app/core/tests/nullcore.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/documents/formats/tests/nullformats.h"
 #include "app/frameface/commandregistry.h"
@@ -50,7 +51,9 @@ class RecordingFormats final : public testing::NullFrameFormats {
   std::vector<std::string>& log_;
 };
 
-class FakeDocuments final : public testing::NullFormatCommandDocuments {
+class FakeDocuments final : public testing::NullFormatCommandDocuments,
+                            public FormatCommandMagnifier,
+                            public app::testing::NullUserPorts {
  public:
   int16_t ActiveDocTag() override { return active; }
   bool AllowAnotherDoc() override { return roomForAnother; }
@@ -71,7 +74,7 @@ class FormatCommandsTest : public ::testing::Test {
  protected:
   FormatCommandsTest() {
     app::SpeakButtonsOn = true;
-    AddFormatCommands(commands, formats, documents);
+    AddFormatCommands(commands, formats, documents, documents, documents);
   }
   ~FormatCommandsTest() override { app::SpeakButtonsOn = false; }
 

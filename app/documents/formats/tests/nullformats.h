@@ -39,8 +39,11 @@ class NullFormatCommandDocuments : public FormatCommandDocuments {
   bool AllowAnotherDoc() override { return true; }
   std::string GetMyCaptionName(int16_t) override { return ""; }
   bool CopyProtected(int16_t) override { return false; }
+};
+
+class NullFormatCommandMagnifier : public FormatCommandMagnifier {
+ public:
   void HideMagnifier() override {}
-  void LogServerEvent(int, const std::string&) override {}
 };
 
 }  // namespace fileFormats::testing

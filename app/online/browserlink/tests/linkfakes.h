@@ -198,16 +198,17 @@ class FakeWindows final : public LinkedWindows {
   Log& log_;
 };
 
-// Reading that does nothing and allows everything, for the fakes below.
-class NullLinkReading : public LinkReading {
+// Reading and voices that do nothing and allow everything, for the fakes
+// below.
+class NullLinkReading : public LinkReading, public LinkVoices {
  public:
   void StopReading() override {}
   void StartReading() override {}
   void ResetReading() override {}
   void ResetReadingString(bool) override {}
   bool ReadingAllowed() override { return true; }
-  int32_t MinSpeed() override { return 80; }
-  int32_t MaxSpeed() override { return 350; }
+  int32_t ActiveVoiceMinSpeed() override { return 80; }
+  int32_t ActiveVoiceMaxSpeed() override { return 350; }
   void SetSpeedOnToolbar(int32_t) override {}
   void ChangeSpeedInternational(int32_t) override {}
   int32_t LanguageSpeed() override { return 180; }
@@ -223,8 +224,8 @@ class FakeReading final : public NullLinkReading {
   void ResetReading() override { ++resets; }
   void ResetReadingString(bool) override {}
   bool ReadingAllowed() override { return allowed; }
-  int32_t MinSpeed() override { return 80; }
-  int32_t MaxSpeed() override { return 350; }
+  int32_t ActiveVoiceMinSpeed() override { return 80; }
+  int32_t ActiveVoiceMaxSpeed() override { return 350; }
   void SetSpeedOnToolbar(int32_t wpm) override { log_.push_back("toolbar speed " + std::to_string(wpm)); }
   void ChangeSpeedInternational(int32_t wpm) override { storedSpeed = wpm; }
   int32_t LanguageSpeed() override { return 180; }
@@ -238,11 +239,11 @@ class FakeReading final : public NullLinkReading {
   Log& log_;
 };
 
-class FakeFrame final : public LinkFrame {
+class FakeFrame final : public LinkFrame, public LinkMainWindow {
  public:
   explicit FakeFrame(Log& log) : log_(log) {}
-  bool MozillaMode() override { return mozillaMode; }
-  void SetMozillaMode(bool on) override { mozillaMode = on; }
+  bool BrowserAddOnMode() override { return mozillaMode; }
+  void SetBrowserAddOnMode(bool on) override { mozillaMode = on; }
   bool ShuttingDown() override { return shuttingDown; }
   int32_t ActiveAppID() override { return activeAppId; }
   void SetActiveAppID(int32_t id) override { activeAppId = id; }
@@ -250,13 +251,13 @@ class FakeFrame final : public LinkFrame {
   int32_t ReadModeIndex() override { return 0; }
   std::string ReadByText() override { return readBy; }
   int32_t ReadUnit() override { return 4; }
-  void HandleMenuItem(const std::string& id, int16_t tag) override {
+  void RunBrowserCommand(const std::string& id, int16_t tag) override {
     log_.push_back("menu " + id + " " + std::to_string(tag));
   }
-  bool MainWindowMinimized() override { return minimized; }
-  void MinimizeMainWindow() override { minimized = true; }
-  void NormalMainWindow() override { minimized = false; }
-  void RestoreMainWindowAfterReadTheWeb() override { log_.push_back("main window restored"); }
+  bool Minimized() override { return minimized; }
+  void Minimize() override { minimized = true; }
+  void ShowNormal() override { minimized = false; }
+  void RestoreWindowStateBeforeReadTheWeb() override { log_.push_back("main window restored"); }
   int16_t MessageBox(const std::string& text, int16_t buttons, int16_t icon) override {
     log_.push_back("box [" + text + "] " + std::to_string(buttons) + "/" + std::to_string(icon));
     if (answers.empty()) return kAnswerOk;
@@ -387,6 +388,8 @@ struct Fakes {
     BrowserLinkPorts p;
     p.windows = &windows;
     p.reading = &reading;
+    p.voices = &reading;
+    p.mainWindow = &frame;
     p.frame = &frame;
     p.integration = &integration;
     p.appBar = &appBar;

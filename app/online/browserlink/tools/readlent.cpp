@@ -99,15 +99,15 @@ class ToolWindows final : public browserlink::LinkedWindows {
   bool open_ = false;
 };
 
-class ToolReading final : public browserlink::LinkReading {
+class ToolReading final : public browserlink::LinkReading, public browserlink::LinkVoices {
  public:
   void StopReading() override {}
   void StartReading() override {}
   void ResetReading() override {}
   void ResetReadingString(bool) override {}
   bool ReadingAllowed() override { return true; }
-  int32_t MinSpeed() override { return 80; }
-  int32_t MaxSpeed() override { return 350; }
+  int32_t ActiveVoiceMinSpeed() override { return 80; }
+  int32_t ActiveVoiceMaxSpeed() override { return 350; }
   void SetSpeedOnToolbar(int32_t) override {}
   void ChangeSpeedInternational(int32_t) override {}
   int32_t LanguageSpeed() override { return 160; }
@@ -115,10 +115,10 @@ class ToolReading final : public browserlink::LinkReading {
   bool VoiceCommandsAvailable() override { return false; }
 };
 
-class ToolFrame final : public browserlink::LinkFrame {
+class ToolFrame final : public browserlink::LinkFrame, public browserlink::LinkMainWindow {
  public:
-  bool MozillaMode() override { return false; }
-  void SetMozillaMode(bool) override {}
+  bool BrowserAddOnMode() override { return false; }
+  void SetBrowserAddOnMode(bool) override {}
   bool ShuttingDown() override { return false; }
   int32_t ActiveAppID() override { return activeAppId_; }
   void SetActiveAppID(int32_t id) override { activeAppId_ = id; }
@@ -126,11 +126,11 @@ class ToolFrame final : public browserlink::LinkFrame {
   int32_t ReadModeIndex() override { return 0; }
   std::string ReadByText() override { return "Word"; }
   int32_t ReadUnit() override { return 0; }
-  void HandleMenuItem(const std::string&, int16_t) override {}
-  bool MainWindowMinimized() override { return true; }
-  void MinimizeMainWindow() override {}
-  void NormalMainWindow() override {}
-  void RestoreMainWindowAfterReadTheWeb() override {}
+  void RunBrowserCommand(const std::string&, int16_t) override {}
+  bool Minimized() override { return true; }
+  void Minimize() override {}
+  void ShowNormal() override {}
+  void RestoreWindowStateBeforeReadTheWeb() override {}
   int16_t MessageBox(const std::string& text, int16_t, int16_t) override {
     std::fprintf(stderr, "message: %s\n", text.c_str());
     return browserlink::kAnswerOk;
@@ -189,6 +189,8 @@ int main(int argc, char** argv) {
   browserlink::BrowserLinkPorts ports;
   ports.windows = &windows;
   ports.reading = &reading;
+  ports.voices = &reading;
+  ports.mainWindow = &frame;
   ports.frame = &frame;
   ports.integration = &integration;
   ports.appBar = &barPort;

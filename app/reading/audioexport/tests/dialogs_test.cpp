@@ -199,7 +199,7 @@ TEST_F(ExportDialogTest, ChecksBeforeQueueing) {
   Run([&](frmCreateMP3& d) {
     user::Press(d.cmdOK);  // RealSpeak: asked, No
     EXPECT_TRUE(d.Visible());
-    voices.canEncode = false;
+    frame.canEncode = false;
     user::Press(d.cmdOK);  // not asked again; no encoder
     user::Press(*d.optFormat[1]);
     d.txtOutFileName.SetText("bad|name");
@@ -223,7 +223,7 @@ TEST_F(ExportDialogTest, ChecksBeforeQueueing) {
   EXPECT_EQ(texts[4], "The specified file name already exists.  Would you like to overwrite it?");
   EXPECT_TRUE(Queued().empty());
 
-  voices.canEncode = true;
+  frame.canEncode = true;
   zt::testing::WithoutWriteAccess(base + "/completed", [&] {
     frame.messages.clear();
     Run([&](frmCreateMP3& d) {

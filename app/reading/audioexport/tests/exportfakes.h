@@ -61,7 +61,6 @@ struct FakeVoices : ExportVoices {
   int32_t readingLanguage = 1033;
   int16_t languageVoice = 1;
   int32_t languageSpeed = 170;
-  bool canEncode = true;
   // Every "Dr." becomes "Doctor", as a pronunciation list would.
   std::string ChangePronunciation(const std::string& text) override {
     std::string out = text;
@@ -75,7 +74,6 @@ struct FakeVoices : ExportVoices {
   std::string LanguageDisplayName(int32_t) override { return "English"; }
   int16_t LanguageVoice(int32_t) override { return languageVoice; }
   int32_t LanguageSpeed(int32_t) override { return languageSpeed; }
-  bool CanEncodeMP3() override { return canEncode; }
 };
 
 struct FakeFrame : ExportFrame {
@@ -86,6 +84,7 @@ struct FakeFrame : ExportFrame {
   int pointerChanges = 0;
   std::vector<std::string> help;
   int stops = 0;
+  bool canEncode = true;
   std::string caption = "Zandrel Tessaly - [Report.Final.znd]";
 
   int MessageBox(const ExportMessage& m) override {
@@ -107,6 +106,7 @@ struct FakeFrame : ExportFrame {
     auto it = settings.find(name);
     return it == settings.end() ? std::string() : it->second;
   }
+  bool CanEncodeMP3() override { return canEncode; }
   void DoEvents() override {}
   void StopReading() override { ++stops; }
   std::string MainCaption() override { return caption; }

@@ -101,20 +101,27 @@ struct FakeVoice : PronunciationVoice {
   std::vector<std::string> spoken;
   int switches = 0;
   void SwitchToReadingLanguage() override { ++switches; }
-  int32_t ActiveVoiceLanguage() override { return language; }
+  int32_t GetActiveVoiceLanguage() override { return language; }
   std::string LanguageDisplayName(int32_t l) override {
     return l == 10 ? "Spanish" : l == 12 ? "French" : "English";
   }
-  std::string ActiveVoiceEngineName() override { return "eSpeak NG"; }
-  void Speak(const std::string& text) override { spoken.push_back(text); }
+  std::string GetActiveVoiceEngineName() override { return "eSpeak NG"; }
+  void SpeakPlainText(const std::string& text, app::Speaker) override { spoken.push_back(text); }
   std::string CurrentPronunciation(const std::string& word) override {
     auto m = list->MultiFind(word);
     return m && m->Offset == 0 && m->Length == static_cast<int16_t>(word.size()) ? m->Replacement
                                                                                  : word;
   }
-  bool DocumentListHasEntries() override { return documentList; }
+  bool DocumentListHasEntries(int16_t) override { return documentList; }
   bool EditingLocked() override { return locked; }
-  std::string SelectedText() override { return selection; }
+};
+
+// The voice's document, whose selection is the voice's test fixture.
+struct FakeDocuments : EditorDocuments {
+  explicit FakeDocuments(const FakeVoice& voice) : voice_(voice) {}
+  int16_t ActiveDocTag() override { return 1; }
+  std::string SelectedText(int16_t) override { return voice_.selection; }
+  const FakeVoice& voice_;
 };
 
 struct FakeScan : CorrectionScan {
@@ -189,9 +196,10 @@ class ListEditorTest : public ::testing::Test {
 
   FakeList pron, corr;
   FakeVoice voice;
+  FakeDocuments documents{voice};
   FakeScan scan;
   FakeFrame frame;
-  ListEditors editors{{&pron, &corr, &voice, &scan, &frame}};
+  ListEditors editors{{&pron, &corr, &voice, &documents, &scan, &frame}};
   zt::forms::DialogScript script;
 };
 
@@ -318,7 +326,7 @@ TEST_F(ListEditorTest, TestAllSpeaksFromTheSelectedRowToTheLast) {
   zt::EventLoop loop(&clock);
   zt::testing::ScopedUiLoop ui(&loop);
   auto finished = [&] {  // the voice finished the utterance
-    editors.PronunciationSpeechStopped();
+    editors.SpeechStopped();
     loop.AdvanceTime(100);
   };
   RunPronounce([&](frmPronounce& e) {

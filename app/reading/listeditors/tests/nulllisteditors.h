@@ -22,7 +22,6 @@ struct NullEditorFrame : EditorFrame {
   void SpeakControlText(const std::string&) override {}
   void StopReading() override {}
   std::string ListFileName(bool) override { return {}; }
-  void PronunciationTestRunning(bool) override {}
 };
 
 }  // namespace listeditors::testing
