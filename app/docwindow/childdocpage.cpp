@@ -114,9 +114,7 @@ void ChildDocPage::CaptureMouse(bool on) {
 
 void ChildDocPage::SetPointerOnAll(int16_t pointer) {
   Image().put_MousePointer(pointer);
-  w_.d_->text1->SetMousePointerCode(pointer);
-  w_.d_->ToLower(frmChildDoc::Impl::kLowerPointer,
-                 [pointer](ATX45Lib::ATX45& box) { box.SetMousePointerCode(pointer); });
+  w_.Text().SetBoxesPointer(pointer);
 }
 void ChildDocPage::SetWindowPointer(int16_t pointer) { Image().put_MousePointer(pointer); }
 

@@ -24,24 +24,38 @@
 
 namespace docwindow {
 
-ATX45Lib::ATX45& ChildDocText::TextBox1() { return *w_.d_->text1; }
+ATX45Lib::ATX45& ChildDocText::TextBox1() { return w_.d_->Upper(); }
 
 ATX45Lib::ATX45& ChildDocText::TextBox2() { return w_.d_->Lower(); }
 
 void ChildDocText::SetWriteProtect(int16_t value) {
-  w_.d_->text1->SetWriteProtect(value);
-  w_.d_->ToLower(frmChildDoc::Impl::kLowerWriteProtect, [value](ATX45Lib::ATX45& box) { box.SetWriteProtect(value); });
+  w_.d_->ToBoth(frmChildDoc::Impl::kBoxWriteProtect, [value](ATX45Lib::ATX45& box) { box.SetWriteProtect(value); });
+}
+
+void ChildDocText::SetBoxesPointer(int16_t code) {
+  w_.d_->ToBoth(frmChildDoc::Impl::kBoxPointer, [code](ATX45Lib::ATX45& box) { box.SetMousePointerCode(code); });
 }
 
 ATX45Lib::ATX45& ChildDocText::TextBoxPrint() { return w_.d_->TextPrint(); }
 
-ATX45Lib::ATX45& ChildDocText::TextBox() {
-  // In the underlying-text mode the window's text commands act on its edit box.
-  if (n_.Ocr().EditUnderlyingTextActive() && n_.Ocr().EditUnderlyingTextDocTag() == w_.DocTag()) return w_.d_->EditOcrBox();
-  return lowerInUse_ ? w_.d_->Lower() : *w_.d_->text1;
+// In the underlying-text mode the window's text commands act on its edit box.
+bool ChildDocText::EditsUnderlyingText() const {
+  return n_.Ocr().EditUnderlyingTextActive() && n_.Ocr().EditUnderlyingTextDocTag() == w_.DocTag();
 }
 
-ATX45Lib::TextDocument& ChildDocText::Box(int box) { return box == 2 ? w_.d_->Lower() : *w_.d_->text1; }
+ATX45Lib::ATX45& ChildDocText::TextBox() {
+  if (EditsUnderlyingText()) return w_.d_->EditOcrBox();
+  return lowerInUse_ ? w_.d_->Lower() : w_.d_->Upper();
+}
+
+void ChildDocText::HideTextBox() {
+  if (EditsUnderlyingText())
+    w_.d_->EditOcrBox().SetVisible(false);
+  else if (ATX45Lib::ATX45* box = lowerInUse_ ? w_.d_->text2 : w_.d_->text1)
+    box->SetVisible(false);
+}
+
+ATX45Lib::TextDocument& ChildDocText::Box(int box) { return box == 2 ? w_.d_->Lower() : w_.d_->Upper(); }
 
 void ChildDocText::UpdateRulerMarkers() {
   zt::Guard("Ruler::UpdateRulerMarkers()", [&] {
@@ -58,6 +72,15 @@ bool ChildDocText::FileReadOnly() const { return w_.Model() && w_.Model()->FileR
 
 bool ChildDocText::ShowsTip() const { return w_.Model() && w_.Model()->FormFileIsTipFile; }
 
+std::vector<ATX45Lib::ATX45*> ChildDocText::MadeTextBoxes() {
+  std::vector<ATX45Lib::ATX45*> made;
+  for (ATX45Lib::ATX45* box : {w_.d_->text1, w_.d_->text2})
+    if (box) made.push_back(box);
+  return made;
+}
+
+bool ChildDocText::TextBox1Visible() const { return w_.d_->UpperVisible(); }
+
 bool ChildDocText::TextBox2Visible() const { return w_.d_->text2 && w_.d_->text2->Visible(); }
 
 void ChildDocText::FocusDocumentText() {
@@ -70,7 +93,7 @@ void ChildDocText::UpdateWritingControls() { n_.Writing().UpdateWritingControls(
 // A sixth of the font size, at least a pixel; in overtype the caret covers
 // the character it would type over; none while reading aloud.
 void ChildDocText::SetTextCaretWidth() {
-  if (w_.BeingDeactivated() || (!TextBox1().Visible() && !TextBox2Visible())) return;
+  if (w_.BeingDeactivated() || (!TextBox1Visible() && !TextBox2Visible())) return;
   ATX45Lib::ATX45& box = TextBox();
   if (n_.ReadingAloud().IsReading()) {
     box.SetCaretWidth(0);
@@ -124,7 +147,7 @@ void ChildDocText::SizeDocControls() { w_.SizeDocControls(); }
 void ChildDocText::SetPointerOnAll(int16_t code) {
   w_.SetMousePointer(code == TextBoxModule::kPointerHourglass ? zt::forms::MousePointer::Hourglass
                                                                : zt::forms::MousePointer::Default);
-  for (ATX45Lib::ATX45* box : {&TextBox1(), &TextBox2()}) box->SetMousePointerCode(code);
+  SetBoxesPointer(code);
 }
 
 void ChildDocText::ResetCloseImage() {
@@ -163,9 +186,8 @@ void ChildDocText::OpenURL(const std::string& target) {
 
 void ChildDocText::CheckAllTextDragDropEnabled() {
   const bool on = app::Settings.EnableDragDrop;
-  zt::Guard("frmChildDoc::CheckAllTextDragDropEnabled()", [&] { TextBox1().EnableDragDrop(on); });
   zt::Guard("frmChildDoc::CheckAllTextDragDropEnabled()", [&] {
-    w_.d_->ToLower(frmChildDoc::Impl::kLowerDragDrop, [on](ATX45Lib::ATX45& box) { box.EnableDragDrop(on); });
+    w_.d_->ToBoth(frmChildDoc::Impl::kBoxDragDrop, [on](ATX45Lib::ATX45& box) { box.EnableDragDrop(on); });
   });
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/textboxevents.h"
@@ -38,17 +39,24 @@ class ChildDocText final : public TextBoxPorts,
   ChildDocText(const ChildDocText&) = delete;
   ChildDocText& operator=(const ChildDocText&) = delete;
 
+  // The two panes, each made on first use.
   ATX45Lib::ATX45& TextBox1() override;
-  // The lower pane, made on first use.
   ATX45Lib::ATX45& TextBox2() override;
+  // The panes made so far (asking makes nothing).
+  std::vector<ATX45Lib::ATX45*> MadeTextBoxes() override;
+  // Whether the pane is made and shown (asking makes nothing).
+  bool TextBox1Visible() const;
   bool TextBox2Visible() const;
   ATX45Lib::ATX45& TextBoxPrint();
   // The box in use (TextBox1, or TextBox2 in the lower pane; the
   // underlying-text edit box while that mode edits this window).
   ATX45Lib::ATX45& TextBox() override;
-  // Both panes' write protection; a lower pane not made yet takes it when
-  // it is.
+  // That box hidden; one not made yet stays unmade.
+  void HideTextBox();
+  // Both panes' write protection; a pane not made yet takes it when it is.
   void SetWriteProtect(int16_t value) override;
+  // Both panes' pointer, as SetWriteProtect.
+  void SetBoxesPointer(int16_t code);
   // Text dropped onto the text boxes, by the EnableDragDrop setting.
   void CheckAllTextDragDropEnabled();
 
@@ -124,6 +132,8 @@ class ChildDocText final : public TextBoxPorts,
   bool autoSpellEnabled = false, autoSpellSpellCheckQueued = false;
 
  private:
+  bool EditsUnderlyingText() const;
+
   frmChildDoc& w_;
   const DocWindowPorts& n_;
   OnlineRefLinks onlineRefLinks_;

@@ -225,16 +225,17 @@ void frmChildDoc::PlaceLayout(const Layout& L) {
   const bool browser = L.arrangement == Arrangement::kBrowser;
   if (dictionaryPage_ && (L.arrangement == Arrangement::kDictionaryHelp || browser)) {
     place(*dictionaryPage_, browser ? L.browser : L.text1);
-    d_->text1->SetVisible(false);
+    if (d_->text1) d_->text1->SetVisible(false);
   } else {
     if (dictionaryPage_) dictionaryPage_->SetVisible(false);
-    place(*d_->text1, L.text1);
+    // A text box never made stays unmade while its pane stays hidden.
+    if (L.text1.shown || d_->text1) place(d_->Upper(), L.text1);
   }
-  if (L.text1DocWidth > 0) d_->text1->SetDocWidth(L.text1DocWidth);
-  // A lower box never made stays unmade while the lower pane stays hidden.
+  if (const int32_t width = L.text1DocWidth; width > 0)
+    d_->ToUpper(Impl::kBoxDocWidth, [width](ATX45Lib::ATX45& box) { box.SetDocWidth(width); });
   if (L.text2.shown || d_->text2) place(d_->Lower(), L.text2);
   if (const int32_t width = L.text2DocWidth; width > 0)
-    d_->ToLower(Impl::kLowerDocWidth, [width](ATX45Lib::ATX45& box) { box.SetDocWidth(width); });
+    d_->ToLower(Impl::kBoxDocWidth, [width](ATX45Lib::ATX45& box) { box.SetDocWidth(width); });
   if (ieControl_) place(*ieControl_, L.browser);
   if (L.thumbnails.shown) {
     d_->thumbnails->Move(0, 0, L.thumbnails.width, L.thumbnails.height);
@@ -357,7 +358,7 @@ void frmChildDoc::FormResize() {
       SizeDocControls();
       return;
     }
-    if (firstActivation_ && !doc_->IsDictionaryWindow) Text().TextBox().SetVisible(false);
+    if (firstActivation_ && !doc_->IsDictionaryWindow) Text().HideTextBox();
     if (!firstActivation_) SizeDocControls();
     CheckThumbnailDisplay();
   });
@@ -385,7 +386,7 @@ void frmChildDoc::FormMouseMove(int16_t, int32_t x, int32_t y) {
     }
     zt::forms::Control* upper = d_->imageShown && d_->image->Window() && d_->image->Window()->Visible()
                                     ? static_cast<zt::forms::Control*>(d_->image->Window())
-                                    : d_->text1;
+                                    : &d_->Upper();
     ATX45Lib::ATX45& lower = d_->Lower();
     SeparatorDrag drag{upper->Height(), lower.Top(), lower.Height(),
                        d_->separatorY,  NoteRatio,   S().separatorDragY};
@@ -426,7 +427,7 @@ void frmChildDoc::ZoomDocument(int32_t newZoom) {
   zt::Guard("ZoomDocument", [&] {
     if (n_.ReadingAloud().DocumentReading()) n_.ReadingAloud().StopReading();
     if (d_->imageShown && IsDisplayingPicture()) ZoomPicture(newZoom);
-    if (d_->text1->Visible() || Text().TextBox2Visible()) ZoomText(newZoom);
+    if (Text().TextBox1Visible() || Text().TextBox2Visible()) ZoomText(newZoom);
   });
 }
 
@@ -500,7 +501,7 @@ void frmChildDoc::ZoomText(int32_t newZoom) {
   }
   const bool plain = doc_ && doc_->FormFileIsASCIIText();
   const bool remembered = Text().BoxInUse() == 2;
-  if (d_->text1->Visible()) {
+  if (Text().TextBox1Visible()) {
     Text().SetBoxInUse(1);
     ScaleText(*d_->text1, plain, zoom, DocLastZoomPercent);
   }

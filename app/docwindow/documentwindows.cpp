@@ -113,7 +113,6 @@ class ChildDocView : public app::DocView {
     // The window's contents are not painted before the picture is set:
     // the event loop does not run in between.
     const bool placing = placeFirst_ && !w.Visible();
-    if (placing) placeFirst_(w, tag_);
     // Laid out as a picture window before the page is fitted to it; a
     // window placed now shows no other page, and is laid out while its
     // page may still be decoding.  The frame around it (in the program's
@@ -123,6 +122,12 @@ class ChildDocView : public app::DocView {
       w.SetIsPicture();
       w.ShowPage(true);
     };
+    // A new window is a picture window from its first layout on: its text
+    // box is neither made nor shown on the way.
+    if (placing) {
+      layOut();
+      placeFirst_(w, tag_);
+    }
     if (placing) {
       layOut();
       w.PaintAroundNow();

@@ -155,7 +155,6 @@ frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::DocWindowPorts& n)
   imagePrint->SetUserMode(true);
   imageSink = std::make_shared<ImageEvents>(w);
   image->Advise(imageSink);
-  text1 = &w.Add<ATX45Lib::ATX45>("TextBox1");
   separatorHandler = std::make_unique<SeparatorHandler>(w);
   separator = &w.Add<zt::forms::HostedControl>("lnNoteSep", separatorHandler.get());
   // The line is dragged up and down: the pointer over it says so.
@@ -187,6 +186,36 @@ void frmChildDoc::Impl::SetPrintBoxOptions() {
   textPrint->SetOption(78, -1);
 }
 
+namespace {
+
+// A text box made late takes what was set on it meanwhile.
+void GivePending(ATX45Lib::ATX45& box, std::array<frmChildDoc::Impl::Setting, frmChildDoc::Impl::kBoxSettings>& pending) {
+  for (auto& set : pending) {
+    if (set) zt::Guard("frmChildDoc." + box.Name(), [&] { set(box); });
+    set = nullptr;
+  }
+}
+
+}  // namespace
+
+ATX45Lib::ATX45& frmChildDoc::Impl::Upper() {
+  if (!text1) {
+    text1 = &window.Add<ATX45Lib::ATX45>("TextBox1");
+    // Made after the page image, before the lower box, the print box and
+    // the separator.
+    if (text2)
+      text1->StackUnder(*text2);
+    else if (textPrint)
+      text1->StackUnder(*textPrint);
+    else
+      text1->StackUnder(*separator);
+    text1->SetVisible(false);
+    window.WireTextBox(*text1, 1);
+    GivePending(*text1, upperPending);
+  }
+  return *text1;
+}
+
 ATX45Lib::ATX45& frmChildDoc::Impl::Lower() {
   if (!text2) {
     text2 = &window.Add<ATX45Lib::ATX45>("TextBox2");
@@ -197,20 +226,26 @@ ATX45Lib::ATX45& frmChildDoc::Impl::Lower() {
       text2->StackUnder(*separator);
     text2->SetVisible(false);
     window.WireTextBox(*text2, 2);
-    for (auto& set : lowerPending) {
-      if (set) zt::Guard("frmChildDoc.TextBox2", [&] { set(*text2); });
-      set = nullptr;
-    }
+    GivePending(*text2, lowerPending);
   }
   return *text2;
 }
 
-void frmChildDoc::Impl::ToLower(LowerSetting kind, std::function<void(ATX45Lib::ATX45&)> set) {
+void frmChildDoc::Impl::ToUpper(BoxSetting kind, Setting set) {
+  if (text1)
+    set(*text1);
+  else
+    upperPending[kind] = std::move(set);
+}
+
+void frmChildDoc::Impl::ToLower(BoxSetting kind, Setting set) {
   if (text2)
     set(*text2);
   else
     lowerPending[kind] = std::move(set);
 }
+
+bool frmChildDoc::Impl::UpperVisible() const { return text1 && text1->Visible(); }
 
 ATX45Lib::ATX45& frmChildDoc::Impl::EditOcrBox() {
   if (!editOcrBox) {
@@ -230,15 +265,13 @@ frmChildDoc::frmChildDoc(const docwindow::DocWindowPorts& neighbours,
     : zt::forms::Form("frmChildDoc"), n_(neighbours), activation_(std::move(activation)) {
   d_ = std::make_unique<Impl>(*this, n_);
   d_->pageView = n_.PageView().MakeWindowView(*this);
-  for (zt::forms::Control* c : {static_cast<zt::forms::Control*>(d_->text1),
-                                static_cast<zt::forms::Control*>(d_->separator),
+  for (zt::forms::Control* c : {static_cast<zt::forms::Control*>(d_->separator),
                                 static_cast<zt::forms::Control*>(d_->closeBox),
                                 static_cast<zt::forms::Control*>(d_->editOcrLabel),
                                 static_cast<zt::forms::Control*>(d_->editOcrField),
                                 static_cast<zt::forms::Control*>(d_->ruler)})
     c->SetVisible(false);
   if (auto* w = d_->image->Window()) w->SetVisible(false);
-  WireTextBox(*d_->text1, 1);
   d_->editOcrField->Change = [this] {
     if (!unloading_) n_.Ocr().EditOCRFieldChanged();
   };
@@ -500,8 +533,7 @@ void frmChildDoc::OnLoad() {
       box.SetOption(18, 304);
       box.SetOption(278, box.Option(278) + 2);
     };
-    options(*d_->text1);
-    d_->ToLower(Impl::kLowerLoad, options);
+    d_->ToBoth(Impl::kBoxLoad, options);
     if (d_->textPrint) d_->SetPrintBoxOptions();
   });
   step([&] { d_->thumbnails->SetLabelText("Page"); });
@@ -559,7 +591,7 @@ void frmChildDoc::DefaultDocumentData() {
     bFitToTextWidth = bFitToTextHeight = false;
     firstActivation_ = true;
     CopyZoomItemsToGlobals();
-    // The settings as they are now: the lower box takes these when it is made.
+    // The settings as they are now: a box not made yet takes these when it is.
     auto defaults =
         [name = app::Settings.FontName, size = app::Settings.FontSize,
          bold = app::Settings.FontBold, italic = app::Settings.FontItalic,
@@ -576,8 +608,7 @@ void frmChildDoc::DefaultDocumentData() {
           box.SetBackColor(static_cast<int32_t>(back));
           box.SetWriteProtect(saved);
         };
-    defaults(*d_->text1);
-    d_->ToLower(Impl::kLowerDefaults, defaults);
+    d_->ToBoth(Impl::kBoxDefaults, defaults);
   });
 }
 
@@ -697,7 +728,7 @@ void frmChildDoc::Deactivate() {
   step([&] {
     if (d_->imageShown)
       SetIsPicture();
-    else if (d_->text1->Visible())
+    else if (d_->UpperVisible())
       SetTextType();
   });
 }

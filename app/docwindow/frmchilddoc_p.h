@@ -27,28 +27,30 @@ struct frmChildDoc::Impl {
   ATX45Lib::ATX45& TextPrint();
   ATX45Lib::ATX45& EditOcrBox();
   void SetPrintBoxOptions();
-  // The lower pane's box, made when a split window or a caller first needs
-  // it.  What the window sets on both boxes before then is kept, the last
-  // of each kind, and given to the box when it is made.
+  // The two text boxes, each made when the window shows it or a caller
+  // first needs it: a picture document may never show its text.  What the
+  // window sets on a box before then is kept, the last of each kind, and
+  // given to the box when it is made.
+  ATX45Lib::ATX45& Upper();
   ATX45Lib::ATX45& Lower();
-  enum LowerSetting {
-    kLowerLoad,
-    kLowerDefaults,
-    kLowerDocWidth,
-    kLowerDragDrop,
-    kLowerPointer,
-    kLowerWriteProtect,
-    kLowerSettings
-  };
-  void ToLower(LowerSetting kind, std::function<void(ATX45Lib::ATX45&)> set);
+  enum BoxSetting { kBoxLoad, kBoxDefaults, kBoxDocWidth, kBoxDragDrop, kBoxPointer, kBoxWriteProtect, kBoxSettings };
+  using Setting = std::function<void(ATX45Lib::ATX45&)>;
+  void ToUpper(BoxSetting kind, Setting set);
+  void ToLower(BoxSetting kind, Setting set);
+  void ToBoth(BoxSetting kind, const Setting& set) {
+    ToUpper(kind, set);
+    ToLower(kind, set);
+  }
+  // Whether the box is made and shown.
+  bool UpperVisible() const;
 
   frmChildDoc& window;
   std::unique_ptr<Docuvant::CDocuvantCtrl> image;
   std::unique_ptr<Docuvant::CDocuvantCtrl> imagePrint;
   std::shared_ptr<Docuvant::DocuvantEvents> imageSink;
-  ATX45Lib::ATX45* text1 = nullptr;
+  ATX45Lib::ATX45* text1 = nullptr;  // through Upper()
   ATX45Lib::ATX45* text2 = nullptr;  // through Lower()
-  std::array<std::function<void(ATX45Lib::ATX45&)>, kLowerSettings> lowerPending;
+  std::array<Setting, kBoxSettings> upperPending, lowerPending;
   ATX45Lib::ATX45* textPrint = nullptr;  // through TextPrint()
   std::unique_ptr<zt::forms::HostedControlHandler> separatorHandler;
   zt::forms::HostedControl* separator = nullptr;

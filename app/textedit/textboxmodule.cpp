@@ -526,7 +526,7 @@ void TextWindows::RestoreMousePointer() {
     TextWindow* w = windows_.TextWindowOf(tag);
     if (!w) continue;
     EachStep("TextBoxModule::RestoreMousePointer", [&] { w->SetPointerOnAll(kPointerDefault); });
-    for (ATX45* box : {&w->TextBox1(), &w->TextBox2()}) {
+    for (ATX45* box : w->MadeTextBoxes()) {
       EachStep("TextBoxModule::RestoreMousePointer", [&] {
         box->SetTextAreaPointer(3);
         box->SetSecondPointer(13);

@@ -26,6 +26,9 @@ class TextWindow {
   virtual ATX45Lib::ATX45& TextBox() = 0;
   virtual ATX45Lib::ATX45& TextBox1() = 0;
   virtual ATX45Lib::ATX45& TextBox2() = 0;
+  // The panes made so far: a pane is made when first shown or asked for,
+  // with the box's own pointers.
+  virtual std::vector<ATX45Lib::ATX45*> MadeTextBoxes() = 0;
   // Both panes' write protection (kReadOnly, kEditable); a lower pane not
   // made yet takes it when it is.
   virtual void SetWriteProtect(int16_t value) = 0;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/core/usersettings.h"
@@ -914,6 +915,42 @@ TEST_F(ChildDocTest, TheLowerBoxIsMadeWhenASplitNeedsItAsItWouldHaveBeen) {
     EXPECT_EQ(lower.Option(option), upper.Option(option)) << "option " << option;
   EXPECT_EQ(lower.MousePointerCode(), 11);
   EXPECT_EQ(lower.MousePointerCode(), upper.MousePointerCode());
+  app::Settings = saved;
+}
+
+// A page window makes its main text box only when something first needs
+// it, and the box then is the one it would have made with the window: the
+// options, the settings as they were, the protection and the pointer the
+// window set meanwhile are on it, and it stays hidden.
+TEST_F(ChildDocTest, APageWindowMakesItsTextBoxWhenFirstNeededAsItWouldHaveBeen) {
+  const app::UserSettings saved = app::Settings;
+  app::Settings.FontName = "DejaVu Serif";
+  app::Settings.FontSize = 15;
+  frmChildDoc& w = Open(Tiff("page.tif"));
+  w.Resize(9000, 6000);
+  w.SizeDocControls();
+  w.ZoomDocument(150);
+  w.Page().SetPointerOnAll(11);
+  w.Text().SetWriteProtect(ATX45Lib::kReadOnly);
+  w.Text().CheckAllTextDragDropEnabled();
+  EXPECT_FALSE(w.Text().TextBox1Visible());
+  EXPECT_TRUE(w.Text().MadeTextBoxes().empty());
+  EXPECT_EQ(w.FindControl("TextBox1"), nullptr) << "an open page makes no text box";
+  app::Settings.FontName = "Liberation Sans";  // after the window took its defaults
+  zt::forms::Form plain("plain");
+  const ATX45Lib::ATX45& fresh = plain.Add<ATX45Lib::ATX45>("fresh");
+  ATX45Lib::ATX45& box = w.Text().TextBox1();
+  ASSERT_EQ(w.FindControl("TextBox1"), &box);
+  EXPECT_FALSE(box.Visible());
+  EXPECT_EQ(box.TextLength(), 0);
+  EXPECT_EQ(box.SelLength(), 0);
+  EXPECT_EQ(box.FontName(), "DejaVu Serif");
+  EXPECT_EQ(box.FontSize(), 15);
+  EXPECT_EQ(box.WriteProtect(), ATX45Lib::kReadOnly);
+  EXPECT_EQ(box.MousePointerCode(), 11);
+  const std::pair<int, int32_t> options[] = {{110, 0}, {37, 0}, {3, 0}, {78, 0}, {30, 0},
+                                             {18, 304}, {67, 32}, {278, fresh.Option(278) + 2}};
+  for (auto [option, value] : options) EXPECT_EQ(box.Option(option), value) << "option " << option;
   app::Settings = saved;
 }
 

@@ -36,6 +36,10 @@
 #include "outside/browserlink/nativehost.h"
 #include "outside/commandbar/shortcutkeys.h"
 #include "outside/commandbar/tavrix.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/files.h"
@@ -179,6 +183,58 @@ TEST(DocumentWindowJoints, TheFindBarSearchesOnEnterAndHidesOnEsc) {
     user::PressKeyAtFocus(27);
     run.Settle();
     EXPECT_FALSE(run.Frame().FindBarVisible());
+    EXPECT_TRUE(run.Script().Messages().empty());
+  });
+}
+
+// A document whose first page is a picture opens without its window's
+// text box: saved from that page, it keeps both its pages, and turning to
+// its text page shows the text there, where the find bar finds in it.
+TEST(DocumentWindowJoints, APicturePageOpensWithoutATextBoxAndItsTextPageStillShowsAndFinds) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string tiff = run.Home() + "/page.tif";
+    zt::ocr::testing::WriteTiff(tiff, 800, 1000);
+    const std::string path = run.Home() + "/Book.znd";
+    {
+      auto file = run.Documents().Store().CreateDocument();
+      file->SetFileName(path);
+      file->RootSection()->Pages()->Add()->CopyTextPictureToPage(tiff, false);
+      file->RootSection()->Pages()->Add()->CopyRTFTextToPage(
+          run.Write("page2.rtf", "{\\rtf1 Rivers carry water to the sea.}"), false);
+      file->SaveFile();
+    }
+    const int16_t doc = run.Open(path);
+    frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->PageShown());
+    EXPECT_EQ(w->FindControl("TextBox1"), nullptr);
+    run.Menu("mnuSave");
+    EXPECT_TRUE(run.Script().Messages().empty());
+    {
+      auto saved = run.Documents().Store().OpenDocument(path);
+      ASSERT_TRUE(saved);
+      auto pages = saved->RootSection()->Pages();
+      ASSERT_EQ(pages->Count(), 2);
+      EXPECT_TRUE(pages->Item(1)->ContainsTextPicture());
+      EXPECT_TRUE(pages->Item(2)->ContainsRTFText());
+    }
+    // Asked before it is shown, the text is empty, with nothing selected.
+    EXPECT_EQ(w->Text().TextBox1().TextLength(), 0);
+    EXPECT_EQ(run.ActiveTextSelLength(), 0);
+
+    run.Menu("mnuNextPage");
+    ASSERT_TRUE(run.WaitUntil([&] { return w->Text().TextBox1Visible(); }));
+    EXPECT_FALSE(w->PageShown());
+    EXPECT_EQ(w->Text().TextBox1().Text().substr(0, 30), "Rivers carry water to the sea.");
+    run.SelectActiveText(0, 0);
+    run.Menu("mnuSearch");
+    ASSERT_TRUE(run.Frame().FindBarVisible());
+    run.Settle();
+    user::TypeAtFocus("water");
+    user::PressKeyAtFocus(13);
+    run.Settle();
+    EXPECT_EQ(run.ActiveTextSelStart(), 13);
+    EXPECT_EQ(run.ActiveTextSelLength(), 5);
     EXPECT_TRUE(run.Script().Messages().empty());
   });
 }

@@ -42,6 +42,7 @@ class FakeWindow : public TextWindow {
   ATX45& TextBox() override { return *inUse; }
   ATX45& TextBox1() override { return box1; }
   ATX45& TextBox2() override { return box2; }
+  std::vector<ATX45*> MadeTextBoxes() override { return {&box1, &box2}; }
   void SetWriteProtect(int16_t value) override {
     box1.SetWriteProtect(value);
     box2.SetWriteProtect(value);
