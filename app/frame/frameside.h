@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/documents/model/docwindows.h"
+#include "app/extraction/extractionframe.h"
+#include "app/extraction/extractioncommands.h"
 #include "app/frameface/commandids.h"
 #include "app/notes/notecommands.h"
 #include "app/voicenotes/voicenotecommands.h"
@@ -59,7 +61,9 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public Reading::ReadingCommandPorts,
                         public app::DocFrame,
                         public Notes::NoteCommandFrame,
-                        public SoundModule::VoiceNoteCommandFrame {
+                        public SoundModule::VoiceNoteCommandFrame,
+                        public Extraction::ExtractionCommandFrame,
+                        public Extraction::ExtractionFrame {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -70,8 +74,10 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   void Attach(frmMDI* frame);
   frmMDI* Frame() const;
   zt::forms::Form* MainWindow() override;
-  // The frame's command-bar menus; null without a frame or a bar.
+  // The frame's command-bar menus, and the bar itself; null without a
+  // frame or a bar.
   app::CommandBarPorts* Menus() const;
+  zt::commandbar::Tavrix* CommandBar() override;
 
   app::FrameFace& Face();
   pageview::FrameControls& PageViewControls();

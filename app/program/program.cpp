@@ -244,7 +244,7 @@ struct Program {
     frameNeighbours.commands = &commands;
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
-    Extraction::AddExtractionCommands(commands, extraction, extractionPorts.CommandFrame());
+    Extraction::AddExtractionCommands(commands, extraction, side);
     Highlight::AddHighlightCommands(commands, highlights, {windows, windows, users});
     zones::AddZoneCommands(commands, zones, windows);
     underlying.AddCommands(commands);
@@ -767,11 +767,10 @@ struct Program {
   ProgramSearchCommands searchCommands{side, windows};
   ProgramWriting writing{documents, side, textTools, &textWindows};
   ProgramExtraction extractionPorts{pageView.Site(), windows,      windowNeighbours,
-                                    formats.Face(), reading.Engine(), side,
-                                    feedback,       prefs,          textWindows,
-                                    extraction};
-  Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), notes.Windows(),
-                                            feedback};
+                                    formats.Face(), reading.Engine(), feedback,
+                                    prefs,          textWindows,    extraction};
+  Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), side,
+                                            notes.Windows(), feedback};
   ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
                            extraction,      modes,      documents,  feedback};
   // Made last, in the constructor's body, and gone first: the start-up
