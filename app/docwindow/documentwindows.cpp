@@ -468,6 +468,18 @@ bool DocumentWindows::IsDisplayingPicture(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
   return w && w->IsDisplayingPicture();
 }
+bool DocumentWindows::IsUntitled(int16_t doc) {
+  app::DocModel* m = docs_.Doc(doc);
+  return !m || m->bIsUntitled();
+}
+
+std::string DocumentWindows::FileName(int16_t doc) {
+  app::DocModel* m = docs_.Doc(doc);
+  return m ? m->GetMyFileName() : std::string();
+}
+
+int DocumentWindows::SaveFile(int16_t doc) { return fileModule::SaveFile(docs_, doc); }
+
 std::string DocumentWindows::SelectedText(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
   if (!w) return {};

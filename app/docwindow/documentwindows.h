@@ -7,7 +7,7 @@
 // DocView) over the program's neighbours, shown as a child of the main
 // frame once its document is in it.  It answers what the frame asks of
 // the windows and the file procedures (docwindowface.h), and what the
-// zone, audio and list editors' commands ask of the open documents.  The program
+// zone, audio, list editors' and mail commands ask of the open documents.  The program
 // makes one; tests make their own.  UI thread only.
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "app/documents/formats/formatcommands.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
+#include "app/network/networkports.h"
 #include "app/options/optionsports.h"
 #include "app/reading/audioexport/audiocommands.h"
 #include "app/reading/listeditors/listeditorports.h"
@@ -99,6 +100,7 @@ class DocumentWindows final : public FrameDocuments,
                               public audioexport::AudioCommandDocuments,
                               public captureModule::ScanCommandDocuments,
                               public listeditors::EditorDocuments,
+                              public NetworkModule::MailDocuments,
                               public Options::OptionsWindows,
                               public TextBoxModule::TextDocuments,
                               public LexicalModule::WordRefCommandDocuments,
@@ -218,6 +220,12 @@ class DocumentWindows final : public FrameDocuments,
   // page image's selection while the page shows, else the text box's
   // selection.
   std::string SelectedText(int16_t doc) override;
+
+  // ---- NetworkModule::MailDocuments (ActiveDocTag, CopyProtected and
+  // IsDirty above): a tag without a document is untitled and has no name.
+  bool IsUntitled(int16_t doc) override;
+  std::string FileName(int16_t doc) override;
+  int SaveFile(int16_t doc) override;
 
  private:
   int16_t TagOrActive(int16_t doc);
