@@ -248,8 +248,9 @@ constexpr int32_t kFirstPage = 0, kLastPage = 999999999;
 }  // namespace
 
 DocumentExtraction::DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours,
-                                       Notes::NoteQueries& notes, app::SpeechPorts& speech)
-    : docs_(docs), n_(neighbours), notes_(notes), speech_(speech) {}
+                                       ExtractionFrame& frame, Notes::NoteQueries& notes,
+                                       app::SpeechPorts& speech)
+    : docs_(docs), n_(neighbours), frame_(frame), notes_(notes), speech_(speech) {}
 
 DocumentExtraction::~DocumentExtraction() = default;
 
@@ -257,25 +258,25 @@ DocumentExtraction::~DocumentExtraction() = default;
 
 void DocumentExtraction::ShowExtract() {
   frmExtract dialog(*this);
-  dialog.showExtractDialog(n_.Owner());
+  dialog.showExtractDialog(frame_.MainWindow());
 }
 
 void DocumentExtraction::ShowHighlightOptions(int16_t flavor) {
   frmExtract dialog(*this);
-  dialog.showHighlightOptions(flavor, n_.Owner());
+  dialog.showHighlightOptions(flavor, frame_.MainWindow());
 }
 
 void DocumentExtraction::ShowExtractText() {
   if (ActiveDocTag() <= 0) return;
   frmExtractText dialog(*this);
   app::ModalDialogGuard modal;
-  dialog.Show(true, n_.Owner());
+  dialog.Show(true, frame_.MainWindow());
 }
 
 void DocumentExtraction::ShowNoteOptions() {
   frmStickyOptions dialog(noteDefaults_, *this);
   app::ModalDialogGuard modal;
-  dialog.Show(true, n_.Owner());
+  dialog.Show(true, frame_.MainWindow());
 }
 
 bool DocumentExtraction::ExtractionRunning(bool stop) {
@@ -498,32 +499,25 @@ bool DocumentExtraction::ShortcutReportWanted(int16_t doc) {
 
 void DocumentExtraction::WriteShortcutReport(int16_t doc) {
   auto w = n_.Window(doc);
-  zt::commandbar::Tavrix* bar = n_.CommandBar();
+  zt::commandbar::Tavrix* bar = frame_.CommandBar();
   if (!w || !bar) return;
   Extraction::WriteShortcutReport(w->TextBox(), *bar);
   n_.MarkDirty(doc);
 }
 
 void DocumentExtraction::StartAutoSpell(int16_t doc) { n_.StartAutoSpell(doc); }
-void DocumentExtraction::SetStatusText(const std::string& text) { n_.SetStatusText(text); }
-void DocumentExtraction::ClearStatusText() { n_.SetStatusText(""); }
+void DocumentExtraction::SetStatusText(const std::string& text) { frame_.SetStatusText(text); }
+void DocumentExtraction::ClearStatusText() { frame_.SetStatusText(""); }
 void DocumentExtraction::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
 app::Dialogs& DocumentExtraction::Dialogs() { return docs_.Ports().Dialogs(); }
 PrefFileModule::PrefFiles& DocumentExtraction::Prefs() { return n_.Prefs(); }
 
 // ---- StickyOptionsPorts ---------------------------------------------------------------------
 
-std::vector<std::string> DocumentExtraction::WritingFonts() {
-  std::vector<std::string> out;
-  if (const zt::forms::ComboBox* list = n_.WritingList(false))
-    for (int i = 0; i < list->ListCount(); ++i) out.push_back(list->List(i));
-  return out;
-}
+// The sticky note dialog lists the writing row's second copy.
+std::vector<std::string> DocumentExtraction::WritingFonts() { return frame_.WritingFontNames(1); }
 
-bool DocumentExtraction::WritingSizesListed() {
-  const zt::forms::ComboBox* list = n_.WritingList(true);
-  return list && list->ListCount() > 0;
-}
+bool DocumentExtraction::WritingSizesListed() { return !frame_.WritingFontSizes(1).empty(); }
 
 void DocumentExtraction::SpeakButtonName(const std::string& text) { speech_.SpeakButtonName(text); }
 

@@ -19,6 +19,7 @@
 #include "app/docprops/printing.h"
 #include "app/documents/formats/formatsports.h"
 #include "app/extraction/extractionface.h"
+#include "app/extraction/extractionframe.h"
 #include "app/extraction/frmextract.h"
 #include "app/extraction/frmstickyoptions.h"
 #include "app/extraction/notedefaults.h"
@@ -44,13 +45,6 @@ class OcrPage;
 namespace Notes {
 class NoteQueries;
 }
-namespace zt::commandbar {
-class Tavrix;
-}
-namespace zt::forms {
-class ComboBox;
-class Form;
-}  // namespace zt::forms
 
 namespace Extraction {
 
@@ -113,14 +107,8 @@ class ExtractionPorts {
   // The hourglass over every window of the program while a long run
   // works (true), the normal pointer again (false).
   virtual void SetBusyPointer(bool busy) = 0;
-  virtual void SetStatusText(const std::string& text) = 0;
   virtual uint32_t Rgb(int16_t colourNumber) = 0;
   virtual void StartAutoSpell(int16_t doc) = 0;
-  // The frame's command bar, its writing-font (sizes false) or size list,
-  // and the frame as the dialogs' owner; null when there is none.
-  virtual zt::commandbar::Tavrix* CommandBar() = 0;
-  virtual const zt::forms::ComboBox* WritingList(bool sizes) = 0;
-  virtual zt::forms::Form* Owner() = 0;
   // The warning that can be switched off ("User" group, valueName).
   virtual void DisplayWarning(const std::string& message, const std::string& valueName,
                               const std::string& caption) = 0;
@@ -136,8 +124,8 @@ class DocumentExtraction final : public FrameExtraction,
  public:
   // All outlive this object; docs is the open-documents table; speech the
   // windows' spoken feedback.
-  DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours, Notes::NoteQueries& notes,
-                     app::SpeechPorts& speech);
+  DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours, ExtractionFrame& frame,
+                     Notes::NoteQueries& notes, app::SpeechPorts& speech);
   ~DocumentExtraction() override;
   DocumentExtraction(const DocumentExtraction&) = delete;
   DocumentExtraction& operator=(const DocumentExtraction&) = delete;
@@ -213,6 +201,7 @@ class DocumentExtraction final : public FrameExtraction,
 
   app::Documents& docs_;
   ExtractionPorts& n_;
+  ExtractionFrame& frame_;
   Notes::NoteQueries& notes_;
   app::SpeechPorts& speech_;
   NoteDefaultOptions noteDefaults_;

@@ -208,6 +208,10 @@ void FrameSide::Attach(frmMDI* frame) { d_->frame = frame; }
 frmMDI* FrameSide::Frame() const { return d_->frame; }
 zt::forms::Form* FrameSide::MainWindow() { return d_->frame; }
 app::CommandBarPorts* FrameSide::Menus() const { return d_->frame ? d_->frame->Menus() : nullptr; }
+zt::commandbar::Tavrix* FrameSide::CommandBar() {
+  FrameCommandBar* bar = d_->frame ? d_->frame->CommandBar() : nullptr;
+  return bar ? &bar->Bar() : nullptr;
+}
 app::FrameFace& FrameSide::Face() { return d_->face; }
 pageview::FrameControls& FrameSide::PageViewControls() { return d_->controls; }
 TextBoxModule::TextFrame& FrameSide::TextControls() { return d_->controls; }

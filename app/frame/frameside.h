@@ -17,6 +17,8 @@
 #include "app/core/application.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/documents/model/docwindows.h"
+#include "app/extraction/extractionframe.h"
+#include "app/extraction/extractioncommands.h"
 #include "app/frameface/commandids.h"
 #include "app/notes/notecommands.h"
 #include "app/voicenotes/voicenotecommands.h"
@@ -69,7 +71,9 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public Toolbars::ToolbarCommandFrame,
                         public docwindow::WindowFramePorts,
                         public TextBoxModule::ParagraphFrame,
-                        public app::UsageLogStatus {
+                        public app::UsageLogStatus,
+                        public Extraction::ExtractionCommandFrame,
+                        public Extraction::ExtractionFrame {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -80,8 +84,10 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   void Attach(frmMDI* frame);
   frmMDI* Frame() const;
   zt::forms::Form* MainWindow() override;
-  // The frame's command-bar menus; null without a frame or a bar.
+  // The frame's command-bar menus, and the bar itself; null without a
+  // frame or a bar.
   app::CommandBarPorts* Menus() const;
+  zt::commandbar::Tavrix* CommandBar() override;
 
   app::FrameFace& Face();
   pageview::FrameControls& PageViewControls();

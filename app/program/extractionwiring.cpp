@@ -14,13 +14,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/extraction/documentextraction.h"
-#include "app/extraction/extractioncommands.h"
-#include "app/frame/combobars.h"
-#include "app/frame/framecommandbar.h"
-#include "app/frame/frameside.h"
-#include "app/frame/frmmdi.h"
 #include "app/frame/frmuserwarning.h"
-#include "app/frameface/frameface.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/viewermodule.h"
@@ -59,18 +53,15 @@ class ExtractedWindow final : public Extraction::ExtractionWindow {
 
 }  // namespace
 
-struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
-                                       Extraction::ExtractionCommandFrame {
+struct ProgramExtraction::Impl final : Extraction::ExtractionPorts {
   Impl(pageview::PageViewSite& pv, docwindow::FrameDocuments& d, const docwindow::DocWindowPorts& w,
-       fileFormats::FrameFormats& f, Reading::ReadingEngine& r, mainframe::FrameSide& s,
-       app::SpeechPorts& feedback, PrefFileModule::PrefFiles& pf, TextBoxModule::TextWindows& t,
+       fileFormats::FrameFormats& f, Reading::ReadingEngine& r, app::SpeechPorts& feedback, PrefFileModule::PrefFiles& pf, TextBoxModule::TextWindows& t,
        Extraction::DocumentExtraction& e)
       : site(pv),
         documents(d),
         windows(w),
         formats(f),
         reading(r),
-        side(s),
         speech(feedback),
         prefs(pf),
         textWindows(t),
@@ -81,7 +72,6 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   const docwindow::DocWindowPorts& windows;
   fileFormats::FrameFormats& formats;
   Reading::ReadingEngine& reading;
-  mainframe::FrameSide& side;
   app::SpeechPorts& speech;
   PrefFileModule::PrefFiles& prefs;
   TextBoxModule::TextWindows& textWindows;
@@ -120,45 +110,29 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts,
   OCR::WordLayerPorts& LayerPorts() override { return windows.Ocr().Layer().Ports(); }
   void LockStatusText(bool locked) override { site.Ports().State().statusTextLocked = locked; }
   void SetBusyPointer(bool busy) override { textWindows.ShowHourglass(busy); }
-  void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
   uint32_t Rgb(int16_t n) override { return viewerModule::ColorNumberToRGB(n); }
   void StartAutoSpell(int16_t doc) override { windows.Spelling().autoSpellStartDocument(doc); }
-  zt::commandbar::Tavrix* CommandBar() override {
-    mainframe::frmMDI* frame = side.Frame();
-    return frame && frame->CommandBar() ? &frame->CommandBar()->Bar() : nullptr;
-  }
-  const zt::forms::ComboBox* WritingList(bool sizes) override {
-    mainframe::frmMDI* f = side.Frame();
-    mainframe::ComboBars* bars = f ? f->Combos() : nullptr;
-    return !bars ? nullptr : sizes ? bars->Bar(1).comboWritingFontSize : bars->Bar(1).comboWritingFont;
-  }
-  zt::forms::Form* Owner() override { return side.Frame(); }
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }
   void DisplayWarning(const std::string& message, const std::string& valueName,
                       const std::string& caption) override {
     frmUserWarning warning(speech, prefs);
     warning.DisplayWarning(message, valueName, caption);
   }
-
-  // Extraction::ExtractionCommandFrame
-  void PrepareForCommand() override { side.PrepareForCommand(); }
 };
 
 ProgramExtraction::ProgramExtraction(pageview::PageViewSite& site,
                                      docwindow::FrameDocuments& documents,
                                      const docwindow::DocWindowPorts& windows,
                                      fileFormats::FrameFormats& formats,
-                                     Reading::ReadingEngine& reading, mainframe::FrameSide& side,
-                                     app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs,
+                                     Reading::ReadingEngine& reading, app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs,
                                      TextBoxModule::TextWindows& text,
                                      Extraction::DocumentExtraction& extraction)
-    : d_(std::make_unique<Impl>(site, documents, windows, formats, reading, side, speech, prefs,
-                                text, extraction)) {}
+    : d_(std::make_unique<Impl>(site, documents, windows, formats, reading, speech, prefs, text,
+                                extraction)) {}
 
 ProgramExtraction::~ProgramExtraction() = default;
 
 Extraction::ExtractionPorts& ProgramExtraction::Ports() { return *d_; }
-Extraction::ExtractionCommandFrame& ProgramExtraction::CommandFrame() { return *d_; }
 
 app::NoteOptionValues ProgramExtraction::UserNoteDefaults() {
   return d_->extraction.NoteDefaults().values;

@@ -2,10 +2,10 @@
 #ifndef APP_PROGRAM_EXTRACTIONWIRING_H
 #define APP_PROGRAM_EXTRACTIONWIRING_H
 
-// What extraction asks of the program: the document windows, the frame,
-// reading aloud and the new text documents; and the default note options
-// of the one Extraction::DocumentExtraction as the document windows take
-// them.  UI thread only.
+// What extraction asks of the program: the document windows, reading
+// aloud and the new text documents (the frame answers its own share); and
+// the default note options of the one Extraction::DocumentExtraction as
+// the document windows take them.  UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -27,14 +27,10 @@ class DocWindowPorts;
 }
 namespace Extraction {
 class DocumentExtraction;
-class ExtractionCommandFrame;
 class ExtractionPorts;
 }
 namespace fileFormats {
 class FrameFormats;
-}
-namespace mainframe {
-class FrameSide;
 }
 namespace pageview {
 class PageViewSite;
@@ -51,15 +47,13 @@ class ProgramExtraction final : public docwindow::WindowNoteDefaultsPorts {
   // is made over Ports(); text sets the mouse pointer over every window.
   ProgramExtraction(pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
                     const docwindow::DocWindowPorts& windows, fileFormats::FrameFormats& formats,
-                    Reading::ReadingEngine& reading, mainframe::FrameSide& side,
-                    app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs,
+                    Reading::ReadingEngine& reading, app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs,
                     TextBoxModule::TextWindows& text, Extraction::DocumentExtraction& extraction);
   ~ProgramExtraction() override;
   ProgramExtraction(const ProgramExtraction&) = delete;
   ProgramExtraction& operator=(const ProgramExtraction&) = delete;
 
   Extraction::ExtractionPorts& Ports();
-  Extraction::ExtractionCommandFrame& CommandFrame();
 
   // docwindow::WindowNoteDefaultsPorts
   app::NoteOptionValues UserNoteDefaults() override;

@@ -246,7 +246,7 @@ struct Program {
     frameNeighbours.commands = &commands;
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
-    Extraction::AddExtractionCommands(commands, extraction, extractionPorts.CommandFrame());
+    Extraction::AddExtractionCommands(commands, extraction, side);
     Highlight::AddHighlightCommands(commands, highlights, {windows, windows, users});
     zones::AddZoneCommands(commands, zones, windows);
     underlying.AddCommands(commands);
@@ -657,11 +657,10 @@ struct Program {
   ProgramSearchCommands searchCommands{side, windows};
   ProgramWriting writing{documents, side, textTools, &textWindows};
   ProgramExtraction extractionPorts{pageView.Site(), windows,      windowNeighbours,
-                                    formats.Face(), reading.Engine(), side,
-                                    feedback,       prefs,          textWindows,
-                                    extraction};
-  Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), notes.Windows(),
-                                            feedback};
+                                    formats.Face(), reading.Engine(), feedback,
+                                    prefs,          textWindows,    extraction};
+  Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), side,
+                                            notes.Windows(), feedback};
   ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
                            extraction,      modes,      documents,  feedback};
   // What the message box and the file dialogs ask once the program is

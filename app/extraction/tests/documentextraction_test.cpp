@@ -21,6 +21,7 @@
 #include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/docwindow/data/tests/nulldata.h"
 #include "app/extraction/documentextraction.h"
+#include "app/extraction/tests/nullports.h"
 #include "app/notes/notequeries.h"
 #include "outside/richtext/textdocument.h"
 
@@ -81,12 +82,8 @@ class TestExtractionPorts final : public ExtractionPorts {
   void LockStatusText(bool) override {}
   void SetBusyPointer(bool busy) override { pointers.push_back(busy); }
   std::vector<bool> pointers;
-  void SetStatusText(const std::string&) override {}
   uint32_t Rgb(int16_t) override { return 0; }
   void StartAutoSpell(int16_t) override {}
-  zt::commandbar::Tavrix* CommandBar() override { return nullptr; }
-  const zt::forms::ComboBox* WritingList(bool) override { return nullptr; }
-  zt::forms::Form* Owner() override { return nullptr; }
   void DisplayWarning(const std::string&, const std::string&, const std::string&) override {}
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }
   PrefFileModule::PrefFiles prefs;
@@ -127,6 +124,7 @@ TEST(DocumentExtraction, TextDocumentIntoANewDocumentBesideIt) {
     SourceDoc doc;
     doc.Model().CopyProtected = c.copyProtected;
     TestExtractionPorts n;
+    NullExtractionFrame frame;
     NoStoredNotes notes;
     n.active = doc.tag;
     n.next = c.next;
@@ -136,7 +134,7 @@ TEST(DocumentExtraction, TextDocumentIntoANewDocumentBesideIt) {
     source.SetSelLength(2);
     const int32_t start = source.SelStart(), length = source.SelLength();
     app::testing::SpeechRecorder speech;
-    DocumentExtraction extraction(doc.docs, n, notes, speech);
+    DocumentExtraction extraction(doc.docs, n, frame, notes, speech);
     EXPECT_EQ(extraction.ExtractText(false, false, true), c.extracted) << c.text << c.copyProtected << c.next;
     EXPECT_EQ(n.dirty, c.made ? std::vector<int16_t>{9} : std::vector<int16_t>{});
     EXPECT_EQ(n.focused, n.dirty);
@@ -156,11 +154,12 @@ TEST(DocumentExtraction, TextDocumentIntoANewDocumentBesideIt) {
 TEST(DocumentExtraction, HighlightsAreExtractedUnderTheHourglass) {
   SourceDoc doc;
   TestExtractionPorts n;
+  NullExtractionFrame frame;
   NoStoredNotes notes;
   n.active = doc.tag;
   n.wins[doc.tag].box.SetText("Plain words.");
   app::testing::SpeechRecorder speech;
-  DocumentExtraction extraction(doc.docs, n, notes, speech);
+  DocumentExtraction extraction(doc.docs, n, frame, notes, speech);
   EXPECT_EQ(extraction.ExtractHighlights(), 0);
   EXPECT_EQ(n.pointers, (std::vector<bool>{true, false}));
 }
@@ -169,11 +168,12 @@ TEST(DocumentExtraction, NewNoteDefaultsRedrawEveryWindowWithData) {
   SourceDoc doc;
   app::testing::NullDocDataPorts window;
   TestExtractionPorts n;
+  NullExtractionFrame frame;
   NoStoredNotes notes;
   n.wins[1].data = std::make_unique<app::ChildDocData>(doc.Model(), window);
   n.wins[2];  // a window still without its data
   app::testing::SpeechRecorder speech;
-  DocumentExtraction extraction(doc.docs, n, notes, speech);
+  DocumentExtraction extraction(doc.docs, n, frame, notes, speech);
   extraction.OfferToWindows(n.wins[1].data->NoteOptions().Values());
   EXPECT_EQ(n.wins[1].noteLooks, 1);
   EXPECT_EQ(n.wins[2].noteLooks, 0);

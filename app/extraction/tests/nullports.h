@@ -4,8 +4,8 @@
 
 // Do-nothing stand-ins for what extraction asks of the program, for the
 // tests' fakes to derive from: a source without pages, a program
-// without an active document, dialogs that show nothing and a frame with
-// nothing to prepare.
+// without an active document, dialogs that show nothing, a frame with
+// nothing to prepare and a program without a frame.
 
 #include <cstdint>
 #include <string>
@@ -15,6 +15,7 @@
 #include "app/extraction/extraction.h"
 #include "app/extraction/extractioncommands.h"
 #include "app/extraction/extractionface.h"
+#include "app/extraction/extractionframe.h"
 #include "app/extraction/frmextract.h"
 #include "app/frameface/messagebox.h"
 
@@ -71,6 +72,16 @@ class NullFrameExtraction : public FrameExtraction {
 class NullExtractionCommandFrame : public ExtractionCommandFrame {
  public:
   void PrepareForCommand() override {}
+};
+
+// A program without a main frame.
+class NullExtractionFrame : public ExtractionFrame {
+ public:
+  void SetStatusText(const std::string&) override {}
+  zt::commandbar::Tavrix* CommandBar() override { return nullptr; }
+  zt::forms::Form* MainWindow() override { return nullptr; }
+  std::vector<std::string> WritingFontNames(int) override { return {}; }
+  std::vector<std::string> WritingFontSizes(int) override { return {}; }
 };
 
 }  // namespace Extraction

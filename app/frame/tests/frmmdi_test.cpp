@@ -118,6 +118,22 @@ TEST_F(MainFrameTest, TheTextOperationsSeeTheMainWindowThePageViewSees) {
   EXPECT_EQ(text.MainTop(), 0);
 }
 
+// Extraction's shortcut report and dialogs reach the frame's own command
+// bar and window, and nothing once the frame is gone.
+TEST_F(MainFrameTest, ExtractionReachesTheFramesCommandBarAndWindow) {
+  FrameSide side;
+  Extraction::ExtractionFrame& frame = side;
+  EXPECT_EQ(frame.CommandBar(), nullptr);
+  frmMDI& f = ShowFrame();
+  side.Attach(&f);
+  ASSERT_TRUE(f.HasCommandBar());
+  EXPECT_EQ(frame.CommandBar(), &f.CommandBar()->Bar());
+  EXPECT_EQ(frame.MainWindow(), static_cast<zt::forms::Form*>(&f));
+  side.Attach(nullptr);
+  EXPECT_EQ(frame.CommandBar(), nullptr);
+  EXPECT_EQ(frame.MainWindow(), nullptr);
+}
+
 TEST_F(MainFrameTest, OpenWithOffersOnlyTheEditorsThisSystemHas) {
   fakes.neighbours.formats = &fakes.formats;
   fakes.formats.word = false;

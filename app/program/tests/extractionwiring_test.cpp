@@ -184,9 +184,10 @@ struct Rig {
   docwindow::NullTextPorts noMainWindow;
   TextBoxModule::TextWindows textWindows{windows, noMainWindow};
   ProgramExtraction extractionPorts{pageView.Site(), windows, neighbours, formats,
-                                    reading.Engine(), side,    speech,     prefs,
-                                    textWindows, extraction};
-  Extraction::DocumentExtraction extraction{docs, extractionPorts.Ports(), notes.Windows(), speech};
+                                    reading.Engine(), speech,  prefs,      textWindows,
+                                    extraction};
+  Extraction::DocumentExtraction extraction{docs, extractionPorts.Ports(), side, notes.Windows(),
+                                            speech};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
 };
