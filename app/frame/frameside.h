@@ -22,6 +22,7 @@
 #include "app/online/browserlink/webcommands.h"
 #include "app/online/front/onlinecommands.h"
 #include "app/options/optionsports.h"
+#include "app/modes/statefacts.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/windowmagnifiersource.h"
 #include "app/reading/engine/readingcommands.h"
@@ -59,7 +60,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public Reading::ReadingCommandPorts,
                         public app::DocFrame,
                         public Notes::NoteCommandFrame,
-                        public SoundModule::VoiceNoteCommandFrame {
+                        public SoundModule::VoiceNoteCommandFrame,
+                        public app::ModeFrame {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -161,11 +163,11 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   // already closes or the browser add-on drives it, the frame closes once
   // the event has returned, and its close asks whether to exit as well.
   void ReadTheWebSessionEnded();
-  // The frame's toolbar toggles, its scan-end timer and the hidden host
-  // form's caret blink.
-  void EnableToolbarToggles(bool enabled);
-  void StartScanEndTimer(int32_t intervalMs);
-  void StopScanEndTimer();
+  // app::ModeFrame
+  void EnableToolbarToggles(bool enabled) override;
+  void StartScanEndTimer(int32_t intervalMs) override;
+  void StopScanEndTimer() override;
+  // The hidden host form's caret blink.
   void StartCaretBlink();
   // The find bar goes (nothing when the frame is not made).
   void HideFindBar();
