@@ -108,16 +108,26 @@ class LanguagePorts {
 class SettingsPorts;
 class SettingsQueries;
 
-// What the usage-log reports need of the document windows and the status
-// bar.
-class UsageLogPorts {
+// What the usage-log reports need of the document windows.
+class UsageLogWindows {
  public:
-  virtual ~UsageLogPorts() = default;
+  virtual ~UsageLogWindows() = default;
   // Shows the HTML file read-only in a new document window captioned as
   // given; true when shown.
   virtual bool OpenResultWindow(const std::string& path, const std::string& caption) = 0;
+};
+
+// ...and of the status bar, which shows the wait while a report is made.
+class UsageLogStatus {
+ public:
+  virtual ~UsageLogStatus() = default;
   virtual void SetStatusText(const std::string& text) = 0;
   virtual void ClearStatusText() = 0;
+};
+
+struct UsageLogPorts {
+  UsageLogWindows& windows;
+  UsageLogStatus& status;
 };
 
 }  // namespace app

@@ -25,7 +25,7 @@ class PrefFiles;
 
 namespace app {
 
-class UsageLogPorts;
+struct UsageLogPorts;
 
 // The user's settings "LogEvents" and "LogMaxDays" (0 or less: no limit).
 extern bool LogEvents;

@@ -177,8 +177,8 @@ bool ShowReport(app::UsageLogPorts& window, const std::string& html, const std::
       zt::Raise(zt::errnum::kPathFileAccess,
                 "The report " + path + " cannot be written: " + zt::files::ErrorText(err));
     }
-    const bool shown = window.OpenResultWindow(path, caption);
-    window.ClearStatusText();
+    const bool shown = window.windows.OpenResultWindow(path, caption);
+    window.status.ClearStatusText();
     return shown;
   });
 }
@@ -190,7 +190,7 @@ bool PrepareReport(app::UsageLogPorts& window) {
     return false;
   }
   checkLogVersion(app::Paths.UserDataFolder, "UserLog", ".log");
-  window.SetStatusText("Opening log, please wait...");
+  window.status.SetStatusText("Opening log, please wait...");
   return true;
 }
 

@@ -237,6 +237,26 @@ int16_t DocumentWindows::OpenDocument(const std::string& path, bool asNew, const
   return kind;
 }
 
+bool DocumentWindows::OpenResultWindow(const std::string& path, const std::string& caption) {
+  // As new: a second report opens beside the first, and neither is kept
+  // in the recent files.
+  if (OpenDocument(path, true, caption) <= 0) return false;
+  const int16_t tag = docs_.ActiveDocTag();
+  if (app::DocModel* doc = docs_.Doc(tag)) {
+    doc->SetFileReadOnly(true);
+    // A report is read, not written in, and goes with the dictionary
+    // windows when those make room for another document.
+    doc->IsDictionaryWindow = true;
+    doc->currentFileFormat = 1;
+    // Every report is written to the one report file: a window that kept
+    // its name would be brought forward, stale, for the next.
+    doc->strFormFile.clear();
+  }
+  SetDocEditingEnabled(tag, false);
+  UpdateEditCommands(tag);
+  return true;
+}
+
 bool DocumentWindows::CloseDocument(int16_t tag) {
   frmChildDoc* w = Window(docs_, tag);
   if (!w) {
@@ -468,6 +488,18 @@ bool DocumentWindows::IsDisplayingPicture(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
   return w && w->IsDisplayingPicture();
 }
+bool DocumentWindows::IsUntitled(int16_t doc) {
+  app::DocModel* m = docs_.Doc(doc);
+  return !m || m->bIsUntitled();
+}
+
+std::string DocumentWindows::FileName(int16_t doc) {
+  app::DocModel* m = docs_.Doc(doc);
+  return m ? m->GetMyFileName() : std::string();
+}
+
+int DocumentWindows::SaveFile(int16_t doc) { return fileModule::SaveFile(docs_, doc); }
+
 std::string DocumentWindows::SelectedText(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
   if (!w) return {};

@@ -7,7 +7,7 @@
 // DocView) over the program's neighbours, shown as a child of the main
 // frame once its document is in it.  It answers what the frame asks of
 // the windows and the file procedures (docwindowface.h), and what the
-// zone, audio and list editors' commands ask of the open documents.  The program
+// zone, audio, list editors' and mail commands ask of the open documents.  The program
 // makes one; tests make their own.  UI thread only.
 
 #include <cstdint>
@@ -17,12 +17,15 @@
 #include <vector>
 
 #include "app/documents/formats/formatcommands.h"
+#include "app/core/application.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
+#include "app/network/networkports.h"
 #include "app/options/optionsports.h"
 #include "app/reading/audioexport/audiocommands.h"
 #include "app/reading/listeditors/listeditorports.h"
 #include "app/scanocr/scancommands.h"
+#include "app/textedit/paragraphcommands.h"
 #include "app/textedit/textwindow.h"
 #include "app/wordref/wordrefcommands.h"
 #include "app/zones/zonecommands.h"
@@ -99,10 +102,13 @@ class DocumentWindows final : public FrameDocuments,
                               public audioexport::AudioCommandDocuments,
                               public captureModule::ScanCommandDocuments,
                               public listeditors::EditorDocuments,
+                              public NetworkModule::MailDocuments,
                               public Options::OptionsWindows,
                               public TextBoxModule::TextDocuments,
                               public LexicalModule::WordRefCommandDocuments,
-                              public fileFormats::FormatCommandDocuments {
+                              public fileFormats::FormatCommandDocuments,
+                              public TextBoxModule::ParagraphDocuments,
+                              public app::UsageLogWindows {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
   DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);
@@ -124,6 +130,8 @@ class DocumentWindows final : public FrameDocuments,
   int16_t OpenDocument(const std::string& path, bool asNew = false, const std::string& caption = {});
   // Asks the window to close and unloads it unless kept; true when closed.
   bool CloseDocument(int16_t tag);
+  // A usage-log report, read-only beside any report before it.
+  bool OpenResultWindow(const std::string& path, const std::string& caption) override;
   // Closes every window (the dictionary windows only), each asked in turn;
   // false when one was kept.
   bool CloseAllDocuments(bool dictionaryOnly);
@@ -218,6 +226,12 @@ class DocumentWindows final : public FrameDocuments,
   // page image's selection while the page shows, else the text box's
   // selection.
   std::string SelectedText(int16_t doc) override;
+
+  // ---- NetworkModule::MailDocuments (ActiveDocTag, CopyProtected and
+  // IsDirty above): a tag without a document is untitled and has no name.
+  bool IsUntitled(int16_t doc) override;
+  std::string FileName(int16_t doc) override;
+  int SaveFile(int16_t doc) override;
 
  private:
   int16_t TagOrActive(int16_t doc);

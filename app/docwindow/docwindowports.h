@@ -51,6 +51,10 @@ class Page;
 namespace zt::ocr {
 class OcrPage;
 }
+namespace TextBoxModule {
+class FindObjectCloser;
+class ReplaceDialogCloser;
+}
 class frmChildDoc;
 
 namespace docwindow {
@@ -449,20 +453,19 @@ class WindowMagnifierPorts {
 
 // ---------------------------------------------------------------------------
 // The main frame's own parts as a window reaches them: the blinking caret
-// of an empty word selection on a page image, the find bar, the find and
-// replace dialog.
+// of an empty word selection on a page image, the find bar.  (A window
+// that takes or leaves the activation also closes the find and replace
+// dialog, and a closing window the Find Object window: the search's and
+// the highlights' own closers.)
 class WindowFramePorts {
  public:
   virtual ~WindowFramePorts() = default;
   // The caret was drawn: it blinks from now on, until the selection is no
   // longer empty, reading starts or no document is active.
   virtual void StartCaretBlink() = 0;
-  // A window that takes or leaves the activation hides the find bar and
-  // closes the find and replace dialog (nothing when not shown).
+  // A window that takes or leaves the activation hides the find bar
+  // (nothing when not shown).
   virtual void HideFindBar() = 0;
-  virtual void CloseReplaceDialog() = 0;
-  // A closing window closes the Find Object window (nothing when not shown).
-  virtual void CloseFindObject() = 0;
 };
 
 // The user's default note options: a window's document without note
@@ -508,6 +511,10 @@ struct DocWindowPortSet {
   // user in the window until it ends.
   Extraction::ExtractionProgress* extraction = nullptr;
   Vocabulary::HighlightProgress* vocabulary = nullptr;
+  // The find and replace dialog and the Find Object window, each closed
+  // (nothing when not shown).
+  TextBoxModule::ReplaceDialogCloser* replaceDialog = nullptr;
+  TextBoxModule::FindObjectCloser* findObject = nullptr;
 };
 
 // The ports as the windows call them.  The program makes one for all its
@@ -536,6 +543,8 @@ class DocWindowPorts {
   WindowWritingPorts& Writing() const { return *seams_.writing; }
   WindowPrintingPorts& Printing() const { return *seams_.printing; }
   WindowFramePorts& Frame() const { return *seams_.frame; }
+  TextBoxModule::ReplaceDialogCloser& ReplaceDialog() const { return *seams_.replaceDialog; }
+  TextBoxModule::FindObjectCloser& FindObject() const { return *seams_.findObject; }
   WindowNoteDefaultsPorts& NoteDefaults() const { return *seams_.noteDefaults; }
   WindowMagnifierPorts& Magnifier() const { return *seams_.magnifier; }
   app::Modes& Modes() const { return *seams_.modes; }

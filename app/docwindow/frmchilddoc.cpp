@@ -19,6 +19,7 @@
 #include "app/modes/statemodule.h"
 #include "app/notes/layernotes.h"
 #include "app/notes/notetable.h"
+#include "app/textedit/searchface.h"
 #include "controls/pageimage/vbdataobject.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -683,7 +684,7 @@ void frmChildDoc::Deactivate() {
   beingDeactivated_ = true;
   d_->pageEvents.ResetSoundDrag();
   // The find and replace dialog worked on this window.
-  step([&] { n_.Frame().CloseReplaceDialog(); });
+  step([&] { n_.ReplaceDialog().CloseReplaceDialog(); });
   step([&] {
     if (n_.Highlights().HighlighterActive()) n_.Highlights().CancelHighlighter(tag);
   });
@@ -821,8 +822,8 @@ void frmChildDoc::OnUnload() {
     d_->image->DeleteAnnotations();
     if (d_->imageShown) d_->image->Clear();
   });
-  step([&] { n_.Frame().CloseReplaceDialog(); });
-  step([&] { n_.Frame().CloseFindObject(); });
+  step([&] { n_.ReplaceDialog().CloseReplaceDialog(); });
+  step([&] { n_.FindObject().CloseFindObject(); });
   beingDeactivated_ = true;
   step([&] { n_.Online().LogServerEvent(303, doc_ && doc_->IsDictionaryWindow ? GetMyCaptionName()
                                                                           : GetMyFileName()); });

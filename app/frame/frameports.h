@@ -16,6 +16,7 @@
 #include "app/notes/notesface.h"
 #include "app/online/browserlink/webface.h"
 #include "app/online/front/onlineface.h"
+#include "app/textedit/paragraphcommands.h"
 #include "app/vocabulary/vocabularyface.h"
 
 namespace PrefFileModule {
@@ -33,7 +34,7 @@ class SettingsPorts;
 class SettingsQueries;
 class SpeechPorts;
 class StartupWindows;
-class UsageLogPorts;
+struct UsageLogPorts;
 class UserPorts;
 }  // namespace app
 namespace docwindow {
@@ -97,21 +98,15 @@ struct WritingFormat {
 };
 
 // The writing row's changes to the active text document's selection.
-class FrameWriting {
+// With the paragraph formats' writing (alignment, line spacing, page break).
+class FrameWriting : public TextBoxModule::ParagraphWriting {
  public:
-  virtual ~FrameWriting() = default;
   // Editing enabled, not read-only, no help or dictionary window.
   virtual bool IsEditable(int16_t doc) = 0;
   virtual void ApplyFontName(int16_t doc, const std::string& name) = 0;
   virtual void ApplyFontSize(int16_t doc, int32_t points) = 0;
   virtual void ApplyFontStyle(int16_t doc, bool bold, bool italic, bool underline) = 0;
   virtual void FocusDocumentText(int16_t doc) = 0;
-  // Paragraph alignment (0 left, 1 right, 2 centre) and line spacing (1
-  // single, 2 double, 3 triple) of the selection, and a page break at the
-  // caret of a text document.
-  virtual void ApplyAlignment(int16_t doc, int32_t alignment) = 0;
-  virtual void ApplyLineSpacing(int16_t doc, int mode) = 0;
-  virtual void InsertPageBreak(int16_t doc) = 0;
   // The row shows the format of the window's selection again.
   virtual void UpdateWritingControls(int16_t doc) = 0;
 };

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/application.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frameface/commandids.h"
 #include "app/notes/notecommands.h"
@@ -26,6 +28,8 @@
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/windowmagnifiersource.h"
 #include "app/reading/engine/readingcommands.h"
+#include "app/textedit/paragraphcommands.h"
+#include "app/toolbars/toolbarcommands.h"
 
 namespace app {
 class ActiveCommandBar;
@@ -50,7 +54,9 @@ namespace mainframe {
 class frmMDI;
 
 // It is also what the magnifier's command and window, the online commands,
-// Read the Web's command and link and the Options dialog ask of the frame.
+// Read the Web's command and link, the Options dialog, applying a toolbar
+// set, the paragraph formats, the usage-log reports, Lock Features, the
+// message box and the document windows ask of the frame.
 class FrameSide final : public pageview::MagnifierCommandFrame,
                         public pageview::MagnifierMainWindow,
                         public Online::OnlineCommandFrame,
@@ -61,6 +67,10 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public app::DocFrame,
                         public Notes::NoteCommandFrame,
                         public SoundModule::VoiceNoteCommandFrame,
+                        public Toolbars::ToolbarCommandFrame,
+                        public docwindow::WindowFramePorts,
+                        public TextBoxModule::ParagraphFrame,
+                        public app::UsageLogStatus,
                         public app::ModeFrame {
  public:
   FrameSide();
@@ -123,8 +133,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   // Both copies of the writing row's alignment (0 left, 1 right, 2
   // centre) or line spacing (1 single, 2 double, 3 triple) list and the
   // Edit menu's check marks show the value.
-  void ShowTextAlignment(int32_t alignment);
-  void ShowLineSpacing(int mode);
+  void ShowTextAlignment(int32_t alignment) override;
+  void ShowLineSpacing(int mode) override;
   // The reading bar's mode and unit boxes ("" and 0 without a frame); a
   // choice set runs the box's own procedure.
   std::string ReadModeText() override;
@@ -168,9 +178,9 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   void StartScanEndTimer(int32_t intervalMs) override;
   void StopScanEndTimer() override;
   // The hidden host form's caret blink.
-  void StartCaretBlink();
+  void StartCaretBlink() override;
   // The find bar goes (nothing when the frame is not made).
-  void HideFindBar();
+  void HideFindBar() override;
 
  private:
   struct Impl;

@@ -7,6 +7,7 @@
 #include "app/core/messagehook.h"
 #include "app/core/speechhook.h"
 #include "app/core/startup.h"
+#include "app/frameface/modalneighbours.h"
 #include "platform/core/text.h"
 #include "platform/core/errors.h"
 #include "platform/forms/filedialogs.h"
@@ -69,9 +70,9 @@ int16_t Dialogs::ZNDLBox(std::string& text, std::string* prompt, std::optional<i
   if (text.find('\r') == std::string::npos) text = varModule::WrapMessageText(text);
 
   if (noSpeech == 0 && SpeakMessagesOn && !Reading::IsReading()) {
-    if (program_) program_->ShutUpAll();
+    if (program_) program_->voices.ShutUpAll();
     if (prompt && prompt->empty()) *prompt = kDefaultSpokenPrompt;
-    if (program_) program_->SpeakMessage(varModule::SpokenMessageText(text, prompt));
+    if (program_) program_->voices.SpeakMessage(varModule::SpokenMessageText(text, prompt));
   }
 
   // A box stands over its owner; one without stands over the modal window
@@ -80,7 +81,7 @@ int16_t Dialogs::ZNDLBox(std::string& text, std::string* prompt, std::optional<i
   // still loading) stands over the main window, not in a corner.
   if (!owner) owner = zt::forms::TopModalForm();
   if ((!owner || !owner->Visible()) && MainFrameActivated && program_)
-    owner = program_->MainWindow();
+    owner = program_->window.MainWindow();
 
   int answer;
   {
@@ -89,7 +90,7 @@ int16_t Dialogs::ZNDLBox(std::string& text, std::string* prompt, std::optional<i
   }
 
   if (MainFrameActivated && !Reading::IsReading() && SpeakMessagesOn && program_) {
-    program_->ShutUpAll();  // cuts off a message still being spoken
+    program_->voices.ShutUpAll();  // cuts off a message still being spoken
   }
   return static_cast<int16_t>(answer);
 }
@@ -108,7 +109,7 @@ std::optional<std::string> Dialogs::FileDialog(const zt::forms::FileDialogReques
   // With spoken messages on, the dialog is read in the message voice as
   // the student moves through it.
   if (SpeakMessagesOn && !Reading::IsReading() && program_) {
-    DialogPorts* voices = program_;
+    SpeechPorts* voices = &program_->voices;
     shown.speak = [voices](const std::string& text) { voices->SpeakMessage(text); };
   }
   zt::Guard("ShowCommonDialog", [&] { chosen = zt::forms::ShowFileDialog(shown); });
@@ -116,10 +117,10 @@ std::optional<std::string> Dialogs::FileDialog(const zt::forms::FileDialogReques
 }
 
 void Dialogs::HideMagnifier() {
-  if (program_) program_->HideMagnifier();
+  if (program_) program_->magnifier.HideMagnifier();
 }
 
-Dialogs::Over::Over(Dialogs& dialogs, DialogPorts& program)
+Dialogs::Over::Over(Dialogs& dialogs, const DialogPorts& program)
     : dialogs_(dialogs), previous_(dialogs.program_) {
   dialogs.program_ = &program;
 }

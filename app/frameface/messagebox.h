@@ -35,6 +35,9 @@ struct FileDialogRequest;
 
 namespace app {
 
+class MainWindowSource;
+class SpeechPorts;
+
 // Set by the main frame's first activation; then a box without an owner
 // belongs to the main frame's window (the start-up windows' MainWindow).
 extern bool MainFrameActivated;
@@ -43,21 +46,24 @@ extern bool LargeMessageBoxes;
 
 inline constexpr const char* kDefaultSpokenPrompt = "Press Enter to continue";
 
-// What the message box and the file dialogs ask of the program they stand
-// over.
-class DialogPorts {
+// The spoken-word magnifier as a box or dialog meets it: hidden before the
+// box stands over it (nothing while it is not shown).  The magnifier
+// window implements it.
+class DialogMagnifier {
  public:
-  virtual ~DialogPorts() = default;
-  // The voices: a box silences them, reads its message in the message
-  // voice (false when no voice could say it), and cuts it off when closed.
-  virtual void ShutUpAll() = 0;
-  virtual bool SpeakMessage(const std::string& text) = 0;
-  // The spoken-word magnifier hides before a box or dialog stands over it
-  // (nothing while it is not shown).
+  virtual ~DialogMagnifier() = default;
   virtual void HideMagnifier() = 0;
-  // The main frame's window, over which a box without a shown owner
-  // stands; null before the frame is made and after it goes.
-  virtual zt::forms::Form* MainWindow() = 0;
+};
+
+// What the message box and the file dialogs ask of the program they stand
+// over: the voices (a box silences them, reads its message in the message
+// voice, and cuts it off when closed), the magnifier, and the main frame's
+// window, over which a box without a shown owner stands.  All outlive the
+// Dialogs' use of them.
+struct DialogPorts {
+  SpeechPorts& voices;
+  DialogMagnifier& magnifier;
+  MainWindowSource& window;
 };
 
 // The message box and the file dialog over what they ask of the program.
@@ -67,7 +73,7 @@ class Dialogs {
   // Standing alone until an Over is made on it.
   Dialogs() = default;
   // Over program for its whole life; program outlives this object.
-  explicit Dialogs(DialogPorts& program) : program_(&program) {}
+  explicit Dialogs(const DialogPorts& program) : program_(&program) {}
   Dialogs(const Dialogs&) = delete;
   Dialogs& operator=(const Dialogs&) = delete;
 
@@ -100,18 +106,18 @@ class Dialogs {
   class Over {
    public:
     // dialogs and program outlive this object.
-    Over(Dialogs& dialogs, DialogPorts& program);
+    Over(Dialogs& dialogs, const DialogPorts& program);
     ~Over();
     Over(const Over&) = delete;
     Over& operator=(const Over&) = delete;
 
    private:
     Dialogs& dialogs_;
-    DialogPorts* previous_;
+    const DialogPorts* previous_;
   };
 
  private:
-  DialogPorts* program_ = nullptr;
+  const DialogPorts* program_ = nullptr;
 };
 
 }  // namespace app

@@ -11,14 +11,20 @@
 
 namespace Highlight {
 
-class FrameHighlights {
+// Whether the highlighter pen is on, and letting it go over a window: what
+// a tool that takes the mouse from it asks (the image selector).
+class HighlighterPen {
  public:
-  virtual ~FrameHighlights() = default;
+  virtual ~HighlighterPen() = default;
   virtual bool HighlighterActive() = 0;
+  virtual void CancelHighlighter(int16_t doc) = 0;
+};
+
+class FrameHighlights : public HighlighterPen {
+ public:
   // The pen of the colour and circle flag is the one chosen now.
   virtual bool PenChosen(int32_t colour, bool circle) = 0;
   virtual void SelectHighlighter(int16_t doc, int32_t colour, bool circle) = 0;
-  virtual void CancelHighlighter(int16_t doc) = 0;
   // Tags the window's selection with a language; false (with the status
   // text said) when nothing is selected.
   virtual bool SetSelectionLanguage(int16_t doc, int32_t language) = 0;

@@ -5,6 +5,7 @@
 #include "app/core/speechhook.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/magnifierswitch.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/modes/frmlockfeatures.h"
 #include "platform/core/errors.h"
 
@@ -30,19 +31,19 @@ void LockFeaturesWindow::TurnTab(bool back) {
 }
 
 void AddLockCommands(CommandRegistry& commands, LockFeaturesWindow& window,
-                     LockCommandPorts& ports, MagnifierSwitch& magnifier) {
+                     const LockCommandParts& parts) {
   SpeechPorts& feedback = commands.Speech();
-  commands.Add(CommandId::mnuMachineOptions,
-               [&window, &ports, &magnifier, &feedback](const CommandCall&) {
-    if (ports.IsReading()) ports.StopReading();
+  commands.Add(CommandId::mnuMachineOptions, [&window, parts, &feedback](const CommandCall&) {
+    if (parts.reading.IsReading()) parts.reading.StopReading();
     feedback.SpeakButtonName("Showing options");
+    MagnifierSwitch& magnifier = parts.magnifier;
     const bool magnifying = magnifier.MagnifySpokenWordOn();
     if (magnifying) magnifier.ToggleMagnifySpokenWord();
-    const bool predicting = ports.HidePredictionWindowWhileOn();
-    window.Show(ports.Owner());
-    if (predicting) ports.ShowPredictionWindowWhileOn();
+    const bool predicting = parts.prediction.HideWindowWhileOn();
+    window.Show(parts.frame.MainWindow());
+    if (predicting) parts.prediction.ShowWindowWhileOn();
     try {
-      if (const int16_t doc = ports.ActiveDocTag(); doc != 0) ports.FocusDocument(doc);
+      if (const int16_t doc = parts.documents.ActiveDocTag(); doc != 0) parts.documents.FocusDocument(doc);
     } catch (...) {
       zt::ClearPendingError();  // the focus is a courtesy
     }

@@ -20,28 +20,25 @@ class Form;
 namespace app {
 
 class CommandRegistry;
+class DocumentFocus;
 class MagnifierSwitch;
+class MainWindowSource;
 class Modes;
+class PredictionWindowSwitch;
+class ReadingStop;
 class SpeechPorts;
 
-// What the command asks of reading, word prediction and the document
-// windows.
-class LockCommandPorts {
- public:
-  virtual ~LockCommandPorts() = default;
-  virtual bool IsReading() = 0;
-  virtual void StopReading() = 0;
-  // The prediction window stands above other windows: hidden while the
-  // window shows when prediction is on (true), shown on top again after.
-  virtual bool HidePredictionWindowWhileOn() = 0;
-  virtual void ShowPredictionWindowWhileOn() = 0;
-  // The active document window's tag; 0: none.
-  virtual int16_t ActiveDocTag() = 0;
-  // Throws when the window has gone.
-  virtual void FocusDocument(int16_t doc) = 0;
-  // The main window, which the Lock Features window stands over and is
-  // centred on; null while there is none.
-  virtual zt::forms::Form* Owner() = 0;
+// What the command asks (app/frameface/modalneighbours.h): reading
+// stopped, the word-prediction window out of the way, the active document
+// focused again after, the main window the Lock Features
+// window stands over and is centred on, the spoken-word magnifier off
+// while the window shows.  All outlive the registry's use of them.
+struct LockCommandParts {
+  ReadingStop& reading;
+  PredictionWindowSwitch& prediction;
+  DocumentFocus& documents;
+  MainWindowSource& frame;
+  MagnifierSwitch& magnifier;
 };
 
 // The program's Lock Features window over the mode state, which its
@@ -67,10 +64,9 @@ class LockFeaturesWindow final : public PanedWindow {
   frmLockFeatures* showing_ = nullptr;
 };
 
-// Adds the procedure; the spoken-word magnifier is off while the window
-// shows.  window, ports and magnifier outlive the registry's use of it.
+// Adds the procedure; window outlives the registry's use of it.
 void AddLockCommands(CommandRegistry& commands, LockFeaturesWindow& window,
-                     LockCommandPorts& ports, MagnifierSwitch& magnifier);
+                     const LockCommandParts& parts);
 
 }  // namespace app
 

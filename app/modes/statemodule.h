@@ -99,7 +99,8 @@ namespace app {
 // that reads or changes a command's or a frame button's state, over the
 // neighbours it is made with.  The program makes one and hands it to whoever
 // changes or reads tool states; a test makes its own.  UI thread only.
-class Modes final : public ToolStates, public ReadMenus, public BarTools, public DocumentModes {
+class Modes final : public ToolStates, public HighlighterButtons, public ReadMenus, public BarTools,
+                    public DocumentModes {
  public:
   explicit Modes(ModePorts neighbours);
   ~Modes() override;
@@ -225,7 +226,7 @@ class Modes final : public ToolStates, public ReadMenus, public BarTools, public
   void UpdateNoteTools(int16_t doc) override;
   void RestorePendingSelection(int16_t doc, bool force);
   void SetDocumentStateAndNotes(int16_t doc, int16_t kind, bool notesState);
-  void EnableHighlighterButtons(bool enable);
+  void EnableHighlighterButtons(bool enable) override;
   void SetCutCopyEnabled(int16_t doc);
   void UpdateSelectionTools(int16_t doc);
   void SetImageFillUI();

@@ -36,6 +36,14 @@ class ToolStates : public ToolChecks, public ToolSwitch {
   virtual void UpdateNoteTools(int16_t doc) = 0;
 };
 
+// The highlighter's buttons, held while another tool takes the mouse (the
+// image selector).  The modes implement it.
+class HighlighterButtons {
+ public:
+  virtual ~HighlighterButtons() = default;
+  virtual void EnableHighlighterButtons(bool enable) = 0;
+};
+
 }  // namespace app
 
 #endif  // APP_MODES_TOOLCHECKS_H

@@ -77,7 +77,9 @@ std::string FileNamePart(const std::string& path) {
 }  // namespace
 
 // The quiet defaults of ports left null: no document is active.
-class frmMAPI::Defaults : public NetworkModule::MailDocuments, public NetworkModule::NetworkFrame {
+class frmMAPI::Defaults : public NetworkModule::MailDocuments,
+                          public NetworkModule::MailText,
+                          public NetworkModule::NetworkFrame {
  public:
   int16_t ActiveDocTag() override { return 0; }
   bool CopyProtected(int16_t) override { return true; }
@@ -94,6 +96,7 @@ class frmMAPI::Defaults : public NetworkModule::MailDocuments, public NetworkMod
 frmMAPI::frmMAPI(NetworkModule::MailPorts ports)
     : ports_(std::move(ports)), defaults_(std::make_unique<Defaults>()) {
   if (!ports_.documents) ports_.documents = defaults_.get();
+  if (!ports_.text) ports_.text = defaults_.get();
   if (!ports_.frame) ports_.frame = defaults_.get();
   if (ports_.mailProgram.empty()) ports_.mailProgram = "xdg-email";
   if (!ports_.mailClient) ports_.mailClient = DesktopMailClient;
@@ -175,7 +178,7 @@ void frmMAPI::SendMail(bool asAttachment) {
   });
   zt::Guard(kSendProcedure, [&] {
     message.noteText = asAttachment ? "File " + message.subject + " is attached."
-                                    : MailLines(docs.ActiveDocumentText());
+                                    : MailLines(ports_.text->ActiveDocumentText());
   });
   zt::Guard(kSendProcedure, [&] {
     std::string why;

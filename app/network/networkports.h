@@ -68,14 +68,21 @@ class MailDocuments {
   // The Save command for the document (asking for a name when it is
   // untitled): 1 saved, 2 not.
   virtual int SaveFile(int16_t tag) = 0;
-  // The active document's text: the recognised text of every page of an
-  // image document, or the whole text of a text document.
+};
+
+// The active document's text as the message's body, for mailing it.
+class MailText {
+ public:
+  virtual ~MailText() = default;
+  // The recognised text of every page of an image document, or the whole
+  // text of a text document; "" without an active document.
   virtual std::string ActiveDocumentText() = 0;
 };
 
 struct MailPorts {
   NetworkFrame* frame = nullptr;
   MailDocuments* documents = nullptr;
+  MailText* text = nullptr;
   // The desktop's mail program, started with the message's fields as
   // arguments; empty: "xdg-email" (xdg-utils).
   std::string mailProgram;

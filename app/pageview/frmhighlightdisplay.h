@@ -21,6 +21,7 @@
 #include "app/documents/formats/formatcommands.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/options/optionsports.h"
+#include "app/frameface/messagebox.h"
 #include "app/pageview/pageviewface.h"
 #include "app/reading/engine/readingports.h"
 #include "platform/forms/form.h"
@@ -130,7 +131,8 @@ class MagnifierWindow : public FrameMagnifier,
                         public Reading::ReadingMagnifier,
                         public docwindow::WindowMagnifierPorts,
                         public Options::OptionsMagnifier,
-                        public fileFormats::FormatCommandMagnifier {
+                        public fileFormats::FormatCommandMagnifier,
+                        public app::DialogMagnifier {
  public:
   explicit MagnifierWindow(MagnifierSource& source);
   ~MagnifierWindow() override;

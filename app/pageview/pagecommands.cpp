@@ -8,7 +8,9 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/messagebox.h"
+#include "app/highlights/highlightsface.h"
 #include "app/modes/statefacts.h"
+#include "app/modes/toolchecks.h"
 #include "app/pageview/pageviewface.h"
 #include "platform/core/errors.h"
 
@@ -217,23 +219,22 @@ void AddClipboard(app::CommandRegistry& commands, FramePageView& view) {
 // its page; the highlighter is let go first, and its buttons wait while
 // the selector is on.
 void AddImageSelector(app::CommandRegistry& commands, FramePageView& view,
-                      const PageCommandDocuments& n,
-                      PageCommandFrame& frame) {
+                      const PageCommandDocuments& n, const ImageSelectorParts& parts) {
   app::SpeechPorts& feedback = commands.Speech();
-  commands.Add(Cmd::mnuImageSelector, [&view, n, &frame, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuImageSelector, [&view, n, parts, &feedback](const app::CommandCall&) {
     zt::Guard("mnuImageSelector_Click", [&] {
       const int16_t t = n.windows.ActiveDocTag();
       if (t < 1 || !view.ImageControlVisible(t)) return;
-      if (frame.HighlighterOn()) frame.CancelHighlighter(t);
+      if (parts.highlighter.HighlighterActive()) parts.highlighter.CancelHighlighter(t);
       const bool on = view.ImageSelectorOn();
-      frame.CheckTool(Cmd::mnuImageSelector, !on);
-      frame.CheckTool(Cmd::mnuImageSelectorPopup, !on);
+      parts.checks.CheckTool(Cmd::mnuImageSelector, !on);
+      parts.checks.CheckTool(Cmd::mnuImageSelectorPopup, !on);
       if (on) {
         Speak(feedback, "Image selection mode off");
         view.ImageViewChanged(t);
       } else {
         Speak(feedback, "Image selection mode on");
-        frame.EnableHighlighterButtons(false);
+        parts.buttons.EnableHighlighterButtons(false);
         view.SetImageSelectorMode(true);
       }
     });
@@ -243,11 +244,11 @@ void AddImageSelector(app::CommandRegistry& commands, FramePageView& view,
 }  // namespace
 
 void AddPageViewCommands(app::CommandRegistry& commands, FramePageView& view,
-                         const PageCommandDocuments& documents, PageCommandFrame& frame) {
+                         const PageCommandDocuments& documents, const ImageSelectorParts& selector) {
   AddView(commands, view, documents);
   AddThumbnails(commands, view, documents);
   AddClipboard(commands, view);
-  AddImageSelector(commands, view, documents, frame);
+  AddImageSelector(commands, view, documents, selector);
 }
 
 }  // namespace pageview

@@ -15,7 +15,12 @@
 
 namespace app {
 class CommandRegistry;
+class HighlighterButtons;
 class StateFacts;
+class ToolChecks;
+}
+namespace Highlight {
+class HighlighterPen;
 }
 namespace docwindow {
 class FrameDocuments;
@@ -33,20 +38,18 @@ struct PageCommandDocuments {
   app::StateFacts& facts;
 };
 
-// What the image selector asks of the frame and the mode state.
-class PageCommandFrame {
- public:
-  virtual ~PageCommandFrame() = default;
-  // Whether the frame's highlighter is on; letting it go over the window.
-  virtual bool HighlighterOn() = 0;
-  virtual void CancelHighlighter(int16_t doc) = 0;
-  virtual void CheckTool(app::CommandId id, bool checked) = 0;
-  virtual void EnableHighlighterButtons(bool enabled) = 0;
+// What the image selector asks: the highlighter's pen, let go first; the
+// mode state's checks of its commands and the highlighter's buttons, which
+// wait while it is on.  All outlive the registry's use of them.
+struct ImageSelectorParts {
+  Highlight::HighlighterPen& highlighter;
+  app::ToolChecks& checks;
+  app::HighlighterButtons& buttons;
 };
 
-// Adds the procedures; view and frame outlive the registry's use of them.
+// Adds the procedures; view outlives the registry's use of it.
 void AddPageViewCommands(app::CommandRegistry& commands, FramePageView& view,
-                         const PageCommandDocuments& documents, PageCommandFrame& frame);
+                         const PageCommandDocuments& documents, const ImageSelectorParts& selector);
 
 }  // namespace pageview
 

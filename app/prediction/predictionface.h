@@ -14,6 +14,15 @@
 
 namespace WPModule {
 
+// The switch alone, for a part that turns prediction off while it works
+// and on again after (applying a toolbar set).
+class PredictionSwitch {
+ public:
+  virtual ~PredictionSwitch() = default;
+  virtual void ToggleWordPrediction() = 0;
+  virtual bool WordPredictionOn() = 0;
+};
+
 // "Edit Word Prediction Dictionary", modal, as the frame and the Options
 // dialog open it.
 class PredictionListManager {
@@ -23,11 +32,10 @@ class PredictionListManager {
 };
 
 // Its window out of a dialog's way comes from app::PredictionWindowSwitch.
-class FramePrediction : public app::PredictionWindowSwitch, public PredictionListManager {
+class FramePrediction : public PredictionSwitch,
+                        public app::PredictionWindowSwitch,
+                        public PredictionListManager {
  public:
-  virtual ~FramePrediction() = default;
-  virtual void ToggleWordPrediction() = 0;
-  virtual bool WordPredictionOn() = 0;
   virtual void RMBTrain() = 0;
   // True when a training ran and is now asked to stop.
   virtual bool WPInterruptTraining() = 0;

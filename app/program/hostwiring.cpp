@@ -78,8 +78,6 @@ void ProgramHost::DrawSelectionCaret() {
 
 bool ProgramHost::CaretBlinking() { return windowState_.caretBlinking; }
 
-void ProgramHost::StartCaretBlink() { side_.StartCaretBlink(); }
-
 // The floating windows stay over the program only: another program in
 // front has them out of its way.  Each acts only while its window is on.
 void ProgramHost::ShowFloatingWindows() {

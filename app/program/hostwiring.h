@@ -79,9 +79,6 @@ class ProgramHost final : public app::HostPorts {
   void HideFloatingWindows() override;
   void SpeakHint(const std::string& text) override;
 
-  // The caret of the document windows' empty word selections.
-  void StartCaretBlink();
-
  private:
   app::Documents& docs_;
   ProgramScanning& scanning_;

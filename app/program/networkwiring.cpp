@@ -56,24 +56,12 @@ class ToolbarsPort final : public NetworkModule::NetworkToolbars {
   ProgramToolbars& toolbars_;
 };
 
-// The documents as mail sees them.
-class MailDocuments final : public NetworkModule::MailDocuments {
+// The active document's text as mail sends it.
+class MailText final : public NetworkModule::MailText {
  public:
-  MailDocuments(app::Documents& docs, docwindow::FrameDocuments& documents,
-                Reading::ProgramReading& reading)
+  MailText(app::Documents& docs, docwindow::FrameDocuments& documents,
+           Reading::ProgramReading& reading)
       : docs_(docs), documents_(documents), reading_(reading) {}
-  int16_t ActiveDocTag() override { return documents_.ActiveDocTag(); }
-  bool CopyProtected(int16_t tag) override { return documents_.CopyProtected(tag); }
-  bool IsUntitled(int16_t tag) override {
-    app::DocModel* doc = docs_.Doc(tag);
-    return !doc || doc->bIsUntitled();
-  }
-  bool IsDirty(int16_t tag) override { return documents_.IsDirty(tag); }
-  std::string FileName(int16_t tag) override {
-    app::DocModel* doc = docs_.Doc(tag);
-    return doc ? doc->GetMyFileName() : std::string();
-  }
-  int SaveFile(int16_t tag) override { return fileModule::SaveFile(docs_, tag); }
   std::string ActiveDocumentText() override {
     const int16_t tag = documents_.ActiveDocTag();
     if (tag <= 0) return {};
@@ -118,14 +106,15 @@ class MailDocuments final : public NetworkModule::MailDocuments {
 }  // namespace
 
 struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer {
-  Impl(app::Documents& docs, docwindow::FrameDocuments& windows, Reading::ProgramReading& program,
+  Impl(app::Documents& docs, docwindow::DocumentWindows& windows, Reading::ProgramReading& program,
        ProgramToolbars& programToolbars, app::Modes& modes)
       : reading(program.Face()),
         frame(docs.Ports().Dialogs()),
         toolbars(programToolbars),
-        mailDocuments(docs, windows, program),
+        mailDocuments(windows),
+        mailText(docs, windows, program),
         client(NetworkModule::NetworkPorts{&frame, &toolbars, &reading, {}}, modes),
-        mail(NetworkModule::MailPorts{&frame, &mailDocuments, {}, {}}) {}
+        mail(NetworkModule::MailPorts{&frame, &mailDocuments, &mailText, {}, {}}) {}
 
   // Toolbars::ToolbarSetServer
   bool IsConnected() override { return client.IsConnectedToServer(); }
@@ -142,12 +131,13 @@ struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer {
   Reading::EngineReading& reading;
   BoxPort frame;
   ToolbarsPort toolbars;
-  MailDocuments mailDocuments;
+  docwindow::DocumentWindows& mailDocuments;
+  MailText mailText;
   NetworkModule::Client client;
   frmMAPI mail;
 };
 
-ProgramNetwork::ProgramNetwork(app::Documents& docs, docwindow::FrameDocuments& documents,
+ProgramNetwork::ProgramNetwork(app::Documents& docs, docwindow::DocumentWindows& documents,
                                Reading::ProgramReading& reading, ProgramToolbars& toolbars,
                                app::Modes& modes)
     : d_(std::make_unique<Impl>(docs, documents, reading, toolbars, modes)) {}

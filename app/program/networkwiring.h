@@ -11,7 +11,8 @@
 // documents' save prompts (whether the server was lost) and the frame
 // (first activation, unload, caption, about box) as its own
 // NetworkModule::FrameNetwork; the mail form is the frame's and the mail
-// commands' NetworkModule::FrameMail.
+// commands' NetworkModule::FrameMail, asking the document windows (its
+// NetworkModule::MailDocuments) and, for the text it sends, reading.
 // Without a "ServerName" every answer is the stand-alone one.
 
 #include <memory>
@@ -26,7 +27,7 @@ class Modes;
 class UserPorts;
 }  // namespace app
 namespace docwindow {
-class FrameDocuments;
+class DocumentWindows;
 }
 namespace NetworkModule {
 class Client;
@@ -48,7 +49,7 @@ class ProgramNetwork {
   // Every argument outlives this object; toolbars is used only once the
   // program is made.  docs is the open-documents table; the server's
   // feature locks go to modes.
-  ProgramNetwork(app::Documents& docs, docwindow::FrameDocuments& documents,
+  ProgramNetwork(app::Documents& docs, docwindow::DocumentWindows& documents,
                  Reading::ProgramReading& reading, ProgramToolbars& toolbars, app::Modes& modes);
   ~ProgramNetwork();
   ProgramNetwork(const ProgramNetwork&) = delete;

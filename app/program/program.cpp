@@ -159,7 +159,7 @@ struct Program {
         highlights(documents, pageView.Site(), notes, modes, search, &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
                 notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
-                &readingPointers, &voiceNotes.Notes(), &options),
+                &textWindows, &voiceNotes.Notes(), &options),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
             &underlying.Editor(), &feedback, &underlying.Cache()),
@@ -182,7 +182,7 @@ struct Program {
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
                                           .writing = &writing,
                                           .printing = &printing,
-                                          .frame = &windowFrame,
+                                          .frame = &side,
                                           .noteDefaults = &extractionPorts,
                                           .magnifier = &magnifier,
                                           .modes = &modes,
@@ -192,7 +192,9 @@ struct Program {
                                           .voiceNotes = &voiceNotes.Notes(),
                                           .prediction = &prediction.WindowTyping(),
                                           .extraction = &extraction,
-                                          .vocabulary = &vocabulary}),
+                                          .vocabulary = &vocabulary,
+                                          .replaceDialog = &search,
+                                          .findObject = &highlights.Highlights()}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
@@ -252,17 +254,19 @@ struct Program {
     SoundModule::AddVoiceNoteCommands(commands, voiceNotes.Notes(),
                                       {windows, side, frameNeighbours.reading});
     pageview::AddMagnifierCommands(commands, magnifier, side);
-    pageview::AddPageViewCommands(commands, frameView, {windows, modes.Facts()}, imageSelector);
+    pageview::AddPageViewCommands(commands, frameView, {windows, modes.Facts()},
+                                  {highlights.Highlights(), modes, modes});
     docwindow::AddDocumentCommands(commands, documents, windows,
                                    {modes, modes.Facts(), voiceNotes.Notes(),
                                     reading.WindowReadingPorts()});
     docProps.AddCommands(commands);
     TextBoxModule::AddSearchCommands(commands, search, searchCommands);
-    TextBoxModule::AddParagraphCommands(commands, paragraphCommands);
-    Toolbars::AddToolbarCommands(commands, toolbars.Face(), toolbarCommands);
+    TextBoxModule::AddParagraphCommands(commands, {windows, side, writing});
+    Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, prediction.Face());
     fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
     options.AddCommands(commands);
-    app::AddLockCommands(commands, lockFeatures, lockCommands, magnifier);
+    app::AddLockCommands(commands, lockFeatures,
+                         {reading.Face(), prediction.Face(), windows, side, magnifier});
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
@@ -309,19 +313,6 @@ struct Program {
     Program& p_;
   };
 
-  // What the message box and the file dialogs ask: the voices, the
-  // magnifier, the frame's window.
-  struct DialogLink final : app::DialogPorts {
-    explicit DialogLink(Program& p) : p_(p) {}
-    void ShutUpAll() override { p_.feedback.ShutUpAll(); }
-    bool SpeakMessage(const std::string& text) override { return p_.feedback.SpeakMessage(text); }
-    void HideMagnifier() override { p_.magnifier.HideMagnifier(); }
-    zt::forms::Form* MainWindow() override {
-      return p_.startup ? p_.startup->MainWindow() : nullptr;
-    }
-    Program& p_;
-  };
-
   // What the frame's load resets the program state with: the screen,
   // spelling's dialect.
   struct Reset final : app::ResetPorts {
@@ -356,35 +347,6 @@ struct Program {
     bool InitNetwork(bool a, bool b) override { return p_.network.Users().InitNetwork(a, b); }
     bool IsConnectedToServer() override { return p_.network.Users().IsConnectedToServer(); }
     int NetworkLogonOption() override { return p_.network.Users().NetworkLogonOption(); }
-    Program& p_;
-  };
-
-  // What the usage-log reports ask: the report in a read-only document
-  // window, the wait on the status bar.
-  struct UsageLog final : app::UsageLogPorts {
-    explicit UsageLog(Program& p) : p_(p) {}
-    bool OpenResultWindow(const std::string& path, const std::string& caption) override {
-      // As new: a second report opens beside the first, and neither is
-      // kept in the recent files.
-      if (p_.windows.OpenDocument(path, true, caption) <= 0) return false;
-      app::Documents& docs = p_.documents;
-      const int16_t tag = docs.ActiveDocTag();
-      if (app::DocModel* doc = docs.Doc(tag)) {
-        doc->SetFileReadOnly(true);
-        // A report is read, not written in, and goes with the dictionary
-        // windows when those make room for another document.
-        doc->IsDictionaryWindow = true;
-        doc->currentFileFormat = 1;
-        // Every report is written to the one report file: a window that
-        // kept its name would be brought forward, stale, for the next.
-        doc->strFormFile.clear();
-      }
-      p_.windows.SetDocEditingEnabled(tag, false);
-      p_.windows.UpdateEditCommands(tag);
-      return true;
-    }
-    void SetStatusText(const std::string& text) override { p_.side.Face().SetStatusText(text); }
-    void ClearStatusText() override { p_.side.Face().SetStatusText(""); }
     Program& p_;
   };
 
@@ -586,72 +548,11 @@ struct Program {
     Program& p_;
   };
   LendingLink lending{*this};
-  // What the image selector asks of the key layer's highlighter and the
-  // mode state.
-  struct ImageSelectorLink final : pageview::PageCommandFrame {
-    explicit ImageSelectorLink(Program& p) : p_(p) {}
-    bool HighlighterOn() override { return p_.keys.HighlighterOn(); }
-    void CancelHighlighter(int16_t doc) override { p_.keys.CancelHighlighter(doc); }
-    void CheckTool(app::CommandId id, bool checked) override { p_.modes.CheckTool(id, checked); }
-    void EnableHighlighterButtons(bool enabled) override { p_.modes.EnableHighlighterButtons(enabled); }
-    Program& p_;
-  };
-  ImageSelectorLink imageSelector{*this};
-  // What the Edit menu's paragraph formats ask of the document windows,
-  // the frame's writing row and the writing work its lists reach too.
-  struct ParagraphCommandLink final : TextBoxModule::ParagraphCommandPorts {
-    explicit ParagraphCommandLink(Program& p) : p_(p) {}
-    int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
-    bool IsTextDocument(int16_t doc) override { return p_.windows.IsTextDocument(doc); }
-    bool IsDisplayingPicture(int16_t doc) override { return p_.windows.IsDisplayingPicture(doc); }
-    void ShowAlignment(int32_t alignment) override { p_.side.ShowTextAlignment(alignment); }
-    void ShowLineSpacing(int mode) override { p_.side.ShowLineSpacing(mode); }
-    void ApplyAlignment(int16_t doc, int32_t alignment) override { p_.writing.ApplyAlignment(doc, alignment); }
-    void ApplyLineSpacing(int16_t doc, int mode) override { p_.writing.ApplyLineSpacing(doc, mode); }
-    void InsertPageBreak(int16_t doc) override { p_.writing.InsertPageBreak(doc); }
-    Program& p_;
-  };
-  ParagraphCommandLink paragraphCommands{*this};
   // The links to the parts made later that the first parts are handed:
   // the windows' spoken feedback (the voices'), the network client and
-  // word prediction, what the dialogs ask.
+  // word prediction.
   Feedback feedback{*this};
   Users users{*this};
-  DialogLink dialogPorts{*this};
-  // What the document windows ask of the frame's own parts: the caret's
-  // blink, the find bar, search's find and replace dialog.
-  struct WindowFrame final : docwindow::WindowFramePorts {
-    explicit WindowFrame(Program& p) : p_(p) {}
-    void StartCaretBlink() override { p_.host.StartCaretBlink(); }
-    void HideFindBar() override { p_.side.HideFindBar(); }
-    void CloseReplaceDialog() override { p_.search.CloseReplaceDialog(); }
-    void CloseFindObject() override { p_.highlights.Highlights().CloseFindObject(); }
-    Program& p_;
-  };
-  WindowFrame windowFrame{*this};
-  // What Lock Features asks of reading as the frame sees it, word
-  // prediction and the document windows.
-  struct LockCommandLink final : app::LockCommandPorts {
-    explicit LockCommandLink(Program& p) : p_(p) {}
-    bool IsReading() override { return p_.frameNeighbours.reading.IsReading(); }
-    void StopReading() override { p_.frameNeighbours.reading.StopReading(); }
-    bool HidePredictionWindowWhileOn() override { return p_.prediction.Face().HideWindowWhileOn(); }
-    void ShowPredictionWindowWhileOn() override { p_.prediction.Face().ShowWindowWhileOn(); }
-    int16_t ActiveDocTag() override { return p_.windows.ActiveDocTag(); }
-    void FocusDocument(int16_t doc) override { p_.windows.FocusDocument(doc); }
-    zt::forms::Form* Owner() override { return p_.side.Frame(); }
-    Program& p_;
-  };
-  LockCommandLink lockCommands{*this};
-  // What applying a toolbar set asks of the frame and word prediction.
-  struct ToolbarCommandLink final : Toolbars::ToolbarCommandPorts {
-    explicit ToolbarCommandLink(Program& p) : p_(p) {}
-    void PrepareForCommand() override { p_.side.PrepareForCommand(); }
-    bool WordPredictionOn() override { return p_.prediction.Face().WordPredictionOn(); }
-    void ToggleWordPrediction() override { p_.prediction.Face().ToggleWordPrediction(); }
-    Program& p_;
-  };
-  ToolbarCommandLink toolbarCommands{*this};
   Reset reset{*this};
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs; what they say goes to the voices.
@@ -690,18 +591,6 @@ struct Program {
   app::LockFeaturesWindow lockFeatures{modes, feedback};
   pageview::WindowMagnifierSource magnifierSource;
   pageview::MagnifierWindow magnifier;
-  // The text windows' pointers while reading starts; the text windows are
-  // made after reading.
-  struct LaterTextPointers final : Reading::ReadingPointers {
-    explicit LaterTextPointers(Program& p) : p_(p) {}
-    void ShowBusyPointer(bool busy) override {
-      if (busy)
-        p_.textWindows.SetMousePointer(TextBoxModule::kPointerHourglass);
-      else
-        p_.textWindows.RestoreMousePointer();
-    }
-    Program& p_;
-  } readingPointers{*this};
   // The voices' neighbours before the voices, which hold them; the parts
   // they reach are made later and asked only once the program is made.
   ProgramVoicePorts voiceNeighbours{documents, side, reading, link, writing, wordRef, ocr, modes,
@@ -743,7 +632,8 @@ struct Program {
                            textWindows, network, ocr, modes, prefs};
   ProgramHost host{documents, scanning,  side,       reading,          modes,
                    windowState, users, magnifier, prediction.Face(), feedback};
-  UsageLog usageLog{*this};
+  // The usage-log reports' window and wait.
+  app::UsageLogPorts usageLog{windows, side};
   ProgramPageViewPorts pageViewNeighbours{zones,   search,   highlights, textWindows,
                                           reading, feedback, prefs};
   SettingsAnswers settingsAnswers{*this};
@@ -775,6 +665,9 @@ struct Program {
                                             feedback};
   ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
                            extraction,      modes,      documents,  feedback};
+  // What the message box and the file dialogs ask once the program is
+  // made: the voices, the magnifier, the frame's window.
+  app::DialogPorts dialogPorts{voices.VoiceSpeechPorts(), magnifier, side};
   // Made last, in the constructor's body, and gone first: the start-up
   // windows (the frame), the message box's and file dialogs' ports.
   std::unique_ptr<mainframe::ProgramWindows> startup;

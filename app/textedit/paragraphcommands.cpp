@@ -11,11 +11,13 @@ namespace TextBoxModule {
 
 using Cmd = app::CommandId;
 
-void AddParagraphCommands(app::CommandRegistry& commands, ParagraphCommandPorts& ports) {
-  commands.Add(Cmd::mnuPageBreak, [&ports](const app::CommandCall&) {
-    zt::Guard("mnuPageBreak_Click", [&ports] {
-      const int16_t doc = ports.ActiveDocTag();
-      if (doc >= 1 && ports.IsTextDocument(doc) && !ports.IsDisplayingPicture(doc)) ports.InsertPageBreak(doc);
+void AddParagraphCommands(app::CommandRegistry& commands, const ParagraphCommandParts& parts) {
+  commands.Add(Cmd::mnuPageBreak, [parts](const app::CommandCall&) {
+    zt::Guard("mnuPageBreak_Click", [&parts] {
+      ParagraphDocuments& windows = parts.documents;
+      const int16_t doc = windows.ActiveDocTag();
+      if (doc >= 1 && windows.IsTextDocument(doc) && !windows.IsDisplayingPicture(doc))
+        parts.writing.InsertPageBreak(doc);
     });
   });
   struct Choice {
@@ -34,19 +36,19 @@ void AddParagraphCommands(app::CommandRegistry& commands, ParagraphCommandPorts&
   };
   app::SpeechPorts& speech = commands.Speech();
   for (const Choice& c : kChoices) {
-    commands.Add(c.id, [&ports, &speech, &c](const app::CommandCall&) {
+    commands.Add(c.id, [parts, &speech, &c](const app::CommandCall&) {
       zt::Guard(std::string(app::CommandName(c.id)) + "_Click", [&] {
         speech.SpeakButtonName(c.said);
         if (c.spacing)
-          ports.ShowLineSpacing(c.value);
+          parts.frame.ShowLineSpacing(c.value);
         else
-          ports.ShowAlignment(c.value);
-        const int16_t doc = ports.ActiveDocTag();
-        if (doc <= 0 || ports.IsDisplayingPicture(doc)) return;
+          parts.frame.ShowTextAlignment(c.value);
+        const int16_t doc = parts.documents.ActiveDocTag();
+        if (doc <= 0 || parts.documents.IsDisplayingPicture(doc)) return;
         if (c.spacing)
-          ports.ApplyLineSpacing(doc, c.value);
+          parts.writing.ApplyLineSpacing(doc, c.value);
         else
-          ports.ApplyAlignment(doc, c.value);
+          parts.writing.ApplyAlignment(doc, c.value);
       });
     });
   }

@@ -18,28 +18,45 @@ class CommandRegistry;
 
 namespace TextBoxModule {
 
-// What the commands ask of the document windows, the frame and the
-// writing work.
-class ParagraphCommandPorts {
+// What the commands ask of the document windows.
+class ParagraphDocuments {
  public:
-  virtual ~ParagraphCommandPorts() = default;
+  virtual ~ParagraphDocuments() = default;
   // The active document window's tag; 0 or less: none.
   virtual int16_t ActiveDocTag() = 0;
   virtual bool IsTextDocument(int16_t doc) = 0;
   virtual bool IsDisplayingPicture(int16_t doc) = 0;
-  // Both copies of the frame's list and the menu's check marks show the
-  // value: 0 left, 1 right, 2 centre; 1 single, 2 double, 3 triple.
-  virtual void ShowAlignment(int32_t alignment) = 0;
+};
+
+// What they ask of the frame: both copies of its list and the menu's
+// check marks show the value: 0 left, 1 right, 2 centre; 1 single, 2
+// double, 3 triple.
+class ParagraphFrame {
+ public:
+  virtual ~ParagraphFrame() = default;
+  virtual void ShowTextAlignment(int32_t alignment) = 0;
   virtual void ShowLineSpacing(int mode) = 0;
-  // The selection's paragraphs of the window take the format, and the
-  // page break goes in at its caret, each as one step of undo.
+};
+
+// What they ask of the writing work: the selection's paragraphs of the
+// window take the format, and the page break goes in at its caret, each
+// as one step of undo.
+class ParagraphWriting {
+ public:
+  virtual ~ParagraphWriting() = default;
   virtual void ApplyAlignment(int16_t doc, int32_t alignment) = 0;
   virtual void ApplyLineSpacing(int16_t doc, int mode) = 0;
   virtual void InsertPageBreak(int16_t doc) = 0;
 };
 
-// Adds the procedures; ports outlives the registry's use of them.
-void AddParagraphCommands(app::CommandRegistry& commands, ParagraphCommandPorts& ports);
+struct ParagraphCommandParts {
+  ParagraphDocuments& documents;
+  ParagraphFrame& frame;
+  ParagraphWriting& writing;
+};
+
+// Adds the procedures; the parts outlive the registry's use of them.
+void AddParagraphCommands(app::CommandRegistry& commands, const ParagraphCommandParts& parts);
 
 }  // namespace TextBoxModule
 

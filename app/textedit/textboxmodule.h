@@ -67,9 +67,18 @@ int32_t LineHeightFallback(int32_t fontSize);
 // left as it was.
 void ChangeWordSpacing(ATX45Lib::TextDocument& box, bool widen);
 
+// The windows' mouse pointers, busy while a part finds its work (reading
+// finding what to read).
+class BusyPointers {
+ public:
+  virtual ~BusyPointers() = default;
+  // The hourglass over every window while on, the normal pointer after.
+  virtual void ShowHourglass(bool on) = 0;
+};
+
 // The operations on the program's document windows, reached by DocTag
 // through the windows given.
-class TextWindows {
+class TextWindows final : public BusyPointers {
  public:
   // Both outlive this object and are asked only from its operations;
   // toWord: the windows' word-processor converter (empty: the program's,
@@ -108,8 +117,7 @@ class TextWindows {
   // Nothing while the main window shows the hourglass.
   void SetMousePointer(int16_t pointer);
   void RestoreMousePointer();
-  // The hourglass over every window while on, the normal pointer after.
-  void ShowHourglass(bool on);
+  void ShowHourglass(bool on) override;
 
  private:
   TextWindow* WindowOf(int32_t docTag);

@@ -7,6 +7,7 @@
 #include "app/core/speechhook.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/framestate.h"
+#include "app/prediction/predictionface.h"
 #include "app/toolbars/toolbarsface.h"
 
 namespace Toolbars {
@@ -65,7 +66,7 @@ void AddLayoutCommands(app::CommandRegistry& commands, ToolbarsFace* t) {
 }  // namespace
 
 void AddToolbarCommands(app::CommandRegistry& commands, ToolbarsFace& toolbars,
-                        ToolbarCommandPorts& ports) {
+                        ToolbarCommandFrame& frame, WPModule::PredictionSwitch& prediction) {
   ToolbarsFace* t = &toolbars;
   app::SpeechPorts* s = &commands.Speech();
   commands.Add(app::CommandId::mnuCustomizeToolbars, [t, s](const app::CommandCall&) {
@@ -76,10 +77,11 @@ void AddToolbarCommands(app::CommandRegistry& commands, ToolbarsFace& toolbars,
     s->SpeakButtonName("Showing customize right mouse button dialog");
     t->CustomizeRightMouseButton();
   });
-  ToolbarCommandPorts* p = &ports;
-  commands.Add(app::RunTimeCommand::kApplyToolbarSet, [t, s, p](const app::CommandCall& call) {
+  ToolbarCommandFrame* f = &frame;
+  WPModule::PredictionSwitch* p = &prediction;
+  commands.Add(app::RunTimeCommand::kApplyToolbarSet, [t, s, f, p](const app::CommandCall& call) {
     const bool predicting = p->WordPredictionOn();
-    p->PrepareForCommand();
+    f->PrepareForCommand();
     s->SpeakButtonName("Loading toolbar set " + call.text);
     if (predicting) p->ToggleWordPrediction();
     t->ApplyToolbarSet(call.text);

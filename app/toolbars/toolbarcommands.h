@@ -13,26 +13,27 @@
 namespace app {
 class CommandRegistry;
 }
+namespace WPModule {
+class PredictionSwitch;
+}
 
 namespace Toolbars {
 
 class ToolbarsFace;
 
-// What applying a toolbar set asks of the program: the frame settled
-// first, and word prediction switched off while the bars are rebuilt and
-// on again after, so that it stays on.
-class ToolbarCommandPorts {
+// What applying a toolbar set asks of the frame: settled first.  Word
+// prediction is switched off while the bars are rebuilt and on again
+// after, so that it stays on.
+class ToolbarCommandFrame {
  public:
-  virtual ~ToolbarCommandPorts() = default;
+  virtual ~ToolbarCommandFrame() = default;
   virtual void PrepareForCommand() = 0;
-  virtual bool WordPredictionOn() = 0;
-  virtual void ToggleWordPrediction() = 0;
 };
 
-// Adds the procedures; toolbars and ports outlive the registry's use of
-// them.
+// Adds the procedures; toolbars, frame and prediction outlive the
+// registry's use of them.
 void AddToolbarCommands(app::CommandRegistry& commands, ToolbarsFace& toolbars,
-                        ToolbarCommandPorts& ports);
+                        ToolbarCommandFrame& frame, WPModule::PredictionSwitch& prediction);
 
 }  // namespace Toolbars
 

@@ -68,10 +68,16 @@ struct NullResetPorts : ResetPorts {
   void InitSpellCheckEnglishDialect() override {}
 };
 
-struct NullUsageLogPorts : UsageLogPorts {
+struct NullUsageLogParts : UsageLogWindows, UsageLogStatus {
   bool OpenResultWindow(const std::string&, const std::string&) override { return false; }
   void SetStatusText(const std::string&) override {}
   void ClearStatusText() override {}
+};
+// The reports' ports over the null parts above (a test overrides one).
+struct NullUsageLogPorts : NullUsageLogParts, UsageLogPorts {
+  NullUsageLogPorts() : UsageLogPorts{*this, *this} {}
+  NullUsageLogPorts(const NullUsageLogPorts&) = delete;
+  NullUsageLogPorts& operator=(const NullUsageLogPorts&) = delete;
 };
 
 // The standard dark colours below 9 and white colour text; no second OCR

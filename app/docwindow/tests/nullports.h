@@ -21,6 +21,7 @@
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "app/textedit/searchface.h"
 #include "app/textedit/textwindow.h"
 
 namespace docwindow {
@@ -306,7 +307,9 @@ class NullWindowMagnifierPorts : public WindowMagnifierPorts {
   void HideMagnifier() override {}
 };
 
-class NullWindowFramePorts : public WindowFramePorts {
+class NullWindowFramePorts : public WindowFramePorts,
+                             public TextBoxModule::ReplaceDialogCloser,
+                             public TextBoxModule::FindObjectCloser {
  public:
   void StartCaretBlink() override {}
   void HideFindBar() override {}
@@ -358,6 +361,8 @@ struct NullDocWindowPortSet {
     if (!s.writing) s.writing = &writing;
     if (!s.printing) s.printing = &printing;
     if (!s.frame) s.frame = &frame;
+    if (!s.replaceDialog) s.replaceDialog = &frame;
+    if (!s.findObject) s.findObject = &frame;
     if (!s.noteDefaults) s.noteDefaults = &noteDefaults;
     if (!s.magnifier) s.magnifier = &magnifier;
     if (!s.extraction) s.extraction = &extraction;

@@ -21,6 +21,8 @@
 #include "app/toolbars/tests/nulltoolbarports.h"
 #include "app/toolbars/toolbarcommands.h"
 #include "app/pageview/pageviewface.h"
+#include "app/core/tests/nullspeech.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/frameface/messagebox.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/containers.h"
@@ -140,12 +142,14 @@ TEST_F(FrameCommandTest, FindTogglesTheFindBar) {
 }
 
 // The dialogs' view of the program: what was asked of the magnifier.
-struct MagnifierRecorder final : app::DialogPorts {
-  void ShutUpAll() override {}
-  bool SpeakMessage(const std::string&) override { return false; }
+struct MagnifierRecorderParts : app::DialogMagnifier, app::MainWindowSource {
   void HideMagnifier() override { ++lowered; }
   zt::forms::Form* MainWindow() override { return nullptr; }
+  app::testing::SpeechRecorder speech;
   int lowered = 0;
+};
+struct MagnifierRecorder final : MagnifierRecorderParts, app::DialogPorts {
+  MagnifierRecorder() : DialogPorts{speech, *this, *this} {}
 };
 
 // Advanced hands the phrase over to the find dialog: the bar goes and the
@@ -233,7 +237,7 @@ class ToolbarCommandTest : public testing::FrameFixture {
     FrameFixture::SetUp();
     fakes.neighbours.toolbars = &toolbars;
     ShowFrame();
-    Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars, toolbarPorts);
+    Toolbars::AddToolbarCommands(frame->Dispatcher().Registry(), toolbars, toolbarPorts, toolbarPorts);
     ran.clear();
   }
   void TearDown() override {

@@ -12,19 +12,21 @@
 
 #include "app/core/application.h"
 #include "app/core/tests/nullspeech.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/frameface/messagebox.h"
 
 namespace app::testing {
 
-struct RecordedDialogs final : DialogPorts {
-  void ShutUpAll() override { speech.ShutUpAll(); }
-  bool SpeakMessage(const std::string& text) override { return speech.SpeakMessage(text); }
+struct RecordedDialogParts : DialogMagnifier, MainWindowSource {
   void HideMagnifier() override { depthSeen = ModalDialogDepth(); }
   zt::forms::Form* MainWindow() override { return frame; }
 
   SpeechRecorder speech{true};
   int depthSeen = -1;
   zt::forms::Form* frame = nullptr;
+};
+struct RecordedDialogs final : RecordedDialogParts, DialogPorts {
+  RecordedDialogs() : DialogPorts{speech, *this, *this} {}
 };
 
 }  // namespace app::testing

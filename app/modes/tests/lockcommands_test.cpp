@@ -13,6 +13,7 @@
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/magnifierswitch.h"
 #include "app/frameface/messagebox.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/modes/frmlockfeatures.h"
 #include "app/modes/tests/modesfixture.h"
 #include "app/modes/tests/nullmodes.h"
@@ -34,11 +35,11 @@ class RecordingPorts final : public modes_test::NullLockCommandPorts,
   explicit RecordingPorts(std::vector<std::string>& log) : log_(log) {}
   bool IsReading() override { return reading; }
   void StopReading() override { log_.push_back("StopReading"); }
-  bool HidePredictionWindowWhileOn() override {
+  bool HideWindowWhileOn() override {
     log_.push_back("HidePredictionWindow");
     return predicting;
   }
-  void ShowPredictionWindowWhileOn() override { log_.push_back("ShowPredictionWindow"); }
+  void ShowWindowWhileOn() override { log_.push_back("ShowPredictionWindow"); }
   int16_t ActiveDocTag() override { return doc; }
   void FocusDocument(int16_t d) override {
     log_.push_back("FocusDocument " + std::to_string(d));
@@ -50,7 +51,7 @@ class RecordingPorts final : public modes_test::NullLockCommandPorts,
     log_.push_back(magnifying ? "magnifier on" : "magnifier off");
   }
   bool reading = false, predicting = false, windowGone = false, magnifying = false;
-  Form* Owner() override { return owner; }
+  Form* MainWindow() override { return owner; }
   int16_t doc = 0;
   Form* owner = nullptr;
 
@@ -64,7 +65,7 @@ class LockCommandTest : public modes_test::ModesTest {
     zt::registry::RegistryControl::Reset();
     app::LockFeaturesLastCategory = 1;
     app::SpeakButtonsOn = true;
-    app::AddLockCommands(commands, window, ports, ports);
+    app::AddLockCommands(commands, window, {ports, ports, ports, ports, ports});
   }
   ~LockCommandTest() override {
     app::SpeakButtonsOn = false;

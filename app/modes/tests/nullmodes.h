@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/frameface/modalneighbours.h"
 #include "app/modes/lockcommands.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
@@ -135,15 +136,18 @@ class GivenCommandBar : public app::ActiveCommandBar {
 
 // Lock Features with nothing around it: no reading, no prediction window,
 // no document.
-class NullLockCommandPorts : public app::LockCommandPorts {
+class NullLockCommandPorts : public app::ReadingStop,
+                             public app::PredictionWindowSwitch,
+                             public app::DocumentFocus,
+                             public app::MainWindowSource {
  public:
   bool IsReading() override { return false; }
   void StopReading() override {}
-  bool HidePredictionWindowWhileOn() override { return false; }
-  void ShowPredictionWindowWhileOn() override {}
+  bool HideWindowWhileOn() override { return false; }
+  void ShowWindowWhileOn() override {}
   int16_t ActiveDocTag() override { return 0; }
   void FocusDocument(int16_t) override {}
-  zt::forms::Form* Owner() override { return nullptr; }
+  zt::forms::Form* MainWindow() override { return nullptr; }
 };
 
 // A mode state over the do-nothing neighbours, for a test whose subject

@@ -15,7 +15,7 @@ namespace {
 using NetworkModule::MailDocuments;
 using NetworkModule::NetworkFrame;
 
-class FakeDocuments : public MailDocuments {
+class FakeDocuments : public MailDocuments, public NetworkModule::MailText {
  public:
   int16_t ActiveDocTag() override { return tag; }
   bool CopyProtected(int16_t) override { return protectedCopy; }
@@ -136,6 +136,7 @@ TEST(frmMAPI, WhatIsHandedToTheMailProgram) {
     NetworkModule::MailPorts ports;
     ports.frame = &frame;
     ports.documents = &docs;
+    ports.text = &docs;
     ports.mailProgram = "mailer";
     ports.start = [&](const std::vector<std::string>& args) {
       started = args;
@@ -160,6 +161,7 @@ TEST(frmMAPI, AMailProgramThatDoesNotStartIsLoggedOnly) {
   NetworkModule::MailPorts ports;
   ports.frame = &frame;
   ports.documents = &docs;
+  ports.text = &docs;
   ports.start = [](const std::vector<std::string>&) { return std::string("No such file"); };
   ports.mailClient = [] { return true; };  // the desktop is not asked
   frmMAPI mail(ports);

@@ -44,7 +44,6 @@ class NullMailDocuments : public MailDocuments {
   bool IsDirty(int16_t) override { return false; }
   std::string FileName(int16_t) override { return {}; }
   int SaveFile(int16_t) override { return 2; }
-  std::string ActiveDocumentText() override { return {}; }
 };
 
 }  // namespace NetworkModule::testing

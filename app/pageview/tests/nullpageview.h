@@ -352,14 +352,6 @@ class NullMagnifierMainWindow : public MagnifierMainWindow {
   zt::forms::Form* MainWindow() override { return nullptr; }
 };
 
-class NullPageCommandFrame : public PageCommandFrame {
- public:
-  bool HighlighterOn() override { return false; }
-  void CancelHighlighter(int16_t) override {}
-  void CheckTool(app::CommandId, bool) override {}
-  void EnableHighlighterButtons(bool) override {}
-};
-
 }  // namespace pageview::testing
 
 #endif  // APP_PAGEVIEW_TESTS_NULLPAGEVIEW_H

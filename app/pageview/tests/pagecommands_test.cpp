@@ -8,6 +8,8 @@
 
 #include "app/docwindow/tests/nulldocumentcommands.h"
 #include "app/frameface/tests/commandtest.h"
+#include "app/highlights/highlightsface.h"
+#include "app/modes/toolchecks.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "platform/forms/dialogscript.h"
@@ -99,10 +101,12 @@ class OneDocumentFacts final : public modes_test::NullStateFacts {
   RecordingView& view_;
 };
 
-class RecordingFrame final : public PageCommandFrame {
+class RecordingFrame final : public Highlight::HighlighterPen,
+                             public app::ToolChecks,
+                             public app::HighlighterButtons {
  public:
   explicit RecordingFrame(std::vector<std::string>& log) : log_(log) {}
-  bool HighlighterOn() override { return highlighterOn; }
+  bool HighlighterActive() override { return highlighterOn; }
   void CancelHighlighter(int16_t doc) override {
     highlighterOn = false;
     log_.push_back("frame.CancelHighlighter " + std::to_string(doc));
@@ -110,6 +114,7 @@ class RecordingFrame final : public PageCommandFrame {
   void CheckTool(app::CommandId id, bool checked) override {
     log_.push_back("frame.CheckTool " + std::string(app::CommandName(id)) + (checked ? " on" : " off"));
   }
+  void CheckToolbarButton(int16_t, bool) override {}
   void EnableHighlighterButtons(bool enabled) override {
     log_.push_back(std::string("frame.EnableHighlighterButtons ") + (enabled ? "on" : "off"));
   }
@@ -121,7 +126,7 @@ class RecordingFrame final : public PageCommandFrame {
 
 class PageCommandsTest : public app::testing::CommandTest {
  protected:
-  PageCommandsTest() { AddPageViewCommands(commands, view, {documents, facts}, frame); }
+  PageCommandsTest() { AddPageViewCommands(commands, view, {documents, facts}, {frame, frame, frame}); }
 
   RecordingView view{log};
   OneDocument documents{log};

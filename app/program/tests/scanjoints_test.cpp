@@ -270,9 +270,13 @@ TEST(ScanJoints, TwoPageModeRefusesAMultiPageTiffOnly) {
     EXPECT_EQ(said, "Multi-page TIFF files may not be opened when using two-page mode.");
     const std::string single = run.Home() + "/Cover.tif";
     zt::ocr::testing::WriteTiff(single, 200, 200);
-    EXPECT_GT(run.Open(single), 0);
+    const int16_t doc = run.Open(single);
+    EXPECT_GT(doc, 0);
     EXPECT_EQ(run.Script().Messages().size(), 1u);
-    ASSERT_TRUE(run.WaitUntil([&] { return QueueIdle(run); }));
+    // The file queue keeps the document until its page is in: leaving
+    // before would ask whether to quit during the recognition.
+    ASSERT_TRUE(run.WaitUntil(
+        [&] { return QueueIdle(run) && !run.Recognition().IsDocInFileQueue(doc); }));
   });
 }
 

@@ -162,7 +162,7 @@ class ProgramReadingFrame final : public ReadingFrame {
   }
   bool ReadingEnabled() override { return app::FeatureLocks.ReadingEnabled; }
   void ShowBusyPointer(bool busy) override {
-    if (pointers_) pointers_->ShowBusyPointer(busy);
+    if (pointers_) pointers_->ShowHourglass(busy);
   }
 
  private:

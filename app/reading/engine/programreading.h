@@ -32,6 +32,7 @@ namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
 namespace TextBoxModule {
+class BusyPointers;
 class TextWindows;
 }  // namespace TextBoxModule
 
@@ -150,12 +151,8 @@ class EngineReading final : public FrameReading,
 
 // The program's engine with its ports and faces.
 // The mouse pointers of the program's windows while reading finds what to
-// read.
-class ReadingPointers {
- public:
-  virtual ~ReadingPointers() = default;
-  virtual void ShowBusyPointer(bool busy) = 0;
-};
+// read: the text windows'.
+using ReadingPointers = TextBoxModule::BusyPointers;
 
 class ProgramReading {
  public:

@@ -67,12 +67,14 @@ class NullSearchCommandPorts : public SearchCommandPorts {
 };
 
 // No document window; nothing shown, nothing changed.
-class NullParagraphCommandPorts : public ParagraphCommandPorts {
+class NullParagraphCommandPorts : public ParagraphDocuments,
+                                  public ParagraphFrame,
+                                  public ParagraphWriting {
  public:
   int16_t ActiveDocTag() override { return 0; }
   bool IsTextDocument(int16_t) override { return false; }
   bool IsDisplayingPicture(int16_t) override { return false; }
-  void ShowAlignment(int32_t) override {}
+  void ShowTextAlignment(int32_t) override {}
   void ShowLineSpacing(int) override {}
   void ApplyAlignment(int16_t, int32_t) override {}
   void ApplyLineSpacing(int16_t, int) override {}

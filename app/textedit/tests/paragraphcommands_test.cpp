@@ -22,7 +22,7 @@ class OneWindow final : public NullParagraphCommandPorts {
   int16_t ActiveDocTag() override { return kind == 0 ? 0 : 1; }
   bool IsTextDocument(int16_t doc) override { return doc == 1 && kind == 1; }
   bool IsDisplayingPicture(int16_t doc) override { return doc == 1 && kind == 2; }
-  void ShowAlignment(int32_t alignment) override { Say("shown alignment " + std::to_string(alignment)); }
+  void ShowTextAlignment(int32_t alignment) override { Say("shown alignment " + std::to_string(alignment)); }
   void ShowLineSpacing(int mode) override { Say("shown spacing " + std::to_string(mode)); }
   void ApplyAlignment(int16_t doc, int32_t alignment) override {
     Say("alignment " + std::to_string(doc) + " " + std::to_string(alignment));
@@ -40,7 +40,7 @@ class OneWindow final : public NullParagraphCommandPorts {
 
 class ParagraphCommandsTest : public app::testing::CommandTest {
  protected:
-  ParagraphCommandsTest() { AddParagraphCommands(commands, window); }
+  ParagraphCommandsTest() { AddParagraphCommands(commands, {window, window, window}); }
   OneWindow window{log};
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/prediction/predictionface.h"
 #include "app/toolbars/toolbarports.h"
 #include "app/toolbars/toolbarcommands.h"
 #include "app/toolbars/toolbarsface.h"
@@ -72,7 +73,8 @@ class NullToolbarsFace : public ToolbarsFace {
   bool RightMouseButtonEnabled() override { return false; }
 };
 
-class NullToolbarCommandPorts : public ToolbarCommandPorts {
+// The frame and word prediction as applying a toolbar set meets them.
+class NullToolbarCommandPorts : public ToolbarCommandFrame, public WPModule::PredictionSwitch {
  public:
   void PrepareForCommand() override {}
   bool WordPredictionOn() override { return false; }

@@ -47,7 +47,7 @@ TEST(ToolbarCommands, EachProcedureReachesTheToolbarsWithItsCall) {
   app::Dialogs dialogs;
   app::CommandRegistry commands{speech, dialogs};
   testing::NullToolbarCommandPorts ports;
-  AddToolbarCommands(commands, toolbars, ports);
+  AddToolbarCommands(commands, toolbars, ports, ports);
   const struct Case {
     app::Procedure procedure;
     app::CommandCall call;
@@ -105,7 +105,7 @@ TEST(ToolbarCommands, ASetIsAppliedWithWordPredictionOffAndOnAgain) {
   app::testing::SpeechRecorder speech;
   app::Dialogs dialogs;
   app::CommandRegistry commands{speech, dialogs};
-  AddToolbarCommands(commands, toolbars, ports);
+  AddToolbarCommands(commands, toolbars, ports, ports);
   const app::CommandTarget* run = commands.Find(app::RunTimeCommand::kApplyToolbarSet);
   ASSERT_NE(run, nullptr);
   (*run)(app::CommandCall{"mnuButtonSet2", "&2 Gamma Set", 0, 2, "Gamma Set"});
@@ -121,7 +121,7 @@ class ToolbarPopupTest : public app::testing::CommandTest {
  protected:
   ToolbarPopupTest() {
     mainframe::ResetFrameState();
-    AddToolbarCommands(commands, toolbars, ports);
+    AddToolbarCommands(commands, toolbars, ports, ports);
   }
   ~ToolbarPopupTest() override { mainframe::ResetFrameState(); }
   RecordingToolbars toolbars{log};
