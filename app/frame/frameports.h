@@ -27,6 +27,7 @@ class CommandRegistry;
 class Dialogs;
 class LanguagePorts;
 class Modes;
+class PanedWindow;
 class ResetPorts;
 class HostPorts;
 class SettingsPorts;
@@ -164,8 +165,12 @@ struct FramePorts {
   LexicalModule::FrameWordRef* wordRef = nullptr;
   // The toolbars subsystem; null: the bars keep what they hold.
   Toolbars::ToolbarsFace* toolbars = nullptr;
-  // The Options dialog's speech test; null: none runs.
+  // The Options dialog's speech test and its panes; null: none runs, and
+  // Ctrl+Tab turns no pane of it.
   Options::FrameOptions* options = nullptr;
+  // The Lock Features window's categories, which Ctrl+Tab turns; null:
+  // none.
+  app::PanedWindow* lockFeatures = nullptr;
   // The classroom network client; null: no server, no mail.
   NetworkModule::FrameNetwork* network = nullptr;
   // Mailing the active document; null: no mail.

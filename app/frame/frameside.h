@@ -26,6 +26,7 @@
 #include "app/online/browserlink/webcommands.h"
 #include "app/online/front/onlinecommands.h"
 #include "app/options/optionsports.h"
+#include "app/modes/statefacts.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/windowmagnifiersource.h"
 #include "app/reading/engine/readingcommands.h"
@@ -73,7 +74,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public TextBoxModule::ParagraphFrame,
                         public app::UsageLogStatus,
                         public Extraction::ExtractionCommandFrame,
-                        public Extraction::ExtractionFrame {
+                        public Extraction::ExtractionFrame,
+                        public app::ModeFrame {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -177,11 +179,11 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   // already closes or the browser add-on drives it, the frame closes once
   // the event has returned, and its close asks whether to exit as well.
   void ReadTheWebSessionEnded();
-  // The frame's toolbar toggles, its scan-end timer and the hidden host
-  // form's caret blink.
-  void EnableToolbarToggles(bool enabled);
-  void StartScanEndTimer(int32_t intervalMs);
-  void StopScanEndTimer();
+  // app::ModeFrame
+  void EnableToolbarToggles(bool enabled) override;
+  void StartScanEndTimer(int32_t intervalMs) override;
+  void StopScanEndTimer() override;
+  // The hidden host form's caret blink.
   void StartCaretBlink() override;
   // The find bar goes (nothing when the frame is not made).
   void HideFindBar() override;

@@ -18,6 +18,7 @@
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
+#include "app/options/optionsports.h"
 #include "app/pageview/pageviewface.h"
 #include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
@@ -106,20 +107,15 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
   auto swallow = [this] { control_.SwallowKey(); };
 
   // 1, 2: the dialogs that turn their panes.
-  if (Rule(kName, [&] {
-        if (!keys_.OptionsDialogShowing() || !(ctrl && key == kTab)) return false;
-        keys_.TurnOptionsTab(Has(flags, kShift));
-        swallow();
-        return true;
-      }))
-    return;
-  if (Rule(kName, [&] {
-        if (!keys_.LockFeaturesShowing() || !(ctrl && key == kTab)) return false;
-        keys_.TurnLockFeaturesTab(Has(flags, kShift));
-        swallow();
-        return true;
-      }))
-    return;
+  for (app::PanedWindow* paned : {static_cast<app::PanedWindow*>(n.options), n.lockFeatures}) {
+    if (Rule(kName, [&] {
+          if (!paned || !paned->Showing() || !(ctrl && key == kTab)) return false;
+          paned->TurnTab(Has(flags, kShift));
+          swallow();
+          return true;
+        }))
+      return;
+  }
   // 3: the find bar's buttons ("Find &Next", "&Hide", "&Advanced...") from
   // wherever the focus is.
   if (Rule(kName, [&] {
@@ -226,7 +222,8 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
     return;
   // 16, 17: dialogs and the prediction window keep their keys.
   if (Rule(kName, [&] {
-        return keys_.OptionsDialogShowing() || app::ModalDialogDepth() > 0 || keys_.ModelessDialogActive();
+        return (n.options && n.options->Showing()) || app::ModalDialogDepth() > 0 ||
+               keys_.ModelessDialogActive();
       }))
     return;
   if (Rule(kName, [&] {

@@ -32,21 +32,16 @@ class frmMDI;
 
 // What the key rules ask of the parts of the program that the frame's
 // other faces do not reach.  The frame answers the rest itself: its find
-// bar, and through its faces the writing row, the word reference and word
-// prediction.
+// bar, and through its faces the writing row, the word reference, word
+// prediction and the two windows whose panes Ctrl+Tab turns (Options,
+// Lock Features).
 class FrameKeys {
  public:
   virtual ~FrameKeys() = default;
 
-  // The Options dialog turns its panes with Ctrl+Tab (back: with Shift),
-  // and so does the Lock Features window its categories.
-  virtual bool OptionsDialogShowing() = 0;
   // A window that stands beside the documents (Find Object) has the
   // keyboard.
   virtual bool ModelessDialogActive() = 0;
-  virtual void TurnOptionsTab(bool back) = 0;
-  virtual bool LockFeaturesShowing() = 0;
-  virtual void TurnLockFeaturesTab(bool back) = 0;
   // The zone and header/footer editors' own keys; true when taken.
   virtual bool ZoneKeyCapHandler(int16_t key, int16_t flags) = 0;
   virtual bool HFKeyCapHandler(int16_t key, int16_t flags) = 0;

@@ -7,7 +7,8 @@
 // window steps out of its way, and the main window and the active
 // document take the focus back afterwards.  Each neighbour answers its
 // own interface: reading's face, prediction's face, the document windows
-// and the frame.  UI thread only.
+// and the frame.  And what the keyboard asks of such a window: its panes.
+// UI thread only.
 
 #include <cstdint>
 
@@ -42,6 +43,15 @@ class DocumentFocus {
   virtual int16_t ActiveDocTag() = 0;
   // Throws zt::Error when the window has gone.
   virtual void FocusDocument(int16_t doc) = 0;
+};
+
+// A modal window of panes as the keyboard reaches it: while it shows,
+// Ctrl+Tab turns to the next pane (back: with Shift).
+class PanedWindow {
+ public:
+  virtual ~PanedWindow() = default;
+  virtual bool Showing() = 0;
+  virtual void TurnTab(bool back) = 0;
 };
 
 class MainWindowSource {

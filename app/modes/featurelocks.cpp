@@ -153,7 +153,7 @@ void Unpack(ModeProgramPorts& host, std::string_view text, bool persist, bool ke
     if ((n == 12 || n == 13) && !flag) bits |= 2;
     if (n == 14 && !flag) bits |= 4;
     if (persist) varModule::SaveRegistrySetting(Key(), f->name, flag ? "True" : "False", pending);
-    if (n == 16) host.EnableToolbarToggles(locks.CustomizableToolbarsEnabled);
+    if (n == 16) host.Frame().EnableToolbarToggles(locks.CustomizableToolbarsEnabled);
   }
   if (!persist && bits > 0) host.PostHelpCompanionLocks(bits);
 }

@@ -467,7 +467,7 @@ void frmLockFeatures::SaveCategory(int index) {
     if (r.category != index || !state_[i].changed || i == kAutoSpell) continue;
     Step("frmLockFeatures::SaveTabChanges()", [&] {
       const bool flag = state_[i].working;
-      if (i == 14) modes_.TheModeProgramPorts().EnableToolbarToggles(flag);  // the handles first
+      if (i == 14) modes_.TheModeProgramPorts().Frame().EnableToolbarToggles(flag);  // the handles first
       app::FeatureLocks.*(r.flag) = flag;
       varModule::SaveLockSetting(LockName(r), flag);
       r.refresh(modes_, flag, open, image);

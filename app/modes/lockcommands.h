@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "app/frameface/modalneighbours.h"
+
 class frmLockFeatures;
 
 namespace zt::forms {
@@ -41,7 +43,7 @@ struct LockCommandParts {
 
 // The program's Lock Features window over the mode state, which its
 // changes refresh.
-class LockFeaturesWindow {
+class LockFeaturesWindow final : public PanedWindow {
  public:
   // modes and speech (the window's spoken feedback) outlive this object.
   LockFeaturesWindow(Modes& modes, SpeechPorts& speech) : modes_(modes), speech_(speech) {}
@@ -51,10 +53,10 @@ class LockFeaturesWindow {
   // Shows the window modally over owner (null: on its own) and returns
   // when it has closed.
   void Show(zt::forms::Form* owner);
-  bool Showing() const { return showing_ != nullptr; }
+  bool Showing() override { return showing_ != nullptr; }
   // The next category (back: the previous one); nothing while it is
   // closed.
-  void TurnTab(bool back);
+  void TurnTab(bool back) override;
 
  private:
   Modes& modes_;

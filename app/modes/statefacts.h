@@ -170,22 +170,30 @@ class ActiveCommandBar {
   virtual zt::commandbar::Tavrix* ActiveTB() = 0;
 };
 
+// The main frame as the locks and the scanning state reach it: the
+// toggles of its toolbar handles and the scan-end timer of its hidden
+// host form.  The frame's side answers it.
+class ModeFrame {
+ public:
+  virtual ~ModeFrame() = default;
+  virtual void EnableToolbarToggles(bool enabled) = 0;
+  virtual void StartScanEndTimer(int32_t intervalMs) = 0;
+  virtual void StopScanEndTimer() = 0;
+};
+
 // Program-state services the locks and the dialogs use: help, the help
-// companion window, the toolbar handles, the host's timers, the reading
-// language and the locks the documents brought.
+// companion window, the main frame, the reading language and the locks
+// the documents brought.
 class ModeProgramPorts {
  public:
   virtual ~ModeProgramPorts() = default;
   virtual void ShowHelpTopic(std::string_view topic) = 0;
   virtual void PostHelpCompanionLocks(int32_t bits) = 0;
   virtual void PostHelpCompanionSettings() = 0;
-  virtual void EnableToolbarToggles(bool) = 0;
+  virtual ModeFrame& Frame() = 0;
   // Spell-as-you-type on (or off) in every open document, and in the
   // user's preferences.
   virtual void SetSpellAsYouType(bool) = 0;
-  // The scan-end timer of the hidden host form.
-  virtual void StartScanEndTimer(int32_t intervalMs) = 0;
-  virtual void StopScanEndTimer() = 0;
   // The reading language (its voice, speed and setting follow).
   virtual void ChangeReadingLanguage(int32_t language) = 0;
   // The packed locks of the documents opened in this run, in the order

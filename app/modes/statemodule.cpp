@@ -332,7 +332,7 @@ void Modes::SetReadingState(bool on) {
 void Modes::SetScanningState(bool on) {
   if (StateUpdatesSuspended()) return;
   if (Facts().TwoPageScanPending()) on = true;
-  TheModeProgramPorts().StopScanEndTimer();
+  TheModeProgramPorts().Frame().StopScanEndTimer();
   if (on == IsScanningState()) return;
   SetModeFlag(kScanning, on);
   if (on) {
@@ -343,10 +343,10 @@ void Modes::SetScanningState(bool on) {
   EnableReadTheWeb(!on);
 }
 
-void Modes::EnableScanTimer() { TheModeProgramPorts().StartScanEndTimer(2000); }
+void Modes::EnableScanTimer() { TheModeProgramPorts().Frame().StartScanEndTimer(2000); }
 
 void Modes::ScanEndTimerFired() {
-  TheModeProgramPorts().StopScanEndTimer();
+  TheModeProgramPorts().Frame().StopScanEndTimer();
   SetScanningState(false);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/frameface/commandids.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/frameface/speaker.h"
 #include "app/modes/readmenus.h"
 #include "app/modes/toolchecks.h"
@@ -326,15 +327,13 @@ class SpeechTest {
   virtual void SpeechTestReset() = 0;
 };
 
-// The frame's way to the dialog: the Options command.
-class FrameOptions : public SpeechTest {
+// The frame's way to the dialog: the Options command, and its panes as
+// the keyboard turns them.
+class FrameOptions : public SpeechTest, public app::PanedWindow {
  public:
   virtual ~FrameOptions() = default;
   // Shows the dialog modally; returns when it has closed.
   virtual void ShowOptions() = 0;
-  // While it shows, Ctrl+Tab turns to the next pane (back: with Shift).
-  virtual bool Showing() = 0;
-  virtual void TurnTab(bool back) = 0;
 };
 
 }  // namespace Options

@@ -8,8 +8,6 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/extraction/extractionface.h"
 #include "app/frame/commanddispatch.h"
-#include "app/modes/lockcommands.h"
-#include "app/options/optionsports.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/windowpart.h"
@@ -46,13 +44,10 @@ struct ProgramKeys::Impl {
 
 ProgramKeys::ProgramKeys(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                          ProgramLink& link, Spelling::SpellCheck& spelling,
-                         Options::FrameOptions& options, app::LockFeaturesWindow& lockFeatures,
                          ProgramScanning& scanning,
                          ProgramUnderlyingText& underlying, ProgramVocabulary* vocabulary,
                          Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(site, windows, link, spelling)),
-      options_(options),
-      lockFeatures_(lockFeatures),
       scanning_(scanning),
       underlying_(underlying),
       vocabulary_(vocabulary),
@@ -63,11 +58,7 @@ ProgramKeys::~ProgramKeys() = default;
 zt::keycapture::KeyCaptureControl& ProgramKeys::Control() { return d_->capture; }
 
 void ProgramKeys::ActivateNextDocument() { viewerModule::ActivateNextDocument(d_->site); }
-bool ProgramKeys::OptionsDialogShowing() { return options_.Showing(); }
 bool ProgramKeys::ModelessDialogActive() { return d_->windows.Highlights().FindObjectActive(); }
-void ProgramKeys::TurnOptionsTab(bool back) { options_.TurnTab(back); }
-bool ProgramKeys::LockFeaturesShowing() { return lockFeatures_.Showing(); }
-void ProgramKeys::TurnLockFeaturesTab(bool back) { lockFeatures_.TurnTab(back); }
 // A marking run stops at its next pause.
 bool ProgramKeys::InterruptVocabularyHighlight() {
   return vocabulary_ && vocabulary_->InterruptHighlight(true);

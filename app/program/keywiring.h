@@ -8,8 +8,7 @@
 // formats of a text document, the page view's next document, find, the
 // spelling run and Esc, the window's thumbnails and editing state, the
 // highlighter, the pop-up of the selected note, the underlying text's
-// conflict dialog, the panes of the Options and Lock Features windows,
-// and the hot keys' new scan and extract-and-read.  UI thread only; made once the
+// conflict dialog, and the hot keys' new scan and extract-and-read.  UI thread only; made once the
 // forms runtime runs.
 
 #include <memory>
@@ -29,12 +28,6 @@ class KeyCaptureControl;
 namespace Spelling {
 class SpellCheck;
 }
-namespace Options {
-class FrameOptions;
-}
-namespace app {
-class LockFeaturesWindow;
-}
 
 namespace pageview {
 class PageViewSite;
@@ -51,9 +44,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
   // All outlive this object; vocabulary (null: none) is used only once
   // the program is made.
   ProgramKeys(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows, ProgramLink& link,
-              Spelling::SpellCheck& spelling, Options::FrameOptions& options,
-              app::LockFeaturesWindow& lockFeatures,
-              ProgramScanning& scanning, ProgramUnderlyingText& underlying,
+              Spelling::SpellCheck& spelling, ProgramScanning& scanning, ProgramUnderlyingText& underlying,
               ProgramVocabulary* vocabulary = nullptr,
               Extraction::FrameExtraction* extraction = nullptr);
   ~ProgramKeys() override;
@@ -63,11 +54,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
   zt::keycapture::KeyCaptureControl& Control();
 
   void ActivateNextDocument() override;
-  bool OptionsDialogShowing() override;
   bool ModelessDialogActive() override;
-  void TurnOptionsTab(bool back) override;
-  bool LockFeaturesShowing() override;
-  void TurnLockFeaturesTab(bool back) override;
   bool FormatText(int16_t doc, TextChange change) override;
   bool InterruptVocabularyHighlight() override;
   bool InterruptHighlightExtraction() override;
@@ -93,8 +80,6 @@ class ProgramKeys final : public mainframe::FrameKeys {
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
-  Options::FrameOptions& options_;
-  app::LockFeaturesWindow& lockFeatures_;
   ProgramScanning& scanning_;
   ProgramUnderlyingText& underlying_;
   ProgramVocabulary* vocabulary_ = nullptr;

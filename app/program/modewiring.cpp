@@ -118,13 +118,9 @@ void ProgramModePorts::PostHelpCompanionSettings() { varModule::PostHelpCompanio
 
 int ProgramModePorts::LockHashCost() { return app::kLockHashCost; }
 
-void ProgramModePorts::EnableToolbarToggles(bool enabled) { side_.EnableToolbarToggles(enabled); }
+app::ModeFrame& ProgramModePorts::Frame() { return side_; }
 
 void ProgramModePorts::SetSpellAsYouType(bool on) { spelling_.AutoSpell().SwitchEverywhere(on); }
-
-void ProgramModePorts::StartScanEndTimer(int32_t intervalMs) { side_.StartScanEndTimer(intervalMs); }
-
-void ProgramModePorts::StopScanEndTimer() { side_.StopScanEndTimer(); }
 
 void ProgramModePorts::ChangeReadingLanguage(int32_t language) {
   voices_.Engine().ChangeReadingLanguage(language);

@@ -6,8 +6,8 @@
 // program: the facts the command sets read (the document windows', and
 // those of scanning, the notes, the editors and the browser link), what
 // they ask the parts beside them to do, and the program-state services
-// (help topics and the help companion window, the toolbar handles and the
-// scan-end timer of the frame, spell-as-you-type in every open document,
+// (help topics and the help companion window, the frame's side handed on,
+// spell-as-you-type in every open document,
 // the reading language, and the locks the documents opened in this run
 // brought, which it keeps).  UI thread only; made before the modes and
 // before most of the parts they reach, used once the program is made.
@@ -133,10 +133,8 @@ class ProgramModePorts final : public app::ModeProgramPorts {
   void ShowHelpTopic(std::string_view topic) override;
   void PostHelpCompanionLocks(int32_t bits) override;
   void PostHelpCompanionSettings() override;
-  void EnableToolbarToggles(bool enabled) override;
+  app::ModeFrame& Frame() override;
   void SetSpellAsYouType(bool on) override;
-  void StartScanEndTimer(int32_t intervalMs) override;
-  void StopScanEndTimer() override;
   void ChangeReadingLanguage(int32_t language) override;
   std::vector<std::string>& DocumentLocks() override { return documentLocks_; }
   int LockHashCost() override;

@@ -213,8 +213,8 @@ struct Program {
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
               voices.Engine(), feedback),
         link(windows, reading, side, voices.Engine()),
-        keys(pageView.Site(), windowNeighbours, link, spelling.Check(), options, lockFeatures,
-             scanning, underlying, &vocabulary, &extraction),
+        keys(pageView.Site(), windowNeighbours, link, spelling.Check(), scanning, underlying,
+             &vocabulary, &extraction),
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
                &link),
         formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents,
@@ -225,6 +225,7 @@ struct Program {
     receivers.pronunciationTest = &audio.PronunciationTest();
     frameNeighbours.toolbars = &toolbars.Face();
     frameNeighbours.options = &options;
+    frameNeighbours.lockFeatures = &lockFeatures;
     frameNeighbours.network = &network.Client();
     frameNeighbours.mail = &network.Mail();
     frameNeighbours.online = &online.Books();

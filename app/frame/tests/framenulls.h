@@ -27,10 +27,6 @@ class NullDispatchFrame : public DispatchFrame {
 class NullFrameKeys : public FrameKeys {
  public:
   bool ModelessDialogActive() override { return false; }
-  bool OptionsDialogShowing() override { return false; }
-  void TurnOptionsTab(bool) override {}
-  bool LockFeaturesShowing() override { return false; }
-  void TurnLockFeaturesTab(bool) override {}
   bool ZoneKeyCapHandler(int16_t, int16_t) override { return false; }
   bool HFKeyCapHandler(int16_t, int16_t) override { return false; }
   void ActivateNextDocument() override {}

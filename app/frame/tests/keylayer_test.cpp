@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "app/core/application.h"
 #include "app/core/programstate.h"
@@ -17,6 +19,7 @@
 #include "app/frame/tests/framenulls.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
+#include "app/options/optionsports.h"
 #include "platform/forms/buttons.h"
 
 namespace mainframe {
@@ -25,19 +28,33 @@ namespace {
 constexpr int16_t kShift = 1, kCtrl = 2, kAlt = 4;
 constexpr int16_t kTab = 9, kEsc = 27, kF4 = 115, kF2 = 113;
 
+// A window of panes (the Options dialog, Lock Features), logged as it
+// turns them.
+template <class Window>
+class FakePaned : public Window {
+ public:
+  FakePaned(testing::Log& log, std::string name) : log_(log), name_(std::move(name)) {}
+  bool Showing() override { return showing; }
+  void TurnTab(bool back) override { log_.push_back(name_ + (back ? ".GoToPreviousTab" : ".GoToNextTab")); }
+  bool showing = false;
+
+ private:
+  testing::Log& log_;
+  std::string name_;
+};
+
+class FakeOptionsWindow : public Options::FrameOptions {
+ public:
+  bool SpeechTestRunning() override { return false; }
+  void SpeechTestReset() override {}
+  void ShowOptions() override {}
+};
+
 // The rest of the program as the key rules reach it, logged.
 class FakeKeys : public testing::NullFrameKeys {
  public:
-  explicit FakeKeys(testing::Log& log) : log_(log) {}
-  bool OptionsDialogShowing() override { return options; }
+  explicit FakeKeys(testing::Log& log) : options(log, "frmOptions"), locks(log, "frmLockFeatures"), log_(log) {}
   bool ModelessDialogActive() override { return modeless; }
-  void TurnOptionsTab(bool back) override {
-    Say(back ? "frmOptions.GoToPreviousTab" : "frmOptions.GoToNextTab");
-  }
-  bool LockFeaturesShowing() override { return locks; }
-  void TurnLockFeaturesTab(bool back) override {
-    Say(back ? "frmLockFeatures.GoToPreviousTab" : "frmLockFeatures.GoToNextTab");
-  }
   bool ZoneKeyCapHandler(int16_t key, int16_t) override { return key == zoneKey; }
   void ActivateNextDocument() override { Say("viewerModule.ActivateNextDocument"); }
   bool FormatText(int16_t doc, TextChange change) override {
@@ -72,11 +89,13 @@ class FakeKeys : public testing::NullFrameKeys {
   }
 
   void Reset() {
-    options = modeless = locks = searching = highlighter = false;
+    options.showing = locks.showing = modeless = searching = highlighter = false;
     editable = true;
     zoneKey = -1;
   }
-  bool options = false, modeless = false, locks = false, searching = false, editable = true, highlighter = false;
+  FakePaned<FakeOptionsWindow> options;
+  FakePaned<app::PanedWindow> locks;
+  bool modeless = false, searching = false, editable = true, highlighter = false;
   int16_t zoneKey = -1;
 
  private:
@@ -97,6 +116,8 @@ class KeyLayerTest : public testing::FrameFixture {
     FrameFixture::SetUp();
     fakes.neighbours.keyCapture = &capture;
     fakes.neighbours.keys = &keys;
+    fakes.neighbours.options = &keys.options;
+    fakes.neighbours.lockFeatures = &keys.locks;
     fakes.neighbours.writing = &fakes.writing;
     fakes.neighbours.prediction = &fakes.prediction;
     fakes.neighbours.formats = &fakes.formats;
@@ -155,13 +176,13 @@ TEST_F(KeyLayerTest, KeyDownRulesInTheirOrder) {
       {"Esc stops a find and takes the key", kEsc, 0, "swallowed; viewerModule.InterruptSearch",
        [](KeyLayerTest& t) { t.keys.searching = true; }},
       {"the options dialog turns its pane", kTab, kCtrl, "swallowed; frmOptions.GoToNextTab",
-       [](KeyLayerTest& t) { t.keys.options = true; }},
+       [](KeyLayerTest& t) { t.keys.options.showing = true; }},
       {"and back", kTab, kCtrl | kShift, "swallowed; frmOptions.GoToPreviousTab",
-       [](KeyLayerTest& t) { t.keys.options = true; }},
+       [](KeyLayerTest& t) { t.keys.options.showing = true; }},
       {"the Lock Features window turns its category", kTab, kCtrl,
-       "swallowed; frmLockFeatures.GoToNextTab", [](KeyLayerTest& t) { t.keys.locks = true; }},
+       "swallowed; frmLockFeatures.GoToNextTab", [](KeyLayerTest& t) { t.keys.locks.showing = true; }},
       {"and back", kTab, kCtrl | kShift, "swallowed; frmLockFeatures.GoToPreviousTab",
-       [](KeyLayerTest& t) { t.keys.locks = true; }},
+       [](KeyLayerTest& t) { t.keys.locks.showing = true; }},
       {"the zone editor's key", 'Q', 0, "swallowed", [](KeyLayerTest& t) { t.keys.zoneKey = 'Q'; }},
       {"an open editor keeps the selection's keys", 39, 0, "passed",
        [](KeyLayerTest& t) { t.docs.zoneDoc = 5; }},

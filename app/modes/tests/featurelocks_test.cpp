@@ -38,11 +38,17 @@ std::vector<std::string> AllOnes(size_t n = 22) {
   return f;
 }
 
+struct FakeModeFrame : modes_test::NullModeFrame {
+  void EnableToolbarToggles(bool on) override { toggles.push_back(on); }
+  std::vector<bool> toggles;
+};
+
 struct FakeModeProgramPorts : modes_test::NullModeProgramPorts {
   void PostHelpCompanionLocks(int32_t bits) override { posted.push_back(bits); }
-  void EnableToolbarToggles(bool on) override { toggles.push_back(on); }
+  app::ModeFrame& Frame() override { return watched; }
   std::vector<int32_t> posted;
-  std::vector<bool> toggles;
+  FakeModeFrame watched;
+  std::vector<bool>& toggles = watched.toggles;
 };
 
 class FeatureLocksTest : public ::testing::Test {

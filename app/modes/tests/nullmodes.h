@@ -103,20 +103,26 @@ class NullStateActions : public app::StateActions {
   void ClearStatusText() override {}
 };
 
+class NullModeFrame : public app::ModeFrame {
+ public:
+  void EnableToolbarToggles(bool) override {}
+  void StartScanEndTimer(int32_t) override {}
+  void StopScanEndTimer() override {}
+};
+
 class NullModeProgramPorts : public app::ModeProgramPorts {
  public:
   void ShowHelpTopic(std::string_view) override {}
   void PostHelpCompanionLocks(int32_t) override {}
   void PostHelpCompanionSettings() override {}
-  void EnableToolbarToggles(bool) override {}
+  app::ModeFrame& Frame() override { return frame; }
   void SetSpellAsYouType(bool) override {}
-  void StartScanEndTimer(int32_t) override {}
-  void StopScanEndTimer() override {}
   void ChangeReadingLanguage(int32_t) override {}
   std::vector<std::string>& DocumentLocks() override { return documentLocks; }
   // Cheap hashes: a test makes many.
   int LockHashCost() override { return 10; }
   std::vector<std::string> documentLocks;
+  NullModeFrame frame;
 };
 
 // The command bar a test hands the modes: the one it made, or none (a
