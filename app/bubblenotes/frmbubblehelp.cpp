@@ -7,12 +7,14 @@
 #include <string>
 
 #include "app/core/application.h"
+#include "app/core/usersettings.h"
 #include "controls/speech/insertmarksctrl.h"
 #include "controls/speech/speechtags.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/gdi/devicecontext.h"
+#include "platform/gdi/palette.h"
 #include "platform/forms/runtime.h"
 
 using namespace zt::forms;
@@ -46,8 +48,14 @@ std::string Marked(const std::string& text, bool finalMark = false) {
   return marks.MarkedText();
 }
 
+// The reading colours (RGB) the student chose, and whether they colour
+// the text's background (else the text itself).
+int32_t SectionColour() { return static_cast<int32_t>(zt::gdi::ColourOfNumber(app::Settings.SectionColorNumber)); }
+int32_t WordColour() { return static_cast<int32_t>(zt::gdi::ColourOfNumber(app::Settings.WordColorNumber)); }
+bool HighlightBackground() { return app::Settings.TextHighlightMode != 0; }
+
 // The apostrophe is spelled as one word.
-std::string Spelling(BubbleSpeech& speech, const std::string& keyword) {
+std::string Spelling(app::Voice& speech, const std::string& keyword) {
   std::string s = speech.GetSpelledText(keyword);
   const std::string quote = "single quotation mark";
   for (std::size_t at = s.find(quote); at != std::string::npos; at = s.find(quote, at + 10))
@@ -62,7 +70,7 @@ int32_t Chars(const std::string& s) { return static_cast<int32_t>(zt::text::Leng
 namespace TeacherNotes {
 
 std::string BubbleSpeechText(const TeacherNote& note, const TeacherNoteText& codec, const std::string& answer,
-                             BubbleSpeech& speech, int32_t* skipSpelling) {
+                             app::Voice& speech, int32_t* skipSpelling) {
   std::string text;
   const std::string partMark = vocalon::BookmarkTag(kPartMark);
   auto part = [&](const std::string& body) {
@@ -101,7 +109,7 @@ std::string BubbleSpeechText(const TeacherNote& note, const TeacherNoteText& cod
 
 }  // namespace TeacherNotes
 
-frmBubbleHelp::frmBubbleHelp(TeacherNoteText& codec, BubbleSpeech& speech)
+frmBubbleHelp::frmBubbleHelp(TeacherNoteText& codec, app::Voice& speech)
     : Form("frmBubbleHelp"),
       picShape(Add<PictureBox>("picShape")),
       mainHelp(Add<ATX45>("mainHelp")),
@@ -639,13 +647,13 @@ void frmBubbleHelp::OnActivate() {
 // --- Reading aloud ---------------------------------------------------------
 
 void frmBubbleHelp::PaintPart(ATX45& box, int32_t start, int32_t length, bool on) {
-  const bool background = speech_.HighlightBackground();
+  const bool background = HighlightBackground();
   box.SetWriteProtect(kProgram);
   const int32_t selStart = box.SelStart(), selLength = box.SelLength();
   box.SetSelect(false);
   box.SetSelStart(start);
   box.SetSelLength(length);
-  const int32_t colour = on ? speech_.SectionColour() : (background ? kBubbleWhite : 0);
+  const int32_t colour = on ? SectionColour() : (background ? kBubbleWhite : 0);
   if (background) {
     box.SetFontBackColor(on ? colour : box.BackColor());
   } else {
@@ -662,7 +670,7 @@ void frmBubbleHelp::PaintWord(ATX45& box, int32_t start, int32_t length, int32_t
   box.SetSelect(false);
   box.SetSelStart(start);
   box.SetSelLength(length);
-  if (speech_.HighlightBackground())
+  if (HighlightBackground())
     box.SetFontBackColor(colour);
   else
     box.SetFontColor(colour);
@@ -692,7 +700,7 @@ void frmBubbleHelp::FirstWord(ATX45& box, int32_t partStart, int32_t partEnd) {
   wordStart_ = partStart;
   const int32_t m = NextMarkNumber();
   wordLength_ = m != 0 && m != kPartMark ? m - 1 : partEnd - partStart;
-  PaintWord(box, wordStart_, wordLength_, speech_.WordColour());
+  PaintWord(box, wordStart_, wordLength_, WordColour());
 }
 
 void frmBubbleHelp::NextWord(int32_t partStart, int32_t partEnd) {
@@ -701,7 +709,7 @@ void frmBubbleHelp::NextWord(int32_t partStart, int32_t partEnd) {
   const int32_t m = NextMarkNumber();
   wordLength_ = m != 0 && m != kPartMark ? partStart + m - 1 - wordStart_ : partEnd - wordStart_;
   wordLength_ = std::max<int32_t>(wordLength_, 0);
-  PaintWord(*wordBox_, wordStart_, wordLength_, speech_.WordColour());
+  PaintWord(*wordBox_, wordStart_, wordLength_, WordColour());
 }
 
 void frmBubbleHelp::StartKeywordPart() {
@@ -759,14 +767,14 @@ void frmBubbleHelp::speakBubble() {
   markScanPos_ = static_cast<std::size_t>(skip);
   StartKeywordPart();
   speaking_ = true;
-  speech_.SpeakText(speechText_);
+  speech_.Speak(speechText_, app::Speaker::BubbleNote);
 }
 
 void frmBubbleHelp::stopBubbleSpeech() { speech_.ShutUpAll(); }
 
 void frmBubbleHelp::bubbleHelpBookmark(int32_t mark) {
   zt::Guard("bubbleHelpBookmark", [&] {
-    const int32_t section = speech_.SectionColour();
+    const int32_t section = SectionColour();
     if (readingKeyword_) {
       if (mark == kPartMark) {
         readingKeyword_ = false;
@@ -787,7 +795,7 @@ void frmBubbleHelp::bubbleHelpBookmark(int32_t mark) {
       }
       if (wordStart_ >= 0) PaintWord(mainHelp, wordStart_, 1, section);
       ++wordStart_;
-      if (wordStart_ < keywordLength_) PaintWord(mainHelp, wordStart_, 1, speech_.WordColour());
+      if (wordStart_ < keywordLength_) PaintWord(mainHelp, wordStart_, 1, WordColour());
       return;
     }
     if (readingHelp_) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/bubblenotes/teachernotetext.h"
+#include "app/frameface/voice.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/form.h"
@@ -26,33 +27,18 @@ class ATX45;
 
 namespace TeacherNotes {
 
-// What the bubble asks of the program's speech.
-class BubbleSpeech {
- public:
-  virtual ~BubbleSpeech() = default;
-  // The text with its word marks, spoken through the one speech control.
-  virtual void SpeakText(const std::string& text) = 0;
-  virtual void ShutUpAll() = 0;
-  // The voice's letter-by-letter spelling of a word.
-  virtual std::string GetSpelledText(const std::string& word) = 0;
-  // The reading colours (RGB), and whether they colour the text's
-  // background (else the text itself).
-  virtual int32_t SectionColour() = 0;
-  virtual int32_t WordColour() = 0;
-  virtual bool HighlightBackground() = 0;
-};
-
 // The spoken form of a note: its parts joined by the part mark, with a
 // word mark before every word but a part's first.
 inline constexpr int32_t kPartMark = 1776;
 std::string BubbleSpeechText(const TeacherNote& note, const TeacherNoteText& codec, const std::string& answer,
-                             BubbleSpeech& speech, int32_t* skipSpelling = nullptr);
+                             app::Voice& speech, int32_t* skipSpelling = nullptr);
 
 }  // namespace TeacherNotes
 
 class frmBubbleHelp : public zt::forms::Form {
  public:
-  frmBubbleHelp(TeacherNotes::TeacherNoteText& codec, TeacherNotes::BubbleSpeech& speech);
+  // speech: the program's voices; the bubble speaks as app::Speaker::BubbleNote.
+  frmBubbleHelp(TeacherNotes::TeacherNoteText& codec, app::Voice& speech);
   ~frmBubbleHelp() override;
 
   // Shows the note modally beside the anchor (screen twips); true when the
@@ -134,7 +120,7 @@ class frmBubbleHelp : public zt::forms::Form {
   int CaptionParts() const;
 
   TeacherNotes::TeacherNoteText& codec_;
-  TeacherNotes::BubbleSpeech& speech_;
+  app::Voice& speech_;
   TeacherNotes::TeacherNote note_;
   bool answered_ = false;
   std::string newNoteText_;

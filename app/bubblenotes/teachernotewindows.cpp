@@ -3,7 +3,7 @@
 
 namespace TeacherNotes {
 
-TeacherNoteWindows::TeacherNoteWindows(BubbleSpeech& speech) : speech_(speech) {}
+TeacherNoteWindows::TeacherNoteWindows(app::Voice& speech) : speech_(speech) {}
 TeacherNoteWindows::~TeacherNoteWindows() = default;
 
 frmBubbleHelp& TeacherNoteWindows::Bubble() {
@@ -20,7 +20,7 @@ frmTeacherNoteEdit& TeacherNoteWindows::Editor() {
   return *editor_;
 }
 
-void TeacherNoteWindows::SpeechBookmark(int32_t mark) {
+void TeacherNoteWindows::Bookmark(int32_t mark) {
   if (bubble_) bubble_->bubbleHelpBookmark(mark);
 }
 

@@ -12,14 +12,16 @@
 #include "app/bubblenotes/frmbubblehelp.h"
 #include "app/bubblenotes/frmteachernoteedit.h"
 #include "app/bubblenotes/teachernotetext.h"
+#include "app/frameface/speaker.h"
+#include "app/frameface/voice.h"
 
 namespace TeacherNotes {
 
-class TeacherNoteWindows {
+class TeacherNoteWindows final : public app::SpeechListener {
  public:
-  // speech: the bubble's voice, used once a bubble is shown.
-  explicit TeacherNoteWindows(BubbleSpeech& speech);
-  ~TeacherNoteWindows();
+  // speech: the program's voices, used once a bubble is shown.
+  explicit TeacherNoteWindows(app::Voice& speech);
+  ~TeacherNoteWindows() override;
   TeacherNoteWindows(const TeacherNoteWindows&) = delete;
   TeacherNoteWindows& operator=(const TeacherNoteWindows&) = delete;
 
@@ -30,11 +32,11 @@ class TeacherNoteWindows {
 
   // The speech control's events: to the bubble once there is one; a stop
   // before that ends the bubble's speech all the same.
-  void SpeechBookmark(int32_t mark);
-  void SpeechStopped();
+  void Bookmark(int32_t mark) override;
+  void SpeechStopped() override;
 
  private:
-  BubbleSpeech& speech_;
+  app::Voice& speech_;
   TeacherNoteText codec_;
   std::unique_ptr<frmBubbleHelp> bubble_;
   SystemBeep beep_;  // before the editor, which holds it

@@ -31,9 +31,6 @@ class FrameReading;
 
 namespace mainframe {
 
-// A dialog that speaks through the control and hears its events.
-class SpeakingDialog : public app::SpeechListener {};
-
 // Who the events can go to; the dialogs are null where the program has none.
 struct SpeechRoutePorts {
   Reading::FrameReading& reading;
@@ -41,7 +38,7 @@ struct SpeechRoutePorts {
   app::SpeechListener* spelling = nullptr;
   app::SpeechListener* syllables = nullptr;
   app::SpeechListener* vocabularySearch = nullptr;
-  SpeakingDialog* bubbleNote = nullptr;
+  app::SpeechListener* bubbleNote = nullptr;
   app::SpeechListener* pronunciationTest = nullptr;
   // The reading of a dictionary window's page.
   app::SpeechListener* dictionaryPage = nullptr;

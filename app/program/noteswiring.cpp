@@ -8,54 +8,20 @@
 
 #include "app/bubblenotes/frmbubblehelp.h"
 #include "app/bubblenotes/teachernotewindows.h"
-#include "app/core/speechhook.h"
-#include "app/core/usersettings.h"
 #include "app/docprops/printing.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/windownotes.h"
-#include "app/frame/speechroute.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/windowpart.h"
-#include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
 #include "controls/pageimage/docuvantctrl.h"
 
 namespace program {
 namespace {
-
-// The bubble speaks through the one speech control with its own marks.
-class BubbleVoice final : public TeacherNotes::BubbleSpeech {
- public:
-  explicit BubbleVoice(vocalonModule::Voices& voices) : voices_(voices) {}
-  void SpeakText(const std::string& text) override { voices_.Speak(text, app::Speaker::BubbleNote); }
-  void ShutUpAll() override { voices_.ShutUpAll(); }
-  std::string GetSpelledText(const std::string& word) override { return voices_.GetSpelledText(word); }
-  int32_t SectionColour() override {
-    return static_cast<int32_t>(viewerModule::ColorNumberToRGB(app::Settings.SectionColorNumber));
-  }
-  int32_t WordColour() override {
-    return static_cast<int32_t>(viewerModule::ColorNumberToRGB(app::Settings.WordColorNumber));
-  }
-  bool HighlightBackground() override { return app::Settings.TextHighlightMode != 0; }
-
- private:
-  vocalonModule::Voices& voices_;
-};
-
-// The speech control's events, for the bubble while it speaks.
-class BubbleEvents final : public mainframe::SpeakingDialog {
- public:
-  explicit BubbleEvents(TeacherNotes::TeacherNoteWindows& bubbles) : bubbles_(bubbles) {}
-  void Bookmark(int32_t mark) override { bubbles_.SpeechBookmark(mark); }
-  void SpeechStopped() override { bubbles_.SpeechStopped(); }
-
- private:
-  TeacherNotes::TeacherNoteWindows& bubbles_;
-};
 
 docwindow::NoteWord NoteWordOf(const Reading::PageWord& w) {
   return {w.left, w.top, w.right, w.bottom, w.text};
@@ -103,12 +69,10 @@ struct ProgramNotes::Impl {
        app::Documents& documents, vocalonModule::Voices& voices,
        SoundModule::WindowVoiceNotes* voiceNotes, TextBoxModule::TextWindows* text)
       : site(pv),
-        speech(voices),
+        bubbles(voices),
         page(pv, documents),
         notes(frame, modes, pv.Windows(), documents, bubbles, page, voiceNotes, text) {}
-  BubbleVoice speech;
-  TeacherNotes::TeacherNoteWindows bubbles{speech};
-  BubbleEvents bubbleEvents{bubbles};
+  TeacherNotes::TeacherNoteWindows bubbles;
   NotesPageView page;
   docwindow::WindowNotes notes;
 };
@@ -121,6 +85,6 @@ ProgramNotes::ProgramNotes(pageview::PageViewSite& site, app::FrameFace& frame, 
 ProgramNotes::~ProgramNotes() = default;
 
 docwindow::WindowNotes& ProgramNotes::Windows() { return d_->notes; }
-mainframe::SpeakingDialog& ProgramNotes::BubbleSpeechEvents() { return d_->bubbleEvents; }
+app::SpeechListener& ProgramNotes::BubbleSpeechEvents() { return d_->bubbles; }
 
 }  // namespace program

@@ -13,9 +13,6 @@
 namespace docwindow {
 class WindowNotes;
 }  // namespace docwindow
-namespace mainframe {
-class SpeakingDialog;
-}  // namespace mainframe
 namespace SoundModule {
 class WindowVoiceNotes;
 }
@@ -23,6 +20,7 @@ namespace app {
 class Documents;
 class FrameFace;
 class Modes;
+class SpeechListener;
 }  // namespace app
 
 namespace TextBoxModule {
@@ -59,7 +57,7 @@ class ProgramNotes {
   docwindow::WindowNotes& Windows();
 
   // The bubble's share of the speech control's events while it speaks.
-  mainframe::SpeakingDialog& BubbleSpeechEvents();
+  app::SpeechListener& BubbleSpeechEvents();
 
  private:
   struct Impl;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/application.h"
+#include "app/frameface/tests/nullvoice.h"
 #include "outside/richtext/atx45.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/runtime.h"
@@ -18,10 +19,13 @@ namespace {
 
 using namespace TeacherNotes;
 
-struct FakeSpeech : BubbleSpeech {
+struct FakeSpeech : app::testing::NullVoice {
   std::vector<std::string> spoken;
   int stops = 0;
-  void SpeakText(const std::string& text) override { spoken.push_back(text); }
+  bool Speak(const std::string& text, app::Speaker) override {
+    spoken.push_back(text);
+    return true;
+  }
   void ShutUpAll() override { ++stops; }
   std::string GetSpelledText(const std::string& word) override {
     std::string s;
@@ -34,9 +38,6 @@ struct FakeSpeech : BubbleSpeech {
     }
     return s;
   }
-  int32_t SectionColour() override { return 0x00FFFF; }
-  int32_t WordColour() override { return 0x00FF00; }
-  bool HighlightBackground() override { return true; }
 };
 
 class BubbleHelpTest : public ::testing::Test {

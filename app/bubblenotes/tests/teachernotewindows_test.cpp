@@ -5,20 +5,14 @@
 
 #include <string>
 
+#include "app/frameface/tests/nullvoice.h"
 #include "platform/forms/runtime.h"
 
 namespace {
 
 using namespace TeacherNotes;
 
-struct QuietSpeech : BubbleSpeech {
-  void SpeakText(const std::string&) override {}
-  void ShutUpAll() override {}
-  std::string GetSpelledText(const std::string& word) override { return word; }
-  int32_t SectionColour() override { return 0; }
-  int32_t WordColour() override { return 0; }
-  bool HighlightBackground() override { return false; }
-};
+using QuietSpeech = app::testing::NullVoice;
 
 TEST(TeacherNoteWindowsTest, OneBubbleAndOneEditorAndTheSpeechStopEndsTheBubblesSpeech) {
   zt::forms::Runtime::Start();
@@ -29,7 +23,7 @@ TEST(TeacherNoteWindowsTest, OneBubbleAndOneEditorAndTheSpeechStopEndsTheBubbles
     if (bubbleShownBefore) {
       EXPECT_EQ(&windows.Bubble(), &windows.Bubble());
     }
-    windows.SpeechBookmark(3);
+    windows.Bookmark(3);
     windows.SpeechStopped();
     if (bubbleShownBefore) EXPECT_FALSE(windows.Bubble().Speaking());
     EXPECT_EQ(&windows.Editor(), &windows.Editor());

@@ -26,6 +26,7 @@
 #include "app/docwindow/windowstate.h"
 #include "app/docwindow/tests/nullports.h"
 #include "app/frameface/frameface.h"
+#include "app/frameface/tests/nullvoice.h"
 #include "app/modes/tests/modesfixture.h"
 #include "app/textedit/textboxmodule.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
@@ -39,14 +40,7 @@ namespace {
 
 namespace nt = app::notetype;
 
-struct SilentBubble : TeacherNotes::BubbleSpeech {
-  void SpeakText(const std::string&) override {}
-  void ShutUpAll() override {}
-  std::string GetSpelledText(const std::string& word) override { return word; }
-  int32_t SectionColour() override { return 0; }
-  int32_t WordColour() override { return 0; }
-  bool HighlightBackground() override { return false; }
-};
+using SilentBubble = app::testing::NullVoice;
 
 // A message as one line: the box wraps long texts.
 std::string OneLine(const std::string& text) {

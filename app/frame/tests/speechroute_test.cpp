@@ -38,7 +38,7 @@ struct RecordingReading : testing::FakeReading {
   using FakeReading::FakeReading;
 };
 
-class RecordingDialog : public SpeakingDialog {
+class RecordingDialog : public app::SpeechListener {
  public:
   RecordingDialog(std::vector<std::string>& got, std::string bookmark, std::string stopped)
       : got_(got), bookmark_(std::move(bookmark)), stopped_(std::move(stopped)) {}
