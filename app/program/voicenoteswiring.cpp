@@ -43,27 +43,6 @@
 namespace program {
 namespace {
 
-// What the recorder asks of the program.
-class VoiceRecorderPorts final : public SoundModule::RecorderPorts {
- public:
-  VoiceRecorderPorts(app::Documents& docs, app::FrameFace& frame) : docs_(docs), frame_(frame) {}
-  std::string ChooseWavFile() override {
-    return GetFile::FileDialog(docs_, GetFile::kOpen, "Waveform Files (*.WAV)|*.wav|", 1, "", "");
-  }
-  void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
-  void ClearStatusText() override { frame_.SetStatusText(""); }
-  double MaxSoundLength() override { return app::Settings.MaxSoundLength > 0 ? app::Settings.MaxSoundLength : 120; }
-  std::string TempFolder() override { return app::Paths.TempFolder; }
-  // The system's default input and output; the audio layer picks the
-  // silent device where the account chose it.
-  SoundModule::WaveDevice::Devices Devices() override { return {}; }
-  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
-
- private:
-  app::Documents& docs_;
-  app::FrameFace& frame_;
-};
-
 // One document window, its page view and its neighbours.
 class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
  public:
@@ -131,33 +110,22 @@ class VoiceNoteWindowOf final : public SoundModule::VoiceNoteWindow {
 
 }  // namespace
 
-// What the voice notes ask of the program: the windows, the frame and
-// the settings.
-class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
+// What the voice notes and their recorder ask of the program: the
+// windows, reading, the notes and the settings.
+class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts, public SoundModule::RecorderPorts {
  public:
-  Ports(app::Documents& docs, pageview::PageViewSite& site, app::FrameFace& frame,
-        Reading::ProgramReading& reading, ProgramNotes& notes, vocalonModule::Voices& voices,
-        app::Modes& modes, PrefFileModule::PrefFiles& prefs)
-      : docs_(docs),
-        frame_(frame),
-        reading_(reading),
-        notes_(notes),
-        site_(site),
-        voices_(voices),
-        modes_(modes),
-        prefs_(prefs) {}
+  Ports(app::Documents& docs, pageview::PageViewSite& site, Reading::ProgramReading& reading,
+        ProgramNotes& notes, vocalonModule::Voices& voices, PrefFileModule::PrefFiles& prefs)
+      : docs_(docs), reading_(reading), notes_(notes), site_(site), voices_(voices), prefs_(prefs) {}
   std::unique_ptr<SoundModule::VoiceNoteWindow> Window(int16_t doc) override {
     frmChildDoc* w = doc > 0 ? docwindow::Window(docs_, doc) : nullptr;
     return w ? std::make_unique<VoiceNoteWindowOf>(site_, doc, *w) : nullptr;
   }
-  zt::forms::Form* Owner() override { return frame_.MdiParent(); }
   int16_t Ask(const std::string& text, std::string* prompt, int buttons, int icon) override {
     return Dialogs().ZNDLBox(text, prompt, buttons, icon);
   }
   app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
-  void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void PlaceAtNextClick(int16_t doc) override { notes_.Windows().CreateStickyOrTextOrVoiceNote(doc, 4); }
-  void UpdateNoteTools(int16_t doc) override { modes_.UpdateNoteTools(doc); }
   void ContinueReading() override { reading_.Engine().ContinueAfterSound(); }
   void RemoveFile(const std::string& path) override { fileModule::SafeKill(path); }
   bool DeleteWarningDisabled() override { return app::Settings.DeleteNoteWarningDisabled; }
@@ -173,6 +141,14 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
     voices_.SpeakText(text);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
+  std::string ChooseWavFile() override {
+    return GetFile::FileDialog(docs_, GetFile::kOpen, "Waveform Files (*.WAV)|*.wav|", 1, "", "");
+  }
+  double MaxSoundLength() override { return app::Settings.MaxSoundLength > 0 ? app::Settings.MaxSoundLength : 120; }
+  std::string TempFolder() override { return app::Paths.TempFolder; }
+  // The system's default input and output; the audio layer picks the
+  // silent device where the account chose it.
+  SoundModule::WaveDevice::Devices Devices() override { return {}; }
   bool BookmarksAlphabetical() override { return app::Settings.BookmarksAlphabetical; }
   void SetBookmarksAlphabetical(bool on) override {
     app::Settings.BookmarksAlphabetical = on;
@@ -181,12 +157,10 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts {
 
  private:
   app::Documents& docs_;
-  app::FrameFace& frame_;
   Reading::ProgramReading& reading_;
   ProgramNotes& notes_;
   pageview::PageViewSite& site_;
   vocalonModule::Voices& voices_;
-  app::Modes& modes_;
   PrefFileModule::PrefFiles& prefs_;
 };
 
@@ -196,11 +170,9 @@ struct ProgramVoiceNotes::Impl {
        Reading::ProgramReading& reading, ProgramNotes& notes, vocalonModule::Voices& voices,
        app::Modes& modes, PrefFileModule::PrefFiles& prefs)
       : site(pv),
-        ports(docs, pv, frame, reading, notes, voices, modes, prefs),
-        recorder(docs, frame),
-        voice(ports, recorder) {}
+        ports(docs, pv, reading, notes, voices, prefs),
+        voice(ports, ports, frame, modes) {}
   Ports ports;
-  VoiceRecorderPorts recorder;
   SoundModule::VoiceNotes voice;
 };
 

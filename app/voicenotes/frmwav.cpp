@@ -7,6 +7,7 @@
 
 #include "app/core/application.h"
 #include "app/documents/model/filemodule.h"
+#include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
@@ -34,7 +35,7 @@ int16_t Ask(app::Dialogs& dialogs, const std::string& text, const std::string& s
 
 }  // namespace
 
-frmWAV::frmWAV(SoundModule::RecorderPorts& ports)
+frmWAV::frmWAV(SoundModule::RecorderPorts& ports, app::FrameFace& frame)
     : Form("frmWAV"),
       pctIndex(Add<PictureBox>("pctIndex")),
       lnScale(Add<Line>("lnScale", &pctIndex)),
@@ -51,7 +52,8 @@ frmWAV::frmWAV(SoundModule::RecorderPorts& ports)
       cmdOpen(Add<CommandButton>("cmdOpen")),
       cmdHelp(Add<CommandButton>("cmdHelp")),
       tmrStatus(Add<Timer>("tmrStatus")),
-      ports_(ports) {
+      ports_(ports),
+      frame_(frame) {
   SetFont({"MS Sans Serif", 9.75});
   SetBorderStyle(BorderStyle::FixedDialog);
   SetControlBox(false);
@@ -234,7 +236,7 @@ bool frmWAV::StartRecording() {
     return false;
   }
   SetRecordingState(true);
-  ports_.ClearStatusText();
+  frame_.SetStatusText("");
   return true;
 }
 
@@ -341,7 +343,7 @@ void frmWAV::OKClick() {
   }
   tmrStatus.SetEnabled(false);
   Hide();
-  ports_.ClearStatusText();
+  frame_.SetStatusText("");
 }
 
 bool frmWAV::ChangedSinceLoad() const {
@@ -367,7 +369,7 @@ void frmWAV::CancelClick() {
   AnnFileName.clear();
   tmrStatus.SetEnabled(false);
   Hide();
-  ports_.ClearStatusText();
+  frame_.SetStatusText("");
 }
 
 std::string frmWAV::NewTempSoundName() const {
@@ -401,9 +403,9 @@ void frmWAV::StopPlaying() {
 
 namespace SoundModule {
 
-bool RecordVoiceNote(RecorderPorts& ports, zt::forms::Form* owner, const std::string& given, bool& modified,
+bool RecordVoiceNote(RecorderPorts& ports, app::FrameFace& frame, zt::forms::Form* owner, const std::string& given, bool& modified,
                      std::string& file) {
-  frmWAV dialog(ports);
+  frmWAV dialog(ports, frame);
   dialog.AutoPlay = !given.empty();
   dialog.AnnFileName = given;
   {
@@ -417,7 +419,7 @@ bool RecordVoiceNote(RecorderPorts& ports, zt::forms::Form* owner, const std::st
   return saved;
 }
 
-ReadingPlayer::ReadingPlayer(RecorderPorts& ports) : ports_(ports) {}
+ReadingPlayer::ReadingPlayer(RecorderPorts& ports, app::FrameFace& frame) : ports_(ports), frame_(frame) {}
 ReadingPlayer::~ReadingPlayer() = default;
 
 void ReadingPlayer::Forget() {
@@ -427,7 +429,7 @@ void ReadingPlayer::Forget() {
 
 bool ReadingPlayer::Play(const std::string& file, std::function<void()> done) {
   Stop();
-  if (!player_) player_ = std::make_unique<frmWAV>(ports_);
+  if (!player_) player_ = std::make_unique<frmWAV>(ports_, frame_);
   file_ = file;
   const bool playing = player_->PlayForReading(file, [this, done = std::move(done)] {
     Forget();

@@ -26,7 +26,8 @@
 
 namespace app {
 class Dialogs;
-}
+class FrameFace;
+}  // namespace app
 
 namespace SoundModule {
 
@@ -36,7 +37,6 @@ class RecorderPorts {
   // The open-file dialog on WAV files; "" when cancelled.
   virtual std::string ChooseWavFile() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
-  virtual void ClearStatusText() = 0;
   // Seconds recorded or accepted without a question ("MaxSoundLength").
   virtual double MaxSoundLength() = 0;
   virtual std::string TempFolder() = 0;
@@ -50,7 +50,8 @@ class RecorderPorts {
 
 class frmWAV : public zt::forms::Form {
  public:
-  explicit frmWAV(SoundModule::RecorderPorts& ports);
+  // frame: the status line the recorder clears.
+  frmWAV(SoundModule::RecorderPorts& ports, app::FrameFace& frame);
   ~frmWAV() override;
 
   void OnLoad() override;
@@ -110,6 +111,7 @@ class frmWAV : public zt::forms::Form {
   double LimitMs() const { return ports_.MaxSoundLength() * 1000; }
 
   SoundModule::RecorderPorts& ports_;
+  app::FrameFace& frame_;
   std::unique_ptr<SoundModule::WaveDevice> device_;
   std::string currentFile_;  // "New Sound" for a fresh sound
   // The sound the dialog came up with: a Cancel that would lose nothing
@@ -130,7 +132,7 @@ namespace SoundModule {
 // or on the stored sound in given, and waits for it; true when it was
 // confirmed.  modified: the sound changed; file: the kept sound, "" for an
 // empty note.
-bool RecordVoiceNote(RecorderPorts& ports, zt::forms::Form* owner, const std::string& given, bool& modified,
+bool RecordVoiceNote(RecorderPorts& ports, app::FrameFace& frame, zt::forms::Form* owner, const std::string& given, bool& modified,
                      std::string& file);
 
 // Plays voice notes for reading aloud on a hidden recorder, one at a time,
@@ -138,7 +140,7 @@ bool RecordVoiceNote(RecorderPorts& ports, zt::forms::Form* owner, const std::st
 // stopped.
 class ReadingPlayer {
  public:
-  explicit ReadingPlayer(RecorderPorts& ports);
+  ReadingPlayer(RecorderPorts& ports, app::FrameFace& frame);
   ~ReadingPlayer();
   ReadingPlayer(const ReadingPlayer&) = delete;
   ReadingPlayer& operator=(const ReadingPlayer&) = delete;
@@ -153,6 +155,7 @@ class ReadingPlayer {
   void Forget();
 
   RecorderPorts& ports_;
+  app::FrameFace& frame_;
   std::unique_ptr<frmWAV> player_;
   std::string file_;
 };

@@ -6,6 +6,8 @@
 
 #include "app/documents/model/docmodel.h"
 #include "app/docwindow/data/childdocdata.h"
+#include "app/frameface/frameface.h"
+#include "app/modes/toolchecks.h"
 #include "app/textedit/anchortext.h"
 #include "app/textedit/textcolours.h"
 #include "app/voicenotes/bookmarks.h"
@@ -17,6 +19,7 @@
 #include "outside/docstore/page.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
+#include "platform/forms/mdiform.h"
 
 namespace SoundModule {
 namespace {
@@ -146,14 +149,15 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
 
 }  // namespace
 
-VoiceNotes::VoiceNotes(VoiceNotePorts& ports, RecorderPorts& recorder)
-    : ports_(ports), recorder_(recorder), player_(recorder) {}
+VoiceNotes::VoiceNotes(VoiceNotePorts& ports, RecorderPorts& recorder, app::FrameFace& frame,
+                       app::ToolStates& tools)
+    : ports_(ports), recorder_(recorder), frame_(frame), tools_(tools), player_(recorder, frame) {}
 VoiceNotes::~VoiceNotes() = default;
 
 // The recorder shown for a new voice note or on a stored one; true when
 // it was confirmed (file: the kept sound, "" for an empty note).
 bool VoiceNotes::Record(const std::string& given, bool& modified, std::string& file) {
-  return RecordVoiceNote(recorder_, ports_.Owner(), given, modified, file);
+  return RecordVoiceNote(recorder_, frame_, frame_.MdiParent(), given, modified, file);
 }
 
 // Stores the kept sound; a refused file is told and the note stays as it
@@ -354,7 +358,7 @@ void VoiceNotes::SelectSound(int16_t doc, int32_t id, bool selected) {
     if (before > 0 && before != selected_) draw(before, false);
     draw(id, selected);
   });
-  if (doc > 0) ports_.UpdateNoteTools(doc);
+  if (doc > 0) tools_.UpdateNoteTools(doc);
 }
 
 void VoiceNotes::DeleteVoiceNote(int16_t doc, int32_t id) {
@@ -372,7 +376,7 @@ void VoiceNotes::DeleteVoiceNote(int16_t doc, int32_t id) {
     if (w->ShowsPicture()) AnnotateSounds(doc);
     w->MarkExtraDirty();
     selected_ = -1;
-    ports_.UpdateNoteTools(doc);
+    tools_.UpdateNoteTools(doc);
   });
 }
 
@@ -388,7 +392,7 @@ void VoiceNotes::PlayOrEditSoundAnnotation(int16_t doc, int32_t id) {
       // A damaged sound page: the note opens ready to record again.
       Tell("The sound of this voice note cannot be read: " + std::string(e.what()));
     }
-    if (unpacked.empty()) ports_.SetStatusText("Voice note is empty.");
+    if (unpacked.empty()) frame_.SetStatusText("Voice note is empty.");
     std::string file;
     bool modified = false;
     const bool saved = Record(unpacked, modified, file);
@@ -519,7 +523,7 @@ void VoiceNotes::OpenClickedBookmark(int16_t doc, int32_t clicked) {
       Highlight::SelectTextForAnnotation(w->TextBox(), "", inserted, {});
     }
     WindowBookmarkPorts ports(doc, ports_, *this);
-    Bookmarks::ShowBookmarksDialog(ports, ports_.Owner());
+    Bookmarks::ShowBookmarksDialog(ports, frame_.MdiParent());
     ResetBookmarkCache(doc);
     if (auto again = ports_.Window(doc)) again->FocusDocumentText();
   });
@@ -540,7 +544,7 @@ void VoiceNotes::PlaySoundWhileReading(int16_t doc, int32_t id) {
     const bool playing = player_.Play(file, [this] {
       zt::Guard("SoundModule::SoundReadingFinishedEvent()", [&] { ports_.ContinueReading(); });
     });
-    if (!playing) ports_.SetStatusText("The voice note cannot be played.");
+    if (!playing) frame_.SetStatusText("The voice note cannot be played.");
   });
 }
 

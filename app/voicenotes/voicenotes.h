@@ -30,6 +30,8 @@ namespace app {
 class ChildDocData;
 class Dialogs;
 class DocModel;
+class FrameFace;
+class ToolStates;
 }  // namespace app
 namespace zt::forms {
 class Form;
@@ -102,16 +104,12 @@ class VoiceNotePorts {
   virtual ~VoiceNotePorts() = default;
   // The window of a document tag; null when there is none.
   virtual std::unique_ptr<VoiceNoteWindow> Window(int16_t doc) = 0;
-  // The owner of the recorder and of the Bookmarks dialog.
-  virtual zt::forms::Form* Owner() = 0;
   // A message box; the button pressed (6: Yes).
   virtual int16_t Ask(const std::string& text, std::string* prompt, int buttons, int icon) = 0;
   // The message box the Bookmarks dialog's messages show in.
   virtual app::Dialogs& Dialogs() = 0;
-  virtual void SetStatusText(const std::string& text) = 0;
   // The next click on the page image places a voice note.
   virtual void PlaceAtNextClick(int16_t doc) = 0;
-  virtual void UpdateNoteTools(int16_t doc) = 0;
   // Reading aloud goes on after the voice note it stopped for.
   virtual void ContinueReading() = 0;
   virtual void RemoveFile(const std::string& path) = 0;
@@ -137,8 +135,10 @@ class VoiceNotes final : public FrameVoiceNotes,
                          public Highlight::VoiceNoteMarks,
                          public Reading::ReadingVoiceNotes {
  public:
-  // Both outlive this object.
-  VoiceNotes(VoiceNotePorts& ports, RecorderPorts& recorder);
+  // frame: the status line and the owner of the recorder and of the
+  // Bookmarks dialog; tools: the note tools' states.  All outlive this
+  // object.
+  VoiceNotes(VoiceNotePorts& ports, RecorderPorts& recorder, app::FrameFace& frame, app::ToolStates& tools);
   ~VoiceNotes() override;
   VoiceNotes(const VoiceNotes&) = delete;
   VoiceNotes& operator=(const VoiceNotes&) = delete;
@@ -201,6 +201,8 @@ class VoiceNotes final : public FrameVoiceNotes,
 
   VoiceNotePorts& ports_;
   RecorderPorts& recorder_;
+  app::FrameFace& frame_;
+  app::ToolStates& tools_;
   int32_t selected_ = -1;
   ReadingPlayer player_;
 };

@@ -16,7 +16,9 @@
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/data/tests/datafixture.h"
 #include "app/docwindow/data/tests/nulldata.h"
+#include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
+#include "app/modes/toolchecks.h"
 #include "app/voicenotes/voicenotes.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -102,7 +104,6 @@ class UnusedRecorderPorts final : public RecorderPorts {
  public:
   std::string ChooseWavFile() override { return ""; }
   void ShowHelpTopic(const std::string&) override {}
-  void ClearStatusText() override {}
   double MaxSoundLength() override { return 120; }
   std::string TempFolder() override { return ""; }
   WaveDevice::Devices Devices() override { return {}; }
@@ -111,12 +112,19 @@ class UnusedRecorderPorts final : public RecorderPorts {
 };
 
 // Document tag 1 is the fake document; every other tag has no window.
-class FakeVoiceNotePorts final : public VoiceNotePorts {
+// It is also the frame (the status line; no owner) and the tools.
+class FakeVoiceNotePorts final : public VoiceNotePorts, public app::FrameFace, public app::ToolStates {
  public:
   std::unique_ptr<VoiceNoteWindow> Window(int16_t doc) override {
     return doc == 1 ? std::make_unique<FakeVoiceWindow>(document) : nullptr;
   }
-  zt::forms::Form* Owner() override { return nullptr; }
+  zt::forms::MdiForm* MdiParent() override { return nullptr; }
+  std::string StatusText() override { return status; }
+  int32_t ClientWidth() override { return 0; }
+  int32_t ClientHeight() override { return 0; }
+  void CheckTool(app::CommandId, bool) override {}
+  void CheckToolbarButton(int16_t, bool) override {}
+  void EnableTool(app::CommandId, bool) override {}
   app::Dialogs& Dialogs() override { return dialogs; }
   app::Dialogs dialogs;  // standing alone
   int16_t Ask(const std::string& text, std::string*, int, int) override {
