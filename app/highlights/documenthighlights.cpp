@@ -334,9 +334,10 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
 };
 
 DocumentHighlights::DocumentHighlights(DocumentHighlightsPorts& neighbours, HighlighterBar& bar,
-                                       VoiceNoteMarks* voice)
+                                       TextBoxModule::ReplaceDialogCloser& replace, VoiceNoteMarks* voice)
     : n_(neighbours),
       bar_(bar),
+      replace_(replace),
       voice_(voice),
       highlighter_(
           SettingsNow(), [this](int16_t c) { return n_.Rgb(c); },
@@ -580,7 +581,7 @@ bool DocumentHighlights::SetSelectionLanguage(int16_t doc, int32_t language) {
 void DocumentHighlights::ShowFindObject() {
   zt::Guard("mnuSearchObject_Click", [&] {
     n_.HideMagnifier();
-    n_.CloseReplaceDialog();
+    replace_.CloseReplaceDialog();
     // Modeless: the student works in the document between two Finds.
     if (!findObject_ || !findObject_->Loaded()) {
       findObject_ = std::make_unique<frmFindObject>(*active_, *findObjectMessages_, findObjectKind_);

@@ -119,10 +119,9 @@ class DocumentHighlightsPorts {
   // Selects the footnote of the ident in the window.
   virtual void SelectFootnote(int16_t doc, int32_t ident) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
-  // Before the Find Object window shows: the spoken-word magnifier goes,
-  // and the find and replace window, which shares its search, closes.
+  // Before the Find Object window shows: the spoken-word magnifier goes
+  // (and the find and replace window, which shares its search, closes).
   virtual void HideMagnifier() = 0;
-  virtual void CloseReplaceDialog() = 0;
   // The word layer of the shown page.
   virtual OCR::WordLayer& Layer() = 0;
 };
@@ -145,8 +144,10 @@ class DocumentHighlights : public FrameHighlights,
                            public TextBoxModule::FindObjectCloser {
  public:
   // voice: null when there are none.  The highlighter's bar takes the
-  // pen's button and command checks.
-  DocumentHighlights(DocumentHighlightsPorts& neighbours, HighlighterBar& bar, VoiceNoteMarks* voice);
+  // pen's button and command checks; replace: the find and replace
+  // window, closed as the Find Object window opens.
+  DocumentHighlights(DocumentHighlightsPorts& neighbours, HighlighterBar& bar,
+                     TextBoxModule::ReplaceDialogCloser& replace, VoiceNoteMarks* voice);
   ~DocumentHighlights() override;
   DocumentHighlights(const DocumentHighlights&) = delete;
   DocumentHighlights& operator=(const DocumentHighlights&) = delete;
@@ -233,6 +234,7 @@ class DocumentHighlights : public FrameHighlights,
 
   DocumentHighlightsPorts& n_;
   HighlighterBar& bar_;
+  TextBoxModule::ReplaceDialogCloser& replace_;
   VoiceNoteMarks* voice_;
   Highlighter highlighter_;
   bool settingsRead_ = false;

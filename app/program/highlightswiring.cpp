@@ -115,9 +115,8 @@ class HighlightedWindow final : public Highlight::DocumentWindow {
 
 class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
  public:
-  HighlightedDocuments(app::Documents& docs, pageview::PageViewSite& site, ProgramNotes& notes,
-                       TextBoxModule::ReplaceDialogCloser& replace)
-      : docs_(docs), notes_(notes), site_(site), replace_(replace) {}
+  HighlightedDocuments(app::Documents& docs, pageview::PageViewSite& site, ProgramNotes& notes)
+      : docs_(docs), notes_(notes), site_(site) {}
   std::unique_ptr<Highlight::DocumentWindow> Window(int16_t doc) override {
     frmChildDoc* w = HighlightedWin(docs_, doc);
     return w ? std::make_unique<HighlightedWindow>(site_, *w, doc) : nullptr;
@@ -143,30 +142,27 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
   void SelectFootnote(int16_t doc, int32_t ident) override { notes_.Windows().SelectFootnote(doc, ident, true); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   void HideMagnifier() override { docs_.Ports().Dialogs().HideMagnifier(); }
-  void CloseReplaceDialog() override { replace_.CloseReplaceDialog(); }
   OCR::WordLayer& Layer() override { return site_.Ports().Layer(); }
 
  private:
   app::Documents& docs_;
   ProgramNotes& notes_;
   pageview::PageViewSite& site_;
-  TextBoxModule::ReplaceDialogCloser& replace_;
 };
 
 }  // namespace
 
 HighlightsNeighbours::HighlightsNeighbours(app::Documents& docs, pageview::PageViewSite& site,
-                                           ProgramNotes& notes,
-                                           TextBoxModule::ReplaceDialogCloser& replace)
-    : neighbours_(std::make_unique<HighlightedDocuments>(docs, site, notes, replace)) {}
+                                           ProgramNotes& notes)
+    : neighbours_(std::make_unique<HighlightedDocuments>(docs, site, notes)) {}
 HighlightsNeighbours::~HighlightsNeighbours() = default;
 
 ProgramHighlights::ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                                      ProgramNotes& notes, app::Modes& modes,
                                      TextBoxModule::ReplaceDialogCloser& replace,
                                      Highlight::VoiceNoteMarks* voiceNotes)
-    : HighlightsNeighbours(docs, site, notes, replace),
-      DocumentHighlights(*neighbours_, modes, voiceNotes) {}
+    : HighlightsNeighbours(docs, site, notes),
+      DocumentHighlights(*neighbours_, modes, replace, voiceNotes) {}
 ProgramHighlights::~ProgramHighlights() = default;
 
 }  // namespace program

@@ -25,8 +25,7 @@ class ProgramNotes;
 // The neighbours the highlights ask, made before them.
 class HighlightsNeighbours {
  protected:
-  HighlightsNeighbours(app::Documents& docs, pageview::PageViewSite& site, ProgramNotes& notes,
-                       TextBoxModule::ReplaceDialogCloser& replace);
+  HighlightsNeighbours(app::Documents& docs, pageview::PageViewSite& site, ProgramNotes& notes);
   ~HighlightsNeighbours();
   std::unique_ptr<Highlight::DocumentHighlightsPorts> neighbours_;
 };

@@ -90,7 +90,7 @@ class TestWindow final : public DocumentWindow {
   TestDoc& d_;
 };
 
-class TestDocuments final : public DocumentHighlightsPorts {
+class TestDocuments final : public DocumentHighlightsPorts, public TextBoxModule::ReplaceDialogCloser {
  public:
   std::map<int16_t, TestDoc*> docs;
   std::vector<std::string> status, told;
@@ -110,6 +110,7 @@ class TestDocuments final : public DocumentHighlightsPorts {
   void SelectFootnote(int16_t, int32_t) override {}
   void ShowHelpTopic(const std::string&) override {}
   void HideMagnifier() override { calls.push_back("HideMagnifier"); }
+  // The find and replace window too.
   void CloseReplaceDialog() override { calls.push_back("CloseReplaceDialog"); }
   std::vector<std::string> calls;
   OCR::WordLayer& Layer() override { return unbuilt.layer; }
@@ -119,7 +120,7 @@ class TestDocuments final : public DocumentHighlightsPorts {
 struct Rig {
   TestDocuments documents;
   testing::FakeBar bar;
-  DocumentHighlights highlights{documents, bar, nullptr};
+  DocumentHighlights highlights{documents, bar, documents, nullptr};
   TestDoc doc;
   Rig() {
     documents.docs[1] = &doc;
