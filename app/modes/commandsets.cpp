@@ -129,7 +129,7 @@ struct Context {
       case kBubbleLock: return locks.BubbleEditEnabled;
       case kSylDict: return f.SyllablesAvailable();
       case kImport: return f.ImportConvertersPresent();
-      case kColour: return f.ColorScanningOn();
+      case kColour: return f.Scanning().ColorScanningOn();
       case kScanning: return m.IsScanningState();
       case kEditorOpen: return f.ZoneEditorDocTag() > 0 || f.HFEditorDocTag() > 0;
       case kPic: return have && f.IsDisplayingPicture(doc);
@@ -156,7 +156,7 @@ struct Context {
       case kText: return have && f.IsDisplayingText(doc);
       case kUnderlyingEdit: return f.EditOCRActive();
       case kBrowserLink: return f.BrowserAttached();
-      case kBatchMode: return f.BatchModeOn();
+      case kBatchMode: return f.Scanning().BatchModeOn();
       case kCurrentDoc: return !f.NoCurrentDoc();
       case kCurrentThumb: return !f.NoCurrentDoc() && f.ThumbView(f.CurrentDocTag());
       case kImageShown: return have && f.ImageControlVisible(doc);

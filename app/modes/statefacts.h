@@ -22,6 +22,20 @@ class Tavrix;
 
 namespace app {
 
+// What the command sets read of scanning; the scanner's capture answers.
+class ScanningFacts {
+ public:
+  virtual ~ScanningFacts() = default;
+  // The scanner's start-up has run, whether it found a scanner or not.
+  virtual bool ScannerInitialized() = 0;
+  virtual bool ScannerInitFailed() = 0;
+  // A two-page scan waits for its split.
+  virtual bool TwoPageScanPending() = 0;
+  virtual bool ColorScanningOn() = 0;
+  virtual bool ScannerOwnDialogInUse() = 0;  // the Scan setting ShowTWAINUI
+  virtual bool BatchModeOn() = 0;
+};
+
 class StateFacts {
  public:
   virtual ~StateFacts() = default;
@@ -78,13 +92,8 @@ class StateFacts {
   virtual int16_t RubberBandState() = 0;
   virtual bool EditOCRActive() = 0;
 
-  // Scanning.
-  virtual bool ScannerInitialized() = 0;
-  virtual bool ScannerInitFailed() = 0;
-  virtual bool TwoPageScanPending() = 0;
-  virtual bool ColorScanningOn() = 0;
-  virtual bool ScannerOwnDialogInUse() = 0;  // the Scan setting ShowTWAINUI
-  virtual bool BatchModeOn() = 0;
+  // Scanning, as the scanner's capture tells it.
+  virtual ScanningFacts& Scanning() = 0;
 
   // Installed parts and program-wide switches.
   virtual bool SyllablesAvailable() = 0;

@@ -331,7 +331,7 @@ void Modes::SetReadingState(bool on) {
 
 void Modes::SetScanningState(bool on) {
   if (StateUpdatesSuspended()) return;
-  if (Facts().TwoPageScanPending()) on = true;
+  if (Facts().Scanning().TwoPageScanPending()) on = true;
   TheModeProgramPorts().Frame().StopScanEndTimer();
   if (on == IsScanningState()) return;
   SetModeFlag(kScanning, on);
@@ -506,13 +506,13 @@ bool Modes::ReadsOnceRecognised(std::optional<CommandId> id, int16_t button) {
 // pop-up are gated as the catalogue's entries are.
 bool Modes::PrefixAllowed(std::string_view id) {
   if (id.starts_with("mnuToolbarPopup")) return FeatureLocks.CustomizableToolbarsEnabled;
-  if (id.starts_with("mnuUseADF")) return !Facts().ScannerOwnDialogInUse();
+  if (id.starts_with("mnuUseADF")) return !Facts().Scanning().ScannerOwnDialogInUse();
   return true;
 }
 
 bool Modes::CommandAllowed(CommandId id) {
   if (const std::optional<GateRow>& row = CommandGates()[static_cast<std::size_t>(id)]) {
-    if (row->gate == Gate::kNoScannerDialog) return !Facts().ScannerOwnDialogInUse();
+    if (row->gate == Gate::kNoScannerDialog) return !Facts().Scanning().ScannerOwnDialogInUse();
     return FeatureLocks.*(row->flag);
   }
   return PrefixAllowed(CommandName(id));
@@ -590,13 +590,13 @@ void Modes::CheckToolbarButton(int16_t number, bool pressed) {
 
 bool Modes::CanScan() {
   return zt::GuardValue("CanScan", false, [this] {
-    StateFacts& f = Facts();
+    ScanningFacts& f = Facts().Scanning();
     if (!f.ScannerInitialized()) return true;
     return !f.ScannerInitFailed() && !f.TwoPageScanPending();
   });
 }
 
-bool Modes::ScannerSetupAllowed() { return !Facts().TwoPageScanPending(); }
+bool Modes::ScannerSetupAllowed() { return !Facts().Scanning().TwoPageScanPending(); }
 
 bool Modes::ImageOperationInProgress(int16_t doc) {
   return Facts().ImageControlVisible(doc) && Facts().RubberBandState() > 1;

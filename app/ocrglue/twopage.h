@@ -53,6 +53,7 @@ class TwoPageScan final : public captureModule::ScanTwoPage,
   TwoPageState state;
   bool TwoPageMode() const override { return state.mode; }
   void SetTwoPageMode(bool on) override { state.mode = on; }
+  bool TwoPageSplitPending() const override { return state.pending; }
   void SetTwoPageSplitPending(bool pending) override { state.pending = pending; }
   void SetTwoPageSplitDone(bool done) override { state.splitDone = done; }
 

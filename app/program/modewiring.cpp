@@ -50,15 +50,10 @@ int32_t ProgramStateFacts::SelectedVoiceNote() { return p_.voiceNotes.Notes().Se
 bool ProgramStateFacts::EditOCRActive() { return p_.windows.EditUnderlyingTextOn(); }
 int16_t ProgramStateFacts::ZoneEditorDocTag() { return p_.windows.ZoneEditorDocTag(); }
 int16_t ProgramStateFacts::HFEditorDocTag() { return p_.windows.HFEditorDocTag(); }
-bool ProgramStateFacts::ScannerInitialized() { return p_.scanning.ScannerStarted(); }
-bool ProgramStateFacts::ScannerInitFailed() { return p_.scanning.ScannerFailed(); }
 ProgramStateFacts::ProgramStateFacts(const ModeParts& parts, app::Documents& documents)
     : DocumentStateFacts(parts.pageView.Windows(), documents), p_(parts) {}
 
-bool ProgramStateFacts::TwoPageScanPending() { return p_.scanning.TwoPageScanPending(); }
-bool ProgramStateFacts::ColorScanningOn() { return p_.scanning.Capture().ColorScanning(); }
-bool ProgramStateFacts::ScannerOwnDialogInUse() { return p_.scanning.ScannerOwnDialogInUse(); }
-bool ProgramStateFacts::BatchModeOn() { return p_.scanning.Capture().BatchMode(); }
+app::ScanningFacts& ProgramStateFacts::Scanning() { return p_.scanning.Capture(); }
 bool ProgramStateFacts::BrowserAttached() { return mainframe::BrowserAddOnMode; }
 bool ProgramStateFacts::SilentReadingOn() { return app::SilentReading; }
 bool ProgramStateFacts::ChangeUserAllowed() { return varModule::ChangeUserAllowed(); }

@@ -80,12 +80,7 @@ class ProgramStateFacts final : public docwindow::DocumentStateFacts {
   bool EditOCRActive() override;
   int16_t ZoneEditorDocTag() override;
   int16_t HFEditorDocTag() override;
-  bool ScannerInitialized() override;
-  bool ScannerInitFailed() override;
-  bool TwoPageScanPending() override;
-  bool ColorScanningOn() override;
-  bool ScannerOwnDialogInUse() override;
-  bool BatchModeOn() override;
+  app::ScanningFacts& Scanning() override;
   bool BrowserAttached() override;
   bool SilentReadingOn() override;
   bool ChangeUserAllowed() override;

@@ -346,15 +346,7 @@ void ProgramScanning::AddCommands(app::CommandRegistry& commands,
       commands, {d_->capture, d_->twoPage, d_->optimizer, documents, d_->scanWindows}, d_->modes);
 }
 
-// The start-up has run (found a scanner or not).
-bool ProgramScanning::ScannerStarted() const {
-  return d_->capture.bScannerInitialized || d_->capture.bScannerFailed;
-}
-bool ProgramScanning::ScannerFailed() const { return d_->capture.bScannerFailed; }
-
 captureModule::Capture& ProgramScanning::Capture() { return d_->capture; }
-bool ProgramScanning::TwoPageScanPending() const { return d_->twoPage.state.pending; }
-bool ProgramScanning::ScannerOwnDialogInUse() const { return d_->capture.bShowTWAINUI; }
 bool ProgramScanning::ADFReady() {
   return d_->capture.bScannerInitialized && d_->ports.Scanner().ADFReady();
 }

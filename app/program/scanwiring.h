@@ -60,14 +60,10 @@ class ProgramScanning final : public ocrglue::ScanOptimizationRun {
   void AddCommands(app::CommandRegistry& commands, captureModule::ScanCommandDocuments& documents);
 
   // The scanning module: what its commands and the frame's timers reach,
-  // the Options dialog's scanner, and what the settings load reads again.
+  // the Options dialog's scanner, what the command sets and the settings
+  // load read.
   captureModule::Capture& Capture();
 
-  // What the command sets read.
-  bool ScannerStarted() const;
-  bool ScannerFailed() const;
-  bool TwoPageScanPending() const;
-  bool ScannerOwnDialogInUse() const;
   // Paper is left in the document feeder of the scanner in use.
   bool ADFReady();
   // ---- ocrglue::ScanOptimizationRun: the scanner optimisation run, as

@@ -492,9 +492,12 @@ void Capture::OnScanPercentDone(int32_t percent) {
   });
 }
 
+// Recognition keeps the split's flag: it clears it once the split is made.
+bool Capture::TwoPageScanPending() { return recognition_.TwoPage().TwoPageSplitPending(); }
+
 void Capture::OnScanStarted() {
   if (!recognition_.TwoPage().TwoPageMode()) return;
-  TwoPageScanPending = true;
+  bTwoPageScanPending = true;
   recognition_.TwoPage().SetTwoPageSplitPending(true);
 }
 
@@ -550,7 +553,7 @@ void Capture::OnScanDone() {
 void Capture::OnScanCanceled() {
   Step("scnTWAIN_ScanCanceled", [&] {
     ports_.SetStatusText("");
-    TwoPageScanPending = false;
+    bTwoPageScanPending = false;
     recognition_.TwoPage().SetTwoPageSplitPending(false);
     ports_.SetScanningState(false);
     if (!ColorScanFileName.empty()) {
@@ -575,7 +578,7 @@ void Capture::OnScanCanceled() {
 }
 
 void Capture::OnScanFailed() {
-  TwoPageScanPending = false;
+  bTwoPageScanPending = false;
   recognition_.TwoPage().SetTwoPageSplitPending(false);
   ports_.SetStatusText("");
   // The pages scanned before stay in their document; only this one is lost.

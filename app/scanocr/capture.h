@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/frameface/commandids.h"
+#include "app/modes/statefacts.h"
 #include "app/options/optionsports.h"
 #include "app/scanocr/scancommands.h"
 
@@ -37,6 +38,7 @@ class TwoPageScanning {
   virtual ~TwoPageScanning() = default;
   virtual bool TwoPageMode() const = 0;
   virtual void SetTwoPageMode(bool on) = 0;
+  virtual bool TwoPageSplitPending() const = 0;
   virtual void SetTwoPageSplitPending(bool pending) = 0;
   virtual void SetTwoPageSplitDone(bool done) = 0;
 };
@@ -156,8 +158,10 @@ class CapturePorts {
 };
 
 // The scanning module's state and procedures: what its commands reach,
-// and the Options dialog's scanner.
-class Capture final : public FrameScanning, public Options::OptionsScanner {
+// the Options dialog's scanner, and what the command sets read of it.
+class Capture final : public FrameScanning,
+                      public Options::OptionsScanner,
+                      public app::ScanningFacts {
  public:
   // ports, files, the queue scanned pages go to, and recognition outlive
   // this object.
@@ -196,6 +200,12 @@ class Capture final : public FrameScanning, public Options::OptionsScanner {
   void SetDuplexMode(bool on) override;
   bool DuplexMode() const override { return bDuplexMode; }
   bool FeederSwitchScanner() const override { return bIsScanJet8200; }
+  bool ScannerInitialized() override { return bScannerInitialized || bScannerFailed; }
+  bool ScannerInitFailed() override { return bScannerFailed; }
+  bool TwoPageScanPending() override;
+  bool ColorScanningOn() override { return bColorScanning; }
+  bool ScannerOwnDialogInUse() override { return bShowTWAINUI; }
+  bool BatchModeOn() override { return bBatchMode; }
   bool ColorScanning() const override { return bColorScanning; }
   void SetColorScanning(bool on) override { bColorScanning = on; }
   bool BatchMode() const override { return bBatchMode; }
@@ -253,7 +263,7 @@ class Capture final : public FrameScanning, public Options::OptionsScanner {
   int16_t ScanReplacePage = -1;
   std::string ColorScanFileName;
   bool bADFReady = false;
-  bool TwoPageScanPending = false;
+  bool bTwoPageScanPending = false;
 
  private:
   class Events;

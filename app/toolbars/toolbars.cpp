@@ -237,7 +237,7 @@ void ToolbarModule::AddToolbarButton(int bar, int id, bool captions) {
   };
   switch (id) {
     case 5: {
-      const bool colour = facts.ColorScanningOn();
+      const bool colour = facts.Scanning().ColorScanningOn();
       add(1001);
       if (colour) show("tlbScanNew", false);
       show("tlbScanCancelScanning", false);

@@ -12,7 +12,7 @@
 
 namespace docwindow_test {
 
-class WindowFactsOnly final : public docwindow::DocumentStateFacts {
+class WindowFactsOnly final : public docwindow::DocumentStateFacts, public app::ScanningFacts {
  public:
   WindowFactsOnly(const docwindow::WindowState& windows, app::Documents& documents)
       : DocumentStateFacts(windows, documents) {}
@@ -21,6 +21,7 @@ class WindowFactsOnly final : public docwindow::DocumentStateFacts {
   int32_t SelectedFootnote() override { return 0; }
   int32_t SelectedVoiceNote() override { return -1; }
   bool EditOCRActive() override { return false; }
+  app::ScanningFacts& Scanning() override { return *this; }
   bool ScannerInitialized() override { return false; }
   bool ScannerInitFailed() override { return false; }
   bool TwoPageScanPending() override { return false; }

@@ -19,7 +19,7 @@
 
 namespace modes_test {
 
-class NullStateFacts : public app::StateFacts {
+class NullStateFacts : public app::StateFacts, public app::ScanningFacts {
  public:
   int16_t CurrentDocTag() override { return 0; }
   bool ThumbView(int16_t) override { return false; }
@@ -59,6 +59,7 @@ class NullStateFacts : public app::StateFacts {
   int32_t OpenFootnoteIndex(int16_t) override { return 0; }
   int16_t RubberBandState() override { return 0; }
   bool EditOCRActive() override { return false; }
+  app::ScanningFacts& Scanning() override { return *this; }
   bool ScannerInitialized() override { return false; }
   bool ScannerInitFailed() override { return false; }
   bool TwoPageScanPending() override { return false; }

@@ -519,6 +519,30 @@ TEST_F(NoScanner, TheScanCommandSaysSoAndTheScanCommandsGo) {
   EXPECT_EQ(ports_.setUps, 1);
 }
 
+// What the command sets read of scanning: the start-up has run (found a
+// scanner or not), and the scan settings in use.
+TEST_F(NoScanner, TheCommandSetsReadAStartUpThatRanAndFoundNone) {
+  app::ScanningFacts& facts = capture_;
+  EXPECT_FALSE(facts.ScannerInitialized());
+  capture_.ScanCommand(-1, -1);
+  EXPECT_TRUE(facts.ScannerInitialized());
+  EXPECT_TRUE(facts.ScannerInitFailed());
+}
+
+TEST_F(CaptureTest, TheCommandSetsReadAStartedScannerAndItsSettings) {
+  app::ScanningFacts& facts = capture_;
+  ScanOnce();
+  EXPECT_TRUE(facts.ScannerInitialized());
+  EXPECT_FALSE(facts.ScannerInitFailed());
+  EXPECT_FALSE(facts.TwoPageScanPending());
+  for (const bool on : {true, false}) {
+    capture_.bColorScanning = on;
+    capture_.bShowTWAINUI = on;
+    EXPECT_EQ(facts.ColorScanningOn(), on);
+    EXPECT_EQ(facts.ScannerOwnDialogInUse(), on);
+  }
+}
+
 class FailingScanner : public CaptureTest {
  protected:
   FailingScanner()

@@ -117,6 +117,7 @@ class NullCapturePorts : public CapturePorts,
   bool TwoPageMode() const override { return false; }
   void SetTwoPageMode(bool) override {}
   bool ShowNewScans() override { return true; }
+  bool TwoPageSplitPending() const override { return false; }
   void SetTwoPageSplitPending(bool) override {}
   void SetTwoPageSplitDone(bool) override {}
   void LeaveHighlighter(int16_t) override {}
