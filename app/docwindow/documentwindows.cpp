@@ -473,6 +473,13 @@ std::vector<WindowEntry> DocumentWindows::OpenWindows() {
   return out;
 }
 
+std::vector<int16_t> DocumentWindows::OpenDocs() {
+  std::vector<int16_t> out;
+  for (int16_t t = 1; t <= docs_.UpperBound(); ++t)
+    if (docs_.Doc(t)) out.push_back(t);
+  return out;
+}
+
 void DocumentWindows::UpdateEditCommands(int16_t doc) { n_.Modes().UpdateEditCommands(doc); }
 bool DocumentWindows::EditUnderlyingTextOn() { return n_.Ocr().EditUnderlyingTextActive(); }
 int16_t DocumentWindows::ZoneEditorDocTag() { return n_.Ocr().ZoneEditorDocTag(); }

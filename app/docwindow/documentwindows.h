@@ -168,6 +168,7 @@ class DocumentWindows final : public FrameDocuments,
   bool ActiveDocHasSelectedNote() override;
   void FocusDocument(int16_t doc) override;
   std::vector<WindowEntry> OpenWindows() override;
+  std::vector<int16_t> OpenDocs() override;
   void UpdateEditCommands(int16_t doc) override;
   bool EditUnderlyingTextOn() override;
   int16_t ZoneEditorDocTag() override;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/extraction/extractiondocuments.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/highlights/highlightcommands.h"
 
@@ -24,9 +25,11 @@ struct WindowEntry {
   bool dictionary = false;  // a reference (dictionary) window
 };
 
-// The active window and its focus come from app::DocumentFocus, the
-// caption the pens log from Highlight::HighlightCommandDocuments.
-class FrameDocuments : public app::DocumentFocus, public Highlight::HighlightCommandDocuments {
+// The active window and its focus come from app::DocumentFocus (through
+// what extraction asks of the windows), the caption the pens log from
+// Highlight::HighlightCommandDocuments.
+class FrameDocuments : public Extraction::ExtractionDocuments,
+                       public Highlight::HighlightCommandDocuments {
  public:
 
   // --- the file procedures (fileModule, Reading) ---------------------------

@@ -248,9 +248,9 @@ constexpr int32_t kFirstPage = 0, kLastPage = 999999999;
 }  // namespace
 
 DocumentExtraction::DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours,
-                                       ExtractionFrame& frame, Notes::NoteQueries& notes,
-                                       app::SpeechPorts& speech)
-    : docs_(docs), n_(neighbours), frame_(frame), notes_(notes), speech_(speech) {}
+                                       ExtractionDocuments& documents, ExtractionFrame& frame,
+                                       Notes::NoteQueries& notes, app::SpeechPorts& speech)
+    : docs_(docs), n_(neighbours), documents_(documents), frame_(frame), notes_(notes), speech_(speech) {}
 
 DocumentExtraction::~DocumentExtraction() = default;
 
@@ -306,17 +306,17 @@ void DocumentExtraction::Finish(ATX45Lib::TextDocument* target) {
     target->SetSelect(false);
     target->SetSelStart(0);
   }
-  n_.MarkDirty(made_);
+  documents_.MarkDirty(made_);
   n_.ResetReadingString();
   zt::forms::Runtime::DoEvents();
-  n_.FocusDocument(made_);
+  documents_.FocusDocument(made_);
 }
 
 // ---- ExtractPorts ---------------------------------------------------------------------------
 
-int16_t DocumentExtraction::ActiveDocTag() { return n_.ActiveDocTag(); }
-std::string DocumentExtraction::Caption(int16_t doc) { return n_.Caption(doc); }
-void DocumentExtraction::FocusDocument(int16_t doc) { n_.FocusDocument(doc); }
+int16_t DocumentExtraction::ActiveDocTag() { return documents_.ActiveDocTag(); }
+std::string DocumentExtraction::Caption(int16_t doc) { return documents_.GetMyCaptionName(doc); }
+void DocumentExtraction::FocusDocument(int16_t doc) { documents_.FocusDocument(doc); }
 
 NoteCounts DocumentExtraction::ExtractNotes(NoteKinds kinds) {
   const int16_t doc = ActiveDocTag();
@@ -502,7 +502,7 @@ void DocumentExtraction::WriteShortcutReport(int16_t doc) {
   zt::commandbar::Tavrix* bar = frame_.CommandBar();
   if (!w || !bar) return;
   Extraction::WriteShortcutReport(w->TextBox(), *bar);
-  n_.MarkDirty(doc);
+  documents_.MarkDirty(doc);
 }
 
 void DocumentExtraction::StartAutoSpell(int16_t doc) { n_.StartAutoSpell(doc); }
@@ -527,7 +527,7 @@ void DocumentExtraction::DisplayWarning(const std::string& message, const std::s
 }
 
 void DocumentExtraction::OfferToWindows(const app::NoteOptionValues& v) {
-  for (const int16_t doc : n_.OpenDocs()) {
+  for (const int16_t doc : documents_.OpenDocs()) {
     auto w = n_.Window(doc);
     if (!w || !w->Data()) continue;
     zt::Guard("frmStickyOptions::SaveChanges()", [&] {

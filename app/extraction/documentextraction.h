@@ -17,6 +17,7 @@
 
 #include "app/bubblenotes/teachernotetext.h"
 #include "app/docprops/printing.h"
+#include "app/extraction/extractiondocuments.h"
 #include "app/documents/formats/formatsports.h"
 #include "app/extraction/extractionface.h"
 #include "app/extraction/extractionframe.h"
@@ -79,12 +80,6 @@ class ExtractionPorts {
   virtual ~ExtractionPorts() = default;
   // The window of the document (null: none open).
   virtual std::unique_ptr<ExtractionWindow> Window(int16_t doc) = 0;
-  virtual int16_t ActiveDocTag() = 0;
-  virtual std::string Caption(int16_t doc) = 0;
-  virtual void FocusDocument(int16_t doc) = 0;
-  virtual void MarkDirty(int16_t doc) = 0;
-  // The documents of the open windows.
-  virtual std::vector<int16_t> OpenDocs() = 0;
   // The window's marks kept with its page (forced: also when unchanged).
   virtual void CacheHSN(int16_t doc, bool forced) = 0;
   // A new empty text document (its tag, 0 when none could be made) and
@@ -122,9 +117,10 @@ class DocumentExtraction final : public FrameExtraction,
                                  public ExtractPorts,
                                  public StickyOptionsPorts {
  public:
-  // All outlive this object; docs is the open-documents table; speech the
-  // windows' spoken feedback.
-  DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours, ExtractionFrame& frame,
+  // All outlive this object; docs is the open-documents table, documents
+  // its windows; speech the windows' spoken feedback.
+  DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours,
+                     ExtractionDocuments& documents, ExtractionFrame& frame,
                      Notes::NoteQueries& notes, app::SpeechPorts& speech);
   ~DocumentExtraction() override;
   DocumentExtraction(const DocumentExtraction&) = delete;
@@ -201,6 +197,7 @@ class DocumentExtraction final : public FrameExtraction,
 
   app::Documents& docs_;
   ExtractionPorts& n_;
+  ExtractionDocuments& documents_;
   ExtractionFrame& frame_;
   Notes::NoteQueries& notes_;
   app::SpeechPorts& speech_;

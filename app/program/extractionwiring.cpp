@@ -54,11 +54,10 @@ class ExtractedWindow final : public Extraction::ExtractionWindow {
 }  // namespace
 
 struct ProgramExtraction::Impl final : Extraction::ExtractionPorts {
-  Impl(pageview::PageViewSite& pv, docwindow::FrameDocuments& d, const docwindow::DocWindowPorts& w,
+  Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& w,
        fileFormats::FrameFormats& f, Reading::ReadingEngine& r, app::SpeechPorts& feedback, PrefFileModule::PrefFiles& pf, TextBoxModule::TextWindows& t,
        Extraction::DocumentExtraction& e)
       : site(pv),
-        documents(d),
         windows(w),
         formats(f),
         reading(r),
@@ -68,7 +67,6 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts {
         extraction(e) {}
 
   pageview::PageViewSite& site;
-  docwindow::FrameDocuments& documents;
   const docwindow::DocWindowPorts& windows;
   fileFormats::FrameFormats& formats;
   Reading::ReadingEngine& reading;
@@ -80,15 +78,6 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts {
   std::unique_ptr<Extraction::ExtractionWindow> Window(int16_t doc) override {
     frmChildDoc* w = ExtractedWin(windows.Documents(), doc);
     return w ? std::make_unique<ExtractedWindow>(*w) : nullptr;
-  }
-  int16_t ActiveDocTag() override { return documents.ActiveDocTag(); }
-  std::string Caption(int16_t doc) override { return documents.GetMyCaptionName(doc); }
-  void FocusDocument(int16_t doc) override { documents.FocusDocument(doc); }
-  void MarkDirty(int16_t doc) override { documents.MarkDirty(doc); }
-  std::vector<int16_t> OpenDocs() override {
-    std::vector<int16_t> out;
-    for (const docwindow::WindowEntry& e : documents.OpenWindows()) out.push_back(e.docTag);
-    return out;
   }
   void CacheHSN(int16_t doc, bool forced) override { windows.Notes().CacheHSN(doc, forced); }
   int16_t NewTextFile() override { return formats.NewTextFile(); }
@@ -121,13 +110,12 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts {
 };
 
 ProgramExtraction::ProgramExtraction(pageview::PageViewSite& site,
-                                     docwindow::FrameDocuments& documents,
                                      const docwindow::DocWindowPorts& windows,
                                      fileFormats::FrameFormats& formats,
                                      Reading::ReadingEngine& reading, app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs,
                                      TextBoxModule::TextWindows& text,
                                      Extraction::DocumentExtraction& extraction)
-    : d_(std::make_unique<Impl>(site, documents, windows, formats, reading, speech, prefs, text,
+    : d_(std::make_unique<Impl>(site, windows, formats, reading, speech, prefs, text,
                                 extraction)) {}
 
 ProgramExtraction::~ProgramExtraction() = default;

@@ -2,8 +2,9 @@
 #ifndef APP_PROGRAM_EXTRACTIONWIRING_H
 #define APP_PROGRAM_EXTRACTIONWIRING_H
 
-// What extraction asks of the program: the document windows, reading
-// aloud and the new text documents (the frame answers its own share); and
+// What extraction asks of the program: a document window, reading aloud
+// and the new text documents (the frame and the document windows answer
+// their own shares); and
 // the default note options of the one Extraction::DocumentExtraction as
 // the document windows take them.  UI thread only.
 
@@ -22,7 +23,6 @@ namespace app {
 class SpeechPorts;
 }
 namespace docwindow {
-class FrameDocuments;
 class DocWindowPorts;
 }
 namespace Extraction {
@@ -45,8 +45,7 @@ class ProgramExtraction final : public docwindow::WindowNoteDefaultsPorts {
  public:
   // Every argument outlives this object and is only kept here; extraction
   // is made over Ports(); text sets the mouse pointer over every window.
-  ProgramExtraction(pageview::PageViewSite& site, docwindow::FrameDocuments& documents,
-                    const docwindow::DocWindowPorts& windows, fileFormats::FrameFormats& formats,
+  ProgramExtraction(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows, fileFormats::FrameFormats& formats,
                     Reading::ReadingEngine& reading, app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs,
                     TextBoxModule::TextWindows& text, Extraction::DocumentExtraction& extraction);
   ~ProgramExtraction() override;

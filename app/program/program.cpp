@@ -657,10 +657,10 @@ struct Program {
                                spelling.Check(), highlights.Highlights()};
   ProgramSearchCommands searchCommands{side, windows};
   ProgramWriting writing{documents, side, textTools, &textWindows};
-  ProgramExtraction extractionPorts{pageView.Site(), windows,      windowNeighbours,
-                                    formats.Face(), reading.Engine(), feedback,
-                                    prefs,          textWindows,    extraction};
-  Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), side,
+  ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, formats.Face(),
+                                    reading.Engine(), feedback,        prefs,
+                                    textWindows,      extraction};
+  Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), windows, side,
                                             notes.Windows(), feedback};
   ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
                            extraction,      modes,      documents,  feedback};

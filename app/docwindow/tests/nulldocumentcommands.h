@@ -42,6 +42,7 @@ class NullFrameDocuments : public FrameDocuments {
   bool ActiveDocHasSelectedNote() override { return false; }
   void FocusDocument(int16_t) override {}
   std::vector<WindowEntry> OpenWindows() override { return {}; }
+  std::vector<int16_t> OpenDocs() override { return {}; }
   void UpdateEditCommands(int16_t) override {}
   bool EditUnderlyingTextOn() override { return false; }
   int16_t ZoneEditorDocTag() override { return 0; }

@@ -49,7 +49,7 @@ class TestExtractionWindow final : public ExtractionWindow {
   TestWin& w_;
 };
 
-class TestExtractionPorts final : public ExtractionPorts {
+class TestExtractionPorts final : public ExtractionPorts, public ExtractionDocuments {
  public:
   std::map<int16_t, TestWin> wins;
   int16_t active = 0, next = 0;  // next: the tag a new document takes (0: none)
@@ -59,7 +59,7 @@ class TestExtractionPorts final : public ExtractionPorts {
     return it == wins.end() ? nullptr : std::make_unique<TestExtractionWindow>(it->second);
   }
   int16_t ActiveDocTag() override { return active; }
-  std::string Caption(int16_t) override { return "Doc"; }
+  std::string GetMyCaptionName(int16_t) override { return "Doc"; }
   void FocusDocument(int16_t doc) override { focused.push_back(doc); }
   void MarkDirty(int16_t doc) override { dirty.push_back(doc); }
   std::vector<int16_t> OpenDocs() override {
@@ -134,7 +134,7 @@ TEST(DocumentExtraction, TextDocumentIntoANewDocumentBesideIt) {
     source.SetSelLength(2);
     const int32_t start = source.SelStart(), length = source.SelLength();
     app::testing::SpeechRecorder speech;
-    DocumentExtraction extraction(doc.docs, n, frame, notes, speech);
+    DocumentExtraction extraction(doc.docs, n, n, frame, notes, speech);
     EXPECT_EQ(extraction.ExtractText(false, false, true), c.extracted) << c.text << c.copyProtected << c.next;
     EXPECT_EQ(n.dirty, c.made ? std::vector<int16_t>{9} : std::vector<int16_t>{});
     EXPECT_EQ(n.focused, n.dirty);
@@ -159,7 +159,7 @@ TEST(DocumentExtraction, HighlightsAreExtractedUnderTheHourglass) {
   n.active = doc.tag;
   n.wins[doc.tag].box.SetText("Plain words.");
   app::testing::SpeechRecorder speech;
-  DocumentExtraction extraction(doc.docs, n, frame, notes, speech);
+  DocumentExtraction extraction(doc.docs, n, n, frame, notes, speech);
   EXPECT_EQ(extraction.ExtractHighlights(), 0);
   EXPECT_EQ(n.pointers, (std::vector<bool>{true, false}));
 }
@@ -173,7 +173,7 @@ TEST(DocumentExtraction, NewNoteDefaultsRedrawEveryWindowWithData) {
   n.wins[1].data = std::make_unique<app::ChildDocData>(doc.Model(), window);
   n.wins[2];  // a window still without its data
   app::testing::SpeechRecorder speech;
-  DocumentExtraction extraction(doc.docs, n, frame, notes, speech);
+  DocumentExtraction extraction(doc.docs, n, n, frame, notes, speech);
   extraction.OfferToWindows(n.wins[1].data->NoteOptions().Values());
   EXPECT_EQ(n.wins[1].noteLooks, 1);
   EXPECT_EQ(n.wins[2].noteLooks, 0);

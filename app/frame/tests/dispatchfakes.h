@@ -93,6 +93,11 @@ class FakeDocuments : public docwindow::FrameDocuments {
   bool ActiveDocHasSelectedNote() override { return noteSelected; }
   void FocusDocument(int16_t doc) override { Say("focus " + Num(doc)); }
   std::vector<docwindow::WindowEntry> OpenWindows() override { return windows; }
+  std::vector<int16_t> OpenDocs() override {
+    std::vector<int16_t> out;
+    for (const docwindow::WindowEntry& e : windows) out.push_back(e.docTag);
+    return out;
+  }
   void UpdateEditCommands(int16_t doc) override { Say("edit commands " + Num(doc)); }
   bool EditUnderlyingTextOn() override { return editingText; }
   int16_t ZoneEditorDocTag() override { return zoneDoc; }

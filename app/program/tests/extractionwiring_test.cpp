@@ -183,11 +183,10 @@ struct Rig {
   PrefFileModule::PrefFiles prefs;
   docwindow::NullTextPorts noMainWindow;
   TextBoxModule::TextWindows textWindows{windows, noMainWindow};
-  ProgramExtraction extractionPorts{pageView.Site(), windows, neighbours, formats,
-                                    reading.Engine(), speech,  prefs,      textWindows,
-                                    extraction};
-  Extraction::DocumentExtraction extraction{docs, extractionPorts.Ports(), side, notes.Windows(),
-                                            speech};
+  ProgramExtraction extractionPorts{pageView.Site(), neighbours, formats, reading.Engine(),
+                                    speech,          prefs,      textWindows, extraction};
+  Extraction::DocumentExtraction extraction{docs, extractionPorts.Ports(), windows, side,
+                                            notes.Windows(), speech};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
 };
@@ -558,6 +557,26 @@ TEST_F(ExtractionWiring, NoWindowClosesWhileHighlightsAreExtracted) {
   notices_.answer = [](const zt::Notice&) { return zt::mb::kAnswerNo; };
   EXPECT_TRUE(rig_->windows.CloseDocument(doc));
   EXPECT_EQ(docwindow::Window(rig_->docs, doc), nullptr);
+}
+
+TEST_F(ExtractionWiring, NewNoteDefaultsReachEveryOpenWindowPastAClosedOne) {
+  std::vector<int16_t> docs;
+  for (const char* name : {"a", "b", "c"}) {
+    const std::string path = user_ + "/" + name + ".rtf";
+    zt::testing::WriteFile(path, "{\\rtf1\\ansi rocks}");
+    ASSERT_GT(rig_->windows.OpenDocument(path), 0);
+    docs.push_back(rig_->docs.ActiveDocTag());
+  }
+  ASSERT_TRUE(rig_->windows.CloseDocument(docs[1]));
+
+  app::NoteOptionValues values = rig_->extraction.NoteDefaults().values;
+  values.stickyFontName = "Offered Serif";
+  rig_->extraction.OfferToWindows(values);
+  for (const int16_t doc : {docs[0], docs[2]}) {
+    frmChildDoc* w = docwindow::Window(rig_->docs, doc);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Data()->NoteOptions().GetDocStickyAnnFontName(), "Offered Serif") << doc;
+  }
 }
 
 }  // namespace extractionwiring
