@@ -439,12 +439,7 @@ struct Program {
       p_.textWindows.UpdateTextPageCount(tag);
     }
     bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(p_.pageView.Site()); }
-    void ShowHourglass(bool on) override {
-      if (on)
-        p_.textWindows.SetMousePointer(TextBoxModule::kPointerHourglass);
-      else
-        p_.textWindows.RestoreMousePointer();
-    }
+    void ShowHourglass(bool on) override { p_.textWindows.ShowHourglass(on); }
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
       return p_.controls.ConvertToRtf(p_.documents, path);
     }
