@@ -167,8 +167,7 @@ class SpellingPort final : public WPModule::PredictionSpelling {
 
 }  // namespace
 
-// The windows' typing goes to the module, a note's as its note box.
-struct ProgramPrediction::Impl final : docwindow::WindowPredictionPorts {
+struct ProgramPrediction::Impl {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        ProgramSpelling& spelling, WPModule::PredictionVocabulary& vocabulary,
@@ -182,24 +181,6 @@ struct ProgramPrediction::Impl final : docwindow::WindowPredictionPorts {
         ports{&documents, &framePort, &voices, &spellingPort, &vocabulary, &modes},
         module(ports, &legacy),
         shown(module, ports) {}
-
-  bool WordPredictionOn() override { return module.WordPredictionOn(); }
-  void WPClearDialog(int16_t firstBox) override { shown.ClearWindow(firstBox); }
-  bool WPKeyDown(int keyCode, int shift) override { return module.WPKeyDown(keyCode, shift); }
-  void WPKeyPressed(int& character) override { module.WPKeyPressed(character); }
-  void WPCaretMoved() override { module.WPCaretMoved(); }
-  void TurnOffWordPrediction() override { module.TurnOffWordPrediction(); }
-  bool WPInterruptTraining() override { return module.WPInterruptTraining(); }
-  bool WPNoteKeyDown(int keyCode, int shift,
-                     const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
-    return module.WPNoteKeyDown(keyCode, shift, documents.NoteBoxOf(note));
-  }
-  void WPNoteKeyPressed(int& character, const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
-    module.WPNoteKeyPressed(character, documents.NoteBoxOf(note));
-  }
-  void WPNoteCaretMoved(const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
-    module.WPNoteCaretMoved(documents.NoteBoxOf(note));
-  }
 
   WindowPorts windowPorts;
   docwindow::PredictionDocWindows documents;
@@ -225,13 +206,12 @@ ProgramPrediction::~ProgramPrediction() = default;
 
 WPModule::WordPrediction& ProgramPrediction::Module() { return d_->module; }
 WPModule::frmWordPrediction* ProgramPrediction::Window() { return d_->shown.Window(); }
-void ProgramPrediction::ClearWindow(int16_t first) { d_->shown.ClearWindow(first); }
 void ProgramPrediction::HideWindow() { d_->shown.HideWindow(); }
 void ProgramPrediction::ShowWindow() { d_->shown.ShowWindow(); }
 bool ProgramPrediction::HideWindowWhileOn() { return d_->shown.HideWindowWhileOn(); }
 void ProgramPrediction::ShowWindowWhileOn() { d_->shown.ShowWindowWhileOn(); }
 WPModule::FramePrediction& ProgramPrediction::Face() { return d_->shown; }
 
-docwindow::WindowPredictionPorts& ProgramPrediction::WindowTyping() { return *d_; }
+docwindow::PredictionNoteBoxes& ProgramPrediction::NoteBoxes() { return d_->documents; }
 
 }  // namespace program

@@ -398,6 +398,25 @@ TEST_F(Module, ANoteTakesPredictionsAndItsPunctuationToo) {
   EXPECT_EQ(note.start, 13);
 }
 
+// A press on the page empties the words shown, from the box it names on;
+// while prediction is off the window is left alone.
+TEST_F(Module, ClearingTheWindowEmptiesTheShownWordsOnlyWhileOn) {
+  Factory({{"world", 5}, {"word", 3}});
+  wp.ToggleWordPrediction();
+  ASSERT_TRUE(wp.WordPredictionOn()) << (reports.empty() ? "" : reports.back());
+  Type("wor");
+  ASSERT_EQ(window.Shown(), (std::vector<std::string>{"world", "word"}));
+  wp.WPClearDialog(1);
+  EXPECT_EQ(window.Shown(), std::vector<std::string>{"world"});
+  wp.WPClearDialog(0);
+  EXPECT_TRUE(window.Shown().empty());
+  Type("l");
+  ASSERT_EQ(window.Shown(), std::vector<std::string>{"world"});
+  wp.ToggleWordPrediction();
+  wp.WPClearDialog(0);
+  EXPECT_EQ(window.Shown(), std::vector<std::string>{"world"});
+}
+
 TEST_F(Module, CtrlBacktickGivesTheWindowTheFocusAndIsNotUsedUp) {
   EXPECT_FALSE(wp.WPKeyDown(192, kCtrl));
   EXPECT_TRUE(window.focused);
