@@ -17,6 +17,7 @@
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
 #include "app/frameface/voice.h"
+#include "app/frameface/wordcheck.h"
 
 namespace ATX45Lib {
 class TextDocument;
@@ -123,15 +124,11 @@ class PredictionFrame {
   virtual void DoEvents() = 0;
 };
 
-// The spelling services.
+// Spell-as-you-type in the document windows (the engine itself is the
+// spelling check's app::WordCheck).
 class PredictionSpelling {
  public:
   virtual ~PredictionSpelling() = default;
-  // Sets the spelling engine up for the reading language.
-  virtual void SpellCheckInit() = 0;
-  virtual bool IsWordCorrect(const std::string& word) = 0;
-  // Adds the word to the user's spelling dictionary only.
-  virtual void AddWordToDictionaryOnly(const std::string& word) = 0;
   // Spell-as-you-type of the document: on, and a range checked again.
   virtual bool AutoSpellOn(int16_t doc) = 0;
   virtual void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) = 0;
@@ -169,8 +166,13 @@ struct PredictionPorts {
   PredictionVocabulary* vocabulary = nullptr;
   // The check marks of the prediction command and its toolbar button.
   app::BarTools* bar = nullptr;
+  // The spelling engine of the reading language: a word is learned only
+  // when spelled right, and training may add it to the user dictionary.
+  app::WordCheck* check = nullptr;
 
-  bool Complete() const { return documents && frame && speech && spelling && vocabulary && bar; }
+  bool Complete() const {
+    return documents && frame && speech && spelling && vocabulary && bar && check;
+  }
 };
 
 }  // namespace WPModule

@@ -208,6 +208,7 @@ class WordPrediction final : public TypingPrediction {
   PredictionFrame& Frame();
   app::Voice& Speech();
   PredictionSpelling& Spelling();
+  app::WordCheck& Check();
   PredictionVocabulary& Vocabulary();
 
   PredictionPorts ports_;

@@ -44,6 +44,7 @@ PredictionDocuments& WordPrediction::Docs() { return *ports_.documents; }
 PredictionFrame& WordPrediction::Frame() { return *ports_.frame; }
 app::Voice& WordPrediction::Speech() { return *ports_.speech; }
 PredictionSpelling& WordPrediction::Spelling() { return *ports_.spelling; }
+app::WordCheck& WordPrediction::Check() { return *ports_.check; }
 PredictionVocabulary& WordPrediction::Vocabulary() { return *ports_.vocabulary; }
 
 bool WordPrediction::Setting(const char* name, bool fallback) {
@@ -231,7 +232,7 @@ void WordPrediction::ToggleWordPrediction() {
     if (on_) {
       Frame().LogUserEvent(kEventPredictionOn, "", "");
       Frame().LogServerEvent(kEventPredictionOn, "");
-      Spelling().SpellCheckInit();
+      Check().SpellCheckInit();
       InitWordPrediction();
       const int16_t doc = Docs().ActiveDocTag();
       if (doc > 0 && !Docs().IsDisplayingPicture(doc)) {

@@ -153,7 +153,7 @@ void WordPrediction::RMBTrain() {
         "Press Enter to add to the Word Prediction training", zt::mb::kYesNo | zt::mb::kQuestion,
         false);
     if (answer != zt::mb::kAnswerYes) return;
-    Spelling().SpellCheckInit();
+    Check().SpellCheckInit();
     WPBuildDatabase(true);
   });
 }

@@ -147,11 +147,6 @@ class SpellingPort final : public WPModule::PredictionSpelling {
  public:
   SpellingPort(ProgramSpelling& spelling, const docwindow::DocWindowPorts& windows)
       : spelling_(spelling), windows_(windows) {}
-  void SpellCheckInit() override { spelling_.Check().SpellCheckInit(); }
-  bool IsWordCorrect(const std::string& word) override { return spelling_.Check().IsWordCorrect(word); }
-  void AddWordToDictionaryOnly(const std::string& word) override {
-    spelling_.Check().AddWordToDictionaryOnly(word);
-  }
   bool AutoSpellOn(int16_t doc) override {
     frmChildDoc* w = Win(windows_.Documents(), doc);
     return w && w->Text().autoSpellEnabled;
@@ -178,7 +173,7 @@ struct ProgramPrediction::Impl {
         documents(windows, windowPorts),
         framePort(pv, frame, text, windows, users, prefs),
         spellingPort(spelling, windows),
-        ports{&documents, &framePort, &voices, &spellingPort, &vocabulary, &modes},
+        ports{&documents, &framePort, &voices, &spellingPort, &vocabulary, &modes, &spelling.Check()},
         module(ports, &legacy),
         shown(module, ports) {}
 

@@ -67,7 +67,8 @@ class NullPredictionFrame : public PredictionFrame {
 
 using NullPredictionSpeech = app::testing::NullVoice;
 
-class NullPredictionSpelling : public PredictionSpelling {
+// Spell-as-you-type and the engine, every word spelled right.
+class NullPredictionSpelling : public PredictionSpelling, public app::WordCheck {
  public:
   void SpellCheckInit() override {}
   bool IsWordCorrect(const std::string&) override { return true; }
@@ -98,6 +99,7 @@ struct NullPredictionPorts {
     if (!ports.spelling) ports.spelling = &spelling;
     if (!ports.vocabulary) ports.vocabulary = &vocabulary;
     if (!ports.bar) ports.bar = &bar;
+    if (!ports.check) ports.check = &spelling;
     return ports;
   }
   NullPredictionDocuments documents;
