@@ -16,6 +16,7 @@
 
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/statusline.h"
 #include "app/frameface/voice.h"
 #include "app/frameface/wordcheck.h"
 
@@ -92,13 +93,11 @@ struct PredictionFolders {
   int32_t uiLanguage = 1033;      // a Windows language id
 };
 
-// The main frame: status bar, message box, command states, settings,
-// pointer, logs, dialogs.
+// The main frame: message box, command states, settings, pointer, logs,
+// dialogs (its status bar is the frame's app::StatusLine).
 class PredictionFrame {
  public:
   virtual ~PredictionFrame() = default;
-  virtual void SetStatusText(const std::string& text) = 0;
-  virtual void ClearStatusText() = 0;
   // The program's message box: text, spoken prompt, buttons and icon (as
   // zt::mb), silent; the answer (1 OK, 2 Cancel, 6 Yes, 7 No).
   virtual int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) = 0;
@@ -169,9 +168,11 @@ struct PredictionPorts {
   // The spelling engine of the reading language: a word is learned only
   // when spelled right, and training may add it to the user dictionary.
   app::WordCheck* check = nullptr;
+  // The status bar: loading, saving and training progress.
+  app::StatusLine* status = nullptr;
 
   bool Complete() const {
-    return documents && frame && speech && spelling && vocabulary && bar && check;
+    return documents && frame && speech && spelling && vocabulary && bar && check && status;
   }
 };
 

@@ -206,6 +206,7 @@ class WordPrediction final : public TypingPrediction {
 
   PredictionDocuments& Docs();
   PredictionFrame& Frame();
+  app::StatusLine& Status();
   app::Voice& Speech();
   PredictionSpelling& Spelling();
   app::WordCheck& Check();

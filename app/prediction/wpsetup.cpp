@@ -42,6 +42,7 @@ FORESELLibCtl::Predictor& WordPrediction::WordPredictor2() { return *day_; }
 
 PredictionDocuments& WordPrediction::Docs() { return *ports_.documents; }
 PredictionFrame& WordPrediction::Frame() { return *ports_.frame; }
+app::StatusLine& WordPrediction::Status() { return *ports_.status; }
 app::Voice& WordPrediction::Speech() { return *ports_.speech; }
 PredictionSpelling& WordPrediction::Spelling() { return *ports_.spelling; }
 app::WordCheck& WordPrediction::Check() { return *ports_.check; }
@@ -91,7 +92,7 @@ void WordPrediction::WPFactoryDatabasePaths(std::string& standard, std::string& 
 void WordPrediction::InitWordPrediction() {
   bool busy = false;
   auto finish = [&] {
-    Frame().ClearStatusText();
+    Status().SetStatusText("");
     if (busy) Frame().RestorePointer();
     busy = false;
   };
@@ -118,7 +119,7 @@ void WordPrediction::InitWordPrediction() {
         Frame().ShowBusyPointer();
         busy = true;
       }
-      Frame().SetStatusText("Loading Word Prediction list...");
+      Status().SetStatusText("Loading Word Prediction list...");
       if (life_->LoadDatabase(files_.userDatabase) != 1) return true;
       finish();
       changed_ = false;

@@ -78,17 +78,14 @@ class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
 
 class FramePort final : public WPModule::PredictionFrame {
  public:
-  FramePort(pageview::PageViewSite& site, app::FrameFace& frame, TextBoxModule::TextWindows& text,
+  FramePort(pageview::PageViewSite& site, TextBoxModule::TextWindows& text,
             const docwindow::DocWindowPorts& windows, app::UserPorts& users,
             PrefFileModule::PrefFiles& prefs)
-      : frame_(frame),
-        text_(text),
+      : text_(text),
         site_(site),
         windows_(windows),
         users_(users),
         prefs_(prefs) {}
-  void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
-  void ClearStatusText() override { frame_.SetStatusText(""); }
   int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -135,7 +132,6 @@ class FramePort final : public WPModule::PredictionFrame {
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
 
  private:
-  app::FrameFace& frame_;
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
   const docwindow::DocWindowPorts& windows_;
@@ -171,9 +167,10 @@ struct ProgramPrediction::Impl {
       : site(pv),
         windowPorts(windows),
         documents(windows, windowPorts),
-        framePort(pv, frame, text, windows, users, prefs),
+        framePort(pv, text, windows, users, prefs),
         spellingPort(spelling, windows),
-        ports{&documents, &framePort, &voices, &spellingPort, &vocabulary, &modes, &spelling.Check()},
+        ports{&documents, &framePort, &voices, &spellingPort, &vocabulary, &modes, &spelling.Check(),
+              &frame},
         module(ports, &legacy),
         shown(module, ports) {}
 

@@ -71,7 +71,7 @@ struct Module : ::testing::Test {
   FakeSpelling spelling;
   FakeWindow window;
   testing::NullPredictionPorts nulls;
-  WordPrediction wp{nulls.Fill({&docs, &frame, nullptr, &spelling, nullptr, nullptr, &spelling})};
+  WordPrediction wp{nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame})};
   std::vector<std::string> reports;
 };
 
@@ -183,7 +183,7 @@ TEST_F(Module, WordsAreCheckedBeforeTheyAreLearned) {
       {"", "abc1", false, {}, false},  // never a word with a digit
   };
   for (const auto& c : cases) {
-    WordPrediction m(nulls.Fill({&docs, &frame, nullptr, &spelling, nullptr, nullptr, &spelling}));
+    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}));
     EXPECT_EQ(m.WPAddWords(kTrainSilently, c.previous, c.current), c.result)
         << c.previous << "/" << c.current;
     EXPECT_EQ(m.WordPredictor().WordCount(), static_cast<int32_t>(c.learned.size())) << c.current;
@@ -251,7 +251,7 @@ TEST_F(Module, TrainingWalksTheTextBackwards) {
       {"|", false, "No words trained.", {}, {}},
   };
   for (const auto& c : cases) {
-    WordPrediction m(nulls.Fill({&docs, &frame, nullptr, &spelling, nullptr, nullptr, &spelling}));
+    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}));
     docs.Put(c.text);
     const std::string marked = docs.Marked();
     m.WPBuildDatabase(c.selectionOnly);
@@ -479,7 +479,7 @@ TEST_F(Module, AReadOnlyUserDatabaseIsMadeWritableAndSaved) {
   Factory({{"word", 1}});
   wp.InitWordPrediction();
   const std::string user = wp.Files().userDatabase;
-  WordPrediction again(nulls.Fill({&docs, &frame, nullptr, &spelling, nullptr, nullptr, &spelling}));
+  WordPrediction again(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}));
   ::chmod(user.c_str(), 0444);
   again.InitWordPrediction();
   ASSERT_TRUE(again.DatabaseLoaded());
@@ -516,12 +516,12 @@ TEST_F(Module, ALegacyDatabaseIsConvertedOnce) {
     }
   } reader;
   zt::testing::WriteFile(frame.folders.userFolder + "/Foresel.mdb", "legacy");
-  WordPrediction m(nulls.Fill({&docs, &frame, nullptr, &spelling, nullptr, nullptr, &spelling}), &reader);
+  WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}), &reader);
   m.InitWordPrediction();
   EXPECT_EQ(m.WordPredictor().WordFrequency("old"), 4);
   EXPECT_EQ(m.WordPredictor().WordFrequency("gone"), 0);
   EXPECT_EQ(m.WordPredictor().PairFrequency("old", "days"), 2);
-  WordPrediction later(nulls.Fill({&docs, &frame, nullptr, &spelling, nullptr, nullptr, &spelling}), &reader);
+  WordPrediction later(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}), &reader);
   later.InitWordPrediction();
   EXPECT_EQ(reader.reads, 1);
   EXPECT_EQ(later.WordPredictor().WordFrequency("old"), 4);
