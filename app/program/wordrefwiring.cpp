@@ -129,8 +129,6 @@ struct ProgramWordRef::Impl {
       return p_.docs.Ports().Dialogs().ZNDLBox(
           text, &prompt, style & 0x0F, icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
     }
-    void SetStatusText(const std::string& text) override { p_.frameFace.SetStatusText(text); }
-    void ClearStatusText() override { p_.frameFace.SetStatusText({}); }
     bool IsHourglass() override {
       zt::forms::MdiForm* main = p_.frameFace.MdiParent();
       return main && main->GetMousePointer() == zt::forms::MousePointer::Hourglass;
@@ -213,7 +211,7 @@ struct ProgramWordRef::Impl {
   Speech speech{*this};
   LexicalModule::DefinitionReading definitionReading{speech, spoken, store};
   LexicalModule::DictionaryPageReading pageReading{definitionReading, windows, reading};
-  LexicalModule::WordReference reference{windows, frame, modes, speech, reading, spoken, store};
+  LexicalModule::WordReference reference{windows, frame, frameFace, modes, speech, reading, spoken, store};
   CommandPorts commandPorts;
 };
 

@@ -306,8 +306,8 @@ DocTag Lookup::OpenDictFile(const std::string& path, const std::string& caption)
   LookupWindows& win = Windows();
   if (!win.AllowAnotherDoc()) return 0;
   if (path.empty() || !zt::files::IsRegularFile(path)) return 0;
-  LookupFrame& frame = Frame();
-  frame.SetStatusText("Opening dictionary, please wait...");
+  app::StatusLine& status = Status();
+  status.SetStatusText("Opening dictionary, please wait...");
   DocTag doc = 0;
   zt::Guard("OpenDictFile", [&] {
     auto html = zt::files::ReadFile(path, nullptr, 16u << 20);
@@ -322,7 +322,7 @@ DocTag Lookup::OpenDictFile(const std::string& path, const std::string& caption)
       doc = 0;
     }
   });
-  frame.ClearStatusText();
+  status.SetStatusText("");
   if (doc > 0) win.Focus(doc);
   return doc;
 }

@@ -16,6 +16,7 @@
 
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/statusline.h"
 #include "app/frameface/voice.h"
 
 namespace PrefFileModule {
@@ -89,7 +90,8 @@ class LookupWindows {
   virtual void OpenInBrowserAddOn(int32_t socket, const std::string& path) = 0;
 };
 
-// The main frame: messages, status bar, pointer, menus and the rest.
+// The main frame: messages, pointer, menus and the rest (its status bar
+// is the frame's app::StatusLine).
 class LookupFrame {
  public:
   virtual ~LookupFrame() = default;
@@ -98,8 +100,6 @@ class LookupFrame {
   // belongs to, or null.
   virtual int MessageBox(const std::string& text, const std::string& spokenPrompt, int style,
                          zt::forms::Form* owner) = 0;
-  virtual void SetStatusText(const std::string&) = 0;
-  virtual void ClearStatusText() = 0;
   virtual bool IsHourglass() = 0;
   // The hourglass on the main window and the document windows, or the
   // default pointer back.
@@ -198,6 +198,8 @@ class LookupStore {
 struct WordRefPorts {
   LookupWindows& windows;
   LookupFrame& frame;
+  // The status bar while a dictionary or a picture opens.
+  app::StatusLine& status;
   // The command bar's tools and menu bands: the catalogue's (the picture
   // dictionaries' sub-menu, its separators and Setup) and the entries of
   // the dictionaries, which are added as the lists are read

@@ -45,13 +45,14 @@ class NullLookupWindows : public LexicalModule::LookupWindows {
   void OpenInBrowserAddOn(int32_t, const std::string&) override {}
 };
 
-class NullLookupFrame : public LexicalModule::LookupFrame {
+// The frame and its status bar.
+class NullLookupFrame : public LexicalModule::LookupFrame, public app::StatusLine {
  public:
   int MessageBox(const std::string&, const std::string&, int, zt::forms::Form*) override {
     return 1;
   }
   void SetStatusText(const std::string&) override {}
-  void ClearStatusText() override { SetStatusText({}); }
+  std::string StatusText() override { return {}; }
   bool IsHourglass() override { return false; }
   void SetHourglass(bool) override {}
   void HideMagnifier() override {}
