@@ -198,7 +198,7 @@ struct Program {
                                           .noteBoxes = &prediction.NoteBoxes()}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
-                voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
+                voices, voices.Engine(), magnifier, spelling.Face(), modes, users),
         network(documents, windows, reading, toolbars, modes),
         toolbars(documents, pageView.Site(), side, windows, reading.Face(), voices,
                  network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,

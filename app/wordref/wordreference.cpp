@@ -9,11 +9,11 @@
 namespace LexicalModule {
 
 WordReference::WordReference(LookupWindows& windows, LookupFrame& frame, app::StatusLine& status,
-                             app::BarTools& bar,
+                             app::DialogMagnifier& magnifier, app::BarTools& bar,
                 LookupSpeech& speech, LookupReading& reading,
                 app::Voice& voice,
                              LookupStore& store)
-    : ports_{windows, frame, status, bar, speech, reading, voice, store} {}
+    : ports_{windows, frame, status, magnifier, bar, speech, reading, voice, store} {}
 
 WordReference::~WordReference() = default;
 

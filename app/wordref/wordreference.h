@@ -23,7 +23,7 @@ class WordReference final : public FrameWordRef, public app::SpeechListener {
  public:
   // The ports outlive this object.
   WordReference(LookupWindows& windows, LookupFrame& frame, app::StatusLine& status,
-                app::BarTools& bar,
+                app::DialogMagnifier& magnifier, app::BarTools& bar,
                 LookupSpeech& speech, LookupReading& reading,
                 app::Voice& voice,
                 LookupStore& store);

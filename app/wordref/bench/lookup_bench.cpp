@@ -73,6 +73,7 @@ void BM_DefinitionFromSelection(benchmark::State& state, const char* text, int d
                                     s.bench->frame,
                                     s.bench->frame,
                                     s.bench->frame,
+                                    s.bench->frame,
                                     s.bench->speech,
                                     s.bench->speech,
                                     s.bench->speech,
