@@ -33,6 +33,11 @@ void ScanWindows::CloseDocument(int16_t doc) {
   if (windows_.Table().Doc(doc)) windows_.CloseDocument(doc);
 }
 
+int32_t ScanWindows::CurrentPageNumber(int16_t doc) {
+  app::DocModel* m = doc > 0 ? windows_.Table().Doc(doc) : nullptr;
+  return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
+}
+
 OCR::PageMarks ScanWindows::ShownPageMarks(int16_t doc) {
   OCR::PageMarks m;
   app::DocModel* d = doc > 0 ? windows_.Table().Doc(doc) : nullptr;

@@ -229,22 +229,13 @@ class Ports final : public captureModule::CapturePorts {
   bool started_ = false;
 };
 
-// A scanner optimisation run over the scanning module, the user's scan
-// settings, the recognition engines and the documents.
+// The user's scan and recognition settings as a scanner optimisation run
+// tries them, into the scanning module and the recognition engines.
 class OptimizerPorts final : public captureModule::OptimizationPorts {
  public:
-  OptimizerPorts(app::Documents& docs, captureModule::Capture& capture,
-                 docwindow::ScanWindows& windows, ocrglue::ProgramOcr& ocr, app::Modes& modes,
+  OptimizerPorts(captureModule::Capture& capture, ocrglue::ProgramOcr& ocr, app::Modes& modes,
                  PrefFileModule::PrefFiles& prefs)
-      : docs_(docs),
-        capture_(capture),
-        windows_(windows),
-        ocr_(ocr),
-        modes_(modes),
-        prefs_(prefs) {}
-  void StartScannerOnce() override { capture_.StartScannerOnce(); }
-  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
-  void Scan(int16_t insertBefore, int16_t replacePage) override { capture_.ScanCommand(insertBefore, replacePage); }
+      : capture_(capture), ocr_(ocr), modes_(modes), prefs_(prefs) {}
   int16_t Brightness() override { return app::Settings.ScanBrightness; }
   void SetBrightness(int16_t value) override {
     app::Settings.ScanBrightness = value;
@@ -254,8 +245,6 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   void SaveBrightness(int16_t value) override {
     prefs_.SaveToPrefFile(varModule::SettingsKey("Scan"), "ScanBrightness", std::to_string(value));
   }
-  bool LoadBlockThreshold() override { return capture_.LoadBlockThreshold(); }
-  void SetBlockThreshold(bool on) override { capture_.SetBlockThreshold(on); }
   bool Despeckle() override { return app::Settings.Despeckle; }
   void SetDespeckle(bool on, bool save) override {
     app::Settings.Despeckle = on;
@@ -266,8 +255,6 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   void SelectEngine(int16_t code) override {
     ocrglue::SelectOCREngine(ocr_.Control(), prefs_, code, true);
   }
-  bool ScannerDialogOn() override { return capture_.bShowTWAINUI; }
-  void SetScannerDialog(bool on) override { capture_.ShowScannerTWAINUI(on, true); }
   bool ColorScanning() override { return capture_.bColorScanning; }
   void SetColorScanning(bool on) override {
     capture_.bColorScanning = on;
@@ -275,24 +262,12 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
     captureModule::SetColorOrBWScanning(modes_, capture_.bBatchMode);
   }
   int16_t RepeatDelay() override { return app::Settings.BatchModeInterval; }
-  bool AnyImageDocsOpen() override { return windows_.AnyShowsPicture(); }
-  int16_t NewImageDocument() override {
-    const int16_t tag = windows_.NewImageDocument();
-    return tag > 0 ? tag : 0;
-  }
-  void CloseDocument(int16_t doc) override { windows_.CloseDocument(doc); }
-  int32_t CurrentPageNumber(int16_t doc) override {
-    app::DocModel* m = doc > 0 ? docs_.Doc(doc) : nullptr;
-    return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
-  }
   bool PageStatistics(int16_t doc, int32_t& characters, int32_t& illegible, int32_t& suspect) override {
     return ocrglue::RecognisedPageStatistics(ocr_.PagePool(), doc, characters, illegible, suspect);
   }
 
  private:
-  app::Documents& docs_;
   captureModule::Capture& capture_;
-  docwindow::ScanWindows& windows_;
   ocrglue::ProgramOcr& ocr_;
   app::Modes& modes_;
   PrefFileModule::PrefFiles& prefs_;
@@ -311,7 +286,8 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
         ports(docs, controls, frame, windows, scanWindows, frameSide, reading, text, network, m,
               prefs),
         capture(ports, ocr.Files(), ocr),
-        optimizerPorts(docs, capture, scanWindows, ocr, m, prefs),
+        optimizerPorts(capture, ocr, m, prefs),
+        optimizer({capture, scanWindows, docs.Ports().Dialogs(), optimizerPorts}),
         twoPage(ocr.TwoPage()) {
     ports.capture = &capture;
     ports.optimizer = &optimizer;
@@ -325,7 +301,7 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
   Ports ports;
   captureModule::Capture capture;
   OptimizerPorts optimizerPorts;
-  captureModule::ScanOptimizer optimizer{optimizerPorts};
+  captureModule::ScanOptimizer optimizer;
   ocrglue::TwoPageScan& twoPage;
 };
 
@@ -347,9 +323,6 @@ void ProgramScanning::AddCommands(app::CommandRegistry& commands,
 }
 
 captureModule::Capture& ProgramScanning::Capture() { return d_->capture; }
-bool ProgramScanning::ADFReady() {
-  return d_->capture.bScannerInitialized && d_->ports.Scanner().ADFReady();
-}
 
 bool ProgramScanning::Running() { return d_->optimizer.Running(); }
 bool ProgramScanning::OpenedByRun(int16_t doc) {

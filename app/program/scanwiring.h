@@ -64,8 +64,6 @@ class ProgramScanning final : public ocrglue::ScanOptimizationRun {
   // load read.
   captureModule::Capture& Capture();
 
-  // Paper is left in the document feeder of the scanner in use.
-  bool ADFReady();
   // ---- ocrglue::ScanOptimizationRun: the scanner optimisation run, as
   // recognition meets it.
   bool Running() override;

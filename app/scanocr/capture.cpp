@@ -142,6 +142,8 @@ void Capture::StartScannerOnce() {
   if (!bScannerInitialized && !bScannerFailed) FirstScannerInit();
 }
 
+bool Capture::ADFReady() { return bScannerInitialized && ports_.Scanner().ADFReady(); }
+
 void Capture::FirstScannerInit() {
   // The user's scan settings, read once a user is logged on.
   if (!settingsLoaded_) {

@@ -160,7 +160,7 @@ class CapturePorts {
 // The scanning module's state and procedures: what its commands reach,
 // the Options dialog's scanner, and what the command sets read of it.
 class Capture final : public FrameScanning,
-                      public Options::OptionsScanner,
+                      public OptimizationScanner,
                       public app::ScanningFacts {
  public:
   // ports, files, the queue scanned pages go to, and recognition outlive
@@ -176,7 +176,7 @@ class Capture final : public FrameScanning,
   void FirstScannerInit();
   // The start-up, unless it has run: a machine without a scanner is asked
   // once, not at every scan; the scanner selection starts it again.
-  void StartScannerOnce();
+  void StartScannerOnce() override;
   void InitScanner();
   bool SCLIsAvailable();
   std::string ActiveScannerKey();
@@ -228,6 +228,8 @@ class Capture final : public FrameScanning,
   // Calls read until it raises no error, letting events run between the
   // tries; false once ScannerTimeout seconds have passed since start.
   bool Retry(int64_t start, const std::function<void()>& read);
+  // Paper is left in the document feeder of the started scanner.
+  bool ADFReady();
   CapturePorts& Ports() { return ports_; }
 
   // The scanner control's event handlers (frmTWAIN.scnTWAIN_*).
