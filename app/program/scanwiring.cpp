@@ -61,15 +61,13 @@ frmInvisibleControls* HiddenControls(mainframe::FrameSide& side) {
 class Ports final : public captureModule::CapturePorts {
  public:
   Ports(app::Documents& docs, ProgramControls& controls, app::FrameFace& frame,
-        docwindow::DocumentWindows& windows, docwindow::ScanWindows& scanWindows,
-        mainframe::FrameSide& side, Reading::ReadingEngine& reading,
+        docwindow::DocumentWindows& windows, mainframe::FrameSide& side, Reading::ReadingEngine& reading,
         TextBoxModule::TextWindows& text, ProgramNetwork& network, app::Modes& modes,
         PrefFileModule::PrefFiles& prefs)
       : docs_(docs),
         controls_(controls),
         frame_(frame),
         windows_(windows),
-        scanWindows_(scanWindows),
         side_(side),
         reading_(reading),
         text_(text),
@@ -89,19 +87,6 @@ class Ports final : public captureModule::CapturePorts {
     }
     return s;
   }
-  int16_t ActiveDocTag() override { return docs_.ActiveDocTag(); }
-  bool IsOpenDocTag(int16_t doc) override { return doc > 0 && docs_.IsOpenDocTag(doc); }
-  bool IsPageDocument(int16_t doc) override {
-    app::DocModel* m = doc > 0 ? docs_.Doc(doc) : nullptr;
-    return m && m->FormFileIsZNDLFile && m->CurrentSection;
-  }
-  void ActivateDocument(int16_t doc) override { docs_.SetActiveDocTag(doc); }
-  void LeaveThumbnailView(int16_t doc) override {
-    frmChildDoc* w = docwindow::Window(docs_, doc);
-    if (w && w->bThumbView) w->Ports().PageView().SetThumbnailView(false);
-  }
-  int16_t NewImageFile() override { return scanWindows_.NewImageDocument(); }
-  int32_t PageCount(int16_t doc) override { return fileModule::GetNumPages(docs_, doc); }
   // The page shown again with its reading units, layout and editable commands.
   void RedisplayCurrentPage(int16_t doc) override {
     fileModule::DisplayTextPicture(docs_, doc, {}, {}, 1, true);
@@ -109,18 +94,7 @@ class Ports final : public captureModule::CapturePorts {
     windows_.SizeDocControls(doc);
     modes_.SetStateEditable(doc);
   }
-  int32_t CurrentPageNumber(int16_t doc) override {
-    app::DocModel* m = doc > 0 ? docs_.Doc(doc) : nullptr;
-    return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
-  }
-  std::string ChooseImageFile() override {
-    return docs_.Ports().FileDialog(0, "Image Files (*.TIF;*.BMP;*.JPG)|*.tif;*.bmp;*.jpg|", 1, "",
-                                    "");
-  }
-  void OpenFile(const std::string& path) override { fileModule::OpenFile(docs_, path); }
   void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
-  void SetScanningState(bool on) override { modes_.SetScanningState(on); }
-  bool CanScan() override { return modes_.CanScan(); }
   void SetUpScanner(bool found) override {
     if (found) {
       captureModule::SetUpScanner(modes_, capture->bColorScanning);
@@ -128,9 +102,6 @@ class Ports final : public captureModule::CapturePorts {
       captureModule::SetUpNoScanner(modes_);
     }
   }
-  void RefreshCommandStates() override { modes_.RefreshState(); }
-  void EnableTool(app::CommandId id, bool enabled) override { modes_.EnableTool(id, enabled); }
-  void CheckTool(app::CommandId id, bool checked) override { modes_.CheckTool(id, checked); }
   void SetHourglass(bool on) override { text_.ShowHourglass(on); }
   void FocusFrame() override {
     if (mainframe::frmMDI* f = side_.Frame()) f->Activate();
@@ -143,7 +114,6 @@ class Ports final : public captureModule::CapturePorts {
     return docs_.Ports().Dialogs().ZNDLBox(text, &spoken, 1, zt::mb::kInformation) ==
            zt::mb::kAnswerOk;
   }
-  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
   std::string ReadSetting(const std::string& group, const std::string& key) override {
     return prefs_.GetFromPrefFile(varModule::SettingsKey(group), key, "");
   }
@@ -183,8 +153,6 @@ class Ports final : public captureModule::CapturePorts {
       hidden->tmrADF.SetEnabled(true);
     }
   }
-  bool ShowNewScans() override { return docs_.settings.displayNewScans; }
-  void LeaveHighlighter(int16_t doc) override { docwindow::LeaveHighlighter(docs_, doc); }
   void ArmBatchTimer() override {
     if (frmInvisibleControls* hidden = HiddenControls(side_)) hidden->tmrBatchMode.SetEnabled(true);
   }
@@ -219,7 +187,6 @@ class Ports final : public captureModule::CapturePorts {
   ProgramControls& controls_;
   app::FrameFace& frame_;
   docwindow::DocumentWindows& windows_;
-  docwindow::ScanWindows& scanWindows_;
   mainframe::FrameSide& side_;
   Reading::ReadingEngine& reading_;
   TextBoxModule::TextWindows& text_;
@@ -283,9 +250,8 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
       : table(docs),
         modes(m),
         scanWindows(windows, *this),
-        ports(docs, controls, frame, windows, scanWindows, frameSide, reading, text, network, m,
-              prefs),
-        capture(ports, ocr.Files(), ocr),
+        ports(docs, controls, frame, windows, frameSide, reading, text, network, m, prefs),
+        capture({ports, docs, scanWindows, m, docs.Ports().Dialogs(), ocr.Files(), ocr}),
         optimizerPorts(capture, ocr, m, prefs),
         optimizer({capture, scanWindows, docs.Ports().Dialogs(), optimizerPorts}),
         twoPage(ocr.TwoPage()) {

@@ -65,10 +65,14 @@ class Capture::Events final : public capturon::CapturonEvents {
   Capture& c_;
 };
 
-Capture::Capture(CapturePorts& ports, OCR::FileIntake& files, CaptureRecognition& recognition)
-    : ports_(ports),
-      files_(files),
-      recognition_(recognition),
+Capture::Capture(const CaptureParts& parts)
+    : ports_(parts.ports),
+      focus_(parts.focus),
+      windows_(parts.windows),
+      modes_(parts.modes),
+      dialogs_(parts.dialogs),
+      files_(parts.files),
+      recognition_(parts.recognition),
       events_(std::make_unique<Events>(*this)) {}
 
 Capture::~Capture() = default;
@@ -95,9 +99,9 @@ std::string Capture::ActiveScannerKey() {
 
 void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
   Step("ScanCommand", [&] {
-    const int16_t doc = ports_.ActiveDocTag();
+    const int16_t doc = focus_.ActiveDocTag();
     StartScannerOnce();
-    if (!ports_.CanScan()) {
+    if (!modes_.CanScan()) {
       ports_.Message("There are no installed scanners available.", 64);
       return;
     }
@@ -245,7 +249,7 @@ void Capture::LoadScannerTWAINUISetting() {
 void Capture::ShowScannerTWAINUI(bool show, bool noSave) {
   Step("ShowScannerTWAINUI", [&] {
     const int32_t value = show && !bDuplexMode && !bDuplexSupported ? 1 : 0;
-    if (!ports_.CanScan()) return;
+    if (!modes_.CanScan()) return;
     capturon::CCapturonCtrl& s = ports_.Scanner();
     const int16_t selected = s.SelectedSource();
     if (selected > 0) s.SetOverrideValue(s.Sources(selected), "ShowUI", value);
@@ -253,7 +257,7 @@ void Capture::ShowScannerTWAINUI(bool show, bool noSave) {
     if (!noSave) ports_.WriteSetting("Scan", "ShowTWAINUI", show ? "True" : "False");
     for (app::CommandId id : {app::CommandId::mnuUseADF, app::CommandId::mnuUseADFSingle,
                               app::CommandId::mnuUseADFDouble, app::CommandId::mnuBatchMode})
-      ports_.EnableTool(id, !show);
+      modes_.EnableTool(id, !show);
   });
 }
 
@@ -288,12 +292,12 @@ void Capture::ArmBatchTimer() {
 }
 
 void Capture::InsertImageFile(int16_t doc) {
-  if (!ports_.IsOpenDocTag(doc)) return;
-  const std::string file = ports_.ChooseImageFile();
+  if (!focus_.IsOpenDocTag(doc)) return;
+  const std::string file = windows_.ChooseImageFile();
   if (file.empty()) return;
-  const int32_t page = ports_.CurrentPageNumber(doc);
+  const int32_t page = windows_.CurrentPageNumber(doc);
   if (page < 1) {
-    ports_.OpenFile(file);
+    windows_.OpenFile(file);
     return;
   }
   files_.QueueTIFFFile(doc, file, "", false, static_cast<int16_t>(page), -1);
@@ -304,7 +308,7 @@ bool Capture::SetTwoPageMode(bool on) {
     ports_.Message("Two-page mode is not available when scanning in color.", 64);
     return false;
   }
-  if (on && !ports_.ShowNewScans()) {
+  if (on && !windows_.ShowNewScans()) {
     ports_.Message(
         "Two-page mode is not available when \"Show New Scans\" (in the \"Scanning\" tab "
         "of the \"Options\" dialog) is turned off.",
@@ -312,13 +316,13 @@ bool Capture::SetTwoPageMode(bool on) {
     return false;
   }
   recognition_.TwoPage().SetTwoPageMode(on);
-  ports_.CheckTool(app::CommandId::mnuTwoPageMode, on);
+  modes_.CheckTool(app::CommandId::mnuTwoPageMode, on);
   return true;
 }
 
 void Capture::SetDuplexMode(bool on) {
   bDuplexMode = on;
-  ports_.CheckTool(app::CommandId::mnuDuplex, on);
+  modes_.CheckTool(app::CommandId::mnuDuplex, on);
 }
 
 void Capture::ShowScannerSelection() {
@@ -340,23 +344,23 @@ void Capture::SetBatchMode(bool on) {
   }
   bBatchMode = true;
   ports_.SetScanRun(ScanTargetDoc, false);
-  ports_.EnableTool(app::CommandId::mnuUseADFSingle, false);
-  ports_.EnableTool(app::CommandId::mnuUseADFDouble, false);
-  ports_.CheckTool(app::CommandId::mnuBatchMode, true);
+  modes_.EnableTool(app::CommandId::mnuUseADFSingle, false);
+  modes_.EnableTool(app::CommandId::mnuUseADFDouble, false);
+  modes_.CheckTool(app::CommandId::mnuBatchMode, true);
   ports_.ShowBatchCountdown(true);
 }
 
 void Capture::BatchModeEnded() {
   if (!bBatchMode) return;
   bBatchMode = false;
-  const bool can = ports_.CanScan();
-  ports_.EnableTool(app::CommandId::mnuUseADFSingle, can);
-  ports_.EnableTool(app::CommandId::mnuUseADFDouble, can);
-  ports_.CheckTool(app::CommandId::mnuBatchMode, false);
+  const bool can = modes_.CanScan();
+  modes_.EnableTool(app::CommandId::mnuUseADFSingle, can);
+  modes_.EnableTool(app::CommandId::mnuUseADFDouble, can);
+  modes_.CheckTool(app::CommandId::mnuBatchMode, false);
 }
 
 void Capture::ContinueScanRun(int16_t doc) {
-  if (bScannerInitialized && doc > 0 && ports_.IsOpenDocTag(doc)) {
+  if (bScannerInitialized && doc > 0 && focus_.IsOpenDocTag(doc)) {
     bScanCancelled = false;
     NextScan(doc, -1, -1);
   } else {
@@ -401,7 +405,7 @@ void Capture::ScanError(const std::string& where, int32_t errorNumber) {
   }
   Assert(false, "ScanError: " + where);
   ports_.Message(message, 64);
-  ports_.SetScanningState(false);
+  modes_.SetScanningState(false);
   ScanInsertBefore = -1;
   ScanReplacePage = -1;
   ScanTargetDoc = 0;
@@ -412,21 +416,21 @@ void Capture::NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage) {
   try {
     capturon::CCapturonCtrl& s = ports_.Scanner();
     bADFReady = s.ADFReady();
-    ScanTargetDoc = doc > 0 ? doc : ports_.ActiveDocTag();
-    if (ScanTargetDoc > 0 && !ports_.IsPageDocument(ScanTargetDoc)) ScanTargetDoc = 0;
+    ScanTargetDoc = doc > 0 ? doc : focus_.ActiveDocTag();
+    if (ScanTargetDoc > 0 && !windows_.IsPageDocument(ScanTargetDoc)) ScanTargetDoc = 0;
     if (ScanTargetDoc < 1) {
-      ScanTargetDoc = ports_.NewImageFile();
+      ScanTargetDoc = windows_.NewImageDocument();
       if (ScanTargetDoc < 1) return;
     }
     // The first cycle of a scan command: the pages the document had (the
     // active one's would be wrong for a new document the scan made, and
     // the feeder's prompt and collate count from these).
-    if (ScanPassCount == 0) ScanStartPageCount = ports_.PageCount(ScanTargetDoc);
+    if (ScanPassCount == 0) ScanStartPageCount = windows_.PageCount(ScanTargetDoc);
     step = 20;
     if (recognition_.TwoPage().TwoPageMode()) recognition_.TwoPage().SetTwoPageSplitDone(false);
-    ports_.LeaveHighlighter(ScanTargetDoc);
+    windows_.LeaveHighlighter(ScanTargetDoc);
     step = 30;
-    ports_.SetScanningState(true);
+    modes_.SetScanningState(true);
     UpdateScanProgressDisplay(0);
     step = 40;
     s.SetFileName(ports_.UniqueTempName("ZNDNewScanA", "tif"));
@@ -484,7 +488,7 @@ void Capture::NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage) {
 
 void Capture::OnScanPercentDone(int32_t percent) {
   Step("scnTWAIN_ScanPercentDone", [&] {
-    ports_.SetScanningState(true);
+    modes_.SetScanningState(true);
     if (bScanCancelled) return;
     if (percent < 100) {
       UpdateScanProgressDisplay(percent);
@@ -508,25 +512,25 @@ void Capture::OnScanDone() {
   capturon::CCapturonCtrl& s = ports_.Scanner();
   int16_t target = 0;
   Step("scnTWAIN_ScanDone", [&] {
-    if (ports_.IsOpenDocTag(ScanTargetDoc)) {
+    if (focus_.IsOpenDocTag(ScanTargetDoc)) {
       target = ScanTargetDoc;
-      if (ports_.ActiveDocTag() != target) ports_.ActivateDocument(target);
+      if (focus_.ActiveDocTag() != target) focus_.SetActiveDocTag(target);
     } else {
-      target = ports_.ActiveDocTag();
+      target = focus_.ActiveDocTag();
     }
-    if (target > 0 && !ports_.IsPageDocument(target)) target = 0;
-    if (target < 1) target = ports_.NewImageFile();
+    if (target > 0 && !windows_.IsPageDocument(target)) target = 0;
+    if (target < 1) target = windows_.NewImageDocument();
   });
   const std::string file = s.FileName();
   if (target < 1) {
     // No document takes the page: the file goes, nothing else changes.
     ports_.SafeKill(file);
     if (!ColorScanFileName.empty()) ports_.SafeKill(ColorScanFileName);
-    ports_.SetScanningState(false);
+    modes_.SetScanningState(false);
     return;
   }
   ScanTargetDoc = target;
-  Step("scnTWAIN_ScanDone", [&] { ports_.LeaveThumbnailView(target); });
+  Step("scnTWAIN_ScanDone", [&] { windows_.LeaveThumbnailView(target); });
   Step("scnTWAIN_ScanDone", [&] {
     if (bBatchMode) ArmBatchTimer();
     files_.QueueTIFFFile(target, file, ColorScanFileName, true, ScanInsertBefore, ScanReplacePage);
@@ -543,7 +547,7 @@ void Capture::OnScanDone() {
       // the scan.  A duplex scanner scanning one side sends nothing more.
     } else {
       bADFReady = false;
-      ports_.SetScanningState(false);
+      modes_.SetScanningState(false);
       if (!bBatchMode && !bScanCancelled && ports_.MarathonModeOn()) {
         ports_.SetScanRun(ScanTargetDoc, bScanCancelled);
         ports_.ArmMarathonTimer();
@@ -557,13 +561,13 @@ void Capture::OnScanCanceled() {
     ports_.SetStatusText("");
     bTwoPageScanPending = false;
     recognition_.TwoPage().SetTwoPageSplitPending(false);
-    ports_.SetScanningState(false);
+    modes_.SetScanningState(false);
     if (!ColorScanFileName.empty()) {
       ports_.SafeKill(ColorScanFileName);
       ColorScanFileName.clear();
     }
     if (ScanTargetDoc > 0) {
-      if (ports_.IsOpenDocTag(ScanTargetDoc)) ports_.RedisplayCurrentPage(ScanTargetDoc);
+      if (focus_.IsOpenDocTag(ScanTargetDoc)) ports_.RedisplayCurrentPage(ScanTargetDoc);
       ScanTargetDoc = 0;
     }
     ScanInsertBefore = -1;
@@ -593,7 +597,7 @@ void Capture::OnScanFailed() {
   });
   ScanError("ScanFailed", 0);
   bADFReady = false;
-  ports_.SetScanningState(false);
+  modes_.SetScanningState(false);
   Step("scnTWAIN_ScanFailed", [&] { ports_.ScanFailedDuringOptimization(); });
 }
 
@@ -613,7 +617,7 @@ void Capture::OnTransferReady() {
       return;
     }
     bADFReady = false;
-    ports_.SetScanningState(true);
+    modes_.SetScanningState(true);
     capturon::CCapturonCtrl& s = ports_.Scanner();
     s.SetFileName(ports_.UniqueTempName("ZNDNewScanB", "tif"));
     s.Acquire();

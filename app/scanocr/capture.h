@@ -6,8 +6,10 @@
 // scanner control within its time-out, the scan cycle that takes one sheet
 // side into a page, and the handlers of the control's events (frmTWAIN).
 // A scanned page file goes to the file recognition queue (FileIntake),
-// which adds it to its document and has it recognised.  Everything else of
-// the program is reached through CapturePorts.  UI thread only.
+// which adds it to its document and has it recognised.  The documents,
+// the modes and the message box answer for themselves (CaptureParts);
+// everything else of the program is reached through CapturePorts.  UI
+// thread only.
 
 #include <cstdint>
 #include <functional>
@@ -15,9 +17,11 @@
 #include <string>
 
 #include "app/frameface/commandids.h"
+#include "app/modes/scanningmodes.h"
 #include "app/modes/statefacts.h"
 #include "app/options/optionsports.h"
 #include "app/scanocr/scancommands.h"
+#include "app/scanocr/scandocuments.h"
 
 namespace app {
 class Dialogs;
@@ -61,51 +65,19 @@ class CapturePorts {
   // frmTWAIN.scnTWAIN: the one scanner control, made on first use.
   virtual capturon::CCapturonCtrl& Scanner() = 0;
 
-  // Documents (DocTag).  0 when there is no active one.
-  virtual int16_t ActiveDocTag() = 0;
-  virtual bool IsOpenDocTag(int16_t doc) = 0;
-  // The window holds a page-based document.
-  virtual bool IsPageDocument(int16_t doc) = 0;
-  virtual void ActivateDocument(int16_t doc) = 0;
-  // A window showing its page thumbnails shows its page again (reading
-  // stopped, the thumbnail command unchecked), so the scanned page is seen.
-  virtual void LeaveThumbnailView(int16_t doc) = 0;
-  // fileModule.NewImageFile: a new empty image document; 0 when none.
-  virtual int16_t NewImageFile() = 0;
-  // Pages of the document's current section.
-  virtual int32_t PageCount(int16_t doc) = 0;
   // A cancelled scan shows the target's current page again.
   virtual void RedisplayCurrentPage(int16_t doc) = 0;
-  // The shown page's number; 0 when the document shows none.
-  virtual int32_t CurrentPageNumber(int16_t doc) = 0;
-  // The open dialog for image files; "" when it was cancelled.
-  virtual std::string ChooseImageFile() = 0;
-  // fileModule.OpenFile: the file as a document of its own.
-  virtual void OpenFile(const std::string& path) = 0;
 
   // The frame.
   virtual void SetStatusText(const std::string& text) = 0;
-  virtual void SetScanningState(bool on) = 0;
-  virtual bool CanScan() = 0;
   // frmMDI.SetUpScanner / SetUpNoScanner.
   virtual void SetUpScanner(bool found) = 0;
-  // StateModule.RefreshState: every command set again from the mode word.
-  virtual void RefreshCommandStates() = 0;
-  virtual void EnableTool(app::CommandId id, bool enabled) = 0;
-  virtual void CheckTool(app::CommandId id, bool checked) = 0;
   virtual void SetHourglass(bool on) = 0;
   virtual void FocusFrame() = 0;
   // The program's message box with OK; the icon is 16 error, 64 information.
   virtual void Message(const std::string& text, int16_t icon) = 0;
   // OK and Cancel with the information icon and a spoken prompt; true: OK.
   virtual bool AskOkCancel(const std::string& text, const std::string& prompt) = 0;
-  // The message box the scanner dialogs' messages show in.
-  virtual app::Dialogs& Dialogs() = 0;
-  // A selected highlighter is put down for the document that is scanned
-  // into.
-  virtual void LeaveHighlighter(int16_t doc) = 0;
-  // The option that shows each new scan as it comes in.
-  virtual bool ShowNewScans() = 0;
 
   // Settings: the user's preferences (group, key) and machine settings;
   // an absent value reads as "".
@@ -157,15 +129,27 @@ class CapturePorts {
   virtual void ScanFailedDuringOptimization() = 0;
 };
 
+// What scanning reaches, each through the object that answers it; dialogs
+// is the message box the scanner dialogs' messages show in, files the
+// queue scanned pages go to.
+struct CaptureParts {
+  CapturePorts& ports;
+  ScanDocumentFocus& focus;
+  CaptureWindows& windows;
+  app::ScanningModes& modes;
+  app::Dialogs& dialogs;
+  OCR::FileIntake& files;
+  CaptureRecognition& recognition;
+};
+
 // The scanning module's state and procedures: what its commands reach,
 // the Options dialog's scanner, and what the command sets read of it.
 class Capture final : public FrameScanning,
                       public OptimizationScanner,
                       public app::ScanningFacts {
  public:
-  // ports, files, the queue scanned pages go to, and recognition outlive
-  // this object.
-  Capture(CapturePorts& ports, OCR::FileIntake& files, CaptureRecognition& recognition);
+  // The parts outlive this object.
+  explicit Capture(const CaptureParts& parts);
   ~Capture() override;
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;
@@ -231,6 +215,8 @@ class Capture final : public FrameScanning,
   // Paper is left in the document feeder of the started scanner.
   bool ADFReady();
   CapturePorts& Ports() { return ports_; }
+  app::ScanningModes& Modes() { return modes_; }
+  app::Dialogs& Dialogs() { return dialogs_; }
 
   // The scanner control's event handlers (frmTWAIN.scnTWAIN_*).
   void OnScanPercentDone(int32_t percent);
@@ -273,6 +259,10 @@ class Capture final : public FrameScanning,
   void ArmBatchTimer();
 
   CapturePorts& ports_;
+  ScanDocumentFocus& focus_;
+  CaptureWindows& windows_;
+  app::ScanningModes& modes_;
+  app::Dialogs& dialogs_;
   OCR::FileIntake& files_;
   CaptureRecognition& recognition_;
   std::unique_ptr<Events> events_;

@@ -61,7 +61,7 @@ void UseSaneTestBackend(const std::string& extra, bool backend = true) {
                              extra);
 }
 
-struct FakePorts : NullCapturePorts, NullFileIntake {
+struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
   explicit FakePorts(std::string dir) : dir_(std::move(dir)) {}
   capturon::CCapturonCtrl& Scanner() override {
     if (!control) {
@@ -70,14 +70,14 @@ struct FakePorts : NullCapturePorts, NullFileIntake {
     }
     return *control;
   }
-  int16_t ActiveDocTag() override { return active; }
-  bool IsOpenDocTag(int16_t doc) override { return doc > 0 && doc <= docs; }
+  int16_t ActiveDocTag() const override { return active; }
+  bool IsOpenDocTag(int doc) const override { return doc > 0 && doc <= docs; }
   bool IsPageDocument(int16_t doc) override { return IsOpenDocTag(doc) && doc != textDoc; }
-  void ActivateDocument(int16_t doc) override { active = doc; }
+  void SetActiveDocTag(int16_t doc) override { active = doc; }
   // The document, and how many pages were queued by then.
   void LeaveThumbnailView(int16_t doc) override { thumbnailsLeft.emplace_back(doc, queued.size()); }
   std::vector<std::pair<int16_t, std::size_t>> thumbnailsLeft;
-  int16_t NewImageFile() override {
+  int16_t NewImageDocument() override {
     ++newDocs;
     active = ++docs;
     return active;
@@ -224,7 +224,7 @@ class CaptureTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots_;
   FakePorts ports_{zt::testing::MakeTempDir("scans")};
-  Capture capture_{ports_, ports_, ports_};
+  Capture capture_{{ports_, ports_, ports_, ports_, ports_.messageBox, ports_, ports_}};
 };
 
 TEST_F(CaptureTest, AFeederRunFillsOneNewDocumentSheetBySheet) {
@@ -596,7 +596,7 @@ TEST(ScanProgress, TheStatusTextNamesModeSidesPercentAndBrightness) {
   for (const Case& c : cases) {
     FakePorts ports(zt::testing::TestRootDir());
     ports.brightness = c.brightness;
-    Capture capture(ports, ports, ports);
+    Capture capture({ports, ports, ports, ports, ports.messageBox, ports, ports});
     capture.bColorScanning = c.colour;
     capture.bDuplexMode = c.duplex;
     capture.bDuplexSupported = c.duplexSupported;
@@ -614,7 +614,7 @@ TEST(ScanErrors, EachErrorNumberHasItsMessageAndTheTargetIsReset) {
   };
   for (const auto& [number, text] : cases) {
     FakePorts ports(zt::testing::TestRootDir());
-    Capture capture(ports, ports, ports);
+    Capture capture({ports, ports, ports, ports, ports.messageBox, ports, ports});
     capture.ScanTargetDoc = 4;
     capture.ScanReplacePage = 2;
     ports.scanning = true;
