@@ -18,9 +18,6 @@
 #include "app/docwindow/scanwindows.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/frame/frameside.h"
-#include "app/frame/frmmdi.h"
-#include "app/frame/hostforms.h"
-#include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
@@ -51,24 +48,14 @@
 namespace program {
 namespace {
 
-// The frame's hidden controls, with the batch-mode countdown; null
-// before the frame's first activation.
-frmInvisibleControls* HiddenControls(mainframe::FrameSide& side) {
-  mainframe::frmMDI* frame = side.Frame();
-  return frame ? frame->InvisibleControls() : nullptr;
-}
-
 class Ports final : public captureModule::CapturePorts {
  public:
-  Ports(app::Documents& docs, ProgramControls& controls, app::FrameFace& frame,
-        docwindow::DocumentWindows& windows, mainframe::FrameSide& side, Reading::ReadingEngine& reading,
-        TextBoxModule::TextWindows& text, ProgramNetwork& network, app::Modes& modes,
-        PrefFileModule::PrefFiles& prefs)
+  Ports(app::Documents& docs, ProgramControls& controls, docwindow::DocumentWindows& windows,
+        Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network,
+        app::Modes& modes, PrefFileModule::PrefFiles& prefs)
       : docs_(docs),
         controls_(controls),
-        frame_(frame),
         windows_(windows),
-        side_(side),
         reading_(reading),
         text_(text),
         network_(network),
@@ -94,7 +81,6 @@ class Ports final : public captureModule::CapturePorts {
     windows_.SizeDocControls(doc);
     modes_.SetStateEditable(doc);
   }
-  void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
   void SetUpScanner(bool found) override {
     if (found) {
       captureModule::SetUpScanner(modes_, capture->bColorScanning);
@@ -103,9 +89,6 @@ class Ports final : public captureModule::CapturePorts {
     }
   }
   void SetHourglass(bool on) override { text_.ShowHourglass(on); }
-  void FocusFrame() override {
-    if (mainframe::frmMDI* f = side_.Frame()) f->Activate();
-  }
   void Message(const std::string& text, int16_t icon) override {
     docs_.Ports().Dialogs().ZNDLBox(text, nullptr, zt::mb::kOk, icon);
   }
@@ -141,42 +124,7 @@ class Ports final : public captureModule::CapturePorts {
     loop.WaitForWork(20);
     loop.DoEvents(this);
   }
-  // The hidden host form's feeder timer: the next sheet, the prompt to
-  // turn the sheets over, the collate dialog.
-  void ArmFeederTimer(const captureModule::CapturePorts::FeederRun& run, int32_t ms) override {
-    app::ScanRun.ScanDocTag = run.doc;
-    app::ScanRun.ScanCancelled = run.cancelled;
-    app::ScanRun.FeederLoaded = run.feederLoaded;
-    app::ScanRun.PagesBeforeScan = run.pagesBefore;
-    if (frmInvisibleControls* hidden = HiddenControls(side_)) {
-      hidden->tmrADF.SetInterval(ms);
-      hidden->tmrADF.SetEnabled(true);
-    }
-  }
-  void ArmBatchTimer() override {
-    if (frmInvisibleControls* hidden = HiddenControls(side_)) hidden->tmrBatchMode.SetEnabled(true);
-  }
-  bool ShowBatchCountdown(bool on) override {
-    frmInvisibleControls* hidden = HiddenControls(side_);
-    if (hidden) hidden->SetBatchModeState(on);
-    return hidden != nullptr;
-  }
-  void SetScanRun(int16_t doc, bool cancelled) override {
-    app::ScanRun.ScanDocTag = doc;
-    app::ScanRun.ScanCancelled = cancelled;
-    // A cancel ends the feeder's passes at once.
-    if (cancelled) {
-      app::ScanRun.DuplexPass = 1;
-      app::ScanRun.FeederLoaded = false;
-    }
-  }
   bool MarathonModeOn() override { return app::Settings.MarathonModeOn; }
-  void ArmMarathonTimer() override {
-    if (frmInvisibleControls* hidden = HiddenControls(side_)) {
-      hidden->tmrMarathonMode.SetInterval(2000);
-      hidden->tmrMarathonMode.SetEnabled(true);
-    }
-  }
   void ScanFailedDuringOptimization() override { optimizer->ScanOptimizationFailed(); }
 
   captureModule::Capture* capture = nullptr;
@@ -185,9 +133,7 @@ class Ports final : public captureModule::CapturePorts {
  private:
   app::Documents& docs_;
   ProgramControls& controls_;
-  app::FrameFace& frame_;
   docwindow::DocumentWindows& windows_;
-  mainframe::FrameSide& side_;
   Reading::ReadingEngine& reading_;
   TextBoxModule::TextWindows& text_;
   ProgramNetwork& network_;
@@ -243,15 +189,15 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
 }  // namespace
 
 struct ProgramScanning::Impl final : docwindow::WindowLookup {
-  Impl(app::Documents& docs, ProgramControls& controls, app::FrameFace& frame,
-       docwindow::DocumentWindows& windows, mainframe::FrameSide& frameSide,
+  Impl(app::Documents& docs, ProgramControls& controls, docwindow::DocumentWindows& windows,
+       mainframe::FrameSide& frameSide,
        Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network,
        ocrglue::ProgramOcr& ocr, app::Modes& m, PrefFileModule::PrefFiles& prefs)
       : table(docs),
         modes(m),
         scanWindows(windows, *this),
-        ports(docs, controls, frame, windows, frameSide, reading, text, network, m, prefs),
-        capture({ports, docs, scanWindows, m, docs.Ports().Dialogs(), ocr.Files(), ocr}),
+        ports(docs, controls, windows, reading, text, network, m, prefs),
+        capture({ports, frameSide, docs, scanWindows, m, docs.Ports().Dialogs(), ocr.Files(), ocr}),
         optimizerPorts(capture, ocr, m, prefs),
         optimizer({capture, scanWindows, docs.Ports().Dialogs(), optimizerPorts}),
         twoPage(ocr.TwoPage()) {
@@ -272,12 +218,12 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
 };
 
 ProgramScanning::ProgramScanning(app::Documents& docs, ProgramControls& controls,
-                                 app::FrameFace& frame, docwindow::DocumentWindows& windows,
+                                 docwindow::DocumentWindows& windows,
                                  mainframe::FrameSide& side, Reading::ReadingEngine& reading,
                                  TextBoxModule::TextWindows& text, ProgramNetwork& network,
                                  ocrglue::ProgramOcr& ocr, app::Modes& modes,
                                  PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(docs, controls, frame, windows, side, reading, text, network, ocr,
+    : d_(std::make_unique<Impl>(docs, controls, windows, side, reading, text, network, ocr,
                                 modes, prefs)) {}
 
 ProgramScanning::~ProgramScanning() = default;

@@ -67,6 +67,7 @@ class Capture::Events final : public capturon::CapturonEvents {
 
 Capture::Capture(const CaptureParts& parts)
     : ports_(parts.ports),
+      frame_(parts.frame),
       focus_(parts.focus),
       windows_(parts.windows),
       modes_(parts.modes),
@@ -123,7 +124,7 @@ void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
     // The page count before the scan is the target's, taken by the first
     // cycle once it has chosen the document.
     ScanPassCount = 0;
-    ports_.SetStatusText("Starting scanner.");
+    frame_.SetStatusText("Starting scanner.");
     int16_t insert = insertBefore, replace = replacePage;
     NextScan(doc, insert, replace);
     ports_.SetHourglass(false);
@@ -159,7 +160,7 @@ void Capture::FirstScannerInit() {
   }
   Step("FirstScannerInit", [&] {
     ports_.SetHourglass(true);
-    ports_.SetStatusText("Initializing scanner, please wait...");
+    frame_.SetStatusText("Initializing scanner, please wait...");
     // Without SCL the first source of the list is the default.
     const int16_t defaultDefault = SCLIsAvailable() ? 0 : 1;
     std::string stored = ports_.ReadMachineSetting("DefaultScanner");
@@ -178,9 +179,9 @@ void Capture::FirstScannerInit() {
     InitScanner();
     ports_.SetUpScanner(bScannerInitialized);
     if (bScannerInitialized) {
-      ports_.SetStatusText("Initialized: " + ScannerName);
+      frame_.SetStatusText("Initialized: " + ScannerName);
     } else {
-      ports_.SetStatusText("*** The scanner is not turned on or not connected properly! ***");
+      frame_.SetStatusText("*** The scanner is not turned on or not connected properly! ***");
     }
   });
   ports_.SetHourglass(false);
@@ -195,7 +196,7 @@ void Capture::InitScanner() {
     bDuplexSupported = false;
     bIsScanJet8200 = false;
     Debug("Initializing scanner: " + std::to_string(ActiveScanner));
-    ports_.SetStatusText("Initializing scanner...");
+    frame_.SetStatusText("Initializing scanner...");
     const int64_t start = ports_.NowMs();
     bool useSCL = ActiveScanner == 0;
     s.SetSCLPreferred(useSCL);
@@ -237,7 +238,7 @@ void Capture::InitScanner() {
     });
     Step("InitScanner", [&] { s.SetBrightness(ports_.ScanBrightness()); });
     Debug("Scanner initialized");
-    ports_.SetStatusText("Initialized: " + ScannerName);
+    frame_.SetStatusText("Initialized: " + ScannerName);
     recognition_.LoadOCREngineCode();
   });
 }
@@ -279,16 +280,16 @@ void Capture::SetBlockThreshold(bool on) {
 void Capture::CancelScanCommand() {
   Step("CancelScanCommand", [&] {
     bScanCancelled = true;
-    ports_.SetScanRun(ScanTargetDoc, true);
-    ports_.SetStatusText("Cancelling scan...");
+    frame_.SetScanRun(ScanTargetDoc, true);
+    frame_.SetStatusText("Cancelling scan...");
     ports_.Scanner().StopScan();
     if (bBatchMode) ArmBatchTimer();
   });
 }
 
 void Capture::ArmBatchTimer() {
-  ports_.SetScanRun(ScanTargetDoc, bScanCancelled);
-  ports_.ArmBatchTimer();
+  frame_.SetScanRun(ScanTargetDoc, bScanCancelled);
+  frame_.ArmBatchTimer();
 }
 
 void Capture::InsertImageFile(int16_t doc) {
@@ -339,15 +340,15 @@ void Capture::ShowScanArea() {
 
 void Capture::SetBatchMode(bool on) {
   if (!on) {
-    if (!ports_.ShowBatchCountdown(false)) BatchModeEnded();
+    if (!frame_.ShowBatchCountdown(false)) BatchModeEnded();
     return;
   }
   bBatchMode = true;
-  ports_.SetScanRun(ScanTargetDoc, false);
+  frame_.SetScanRun(ScanTargetDoc, false);
   modes_.EnableTool(app::CommandId::mnuUseADFSingle, false);
   modes_.EnableTool(app::CommandId::mnuUseADFDouble, false);
   modes_.CheckTool(app::CommandId::mnuBatchMode, true);
-  ports_.ShowBatchCountdown(true);
+  frame_.ShowBatchCountdown(true);
 }
 
 void Capture::BatchModeEnded() {
@@ -382,7 +383,7 @@ std::string Capture::ScanProgressText(int32_t percent) const {
 }
 
 void Capture::UpdateScanProgressDisplay(int32_t percent) {
-  ports_.SetStatusText(ScanProgressText(percent));
+  frame_.SetStatusText(ScanProgressText(percent));
 }
 
 void Capture::ScanError(const std::string& where, int32_t errorNumber) {
@@ -493,7 +494,7 @@ void Capture::OnScanPercentDone(int32_t percent) {
     if (percent < 100) {
       UpdateScanProgressDisplay(percent);
     } else {
-      ports_.SetStatusText("Scanning of page complete.");
+      frame_.SetStatusText("Scanning of page complete.");
     }
   });
 }
@@ -541,7 +542,7 @@ void Capture::OnScanDone() {
   ScanReplacePage = -1;
   Step("scnTWAIN_ScanDone", [&] {
     if (!bDuplexSupported && (bDuplexMode || bADFReady) && !bScanCancelled) {
-      ports_.ArmFeederTimer({ScanTargetDoc, bScanCancelled, bADFReady, ScanStartPageCount}, 100);
+      frame_.ArmFeederTimer({ScanTargetDoc, bScanCancelled, bADFReady, ScanStartPageCount}, 100);
     } else if ((bDuplexSupported && bDuplexMode) || recognition_.TwoPage().TwoPageMode()) {
       // The back side arrives through TransferReady, or the page split ends
       // the scan.  A duplex scanner scanning one side sends nothing more.
@@ -549,8 +550,8 @@ void Capture::OnScanDone() {
       bADFReady = false;
       modes_.SetScanningState(false);
       if (!bBatchMode && !bScanCancelled && ports_.MarathonModeOn()) {
-        ports_.SetScanRun(ScanTargetDoc, bScanCancelled);
-        ports_.ArmMarathonTimer();
+        frame_.SetScanRun(ScanTargetDoc, bScanCancelled);
+        frame_.ArmMarathonTimer();
       }
     }
   });
@@ -558,7 +559,7 @@ void Capture::OnScanDone() {
 
 void Capture::OnScanCanceled() {
   Step("scnTWAIN_ScanCanceled", [&] {
-    ports_.SetStatusText("");
+    frame_.SetStatusText("");
     bTwoPageScanPending = false;
     recognition_.TwoPage().SetTwoPageSplitPending(false);
     modes_.SetScanningState(false);
@@ -586,7 +587,7 @@ void Capture::OnScanCanceled() {
 void Capture::OnScanFailed() {
   bTwoPageScanPending = false;
   recognition_.TwoPage().SetTwoPageSplitPending(false);
-  ports_.SetStatusText("");
+  frame_.SetStatusText("");
   // The pages scanned before stay in their document; only this one is lost.
   Step("scnTWAIN_ScanFailed", [&] {
     capturon::CCapturonCtrl& s = ports_.Scanner();
@@ -603,7 +604,7 @@ void Capture::OnScanFailed() {
 
 void Capture::OnInitializationDone() {
   Step("scnTWAIN_InitializationDone", [&] { ShowScannerTWAINUI(bShowTWAINUI, false); });
-  Step("scnTWAIN_InitializationDone", [&] { ports_.FocusFrame(); });
+  Step("scnTWAIN_InitializationDone", [&] { frame_.FocusFrame(); });
 }
 
 void Capture::OnTransferReady() {

@@ -6,8 +6,9 @@
 // scanner control within its time-out, the scan cycle that takes one sheet
 // side into a page, and the handlers of the control's events (frmTWAIN).
 // A scanned page file goes to the file recognition queue (FileIntake),
-// which adds it to its document and has it recognised.  The documents,
-// the modes and the message box answer for themselves (CaptureParts);
+// which adds it to its document and has it recognised.  The frame, the
+// documents, the modes and the message box answer for themselves
+// (CaptureParts);
 // everything else of the program is reached through CapturePorts.  UI
 // thread only.
 
@@ -58,6 +59,39 @@ class CaptureRecognition {
   virtual TwoPageScanning& TwoPage() = 0;
 };
 
+// The main frame as a scan meets it: its status text, its focus, and the
+// timers and count-down window of its hidden host form, which go on with a
+// run after the event that armed them.  The frame answers it; before the
+// frame is up there is no window and no timer.
+class CaptureFrame {
+ public:
+  virtual ~CaptureFrame() = default;
+  virtual void SetStatusText(const std::string& text) = 0;
+  // The frame activated, once the scanner has started.
+  virtual void FocusFrame() = 0;
+  // Arms the feeder timer (tmrADF) for the next sheet, ms from now, with
+  // what it reads of the run.
+  struct FeederRun {
+    int16_t doc = 0;
+    bool cancelled = false;
+    bool feederLoaded = false;  // the feeder had paper when the sheet was scanned
+    int32_t pagesBefore = 0;    // the document's pages when the scan command began
+  };
+  virtual void ArmFeederTimer(const FeederRun& run, int32_t ms) = 0;
+  // The batch-mode count-down (tmrBatchMode), the run's record set first.
+  virtual void ArmBatchTimer() = 0;
+  // The count-down window of batch mode: on shows it, modally, until batch
+  // mode is left; off closes it, and its closing ends batch mode
+  // (Capture::BatchModeEnded).  False when the frame has no such window
+  // yet.
+  virtual bool ShowBatchCountdown(bool on) = 0;
+  // What the timers read of the run: its document and whether it was
+  // cancelled (which also ends a feeder run's passes).
+  virtual void SetScanRun(int16_t doc, bool cancelled) = 0;
+  // Marathon mode: the next scan after a pause (tmrMarathonMode).
+  virtual void ArmMarathonTimer() = 0;
+};
+
 // What scanning asks of the rest of the program.
 class CapturePorts {
  public:
@@ -68,12 +102,9 @@ class CapturePorts {
   // A cancelled scan shows the target's current page again.
   virtual void RedisplayCurrentPage(int16_t doc) = 0;
 
-  // The frame.
-  virtual void SetStatusText(const std::string& text) = 0;
   // frmMDI.SetUpScanner / SetUpNoScanner.
   virtual void SetUpScanner(bool found) = 0;
   virtual void SetHourglass(bool on) = 0;
-  virtual void FocusFrame() = 0;
   // The program's message box with OK; the icon is 16 error, 64 information.
   virtual void Message(const std::string& text, int16_t icon) = 0;
   // OK and Cancel with the information icon and a spoken prompt; true: OK.
@@ -102,29 +133,8 @@ class CapturePorts {
   virtual int64_t NowMs() = 0;
   // Lets pending events run while the start-up waits for the control.
   virtual void DoEvents() = 0;
-  // Arms the feeder timer (tmrADF) for the next sheet, ms from now, with
-  // what it reads of the run.
-  struct FeederRun {
-    int16_t doc = 0;
-    bool cancelled = false;
-    bool feederLoaded = false;  // the feeder had paper when the sheet was scanned
-    int32_t pagesBefore = 0;    // the document's pages when the scan command began
-  };
-  virtual void ArmFeederTimer(const FeederRun& run, int32_t ms) = 0;
-  // The batch-mode count-down (tmrBatchMode), the run's record set first.
-  virtual void ArmBatchTimer() = 0;
-  // The count-down window of batch mode: on shows it, modally, until batch
-  // mode is left; off closes it, and its closing ends batch mode
-  // (Capture::BatchModeEnded).  False when the frame has no such window
-  // yet.
-  virtual bool ShowBatchCountdown(bool on) = 0;
-  // What the timers read of the run: its document and whether it was
-  // cancelled (which also ends a feeder run's passes).
-  virtual void SetScanRun(int16_t doc, bool cancelled) = 0;
   // The user's setting that scans again after each page.
   virtual bool MarathonModeOn() = 0;
-  // Marathon mode: the next scan after a pause (tmrMarathonMode).
-  virtual void ArmMarathonTimer() = 0;
   // A scan failed: a scanner optimisation under way ends.
   virtual void ScanFailedDuringOptimization() = 0;
 };
@@ -134,6 +144,7 @@ class CapturePorts {
 // queue scanned pages go to.
 struct CaptureParts {
   CapturePorts& ports;
+  CaptureFrame& frame;
   ScanDocumentFocus& focus;
   CaptureWindows& windows;
   app::ScanningModes& modes;
@@ -259,6 +270,7 @@ class Capture final : public FrameScanning,
   void ArmBatchTimer();
 
   CapturePorts& ports_;
+  CaptureFrame& frame_;
   ScanDocumentFocus& focus_;
   CaptureWindows& windows_;
   app::ScanningModes& modes_;

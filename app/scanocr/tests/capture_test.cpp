@@ -224,7 +224,7 @@ class CaptureTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots_;
   FakePorts ports_{zt::testing::MakeTempDir("scans")};
-  Capture capture_{{ports_, ports_, ports_, ports_, ports_.messageBox, ports_, ports_}};
+  Capture capture_{{ports_, ports_, ports_, ports_, ports_, ports_.messageBox, ports_, ports_}};
 };
 
 TEST_F(CaptureTest, AFeederRunFillsOneNewDocumentSheetBySheet) {
@@ -596,7 +596,7 @@ TEST(ScanProgress, TheStatusTextNamesModeSidesPercentAndBrightness) {
   for (const Case& c : cases) {
     FakePorts ports(zt::testing::TestRootDir());
     ports.brightness = c.brightness;
-    Capture capture({ports, ports, ports, ports, ports.messageBox, ports, ports});
+    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports, ports});
     capture.bColorScanning = c.colour;
     capture.bDuplexMode = c.duplex;
     capture.bDuplexSupported = c.duplexSupported;
@@ -614,7 +614,7 @@ TEST(ScanErrors, EachErrorNumberHasItsMessageAndTheTargetIsReset) {
   };
   for (const auto& [number, text] : cases) {
     FakePorts ports(zt::testing::TestRootDir());
-    Capture capture({ports, ports, ports, ports, ports.messageBox, ports, ports});
+    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports, ports});
     capture.ScanTargetDoc = 4;
     capture.ScanReplacePage = 2;
     ports.scanning = true;

@@ -97,6 +97,7 @@ namespace captureModule::testing {
 // timers, no network.  The scanner, the documents and the settings are
 // each test's own.
 class NullCapturePorts : public CapturePorts,
+                         public CaptureFrame,
                          public CaptureWindows,
                          public app::ScanningModes,
                          public CaptureRecognition,
