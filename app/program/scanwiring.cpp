@@ -118,7 +118,6 @@ class Ports final : public captureModule::CapturePorts {
     return fileModule::GetUniqueFileNameInTemp(docs_, prefix, extension);
   }
   void SafeKill(const std::string& path) override { fileModule::SafeKill(path); }
-  int64_t NowMs() override { return zt::EventLoop::Ui().GetClock().NowMs(); }
   void DoEvents() override {
     zt::EventLoop& loop = zt::EventLoop::Ui();
     loop.WaitForWork(20);
@@ -197,7 +196,8 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
         modes(m),
         scanWindows(windows, *this),
         ports(docs, controls, windows, reading, text, network, m, prefs),
-        capture({ports, frameSide, docs, scanWindows, m, docs.Ports().Dialogs(), ocr.Files(), ocr}),
+        capture({ports, frameSide, docs, scanWindows, m, docs.Ports().Dialogs(),
+                 zt::EventLoop::Ui().GetClock(), ocr.Files(), ocr}),
         optimizerPorts(capture, ocr, m, prefs),
         optimizer({capture, scanWindows, docs.Ports().Dialogs(), optimizerPorts}),
         twoPage(ocr.TwoPage()) {

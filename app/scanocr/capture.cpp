@@ -12,6 +12,7 @@
 #include "app/scanocr/scandialogs.h"
 #include "controls/scanner/binaryfilter.h"
 #include "controls/scanner/capturonctrl.h"
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 
@@ -72,6 +73,7 @@ Capture::Capture(const CaptureParts& parts)
       windows_(parts.windows),
       modes_(parts.modes),
       dialogs_(parts.dialogs),
+      clock_(parts.clock),
       files_(parts.files),
       recognition_(parts.recognition),
       events_(std::make_unique<Events>(*this)) {}
@@ -85,7 +87,7 @@ bool Capture::Retry(int64_t start, const std::function<void()>& read) {
       return true;
     } catch (const std::exception&) {
     }
-    if ((ports_.NowMs() - start) / 1000 > ScannerTimeout) {
+    if ((clock_.NowMs() - start) / 1000 > ScannerTimeout) {
       Debug("Scanner timed out");
       return false;
     }
@@ -136,7 +138,7 @@ bool Capture::SCLIsAvailable() {
   Step("SCLIsAvailable", [&] {
     capturon::CCapturonCtrl& s = ports_.Scanner();
     const bool preferred = s.SCLPreferred();
-    const int64_t start = ports_.NowMs();
+    const int64_t start = clock_.NowMs();
     if (!Retry(start, [&] { available = s.SCLAvailable(); })) available = false;
     s.SetSCLPreferred(preferred);
   });
@@ -197,7 +199,7 @@ void Capture::InitScanner() {
     bIsScanJet8200 = false;
     Debug("Initializing scanner: " + std::to_string(ActiveScanner));
     frame_.SetStatusText("Initializing scanner...");
-    const int64_t start = ports_.NowMs();
+    const int64_t start = clock_.NowMs();
     bool useSCL = ActiveScanner == 0;
     s.SetSCLPreferred(useSCL);
     auto failed = [&] { bScannerFailed = true; };

@@ -33,6 +33,9 @@ class CCapturonCtrl;
 namespace OCR {
 class FileIntake;
 }
+namespace zt {
+class Clock;
+}
 
 namespace captureModule {
 
@@ -129,8 +132,6 @@ class CapturePorts {
   // fileModule.GetUniqueFileNameInTemp and SafeKill.
   virtual std::string UniqueTempName(const std::string& prefix, const std::string& extension) = 0;
   virtual void SafeKill(const std::string& path) = 0;
-  // Clock time in milliseconds, for the start-up time-out.
-  virtual int64_t NowMs() = 0;
   // Lets pending events run while the start-up waits for the control.
   virtual void DoEvents() = 0;
   // The user's setting that scans again after each page.
@@ -149,6 +150,8 @@ struct CaptureParts {
   CaptureWindows& windows;
   app::ScanningModes& modes;
   app::Dialogs& dialogs;
+  // The clock of the start-up time-out: the UI loop's.
+  const zt::Clock& clock;
   OCR::FileIntake& files;
   CaptureRecognition& recognition;
 };
@@ -228,6 +231,7 @@ class Capture final : public FrameScanning,
   CapturePorts& Ports() { return ports_; }
   app::ScanningModes& Modes() { return modes_; }
   app::Dialogs& Dialogs() { return dialogs_; }
+  const zt::Clock& Clock() const { return clock_; }
 
   // The scanner control's event handlers (frmTWAIN.scnTWAIN_*).
   void OnScanPercentDone(int32_t percent);
@@ -275,6 +279,7 @@ class Capture final : public FrameScanning,
   CaptureWindows& windows_;
   app::ScanningModes& modes_;
   app::Dialogs& dialogs_;
+  const zt::Clock& clock_;
   OCR::FileIntake& files_;
   CaptureRecognition& recognition_;
   std::unique_ptr<Events> events_;

@@ -10,6 +10,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/scanocr/capture.h"
 #include "controls/scanner/capturonctrl.h"
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/notices.h"
@@ -110,7 +111,7 @@ int frmScannerSelection::InitScannerList() {
   hasSCL_ = false;
   zt::Guard("InitScannerList", [this] {
     capturon::CCapturonCtrl& s = capture_.Ports().Scanner();
-    const int64_t start = capture_.Ports().NowMs();
+    const int64_t start = capture_.Clock().NowMs();
     int16_t selected = 0;
     bool preferred = false;
     capture_.Retry(start, [&] { selected = s.SelectedSource(); });

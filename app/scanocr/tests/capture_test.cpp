@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "controls/scanner/capturonctrl.h"
+#include "platform/core/clock.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/roots.h"
 #include "platform/forms/runtime.h"
@@ -123,9 +124,8 @@ struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
   // Each wait for the control counts a tenth of a second on the hand
   // clock, so a control that never answers times out without the test
   // waiting for it.
-  int64_t NowMs() override { return now; }
   void DoEvents() override {
-    now += 100;
+    clock.Advance(100);
     zt::EventLoop::Ui().WaitForWork(10);
     zt::EventLoop::Ui().RunPending();
   }
@@ -185,7 +185,7 @@ struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
   std::string dir_;
   std::unique_ptr<capturon::CCapturonCtrl> control;
   Capture* capture = nullptr;
-  int64_t now = 0;
+  zt::ManualClock clock;
   int16_t active = 0, docs = 0, textDoc = -1, brightness = 0;
   int newDocs = 0, names = 0, feeder = 0, scannerSet = -1, setUps = 0;
   bool scanning = false, runFeeder = false;
@@ -224,7 +224,7 @@ class CaptureTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots_;
   FakePorts ports_{zt::testing::MakeTempDir("scans")};
-  Capture capture_{{ports_, ports_, ports_, ports_, ports_, ports_.messageBox, ports_, ports_}};
+  Capture capture_{{ports_, ports_, ports_, ports_, ports_, ports_.messageBox, ports_.clock, ports_, ports_}};
 };
 
 TEST_F(CaptureTest, AFeederRunFillsOneNewDocumentSheetBySheet) {
@@ -596,7 +596,7 @@ TEST(ScanProgress, TheStatusTextNamesModeSidesPercentAndBrightness) {
   for (const Case& c : cases) {
     FakePorts ports(zt::testing::TestRootDir());
     ports.brightness = c.brightness;
-    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports, ports});
+    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports});
     capture.bColorScanning = c.colour;
     capture.bDuplexMode = c.duplex;
     capture.bDuplexSupported = c.duplexSupported;
@@ -614,7 +614,7 @@ TEST(ScanErrors, EachErrorNumberHasItsMessageAndTheTargetIsReset) {
   };
   for (const auto& [number, text] : cases) {
     FakePorts ports(zt::testing::TestRootDir());
-    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports, ports});
+    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports});
     capture.ScanTargetDoc = 4;
     capture.ScanReplacePage = 2;
     ports.scanning = true;
