@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/modeactions.h"
 #include "app/prediction/predictionports.h"
 
 namespace FORESELLibCtl {
@@ -112,12 +113,12 @@ class LegacyDatabaseReader {
                     std::vector<Pair>& pairs) = 0;
 };
 
-class WordPrediction {
+class WordPrediction final : public app::PredictionOff {
  public:
   // Every port is needed (a missing one is error 5); legacy: the reader of
   // the legacy database, null: none is converted.
   explicit WordPrediction(PredictionPorts ports, LegacyDatabaseReader* legacy = nullptr);
-  ~WordPrediction();
+  ~WordPrediction() override;
   WordPrediction(const WordPrediction&) = delete;
   WordPrediction& operator=(const WordPrediction&) = delete;
 
@@ -153,7 +154,7 @@ class WordPrediction {
   // document (none: nothing), a page image's note or a text.
   void SetPhoneticSpelling(bool on, bool activeDocument, bool activePicture);
   void ToggleWordPrediction();
-  void TurnOffWordPrediction();
+  void TurnOffWordPrediction() override;
   void UnloadWordPrediction();
 
   // --- word context and predictions ------------------------------------
