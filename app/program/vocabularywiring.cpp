@@ -240,7 +240,6 @@ ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, ProgramPredic
 ProgramVocabulary::~ProgramVocabulary() = default;
 
 Vocabulary::VocabularyLists& ProgramVocabulary::Lists() { return d_->lists; }
-void ProgramVocabulary::EnableListMenus(bool enable) { d_->lists.VLEnableHighlightMenu(enable); }
 bool ProgramVocabulary::HighlightRunning() { return d_->lists.HighlightRunning(); }
 bool ProgramVocabulary::InterruptHighlight(bool stop) { return d_->lists.vocabularyHighlightInterrupt(stop); }
 
