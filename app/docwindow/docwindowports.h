@@ -25,6 +25,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/docwindow/thumbnailevents.h"
 #include "app/extraction/extractionface.h"
+#include "app/highlights/highlightedwindow.h"
 #include "app/highlights/windowhighlights.h"
 #include "app/spelling/windowspelling.h"
 #include "app/vocabulary/vocabularyface.h"
@@ -68,8 +69,9 @@ struct WindowState;
 class WindowPageView : public app::DocEvents {};
 
 // ---------------------------------------------------------------------------
-// Page view, imaging and selection.
-class WindowPageViewPorts {
+// Page view, imaging and selection; the word selection, the shapes drawn
+// on the page and its turns are what the highlights ask too.
+class WindowPageViewPorts : public Highlight::HighlightPages {
  public:
   virtual ~WindowPageViewPorts() = default;
 
@@ -93,11 +95,6 @@ class WindowPageViewPorts {
   // A mouse action on the page as the word selection: phase 0 press,
   // 1 drag, 2 release, 3 double click.
   virtual void MouseSelection(int16_t doc, int phase, int16_t shift, int32_t x, int32_t y, bool force) = 0;
-  // The window's word selection (gSelectStartWord, gSelectLength).
-  virtual int32_t SelectStartWord(int16_t doc) = 0;
-  virtual int32_t SelectLength(int16_t doc) = 0;
-  virtual void SetImageSelection(int16_t doc, int32_t start, int32_t length) = 0;
-  virtual void CollapseImageSelection(int16_t doc) = 0;
   // The horizontal place the up and down arrows keep is forgotten.
   virtual void ForgetArrowKeyColumn() = 0;
   // The text of word n of the page (for the hyphenation join), and the
@@ -192,7 +189,9 @@ using WindowHighlightPorts = Highlight::WindowHighlights;
 
 // ---------------------------------------------------------------------------
 // Notes and the window's annotation tables and page marks.
-class WindowNotesPorts {
+// The page's notes drawn again and a footnote selected are what the
+// highlights ask too.
+class WindowNotesPorts : public Highlight::HighlightedNotes {
  public:
   virtual ~WindowNotesPorts() = default;
   // Appends a note record (the next Ident); its table index.
@@ -201,8 +200,6 @@ class WindowNotesPorts {
   virtual void CreateStickyOrText(int16_t doc, int16_t type, int32_t index, int32_t x, int32_t y,
                                   const std::string& text) = 0;
   virtual void ForceCloseStickyOrTextNoteEdit(int16_t doc) = 0;
-  // The page's notes drawn again from the note table.
-  virtual void AnnotateNotes(int16_t doc) = 0;
   // The note table index of the footnote anchor, or of the hidden note,
   // at a page point; -1 none.
   virtual int32_t FootnoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) = 0;
@@ -237,7 +234,6 @@ class WindowNotesPorts {
   virtual void MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) = 0;
   // Note table index to Ident; -1 none.
   virtual int32_t NoteIdent(int16_t doc, int32_t index) = 0;
-  virtual void SelectFootnote(int16_t doc, int32_t id, bool flag) = 0;
   virtual void OpenFootnote(int16_t doc, int32_t id, int32_t position) = 0;
   virtual void CloseFootnote(int16_t doc) = 0;
   virtual int32_t GetNoteIndexFromID(int16_t doc, int32_t id) = 0;
@@ -246,8 +242,10 @@ class WindowNotesPorts {
 
 // ---------------------------------------------------------------------------
 // Recognition, the underlying-text editor, the zone and header/footer
-// editors, and scan optimisation.
-class WindowOcrPorts {
+// editors, and scan optimisation; the recognised page let go of and
+// loaded, its zones, its word layer, its words' boxes and the selection's
+// place on the screen are what the highlights ask too.
+class WindowOcrPorts : public Highlight::RecognisedPages {
  public:
   virtual ~WindowOcrPorts() = default;
   virtual bool EditUnderlyingTextActive() = 0;
@@ -257,7 +255,6 @@ class WindowOcrPorts {
   virtual int16_t HFEditorDocTag() = 0;
   // The editors' selection state, for their right-button entries.
   virtual bool ZoneSelected() = 0;
-  virtual bool ZonesChangedOnPage(int16_t doc) = 0;
   virtual bool HFSelected() = 0;
   virtual bool ScanOptimizationRunning() = 0;
   // Whether the running scan optimisation opened that window.
@@ -297,20 +294,15 @@ class WindowOcrPorts {
   virtual int16_t NumOcrPage(int16_t doc) = 0;
   virtual bool OcrWordAt(int16_t doc, int32_t x, int32_t y) = 0;
   virtual void SaveCurrentOCRPage(int16_t doc) = 0;
-  virtual void ReleaseOCRPage(int16_t doc) = 0;
   // The recognised page in pool slot n (a window's NumOcrPage); null when
   // the slot is empty.
   virtual std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) = 0;
-  // A stored page's recognition loaded into the pool as the window's page.
-  virtual void LoadDocumentOCRPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) = 0;
   // The box around the recognised text of the window's page.
   virtual OCR::TextDimensions GetTextDimensions(int16_t doc) = 0;
   // The shown page, just turned by rotation degrees, queued to be
   // recognised again, its colour layer made from colourFile (empty: none).
   virtual bool ReadRotatedPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page,
                                int32_t rotation, const std::string& colourFile) = 0;
-  // The word layer of the shown page.
-  virtual OCR::WordLayer& Layer() = 0;
   // The zone editor's zones and override notes of the shown page go
   // (before the page is turned or recognised again).
   virtual void ClearPageZones(int16_t doc) = 0;
@@ -519,7 +511,8 @@ struct DocWindowPortSet {
 
 // The ports as the windows call them.  The program makes one for all its
 // windows; each window keeps a reference, so the object outlives them.
-class DocWindowPorts {
+// The highlights ask the same page view, recognition and notes.
+class DocWindowPorts : public Highlight::HighlightNeighbours {
  public:
   // Every port, the thumbnail factory, the modes, the window state and
   // the table given, else
@@ -528,12 +521,12 @@ class DocWindowPorts {
   DocWindowPorts(const DocWindowPorts&) = delete;
   DocWindowPorts& operator=(const DocWindowPorts&) = delete;
 
-  WindowPageViewPorts& PageView() const { return *seams_.pageView; }
+  WindowPageViewPorts& PageView() const override { return *seams_.pageView; }
   WindowReadingPorts& ReadingAloud() const { return *seams_.reading; }
   WindowHighlightPorts& Highlights() const { return *seams_.highlight; }
-  WindowNotesPorts& Notes() const { return *seams_.notes; }
+  WindowNotesPorts& Notes() const override { return *seams_.notes; }
   SoundModule::WindowVoiceNotes& VoiceNotes() const { return *seams_.voiceNotes; }
-  WindowOcrPorts& Ocr() const { return *seams_.ocr; }
+  WindowOcrPorts& Ocr() const override { return *seams_.ocr; }
   WindowSpellingPorts& Spelling() const { return *seams_.spelling; }
   WindowPredictionPorts& Prediction() const { return *seams_.prediction; }
   Extraction::ExtractionProgress& Extracting() const { return *seams_.extraction; }

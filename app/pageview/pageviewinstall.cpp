@@ -26,6 +26,7 @@
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "app/pageview/windowpart.h"
+#include "controls/pageimage/annotationsite.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
@@ -357,6 +358,20 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
   void CollapseImageSelection(int16_t doc) override {
     if (PageWindow* w = site_.WindowOf(doc)) Selection::CollapseImageSelection(site_, *w);
   }
+  void SelectImageWordsAndScroll(int16_t doc, int32_t word) override {
+    if (PageWindow* w = site_.WindowOf(doc)) Selection::SetImageSelectionAndScroll(site_, *w, word, 0);
+  }
+  bool HasPageImage(int16_t doc) override { return site_.WindowOf(doc) != nullptr; }
+  // A highlight's rectangle or circle on the page image, kept as the
+  // window's own annotation.
+  app::AnnotationRef DrawShape(int16_t doc, const Highlight::Box& b, uint32_t rgb, bool circle) override {
+    PageWindow* w = site_.WindowOf(doc);
+    if (!w) return nullptr;
+    return std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(
+        circle ? Imaging::ImgControlAddEllipse(w->Image(), rgb, b.left, b.top, b.right, b.bottom)
+               : Imaging::ImgControlAddRect(w->Image(), rgb, false, b.left, b.top, b.right, b.bottom));
+  }
+  void GoToPage(int16_t doc, int32_t page) override { fileModule::GoToPage(docs_, doc, page); }
   void ForgetArrowKeyColumn() override { Selection::State(site_).GoalColumn = -1; }
   bool InternalTextDrag() override { return Selection::State(site_).DraggingSelection; }
   std::string WordText(int16_t doc, int32_t n) override {

@@ -156,7 +156,7 @@ struct Program {
         magnifierSource(pageView.Site(), side),
         magnifier(magnifierSource),
         voices(voiceNeighbours, modes),
-        highlights(documents, pageView.Site(), notes, modes, search, &voiceNotes.Notes()),
+        highlights(documents, pageView.Site(), windowNeighbours, modes, search, &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
                 notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
                 &textWindows, &voiceNotes.Notes(), &options),

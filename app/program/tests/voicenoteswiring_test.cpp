@@ -102,7 +102,7 @@ struct VoiceRig {
   ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), frame, reading,
                                notes, noVoices.voices, modes, prefs};
   ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes.Notes()};
-  ProgramHighlights highlights{docs, pageView.Site(), notes, modes, noReplace, &voiceNotes.Notes()};
+  ProgramHighlights highlights{docs, pageView.Site(), neighbours, modes, noReplace, &voiceNotes.Notes()};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;
