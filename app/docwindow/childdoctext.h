@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/docwindow/onlinereflinks.h"
-#include "app/highlights/highlightedwindow.h"
+#include "app/voicenotes/voicenotewindow.h"
 #include "app/docwindow/textboxevents.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/textwindow.h"
@@ -33,7 +33,7 @@ class DocWindowPorts;
 class ChildDocText final : public TextBoxPorts,
                           public TextBoxModule::TextWindow,
                           public TextBoxModule::BackupWindow,
-                          public Highlight::HighlightedText {
+                          public SoundModule::VoiceNoteText {
  public:
   ChildDocText(frmChildDoc& window, const DocWindowPorts& ports) : w_(window), n_(ports) {}
   ChildDocText(const ChildDocText&) = delete;

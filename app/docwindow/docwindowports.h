@@ -26,6 +26,7 @@
 #include "app/docwindow/thumbnailevents.h"
 #include "app/extraction/extractionface.h"
 #include "app/highlights/highlightedwindow.h"
+#include "app/voicenotes/voicenotewindow.h"
 #include "app/highlights/windowhighlights.h"
 #include "app/spelling/windowspelling.h"
 #include "app/vocabulary/vocabularyface.h"
@@ -69,9 +70,10 @@ struct WindowState;
 class WindowPageView : public app::DocEvents {};
 
 // ---------------------------------------------------------------------------
-// Page view, imaging and selection; the word selection, the shapes drawn
-// on the page and its turns are what the highlights ask too.
-class WindowPageViewPorts : public Highlight::HighlightPages {
+// Page view, imaging and selection; the word selection, the point's
+// word, the shapes and anchors drawn on the page and its turns are what
+// the highlights and the voice notes ask too.
+class WindowPageViewPorts : public SoundModule::VoiceNotePages {
  public:
   virtual ~WindowPageViewPorts() = default;
 
@@ -79,19 +81,6 @@ class WindowPageViewPorts : public Highlight::HighlightPages {
   // null when the page view keeps none for it.
   virtual std::unique_ptr<WindowPageView> MakeWindowView(frmChildDoc& window) = 0;
 
-  // What a page point holds: the word position in half-word units (2n the
-  // word n itself, 2n - 1 and 2n + 1 beside it; -1 none) and the anchors
-  // under the point (note table index, voice-note Ident, bookmark; -1
-  // none); nearestOnly when the word is only the nearest of the nearest
-  // line.
-  struct WordHit {
-    int32_t position = -1;
-    int32_t footnote = -1;
-    int32_t sound = -1;
-    int32_t bookmark = -1;
-    bool nearestOnly = false;
-  };
-  virtual WordHit GetWordXY(int16_t doc, int32_t x, int32_t y) = 0;
   // A mouse action on the page as the word selection: phase 0 press,
   // 1 drag, 2 release, 3 double click.
   virtual void MouseSelection(int16_t doc, int phase, int16_t shift, int32_t x, int32_t y, bool force) = 0;
@@ -143,29 +132,21 @@ class WindowPageViewPorts : public Highlight::HighlightPages {
   // status bar), else the default fit on its first display, else the zoom
   // in force.
   virtual void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) = 0;
-  // Note and voice-note anchors: edge length in image pixels, and the
-  // anchor size setting (0 large).
-  virtual int32_t FootnoteAnchorDimension(int16_t doc) = 0;
-  virtual int16_t AnchorSize() = 0;
   virtual void SetStatusText(const std::string& text) = 0;
 };
 
 // ---------------------------------------------------------------------------
-// Reading aloud.
-class WindowReadingPorts {
+// Reading aloud; whether it runs, its stop and its text taken again are
+// what the voice notes ask too.
+class WindowReadingPorts : public SoundModule::VoiceNoteReading {
  public:
-  virtual ~WindowReadingPorts() = default;
-  // Reading runs (active, not paused, no pending wait).
-  virtual bool IsReading() = 0;
   // A document is being read aloud (ReadingState).
   virtual bool DocumentReading() = 0;
   // A read-aloud session runs, also while paused.
   virtual bool SessionActive() = 0;
-  virtual void StopReading() = 0;
   virtual void StopReadingAndClear() = 0;
   virtual void StopReadingOnUserAction() = 0;
   virtual void ResetReading() = 0;
-  virtual void ResetReadingString(bool force) = 0;
   virtual void ClearReadingSelections() = 0;
   virtual void ReadingMouseDown(int16_t button, int32_t selLength) = 0;
   virtual void ReadingMouseUp(int16_t button, int32_t selLength) = 0;
@@ -511,8 +492,9 @@ struct DocWindowPortSet {
 
 // The ports as the windows call them.  The program makes one for all its
 // windows; each window keeps a reference, so the object outlives them.
-// The highlights ask the same page view, recognition and notes.
-class DocWindowPorts : public Highlight::HighlightNeighbours {
+// The highlights and the voice notes ask the same page view, reading,
+// highlights, recognition and notes.
+class DocWindowPorts : public SoundModule::VoiceNoteNeighbours {
  public:
   // Every port, the thumbnail factory, the modes, the window state and
   // the table given, else
@@ -522,8 +504,8 @@ class DocWindowPorts : public Highlight::HighlightNeighbours {
   DocWindowPorts& operator=(const DocWindowPorts&) = delete;
 
   WindowPageViewPorts& PageView() const override { return *seams_.pageView; }
-  WindowReadingPorts& ReadingAloud() const { return *seams_.reading; }
-  WindowHighlightPorts& Highlights() const { return *seams_.highlight; }
+  WindowReadingPorts& ReadingAloud() const override { return *seams_.reading; }
+  WindowHighlightPorts& Highlights() const override { return *seams_.highlight; }
   WindowNotesPorts& Notes() const override { return *seams_.notes; }
   SoundModule::WindowVoiceNotes& VoiceNotes() const { return *seams_.voiceNotes; }
   WindowOcrPorts& Ocr() const override { return *seams_.ocr; }

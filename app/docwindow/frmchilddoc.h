@@ -29,7 +29,7 @@
 #include "app/docwindow/thumbnailevents.h"
 #include "app/docwindow/windowrules.h"
 #include "app/documents/model/docmodel.h"
-#include "app/highlights/highlightedwindow.h"
+#include "app/voicenotes/voicenotewindow.h"
 #include "platform/forms/form.h"
 
 namespace ATX45Lib {
@@ -70,7 +70,7 @@ struct WindowActivation;
 class frmChildDoc : public zt::forms::Form,
                     public app::DocEvents,
                     public docwindow::ThumbnailEvents,
-                    public Highlight::HighlightedWindow {
+                    public SoundModule::VoiceNoteWindow {
  public:
   // The neighbours and the activation are the program's and outlive the
   // window.
@@ -173,7 +173,7 @@ class frmChildDoc : public zt::forms::Form,
   // withdrawn.
   void PrintFile();
   // The selected words of the shown page as text.
-  std::string ImageSelString();
+  std::string ImageSelString() override;
   // The right-button pop-up menu over the window (release of the right
   // button or the context-menu key).
   void RightButtonPopup();
@@ -196,7 +196,7 @@ class frmChildDoc : public zt::forms::Form,
 
   // ---- dirty state and services
   void MarkDirty() override;
-  void MarkExtraDirty();
+  void MarkExtraDirty() override;
   void MarkVeryDirty();
   void MarkClean();
   bool IsDirty() const;
@@ -263,16 +263,19 @@ class frmChildDoc : public zt::forms::Form,
 
   // ---- what the page view, the notes and the text boxes ask of the window
   int16_t DocTag() const;
-  bool IsEditable() const;
+  bool IsEditable() const override;
   // The thumbnails follow the page's scroll.
   void CheckThumbnailDisplay();
   // The page image takes the focus (while it shows a page).
   void TakeFocus() override;
   void UnloadSelf();
-  // What the window shows and holds, as the highlights ask it.
+  // What the window shows and holds, as the highlights and the voice
+  // notes ask it.
   int32_t ShownFootnote() const override { return OpenFootnoteIndex; }
   bool ShowsHighlights() const override { return ShowHighlightingAnns; }
   bool ShowsCircles() const override { return ShowCircleAnns; }
+  bool ShowsSoundAnchors() const override { return ShowSoundAnns; }
+  bool ShowsBookmarkAnchors() const override { return ShowBookmarkAnns; }
   bool ZonesEditedHere() const override { return bZoneEdited; }
 
   // ---- the window's roles
@@ -280,7 +283,7 @@ class frmChildDoc : public zt::forms::Form,
   docwindow::ChildDocText& Text() override { return text_; }
   const docwindow::ChildDocText& Text() const { return text_; }
   // The page view: the page image's size, scrolling, rubber band, pointers.
-  docwindow::ChildDocPage& Page() { return page_; }
+  docwindow::ChildDocPage& Page() override { return page_; }
   const docwindow::ChildDocPage& Page() const { return page_; }
   // The sticky and text notes on the page image.
   docwindow::ChildDocNotes& Notes() { return notes_; }

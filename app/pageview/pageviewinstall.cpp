@@ -372,6 +372,20 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
                : Imaging::ImgControlAddRect(w->Image(), rgb, false, b.left, b.top, b.right, b.bottom));
   }
   void GoToPage(int16_t doc, int32_t page) override { fileModule::GoToPage(docs_, doc, page); }
+  int32_t PictureWidth(int16_t doc) override {
+    PageWindow* w = site_.WindowOf(doc);
+    return w ? Imaging::ImageWidth(w->Image()) : 0;
+  }
+  int32_t PictureHeight(int16_t doc) override {
+    PageWindow* w = site_.WindowOf(doc);
+    return w ? Imaging::ImageHeight(w->Image()) : 0;
+  }
+  app::AnnotationRef CreateAnchor(int16_t doc, bool bookmark, int32_t x, int32_t y) override {
+    PageWindow* w = site_.WindowOf(doc);
+    if (!w) return nullptr;
+    return std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(Imaging::ImgControlCreateAnchor(
+        site_, *w, bookmark ? Imaging::kAnchorBookmark : Imaging::kAnchorSound, x, y, ""));
+  }
   void ForgetArrowKeyColumn() override { Selection::State(site_).GoalColumn = -1; }
   bool InternalTextDrag() override { return Selection::State(site_).DraggingSelection; }
   std::string WordText(int16_t doc, int32_t n) override {

@@ -595,7 +595,7 @@ struct Program {
   // Before the notes, the highlights and reading, which ask them, and the
   // windows' neighbours, which hand them on; reading and the notes are
   // asked once the program is made.
-  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
+  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), windowNeighbours, side.Face(), reading,
                                notes,     voices.Engine(), modes,     prefs};
   // Before reading, which meets its bubble notes, and the windows'
   // neighbours, which hand its windows' notes on.

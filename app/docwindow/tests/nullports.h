@@ -50,6 +50,9 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   bool HasPageImage(int16_t) override { return false; }
   app::AnnotationRef DrawShape(int16_t, const Highlight::Box&, uint32_t, bool) override { return nullptr; }
   void GoToPage(int16_t, int32_t) override {}
+  int32_t PictureWidth(int16_t) override { return 0; }
+  int32_t PictureHeight(int16_t) override { return 0; }
+  app::AnnotationRef CreateAnchor(int16_t, bool, int32_t, int32_t) override { return nullptr; }
   void ForgetArrowKeyColumn() override {}
   std::string WordText(int16_t, int32_t) override { return {}; }
   int32_t WordLine(int16_t, int32_t) override { return 0; }

@@ -99,7 +99,7 @@ struct VoiceRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   PrefFileModule::PrefFiles prefs;
-  ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), frame, reading,
+  ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), neighbours, frame, reading,
                                notes, noVoices.voices, modes, prefs};
   ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes.Notes()};
   ProgramHighlights highlights{docs, pageView.Site(), neighbours, modes, noReplace, &voiceNotes.Notes()};
