@@ -50,7 +50,9 @@ class FindObjectMessages final : public FindObjectPorts {
 constexpr int16_t kHighlighterPointer = 10;
 constexpr int16_t kIBeamPointer = 3;
 
-bool DocHasRecognisedPage(HighlightedWindow& w) { return w.Data() && w.Data()->Fields.NumOcrPage > 0; }
+bool DocHasRecognisedPage(HighlightedWindow& w) {
+  return w.Data() && w.Data()->Fields.NumOcrPage > 0;
+}
 
 // The word numbering of a window's page: the page's word layer when it is
 // recognised, else both numberings alike.
@@ -86,7 +88,8 @@ class WindowAnnotations final : public AnnotationFacts {
   WindowAnnotations(HighlightedWindow& w, DocumentHighlightsPorts& n) : w_(w), n_(n) {}
   std::string NoteText(int32_t index) override {
     // The open footnote's pane holds what the user typed into it.
-    if (w_.ShownFootnote() == index && w_.Text().TextBox2Visible()) return w_.Text().TextBox2().Text();
+    if (w_.ShownFootnote() == index && w_.Text().TextBox2Visible())
+      return w_.Text().TextBox2().Text();
     return w_.Data() ? w_.Data()->Tables().GetNoteText(index) : std::string();
   }
   int32_t CurrentPage() override {
@@ -141,7 +144,11 @@ class HighlighterWindow final : public HighlightWindow {
  public:
   HighlighterWindow(DocumentHighlights& owner, HighlightedWindow& w, int16_t doc,
                     const HighlightNeighbours& windows)
-      : owner_(owner), w_(w), doc_(doc), pages_(windows.PageView()), words_(doc, w, windows.Ocr().Layer()) {}
+      : owner_(owner),
+        w_(w),
+        doc_(doc),
+        pages_(windows.PageView()),
+        words_(doc, w, windows.Ocr().Layer()) {}
   bool IsDisplayingText() override { return w_.IsDisplayingText(); }
   app::AnnotationTables* Tables() override { return w_.Data() ? &w_.Data()->Tables() : nullptr; }
   WordNumbering& Words() override { return words_; }
@@ -201,7 +208,8 @@ PageFacts ShownPageFacts(HighlightedWindow& w) {
 // The Find Object window's view of the active document.
 class DocumentHighlights::ActiveTarget final : public FindTarget {
  public:
-  ActiveTarget(DocumentHighlightsPorts& n, const HighlightNeighbours& windows, VoiceNoteMarks* voice)
+  ActiveTarget(DocumentHighlightsPorts& n, const HighlightNeighbours& windows,
+               VoiceNoteMarks* voice)
       : n_(n), windows_(windows), voice_(voice) {}
   bool HasDocument() override { return W() != nullptr; }
   bool HasCurrentPage() override {
@@ -223,7 +231,9 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
   void GoToPage(int32_t page) override {
     if (W()) windows_.PageView().GoToPage(n_.ActiveDoc(), page);
   }
-  int32_t SelectStartWord() override { return W() ? windows_.PageView().SelectStartWord(n_.ActiveDoc()) : 1; }
+  int32_t SelectStartWord() override {
+    return W() ? windows_.PageView().SelectStartWord(n_.ActiveDoc()) : 1;
+  }
   void SetSelectStartWord(int32_t word) override {
     if (W()) windows_.PageView().SetImageSelection(n_.ActiveDoc(), word, 0);
   }
@@ -277,7 +287,8 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
     auto w = W();
     if (!w || !w->Data() || index < 1) return;
     if (w->Data()->Tables().GetNoteType(index) == app::notetype::kFootnote)
-      windows_.Notes().SelectFootnote(n_.ActiveDoc(), w->Data()->Tables().GetNoteIdent(index), true);
+      windows_.Notes().SelectFootnote(n_.ActiveDoc(), w->Data()->Tables().GetNoteIdent(index),
+                                      true);
   }
   void FoundSound(int16_t index) override {
     auto w = W();
@@ -303,7 +314,8 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
     auto w = W();
     if (!w) return kNotFoundPosition;
     HighlightColours colours([this](int16_t c) { return n_.Rgb(c); });
-    return TextPositions(w->Text().TextBox(), colours).NextAnchorOfKindInText(position, length, base);
+    return TextPositions(w->Text().TextBox(), colours)
+        .NextAnchorOfKindInText(position, length, base);
   }
   int32_t NextFootnotePosInText(int32_t position, int32_t& length) override {
     return NextTag(position, length, kFootnoteTag);
@@ -318,7 +330,8 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
     auto w = W();
     if (!w) return -1;
     HighlightColours colours([this](int16_t c) { return n_.Rgb(c); });
-    return TextPositions(w->Text().TextBox(), colours).NextHighlightPosInText(position, length, false);
+    return TextPositions(w->Text().TextBox(), colours)
+        .NextHighlightPosInText(position, length, false);
   }
   void LetEventsRun() override { zt::forms::Runtime::DoEvents(); }
   bool SelectionOnScreen(int32_t& x, int32_t& y) override {
@@ -333,8 +346,9 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
   VoiceNoteMarks* voice_;
 };
 
-DocumentHighlights::DocumentHighlights(DocumentHighlightsPorts& neighbours, const HighlightNeighbours& windows,
-                                       HighlighterBar& bar, TextBoxModule::ReplaceDialogCloser& replace,
+DocumentHighlights::DocumentHighlights(DocumentHighlightsPorts& neighbours,
+                                       const HighlightNeighbours& windows, HighlighterBar& bar,
+                                       TextBoxModule::ReplaceDialogCloser& replace,
                                        VoiceNoteMarks* voice)
     : n_(neighbours),
       windows_(windows),
@@ -404,8 +418,8 @@ void DocumentHighlights::NormalPointers(int16_t doc) {
 }
 
 template <class F>
-void DocumentHighlights::EachShapeBox(HighlightedWindow& w, int16_t doc, const app::AnnotationTables& t,
-                                      F&& fn) {
+void DocumentHighlights::EachShapeBox(HighlightedWindow& w, int16_t doc,
+                                      const app::AnnotationTables& t, F&& fn) {
   const std::optional<PageBoxes> boxes = windows_.Ocr().RecognisedBoxes(doc);
   if (!boxes) return;
   LayerWords words(doc, w, windows_.Ocr().Layer());
@@ -425,7 +439,8 @@ void DocumentHighlights::RefreshImageHighlights(int16_t doc) {
     EachShapeBox(*w, doc, t, [&](const HighlightShape& s, const Box& b) {
       const bool circle = s.kind == 12;
       if (circle ? !showCircles : !showHighlights) return;
-      if (app::AnnotationRef own = pages.DrawShape(doc, b, n_.Rgb(static_cast<int16_t>(s.colour)), circle))
+      if (app::AnnotationRef own =
+              pages.DrawShape(doc, b, n_.Rgb(static_cast<int16_t>(s.colour)), circle))
         t.AddAnnObjectToList(circle ? app::AnnListKind::kHighlightCircle : app::AnnListKind::kHighlight, own);
     });
   });
@@ -732,7 +747,8 @@ int32_t DocumentHighlights::ForeignLangAtTextPos(int16_t doc, int32_t position, 
 int32_t DocumentHighlights::ForeignLangAtCaret(int16_t doc, int32_t fallback) {
   auto w = n_.Window(doc);
   if (!w) return fallback;
-  if (w->IsDisplayingPicture()) return ForeignLangAtImagePos(doc, windows_.PageView().SelectStartWord(doc), fallback);
+  if (w->IsDisplayingPicture())
+    return ForeignLangAtImagePos(doc, windows_.PageView().SelectStartWord(doc), fallback);
   return Highlight::ForeignLangAtCaret(w->Text().TextBox(), fallback);
 }
 
@@ -773,9 +789,10 @@ int32_t DocumentHighlights::NextLangChangePosInText(int32_t pos) {
 }
 
 int32_t DocumentHighlights::NextLangChangePosInImage(int32_t word) {
-  return OnImage(n_.ActiveDoc(), kNotFoundPosition, [&](auto&, HighlightedWindow& w, LayerWords& words) {
-    return Highlight::NextLangChangePosInImage(w.Data()->Tables(), words, word);
-  });
+  return OnImage(n_.ActiveDoc(), kNotFoundPosition,
+                 [&](auto&, HighlightedWindow& w, LayerWords& words) {
+                   return Highlight::NextLangChangePosInImage(w.Data()->Tables(), words, word);
+                 });
 }
 
 }  // namespace Highlight

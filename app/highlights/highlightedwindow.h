@@ -91,7 +91,8 @@ class RecognisedPages {
   // The window's recognised page let go of, and a stored page's
   // recognition loaded as the window's page instead.
   virtual void ReleaseOCRPage(int16_t doc) = 0;
-  virtual void LoadDocumentOCRPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) = 0;
+  virtual void LoadDocumentOCRPage(int16_t doc,
+                                   const std::shared_ptr<zt::docstore::Page>& page) = 0;
   // The zone editor changed the zones of the window's page.
   virtual bool ZonesChangedOnPage(int16_t doc) = 0;
   // The word layer of the shown page.

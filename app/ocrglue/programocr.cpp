@@ -58,12 +58,14 @@ std::shared_ptr<zt::docstore::Page> ShownPage(app::Documents& docs, int16_t doc)
 Highlight::PageBoxes BoxesOf(const Reading::ReadingPage& page) {
   Highlight::PageBoxes boxes;
   boxes.words.reserve(page.words.size());
-  std::ranges::transform(page.words, std::back_inserter(boxes.words), [](const Reading::PageWord& w) {
-    return Highlight::WordBox{{w.left, w.top, w.right, w.bottom}, w.line};
-  });
-  std::ranges::transform(page.lines, std::back_inserter(boxes.lines), [](const Reading::PageLine& l) {
-    return Highlight::Box{l.left, l.top, l.right, l.bottom};
-  });
+  std::ranges::transform(page.words, std::back_inserter(boxes.words),
+                         [](const Reading::PageWord& w) {
+                           return Highlight::WordBox{{w.left, w.top, w.right, w.bottom}, w.line};
+                         });
+  std::ranges::transform(page.lines, std::back_inserter(boxes.lines),
+                         [](const Reading::PageLine& l) {
+                           return Highlight::Box{l.left, l.top, l.right, l.bottom};
+                         });
   return boxes;
 }
 

@@ -52,8 +52,8 @@ bool WordCorner(const VoiceNoteNeighbours& windows, int16_t doc, int32_t word, C
 }
 
 // The anchor point of a bookmark's word, kept inside the picture.
-bool BookmarkAnchorPoint(const VoiceNoteNeighbours& windows, int16_t doc, int32_t position, int32_t& x,
-                         int32_t& y) {
+bool BookmarkAnchorPoint(const VoiceNoteNeighbours& windows, int16_t doc, int32_t position,
+                         int32_t& x, int32_t& y) {
   Corner corner;
   if (!WordCorner(windows, doc, std::abs(position), corner)) return false;
   x = corner.left, y = corner.top;
@@ -66,7 +66,8 @@ bool BookmarkAnchorPoint(const VoiceNoteNeighbours& windows, int16_t doc, int32_
 // What the Bookmarks dialog asks of the active window.
 class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
  public:
-  WindowBookmarkPorts(int16_t doc, VoiceNotePorts& ports, const VoiceNoteNeighbours& windows, VoiceNotes& notes)
+  WindowBookmarkPorts(int16_t doc, VoiceNotePorts& ports, const VoiceNoteNeighbours& windows,
+                      VoiceNotes& notes)
       : doc_(doc), ports_(ports), windows_(windows), notes_(notes) {}
   zt::docstore::Document* File() override {
     auto w = ports_.Window(doc_);
@@ -82,7 +83,8 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
   }
   bool MayEdit() override {
     auto w = ports_.Window(doc_);
-    return w && w->ShowsBookmarkAnchors() && w->IsEditable() && !windows_.Highlights().IsFootnoteWindow(doc_);
+    return w && w->ShowsBookmarkAnchors() && w->IsEditable() &&
+           !windows_.Highlights().IsFootnoteWindow(doc_);
   }
   std::string SelectedWord() override {
     auto w = ports_.Window(doc_);
@@ -97,17 +99,24 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
   bool AnnotationAtSelection() override {
     auto w = ports_.Window(doc_);
     if (!w) return true;
-    return windows_.Highlights().AnnotationAtPosition(w->IsDisplayingPicture() ? windows_.PageView().SelectStartWord(doc_) : w->Text().TextBox1().SelStart(), doc_);
+    return windows_.Highlights().AnnotationAtPosition(
+        w->IsDisplayingPicture() ? windows_.PageView().SelectStartWord(doc_)
+                                 : w->Text().TextBox1().SelStart(),
+        doc_);
   }
   int32_t SelectedWordNumber() override {
     auto w = ports_.Window(doc_);
-    return w ? windows_.Ocr().Layer().VirIndexToWordNumber(windows_.PageView().SelectStartWord(doc_)) : 0;
+    return w ? windows_.Ocr().Layer().VirIndexToWordNumber(
+                   windows_.PageView().SelectStartWord(doc_))
+             : 0;
   }
   bool SelectAnchorText(const std::string& text) override {
     auto w = ports_.Window(doc_);
     if (!w) return false;
     bool inserted = false;
-    return Highlight::SelectTextForAnnotation(w->Text().TextBox1(), text, inserted, [&] { windows_.ReadingAloud().ResetReadingString(false); });
+    return Highlight::SelectTextForAnnotation(w->Text().TextBox1(), text, inserted, [&] {
+      windows_.ReadingAloud().ResetReadingString(false);
+    });
   }
   bool AnchorTextBookmark(int32_t id) override {
     auto w = ports_.Window(doc_);
@@ -119,7 +128,8 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
   }
   void RemoveTextAnchor(int32_t id) override {
     if (auto w = ports_.Window(doc_))
-      TextAnchors::RemoveBookmarkAnchor(w->Text().TextBox1(), id, ports_.ColorRgb(ports_.TextColorNumber()));
+      TextAnchors::RemoveBookmarkAnchor(w->Text().TextBox1(), id,
+                                        ports_.ColorRgb(ports_.TextColorNumber()));
   }
   std::vector<int32_t> TextAnchorTags() override {
     auto w = ports_.Window(doc_);
@@ -137,7 +147,8 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
       w->Page().HighlightImageSelection(1);
       return true;
     }
-    return TextAnchors::SelectAnchor(w->Text().TextBox1(), Bookmarks::kBookmarkTag + std::abs(b.position), true);
+    return TextAnchors::SelectAnchor(w->Text().TextBox1(),
+                                     Bookmarks::kBookmarkTag + std::abs(b.position), true);
   }
   void BookmarksChanged() override {
     auto w = ports_.Window(doc_);
@@ -160,8 +171,8 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
 
 }  // namespace
 
-VoiceNotes::VoiceNotes(VoiceNotePorts& ports, const VoiceNoteNeighbours& windows, RecorderPorts& recorder,
-                       app::FrameFace& frame, app::ToolStates& tools)
+VoiceNotes::VoiceNotes(VoiceNotePorts& ports, const VoiceNoteNeighbours& windows,
+                       RecorderPorts& recorder, app::FrameFace& frame, app::ToolStates& tools)
     : ports_(ports),
       windows_(windows),
       recorder_(recorder),
@@ -228,7 +239,8 @@ void VoiceNotes::AddVoiceNote(int16_t doc) {
     const int16_t keptProtect = box.WriteProtect();
     box.SetWriteProtect(ATX45Lib::kProgramWrites);
     bool inserted = false;
-    Highlight::SelectTextForAnnotation(box, kAttachedVoiceNote, inserted, [&] { windows_.ReadingAloud().ResetReadingString(false); });
+    Highlight::SelectTextForAnnotation(box, kAttachedVoiceNote, inserted,
+                                       [&] { windows_.ReadingAloud().ResetReadingString(false); });
     const auto undo = [&] {
       box.SetWriteProtect(ATX45Lib::kProgramWrites);
       if (inserted) box.SetSelText("");
@@ -308,12 +320,14 @@ bool VoiceNotes::AddFIBSoundAnnotation(int16_t doc, int32_t x, int32_t y) {
   bool added = false;
   zt::Guard("SoundModule::AddFIBSoundAnnotation()", [&] {
     auto w = ports_.Window(doc);
-    if (!w || !w->Data() || !w->Model() || !w->IsDisplayingPicture() || !w->Model()->CurrentSection) return;
+    if (!w || !w->Data() || !w->Model() || !w->IsDisplayingPicture() || !w->Model()->CurrentSection)
+      return;
     StopReading();
     app::AnnotationTables& t = w->Data()->Tables();
     if (SoundAnchorNear(t, x, y)) return;
     const VoiceNotePages::WordHit hit = windows_.PageView().GetWordXY(doc, x, y);
-    const int32_t word = HitsWord(hit) ? windows_.Ocr().Layer().VirIndexToWordNumber(hit.position / 2) : 0;
+    const int32_t word =
+        HitsWord(hit) ? windows_.Ocr().Layer().VirIndexToWordNumber(hit.position / 2) : 0;
     // Beside the blank, by the icon's size.
     y -= 10;
     x += windows_.PageView().AnchorSize() == 0 ? 40 : 20;
@@ -385,7 +399,8 @@ void VoiceNotes::DeleteVoiceNote(int16_t doc, int32_t id) {
       std::string prompt = "Press Enter to delete this voice note";
       if (ports_.Ask("Do you want to permanently delete this voice note?", &prompt, 4, 32) != 6) return;
     }
-    if (!w->IsDisplayingPicture()) TextAnchors::RemoveVoiceNoteAnchor(w->Text().TextBox1(), id, TextRgb());
+    if (!w->IsDisplayingPicture())
+      TextAnchors::RemoveVoiceNoteAnchor(w->Text().TextBox1(), id, TextRgb());
     DeleteSoundPage(SectionsOf(*w->Model()), id);
     FreeSoundEntry(w->Data()->Tables(), id);
     w->Data()->CacheHSN(false);
@@ -435,7 +450,8 @@ int32_t VoiceNotes::GetSoundNumFromID(int16_t doc, int32_t id) {
 }
 
 void VoiceNotes::SelectSoundInText(int16_t doc, int32_t id) {
-  if (auto w = ports_.Window(doc)) TextAnchors::SelectAnchor(w->Text().TextBox1(), kSoundTag + id, false);
+  if (auto w = ports_.Window(doc))
+    TextAnchors::SelectAnchor(w->Text().TextBox1(), kSoundTag + id, false);
 }
 
 bool VoiceNotes::SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) {
@@ -462,15 +478,19 @@ void VoiceNotes::AnnotateSounds(int16_t doc) {
     if (!w || !w->Data()) return;
     app::AnnotationTables& t = w->Data()->Tables();
     t.ImageControlRemoveSoundAnnotations();
-    if (!w->IsDisplayingPicture() || !w->ShowsSoundAnchors() || !windows_.PageView().HasPageImage(doc)) return;
+    if (!w->IsDisplayingPicture() || !w->ShowsSoundAnchors() ||
+        !windows_.PageView().HasPageImage(doc))
+      return;
     const bool large = windows_.PageView().AnchorSize() == 0;
-    const int32_t width = windows_.PageView().PictureWidth(doc), height = windows_.PageView().PictureHeight(doc);
+    const int32_t width = windows_.PageView().PictureWidth(doc),
+                  height = windows_.PageView().PictureHeight(doc);
     for (int32_t i = 1; i <= t.GetNumSounds(); ++i) {
       const int32_t id = t.GetSoundIdent(i);
       if (id <= 0) continue;
       int32_t packed = t.GetSoundTopLeft(i);
       Corner word;
-      if (packed == 0 && t.GetSoundPosition(i) > 0 && WordCorner(windows_, doc, t.GetSoundPosition(i), word)) {
+      if (packed == 0 && t.GetSoundPosition(i) > 0 &&
+          WordCorner(windows_, doc, t.GetSoundPosition(i), word)) {
         packed = PackedCornerForWord(word.left, word.top, large);
         t.SetSoundTopLeft(i, packed);
       }

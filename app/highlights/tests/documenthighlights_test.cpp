@@ -128,7 +128,9 @@ class TestDocuments final : public DocumentHighlightsPorts,
     Doc(doc)->selStart = word, Doc(doc)->selLength = length;
   }
   void CollapseImageSelection(int16_t doc) override { Doc(doc)->selLength = 0; }
-  void SelectImageWordsAndScroll(int16_t doc, int32_t word) override { SetImageSelection(doc, word, 0); }
+  void SelectImageWordsAndScroll(int16_t doc, int32_t word) override {
+    SetImageSelection(doc, word, 0);
+  }
   bool HasPageImage(int16_t) override { return true; }
   app::AnnotationRef DrawShape(int16_t doc, const Box& b, uint32_t rgb, bool circle) override {
     Doc(doc)->drawn.push_back({b, rgb, circle});

@@ -14,10 +14,10 @@
 
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/headlessview.h"
+#include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/data/tests/datafixture.h"
 #include "app/docwindow/data/tests/nulldata.h"
-#include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/toolchecks.h"
@@ -131,7 +131,9 @@ class FakeVoicePages final : public VoiceNotePages,
   void CollapseImageSelection(int16_t) override {}
   void SelectImageWordsAndScroll(int16_t, int32_t) override {}
   bool HasPageImage(int16_t) override { return true; }
-  app::AnnotationRef DrawShape(int16_t, const Highlight::Box&, uint32_t, bool) override { return nullptr; }
+  app::AnnotationRef DrawShape(int16_t, const Highlight::Box&, uint32_t, bool) override {
+    return nullptr;
+  }
   void GoToPage(int16_t, int32_t) override {}
   WordHit GetWordXY(int16_t, int32_t, int32_t) override {
     return {.position = d_.hit.position, .nearestOnly = d_.hit.nearestOnly};
@@ -161,7 +163,8 @@ class FakeVoicePages final : public VoiceNotePages,
   OCR::testing::UnbuiltLayer unbuilt;
   std::optional<Highlight::PageBoxes> RecognisedBoxes(int16_t) override {
     Highlight::PageBoxes boxes;
-    for (const FakeVoiceDocument::Corner& c : d_.words) boxes.words.push_back({{c.left, c.top, c.left, c.top}, 1});
+    for (const FakeVoiceDocument::Corner& c : d_.words)
+      boxes.words.push_back({{c.left, c.top, c.left, c.top}, 1});
     return boxes;
   }
   bool SelectionOnScreen(int16_t, int32_t&, int32_t&) override { return false; }
