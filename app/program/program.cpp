@@ -158,7 +158,7 @@ struct Program {
         magnifierSource(pageView.Site(), side),
         magnifier(magnifierSource),
         voices(voiceNeighbours, modes),
-        highlights(documents, pageView.Site(), notes, modes, search, &voiceNotes.Notes()),
+        highlights(documents, pageView.Site(), windowNeighbours, modes, search, &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
                 notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
                 &textWindows, &voiceNotes.Notes(), &options),
@@ -609,7 +609,7 @@ struct Program {
   // Before the notes, the highlights and reading, which ask them, and the
   // windows' neighbours, which hand them on; reading and the notes are
   // asked once the program is made.
-  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
+  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), windowNeighbours, side.Face(), reading,
                                notes,     voices.Engine(), modes,     prefs};
   // Before reading, which meets its bubble notes, and the windows'
   // neighbours, which hand its windows' notes on.
