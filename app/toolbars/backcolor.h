@@ -21,8 +21,8 @@ std::string PictureForColour(int16_t colour, bool textDocument);
 class BackColorButton {
  public:
   // All outlive this object.
-  BackColorButton(Toolbars::ToolbarFrame& frame, Toolbars::ToolbarDocuments& documents,
-                  app::Modes& modes, PrefFileModule::PrefFiles& prefs);
+  BackColorButton(Toolbars::ToolbarFrame& frame, Toolbars::ToolbarWindows& windows,
+                  Toolbars::ToolbarDocuments& documents, app::Modes& modes, PrefFileModule::PrefFiles& prefs);
 
   void CycleBackColor();
   // The button from the active document's colour.
@@ -36,6 +36,7 @@ class BackColorButton {
 
  private:
   Toolbars::ToolbarFrame& frame_;
+  Toolbars::ToolbarWindows& windows_;
   Toolbars::ToolbarDocuments& documents_;
   app::Modes& modes_;
   PrefFileModule::PrefFiles& prefs_;
