@@ -17,15 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "app/docprops/printwindow.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/textboxevents.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/textwindow.h"
+#include "outside/richtext/atx45.h"
 
 class frmChildDoc;
-namespace ATX45Lib {
-class ATX45;
-}
 
 namespace docwindow {
 
@@ -33,7 +32,8 @@ class DocWindowPorts;
 
 class ChildDocText final : public TextBoxPorts,
                           public TextBoxModule::TextWindow,
-                          public TextBoxModule::BackupWindow {
+                          public TextBoxModule::BackupWindow,
+                          public Printing::TextToPrint {
  public:
   ChildDocText(frmChildDoc& window, const DocWindowPorts& ports) : w_(window), n_(ports) {}
   ChildDocText(const ChildDocText&) = delete;
@@ -47,7 +47,7 @@ class ChildDocText final : public TextBoxPorts,
   // Whether the pane is made and shown (asking makes nothing).
   bool TextBox1Visible() const;
   bool TextBox2Visible() const;
-  ATX45Lib::ATX45& TextBoxPrint();
+  ATX45Lib::ATX45& TextBoxPrint() override;
   // The box in use (TextBox1, or TextBox2 in the lower pane; the
   // underlying-text edit box while that mode edits this window).
   ATX45Lib::ATX45& TextBox() override;

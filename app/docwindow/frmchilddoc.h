@@ -12,12 +12,14 @@
 // its tools.  The window is made before the opener fills it (Load and
 // DefaultDocumentData), bound to its slot with Attach, shown as a child
 // of the frame once the document is in it, and goes away after its
-// Unload, on a later turn of the loop.  UI thread only.
+// Unload, on a later turn of the loop.  Printing meets it as its
+// Printing::PrintWindow.  UI thread only.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "app/docprops/printwindow.h"
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/childdocnotes.h"
 #include "app/docwindow/childdocpage.h"
@@ -68,7 +70,8 @@ struct WindowActivation;
 
 class frmChildDoc : public zt::forms::Form,
                     public app::DocEvents,
-                    public docwindow::ThumbnailEvents {
+                    public docwindow::ThumbnailEvents,
+                    public Printing::PrintWindow {
  public:
   // The neighbours and the activation are the program's and outlive the
   // window.
@@ -78,10 +81,10 @@ class frmChildDoc : public zt::forms::Form,
 
   // Binds the window to its slot's model (its Tag); null lets it go.
   void Attach(app::DocModel* doc);
-  app::DocModel* Model() const { return doc_; }
+  app::DocModel* Model() const override { return doc_; }
   // The window's data core (annotation tables, note options, page mark
   // cache) while it is bound to its model; null otherwise.
-  app::ChildDocData* Data() const { return data_.get(); }
+  app::ChildDocData* Data() const override { return data_.get(); }
   // The notes of the window's data core as the word layer places them in
   // the page's reading order; null while it has none.
   OCR::NoteTable* LayerNotes() const;
@@ -113,7 +116,7 @@ class frmChildDoc : public zt::forms::Form,
   void SetCaption(const std::string& name);
   void SetCaptionClean(const std::string& name);
   void UpdateEditingDisabledCaption();
-  std::string GetMyCaptionName() const;
+  std::string GetMyCaptionName() const override;
   void SetIsPicture();
   void SetIsASCIIText();
   void SetIsRTFText();
@@ -123,7 +126,7 @@ class frmChildDoc : public zt::forms::Form,
   // A page or link that cannot be shown is logged, not refused.
   bool DisplayFileInIEControl(const std::string& fileName);
   zt::forms::WebPage* IEControl() const { return ieControl_; }
-  bool IsDisplayingPicture() const;
+  bool IsDisplayingPicture() const override;
   bool IsDisplayingText() const;
   bool IsDisplayingIEControl() const { return formFileIsIEControl_; }
   void CheckEditing();
@@ -210,7 +213,7 @@ class frmChildDoc : public zt::forms::Form,
 
   // ---- controls
   Docuvant::CDocuvantCtrl& ImageControl();
-  Docuvant::CDocuvantCtrl& ImageControlPrint();
+  Docuvant::CDocuvantCtrl& ImageControlPrint() override;
   docwindow::ThumbnailControl& Miniara();
   // The page view's part of this window (null when it has none).
   docwindow::WindowPageView* PageViewPart() const;
@@ -270,7 +273,7 @@ class frmChildDoc : public zt::forms::Form,
 
   // ---- the window's roles
   // The text box: the main box and the footnote pane, the caret, the ruler.
-  docwindow::ChildDocText& Text() { return text_; }
+  docwindow::ChildDocText& Text() override { return text_; }
   const docwindow::ChildDocText& Text() const { return text_; }
   // The page view: the page image's size, scrolling, rubber band, pointers.
   docwindow::ChildDocPage& Page() { return page_; }
