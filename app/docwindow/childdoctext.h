@@ -10,14 +10,16 @@
 // a whole (its tag, its dirty marking, its text type, its menu, its unload,
 // the focus) it hands on to the window.  It is also the window as the text
 // box operations reach it (TextBoxModule::TextWindow) and as its timed
-// backup sees it (TextBoxModule::BackupWindow).  The window makes one and
-// owns it.  UI thread only.
+// backup sees it (TextBoxModule::BackupWindow), and the window's text as
+// printing and extraction read it.  The window makes one and owns it.  UI
+// thread only.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "app/docprops/printwindow.h"
+#include "app/extraction/extractionwindow.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/textboxevents.h"
 #include "app/textedit/autobackup.h"
@@ -33,7 +35,8 @@ class DocWindowPorts;
 class ChildDocText final : public TextBoxPorts,
                           public TextBoxModule::TextWindow,
                           public TextBoxModule::BackupWindow,
-                          public Printing::TextToPrint {
+                          public Printing::TextToPrint,
+                          public Extraction::ExtractionText {
  public:
   ChildDocText(frmChildDoc& window, const DocWindowPorts& ports) : w_(window), n_(ports) {}
   ChildDocText(const ChildDocText&) = delete;

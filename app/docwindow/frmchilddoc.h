@@ -12,8 +12,9 @@
 // its tools.  The window is made before the opener fills it (Load and
 // DefaultDocumentData), bound to its slot with Attach, shown as a child
 // of the frame once the document is in it, and goes away after its
-// Unload, on a later turn of the loop.  Printing meets it as its
-// Printing::PrintWindow.  UI thread only.
+// Unload, on a later turn of the loop.  Printing and extraction meet it
+// as their Printing::PrintWindow and Extraction::ExtractionWindow.  UI
+// thread only.
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/textboxevents.h"
+#include "app/extraction/extractionwindow.h"
 #include "app/docwindow/thumbnailevents.h"
 #include "app/docwindow/windowrules.h"
 #include "app/documents/model/docmodel.h"
@@ -71,7 +73,8 @@ struct WindowActivation;
 class frmChildDoc : public zt::forms::Form,
                     public app::DocEvents,
                     public docwindow::ThumbnailEvents,
-                    public Printing::PrintWindow {
+                    public Printing::PrintWindow,
+                    public Extraction::ExtractionWindow {
  public:
   // The neighbours and the activation are the program's and outlive the
   // window.
@@ -279,7 +282,7 @@ class frmChildDoc : public zt::forms::Form,
   docwindow::ChildDocPage& Page() { return page_; }
   const docwindow::ChildDocPage& Page() const { return page_; }
   // The sticky and text notes on the page image.
-  docwindow::ChildDocNotes& Notes() { return notes_; }
+  docwindow::ChildDocNotes& Notes() override { return notes_; }
   const docwindow::ChildDocNotes& Notes() const { return notes_; }
 
   // The hook of the first paint after the window was shown (benchmarks).

@@ -657,7 +657,7 @@ struct Program {
                                     reading.Engine(), feedback,        prefs,
                                     textWindows,      extraction};
   Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), windows, side,
-                                            notes.Windows(), feedback};
+                                            notes.Windows(), feedback, ocr.PagePool()};
   ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
                            extraction,      modes,      documents,  feedback,
                            ocr.PagePool()};
