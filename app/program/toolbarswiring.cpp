@@ -60,7 +60,6 @@ class PadActions final : public DirectInputModule::GamePadActions {
         voices_(voices),
         site_(site),
         modes_(modes) {}
-  int16_t ActiveDocTag() override { return windows_.ActiveDocTag(); }
   bool CommandEnabled(app::CommandId id) override {
     return side_.CommandTools().Enabled(std::string(app::CommandName(id)));
   }
@@ -82,8 +81,6 @@ class PadActions final : public DirectInputModule::GamePadActions {
     using Cmd = app::CommandId;
     Run(CommandEnabled(Cmd::mnuReadStartReading) ? Cmd::mnuReadStartReading : Cmd::mnuPauseReading);
   }
-  void NextPage(int16_t doc) override { windows_.GoToNextPage(doc); }
-  void PreviousPage(int16_t doc) override { windows_.GoToPreviousPage(doc); }
   void ScanNew() override { Run(app::CommandId::mnuScanNew); }
   void CancelScan() override { Run(app::CommandId::mnuScanCancelScanning); }
   void ToggleThumbnailView(int16_t) override { Run(app::CommandId::mnuThumbnailView); }

@@ -94,8 +94,8 @@ class CommandTools {
 
 // The document windows, which answer it as their own: the active one and
 // the open ones, a window's kind, change mark and text background, the
-// document object a page-based document keeps its own toolbar set in,
-// and a recent file opened.
+// document object a page-based document keeps its own toolbar set in, a
+// recent file opened and a page turned.
 class ToolbarWindows {
  public:
   virtual ~ToolbarWindows() = default;
@@ -115,6 +115,9 @@ class ToolbarWindows {
   // The open procedure with an already open copy brought forward without
   // a question; its result.
   virtual int16_t OpenRecentFile(const std::string& path) = 0;
+  // The window's next and previous page (the game pad's page buttons).
+  virtual void GoToNextPage(int16_t doc) = 0;
+  virtual void GoToPreviousPage(int16_t doc) = 0;
 };
 
 // What the bars' commands ask around the windows: the page images'

@@ -17,7 +17,7 @@ ToolbarSubsystem::ToolbarSubsystem(ToolbarPorts ports,
       quickPicks_(ports.tools, ports.windows, ports.documents, ports.modes, ports.prefs),
       backColor_(ports.frame, ports.windows, ports.documents, ports.modes, ports.prefs),
       eventSounds_(sounds, padActions),
-      padInput_(padActions, eventSounds_, loop),
+      padInput_(ports.windows, padActions, eventSounds_, loop),
       pad_(pad) {
   pad_.SetSink(&padInput_);
 }

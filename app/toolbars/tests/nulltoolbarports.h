@@ -43,6 +43,8 @@ class NullToolbarWindows : public ToolbarWindows {
   std::vector<int16_t> OpenDocs() override { return {}; }
   void SetTextBackColor(int16_t, int16_t) override {}
   int16_t OpenRecentFile(const std::string&) override { return 0; }
+  void GoToNextPage(int16_t) override {}
+  void GoToPreviousPage(int16_t) override {}
 };
 
 class NullToolbarDocuments : public ToolbarDocuments {
