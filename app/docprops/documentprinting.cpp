@@ -6,6 +6,7 @@
 
 #include "app/documents/model/docmodel.h"
 #include "app/docwindow/data/childdocdata.h"
+#include "app/scanocr/recognisedpages.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
@@ -33,14 +34,22 @@ OpenPrinter OpenerFor(const Target& target, const std::string& title) {
   };
 }
 
+// The printer wants its pages drawn through a memory picture, as the
+// window's print control knows it.
+bool WantsMemoryRendering(PrintWindow& w, const std::string& printer) {
+  int32_t wants = 0;
+  w.ImageControlPrint().get_UseMemDCForRendering(printer, wants);
+  return wants != 0;
+}
+
 // The pages of a window's current section for the print loop, loaded
 // into the window's print control.
 class SectionPages final : public ImagePages {
  public:
   // intoPdf: the pages go into a PDF file, which paces the window's events.
   SectionPages(int16_t doc, PrintWindow& w, DocumentPrintPorts& ports, NotesToPrint& notes,
-               bool intoPdf)
-      : doc_(doc), w_(w), ports_(ports), notes_(notes), pacedEvents_(intoPdf),
+               OCR::RecognisedPages& recognised, bool intoPdf)
+      : doc_(doc), w_(w), ports_(ports), notes_(notes), recognised_(recognised), pacedEvents_(intoPdf),
         eventsAt_(ports.NowMs()) {
     if (app::DocModel* m = w.Model(); m && m->CurrentSection) {
       auto pages = m->CurrentSection->Pages();
@@ -60,21 +69,21 @@ class SectionPages final : public ImagePages {
     if (!page || !page->ContainsTextPicture()) return false;
     loaded.hasColour = ports_.PageContainsColour(*page);
     bool ok = false;
-    if (!blackAndWhite && loaded.hasColour) ok = w_.LoadColourPicture(*page);
+    if (!blackAndWhite && loaded.hasColour) ok = ports_.LoadColourPicture(doc_, *page);
     if (!ok) {
       const std::string file = page->CopyTextPictureFromPage();
       if (file.empty()) return false;
-      ok = w_.LoadPictureFile(file);
+      ok = ports_.LoadPictureFile(doc_, file);
       ports_.RemoveFile(file);
     }
     if (!ok) return false;
     int16_t dpi = 0;
-    w_.PrintControl().get_PictureOriginalDPI(dpi);
+    w_.ImageControlPrint().get_PictureOriginalDPI(dpi);
     loaded.dpi = dpi > 0 ? dpi : 300;
     return true;
   }
 
-  Docuvant::CDocuvantCtrl& Control() override { return w_.PrintControl(); }
+  Docuvant::CDocuvantCtrl& Control() override { return w_.ImageControlPrint(); }
 
   // The page's text picture as its TIFF bytes, straight from the store
   // (no file between); a colour page prints its colour picture, which only
@@ -93,12 +102,12 @@ class SectionPages final : public ImagePages {
     if (!page) return {};
     // Reading another page's marks loads its recognition in the window's place.
     if (page != shown_ && page->ContainsOCRInfo()) touched_ = true;
-    return w_.HighlightBoxes(page);
+    return ports_.HighlightBoxes(doc_, page);
   }
 
   std::vector<PrintNote> Notes(int32_t number) override { return notes_.PrintedNotes(doc_, number, number); }
   int32_t PageOffset() override { return w_.Model() ? w_.Model()->nPageOffset : 0; }
-  std::string HeaderText() override { return "Zandrel Tessaly - [" + w_.Caption() + "]"; }
+  std::string HeaderText() override { return "Zandrel Tessaly - [" + w_.GetMyCaptionName() + "]"; }
   // A page's status reaches the status bar when the last one has stood
   // for a moment: a page goes into a PDF file in a fraction of a
   // millisecond, and a repaint of the status bar for each one was most of
@@ -126,11 +135,11 @@ class SectionPages final : public ImagePages {
     ports_.LetEventsRun();
   }
   void Finished() override {
-    w_.PrintControl().Clear();
+    w_.ImageControlPrint().Clear();
     // The window's own page and recognition as they were.
     if (touched_ && shown_) {
-      w_.ReleaseRecognisedPage();
-      if (shown_->ContainsOCRInfo()) w_.LoadRecognisedPage(shown_);
+      recognised_.ReleaseOCRPage(doc_);
+      if (shown_->ContainsOCRInfo()) recognised_.LoadDocumentOCRPage(doc_, shown_);
     }
   }
 
@@ -147,6 +156,7 @@ class SectionPages final : public ImagePages {
   PrintWindow& w_;
   DocumentPrintPorts& ports_;
   NotesToPrint& notes_;
+  OCR::RecognisedPages& recognised_;
   std::vector<std::shared_ptr<zt::docstore::Page>> pages_;
   std::shared_ptr<zt::docstore::Page> shown_;
   bool touched_ = false;
@@ -170,8 +180,9 @@ class StatusOfPrinting final : public TextPrintPorts {
 }  // namespace
 
 DocumentPrinting::DocumentPrinting(DocumentPrintPorts& ports, NotesToPrint& notes,
-                                   PrintedLists& lists, PrintSettings& settings)
-    : ports_(ports), notes_(notes), lists_(lists), settings_(settings) {}
+                                   PrintedLists& lists, PrintSettings& settings,
+                                   OCR::RecognisedPages& pages)
+    : ports_(ports), notes_(notes), lists_(lists), settings_(settings), pages_(pages) {}
 
 bool DocumentPrinting::Finish(const PrintResult& result, const std::string& where) {
   if (result.failed) ports_.ReportFailure(where + ": " + result.error);
@@ -197,10 +208,10 @@ bool DocumentPrinting::PrintImageDocument(int16_t doc, const Target& target,
   if (!w) return false;
   // Every page's stored marks current, the shown page's among them.
   if (w->Data()) w->Data()->CacheHSN(false);
-  SectionPages pages(doc, *w, ports_, notes_, target.printer.empty());
+  SectionPages pages(doc, *w, ports_, notes_, pages_, target.printer.empty());
   ImagePrintRequest r = request;
   r.printerName = target.printer;
-  const bool printerWants = !target.printer.empty() && w->PrinterWantsMemoryRendering(target.printer);
+  const bool printerWants = !target.printer.empty() && WantsMemoryRendering(*w, target.printer);
   r.renderViaMemory = SameTextNoCase(ports_.RenderViaMemorySetting(), "True") || printerWants;
   // A PDF file takes the stored pictures as they are; a printer gets the
   // rendered pages.
@@ -208,7 +219,7 @@ bool DocumentPrinting::PrintImageDocument(int16_t doc, const Target& target,
       target.printer.empty()
           ? PrintImagePagesToPdf(pages, r, settings_.PrintCancelled, target.pdfFile,
                                  target.pdfPaper)
-          : PrintImagePages(pages, r, settings_.PrintCancelled, OpenerFor(target, w->Caption()));
+          : PrintImagePages(pages, r, settings_.PrintCancelled, OpenerFor(target, w->GetMyCaptionName()));
   return Finish(result, "ImgControlPrintCommand");
 }
 
@@ -219,8 +230,8 @@ bool DocumentPrinting::PrintTextDocument(int16_t doc, const Target& target, bool
   TextPrintRequest r = TextRequest(blackAndWhite, copies);
   r.whiteText = ports_.WhiteText();
   StatusOfPrinting host(ports_);
-  return Finish(PrintText(w->Text(), w->PrintText(), r, settings_.PrintCancelled, host,
-                          OpenerFor(target, w->Caption())),
+  return Finish(PrintText(w->Text().TextBox(), w->Text().TextBoxPrint(), r, settings_.PrintCancelled, host,
+                          OpenerFor(target, w->GetMyCaptionName())),
                 "TextBoxPrintBox");
 }
 
@@ -229,8 +240,8 @@ bool DocumentPrinting::PrintList(int16_t doc, const Target& target, bool blackAn
   auto w = ports_.Window(doc);
   if (!w) return false;
   StatusOfPrinting host(ports_);
-  return Finish(PrintText(list, w->PrintText(), TextRequest(blackAndWhite, copies), settings_.PrintCancelled,
-                          host, OpenerFor(target, w->Caption())),
+  return Finish(PrintText(list, w->Text().TextBoxPrint(), TextRequest(blackAndWhite, copies), settings_.PrintCancelled,
+                          host, OpenerFor(target, w->GetMyCaptionName())),
                 "TextBoxPrintBox");
 }
 
@@ -246,7 +257,7 @@ bool DocumentPrinting::PrintHighlights(int16_t doc, const Target& target, bool b
                                        int32_t to, int16_t copies) {
   auto w = ports_.Window(doc);
   if (!w) return false;
-  if (!w->ShowsPageImages()) from = 1, to = kPrintToTheEnd;
+  if (!w->IsDisplayingPicture()) from = 1, to = kPrintToTheEnd;
   ATX45Lib::TextDocument list;
   lists_.PrintedHighlightsList(doc, from, to, list);
   return PrintList(doc, target, blackAndWhite, copies, list);

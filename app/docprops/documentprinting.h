@@ -5,8 +5,9 @@
 // The printing routines of a document window: its page images page by
 // page through the window's print control (or as stored into a PDF
 // file), its text, and the lists of its notes and highlighted text, with
-// the settings of the print options.  The window, the page view and the
-// frame are reached through DocumentPrintPorts.  UI thread only.
+// the settings of the print options.  The window (PrintWindow), the page
+// view and the frame are reached through DocumentPrintPorts, the windows'
+// recognised pages through OCR::RecognisedPages.  UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -15,16 +16,13 @@
 
 #include "app/docprops/printing.h"
 #include "app/docprops/printports.h"
+#include "app/docprops/printwindow.h"
 
 namespace ATX45Lib {
 class TextDocument;
 }
-namespace app {
-class ChildDocData;
-class DocModel;
-}  // namespace app
-namespace Docuvant {
-class CDocuvantCtrl;
+namespace OCR {
+class RecognisedPages;
 }
 namespace zt::docstore {
 class Page;
@@ -32,38 +30,18 @@ class Page;
 
 namespace Printing {
 
-// One document window as printing meets it; made for one job.
-class PrintWindow {
- public:
-  virtual ~PrintWindow() = default;
-  virtual app::DocModel* Model() = 0;
-  // The window's marks; null while it has none.
-  virtual app::ChildDocData* Data() = 0;
-  virtual std::string Caption() = 0;
-  virtual bool ShowsPageImages() = 0;
-  // The text shown and the copy printing fills.
-  virtual const ATX45Lib::TextDocument& Text() = 0;
-  virtual ATX45Lib::TextDocument& PrintText() = 0;
-  // The print control, and a page's picture put into it (its colour
-  // picture, or a picture file); false when it would not load.
-  virtual Docuvant::CDocuvantCtrl& PrintControl() = 0;
-  virtual bool LoadColourPicture(zt::docstore::Page& page) = 0;
-  virtual bool LoadPictureFile(const std::string& path) = 0;
-  // The printer wants its pages drawn through a memory picture.
-  virtual bool PrinterWantsMemoryRendering(const std::string& printer) = 0;
-  // The highlight boxes of a page, in its picture's pixels.
-  virtual std::vector<PrintHighlight> HighlightBoxes(const std::shared_ptr<zt::docstore::Page>& page) = 0;
-  // The window's recognised page let go, and a page's recognition loaded
-  // as the window's again.
-  virtual void ReleaseRecognisedPage() = 0;
-  virtual void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) = 0;
-};
-
 class DocumentPrintPorts {
  public:
   virtual ~DocumentPrintPorts() = default;
   // The window of a document tag; null when there is none.
-  virtual std::unique_ptr<PrintWindow> Window(int16_t doc) = 0;
+  virtual PrintWindow* Window(int16_t doc) = 0;
+  // A page's picture put into the window's print control (its colour
+  // picture, or a picture file); false when it would not load.
+  virtual bool LoadColourPicture(int16_t doc, zt::docstore::Page& page) = 0;
+  virtual bool LoadPictureFile(int16_t doc, const std::string& path) = 0;
+  // The highlight boxes of a page of the window, in its picture's pixels.
+  virtual std::vector<PrintHighlight> HighlightBoxes(int16_t doc,
+                                                     const std::shared_ptr<zt::docstore::Page>& page) = 0;
   virtual bool PageContainsColour(zt::docstore::Page& page) = 0;
   // The "RenderPrintViaMem" setting, as stored.
   virtual std::string RenderViaMemorySetting() = 0;
@@ -83,10 +61,12 @@ class DocumentPrintPorts {
 
 class DocumentPrinting final : public PrintRoutines {
  public:
-  // All four outlive this object; notes: the windows' notes, lists: the
-  // highlighted text and the lists as extraction writes them.
+  // All five outlive this object; notes: the windows' notes, lists: the
+  // highlighted text and the lists as extraction writes them; pages: the
+  // windows' recognised pages, as another page's marks are read in their
+  // place.
   DocumentPrinting(DocumentPrintPorts& ports, NotesToPrint& notes, PrintedLists& lists,
-                   PrintSettings& settings);
+                   PrintSettings& settings, OCR::RecognisedPages& pages);
 
   // PrintRoutines; false when the job failed (Failure() says why).
   bool PrintImageDocument(int16_t doc, const Target& target, const ImagePrintRequest& request) override;
@@ -111,6 +91,7 @@ class DocumentPrinting final : public PrintRoutines {
   NotesToPrint& notes_;
   PrintedLists& lists_;
   PrintSettings& settings_;
+  OCR::RecognisedPages& pages_;
   std::string failure_;  // of the last job
 };
 

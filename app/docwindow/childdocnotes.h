@@ -8,12 +8,14 @@
 // into the note table, their own pages of RTF, their conversions, their
 // deletion and the switches that allow dragging, resizing and editing
 // them.  The window makes one and owns it; it reads the window's data core
-// and page image.  UI thread only.
+// and page image.  Extraction meets it as the window's
+// Extraction::ExtractionNotes.  UI thread only.
 
 #include <cstdint>
 #include <string>
 
 #include "app/docwindow/data/annotationtables.h"
+#include "app/extraction/extractionwindow.h"
 
 class frmChildDoc;
 namespace app {
@@ -25,7 +27,7 @@ namespace docwindow {
 class DocWindowPorts;
 struct WindowState;
 
-class ChildDocNotes {
+class ChildDocNotes final : public Extraction::ExtractionNotes {
  public:
   ChildDocNotes(frmChildDoc& window, const DocWindowPorts& ports) : w_(window), n_(ports) {}
   ChildDocNotes(const ChildDocNotes&) = delete;
@@ -71,7 +73,7 @@ class ChildDocNotes {
   // False (values unchanged) when the note has no annotation.
   bool GetNoteAnnHeightWidth(int32_t noteIndex, int16_t& height, int16_t& width) const;
   void ForceCloseStickyOrTextNoteEdit();
-  void UpdateStickyOrTextNoteFontAndColor();
+  void UpdateStickyOrTextNoteFontAndColor() override;
   void MakeSelectedNoteSticky();
   void MakeSelectedNoteText();
   void MakeSelectedNoteManualOrAutoWidth(bool manual);

@@ -10,13 +10,16 @@
 // a whole (its tag, its dirty marking, its text type, its menu, its unload,
 // the focus) it hands on to the window.  It is also the window as the text
 // box operations reach it (TextBoxModule::TextWindow) and as its timed
-// backup sees it (TextBoxModule::BackupWindow).  The window makes one and
-// owns it.  UI thread only.
+// backup sees it (TextBoxModule::BackupWindow), and the window's text as
+// printing and extraction read it.  The window makes one and owns it.  UI
+// thread only.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/docprops/printwindow.h"
+#include "app/extraction/extractionwindow.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/voicenotes/voicenotewindow.h"
 #include "app/docwindow/textboxevents.h"
@@ -33,7 +36,9 @@ class DocWindowPorts;
 class ChildDocText final : public TextBoxPorts,
                           public TextBoxModule::TextWindow,
                           public TextBoxModule::BackupWindow,
-                          public SoundModule::VoiceNoteText {
+                          public SoundModule::VoiceNoteText,
+                          public Printing::TextToPrint,
+                          public Extraction::ExtractionText {
  public:
   ChildDocText(frmChildDoc& window, const DocWindowPorts& ports) : w_(window), n_(ports) {}
   ChildDocText(const ChildDocText&) = delete;
@@ -47,7 +52,7 @@ class ChildDocText final : public TextBoxPorts,
   // Whether the pane is made and shown (asking makes nothing).
   bool TextBox1Visible() const;
   bool TextBox2Visible() const override;
-  ATX45Lib::ATX45& TextBoxPrint();
+  ATX45Lib::ATX45& TextBoxPrint() override;
   // The box in use (TextBox1, or TextBox2 in the lower pane; the
   // underlying-text edit box while that mode edits this window).
   ATX45Lib::ATX45& TextBox() override;

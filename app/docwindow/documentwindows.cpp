@@ -23,6 +23,7 @@
 #include "app/textedit/textboxmodule.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/hresult.h"
+#include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -595,6 +596,18 @@ void DocumentWindows::ZoomDocument(int16_t doc, int32_t percent) {
 bool DocumentWindows::HasDocumentObject(int16_t doc) {
   app::DocModel* m = docs_.Doc(doc);
   return m && m->ZNDLFile();
+}
+std::string DocumentWindows::DocumentTag(int16_t doc) {
+  app::DocModel* m = docs_.Doc(doc);
+  return m && m->ZNDLFile() ? m->ZNDLFile()->Tag() : std::string();
+}
+void DocumentWindows::SetDocumentTag(int16_t doc, const std::string& tag) {
+  app::DocModel* m = docs_.Doc(doc);
+  if (m && m->ZNDLFile()) m->ZNDLFile()->SetTag(tag);
+}
+void DocumentWindows::SetTextBackColor(int16_t doc, int16_t colourNumber) {
+  if (frmChildDoc* w = Window(docs_, doc))
+    w->Text().TextBox().SetBackColor(static_cast<int32_t>(ColorNumberToRGB(colourNumber)));
 }
 int32_t DocumentWindows::CurrentPageNumber(int16_t doc) {
   app::DocModel* m = docs_.Doc(doc);

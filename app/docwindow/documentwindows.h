@@ -212,6 +212,12 @@ class DocumentWindows final : public FrameDocuments,
   bool DisplayFileInWebPage(int16_t doc, const std::string& path) override;
   bool IsDisplayingWebPage(int16_t doc) override;
 
+  // ---- Toolbars::ToolbarWindows (the rest above): where a page-based
+  // document keeps its own toolbar set, and a text box's background.
+  std::string DocumentTag(int16_t doc) override;
+  void SetDocumentTag(int16_t doc, const std::string& tag) override;
+  void SetTextBackColor(int16_t doc, int16_t colourNumber) override;
+
   // ---- TextBoxModule::TextDocuments: a window's text role, every used
   // slot, the program's current document, the conversion list and setting
   TextBoxModule::TextWindow* TextWindowOf(int32_t docTag) override;

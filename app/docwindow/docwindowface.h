@@ -15,6 +15,7 @@
 #include "app/extraction/extractiondocuments.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/highlights/highlightcommands.h"
+#include "app/toolbars/toolbarports.h"
 
 namespace docwindow {
 
@@ -27,10 +28,15 @@ struct WindowEntry {
 
 // The active window and its focus come from app::DocumentFocus (through
 // what extraction asks of the windows), the caption the pens log from
-// Highlight::HighlightCommandDocuments.
+// Highlight::HighlightCommandDocuments; the windows answer the toolbars'
+// Toolbars::ToolbarWindows too.
 class FrameDocuments : public Extraction::ExtractionDocuments,
-                       public Highlight::HighlightCommandDocuments {
+                       public Highlight::HighlightCommandDocuments,
+                       public Toolbars::ToolbarWindows {
  public:
+  // Asked by extraction and the toolbars alike.
+  int16_t ActiveDocTag() override = 0;
+  std::vector<int16_t> OpenDocs() override = 0;
 
   // --- the file procedures (fileModule, Reading) ---------------------------
   // The frame's load: the table takes the logged-on user's folders.

@@ -12,12 +12,15 @@
 // its tools.  The window is made before the opener fills it (Load and
 // DefaultDocumentData), bound to its slot with Attach, shown as a child
 // of the frame once the document is in it, and goes away after its
-// Unload, on a later turn of the loop.  UI thread only.
+// Unload, on a later turn of the loop.  Printing and extraction meet it
+// as their Printing::PrintWindow and Extraction::ExtractionWindow.  UI
+// thread only.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "app/docprops/printwindow.h"
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/childdocnotes.h"
 #include "app/docwindow/childdocpage.h"
@@ -26,6 +29,7 @@
 #include "app/docwindow/onlinereflinks.h"
 #include "app/docwindow/pageimageevents.h"
 #include "app/docwindow/textboxevents.h"
+#include "app/extraction/extractionwindow.h"
 #include "app/docwindow/thumbnailevents.h"
 #include "app/docwindow/windowrules.h"
 #include "app/documents/model/docmodel.h"
@@ -70,7 +74,9 @@ struct WindowActivation;
 class frmChildDoc : public zt::forms::Form,
                     public app::DocEvents,
                     public docwindow::ThumbnailEvents,
-                    public SoundModule::VoiceNoteWindow {
+                    public SoundModule::VoiceNoteWindow,
+                    public Printing::PrintWindow,
+                    public Extraction::ExtractionWindow {
  public:
   // The neighbours and the activation are the program's and outlive the
   // window.
@@ -115,7 +121,7 @@ class frmChildDoc : public zt::forms::Form,
   void SetCaption(const std::string& name);
   void SetCaptionClean(const std::string& name);
   void UpdateEditingDisabledCaption();
-  std::string GetMyCaptionName() const;
+  std::string GetMyCaptionName() const override;
   void SetIsPicture();
   void SetIsASCIIText();
   void SetIsRTFText();
@@ -212,7 +218,7 @@ class frmChildDoc : public zt::forms::Form,
 
   // ---- controls
   Docuvant::CDocuvantCtrl& ImageControl();
-  Docuvant::CDocuvantCtrl& ImageControlPrint();
+  Docuvant::CDocuvantCtrl& ImageControlPrint() override;
   docwindow::ThumbnailControl& Miniara();
   // The page view's part of this window (null when it has none).
   docwindow::WindowPageView* PageViewPart() const;
@@ -286,7 +292,7 @@ class frmChildDoc : public zt::forms::Form,
   docwindow::ChildDocPage& Page() override { return page_; }
   const docwindow::ChildDocPage& Page() const { return page_; }
   // The sticky and text notes on the page image.
-  docwindow::ChildDocNotes& Notes() { return notes_; }
+  docwindow::ChildDocNotes& Notes() override { return notes_; }
   const docwindow::ChildDocNotes& Notes() const { return notes_; }
 
   // The hook of the first paint after the window was shown (benchmarks).

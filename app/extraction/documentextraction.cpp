@@ -55,15 +55,16 @@ struct StoredPageLayer {
   PageTextLayer layer;
   std::vector<int32_t> ocrIndex;
 };
-std::optional<StoredPageLayer> PageLayer(ExtractionPorts& n, int16_t doc,
-                                         const std::shared_ptr<zt::docstore::Page>& page, bool paragraphs) {
+std::optional<StoredPageLayer> PageLayer(ExtractionPorts& n, OCR::RecognisedPages& pages, int16_t doc,
+                                         const std::shared_ptr<zt::docstore::Page>& page,
+                                         bool paragraphs) {
   auto w = n.Window(doc);
   if (!w || !w->Data() || !page || !page->ContainsOCRInfo()) return std::nullopt;
-  w->ReleaseRecognisedPage();
-  w->LoadRecognisedPage(page);
+  pages.ReleaseOCRPage(doc);
+  pages.LoadDocumentOCRPage(doc, page);
   std::optional<StoredPageLayer> out;
   zt::Guard("TextFromOCRPage", [&] {
-    const auto ocr = w->RecognisedPage();
+    const auto ocr = pages.PoolPage(w->Data()->Fields.NumOcrPage);
     if (!ocr) return;
     w->Data()->UncachePageHSN(page);
     app::AnnotationTables& t = w->Data()->Tables();
@@ -107,7 +108,7 @@ std::optional<StoredPageLayer> PageLayer(ExtractionPorts& n, int16_t doc,
     }
     out = std::move(r);
   });
-  w->ReleaseRecognisedPage();
+  pages.ReleaseOCRPage(doc);
   return out;
 }
 
@@ -141,17 +142,18 @@ std::shared_ptr<zt::docstore::Page> SectionPage(app::Documents& docs, int16_t do
 
 // The text of the page at index (from 1) of the window's section as
 // extraction writes it; "" for a page without recognised text.
-std::string PageText(app::Documents& docs, ExtractionPorts& n, int16_t doc, int32_t index,
-                     const PageTextChoice& choice) {
-  const auto stored = PageLayer(n, doc, SectionPage(docs, doc, index), !choice.copyLineBreaks);
+std::string PageText(app::Documents& docs, ExtractionPorts& n, OCR::RecognisedPages& pages, int16_t doc,
+                     int32_t index, const PageTextChoice& choice) {
+  const auto stored = PageLayer(n, pages, doc, SectionPage(docs, doc, index), !choice.copyLineBreaks);
   return stored ? TextFromPage(stored->layer, choice) : std::string();
 }
 
 // The source document of one extraction: its window's stored pages.
 class WindowSource final : public ExtractionSource {
  public:
-  WindowSource(app::Documents& docs, int16_t doc, ExtractionPorts& n, Notes::NoteQueries& notes)
-      : docs_(docs), doc_(doc), n_(n), notes_(notes) {}
+  WindowSource(app::Documents& docs, int16_t doc, ExtractionPorts& n, OCR::RecognisedPages& pages,
+               Notes::NoteQueries& notes)
+      : docs_(docs), doc_(doc), n_(n), pages_(pages), notes_(notes) {}
 
   std::vector<int32_t> PageNumbers() override {
     std::vector<int32_t> out;
@@ -186,7 +188,7 @@ class WindowSource final : public ExtractionSource {
     w->Data()->UncachePageHSN(page);
     if (!page->ContainsOCRInfo() || w->Data()->Tables().GetNumHighlightsTemp() == 0) return out;
     // Only one page's recognised text at a time.
-    const auto stored = PageLayer(n_, doc_, page, true);
+    const auto stored = PageLayer(n_, pages_, doc_, page, true);
     if (!stored) return out;
     const app::AnnotationTables& t = w->Data()->Tables();
     const int32_t known = static_cast<int32_t>(stored->ocrIndex.size());
@@ -234,6 +236,7 @@ class WindowSource final : public ExtractionSource {
   app::Documents& docs_;
   int16_t doc_;
   ExtractionPorts& n_;
+  OCR::RecognisedPages& pages_;
   Notes::NoteQueries& notes_;
 };
 
@@ -249,8 +252,15 @@ constexpr int32_t kFirstPage = 0, kLastPage = 999999999;
 
 DocumentExtraction::DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours,
                                        ExtractionDocuments& documents, ExtractionFrame& frame,
-                                       Notes::NoteQueries& notes, app::SpeechPorts& speech)
-    : docs_(docs), n_(neighbours), documents_(documents), frame_(frame), notes_(notes), speech_(speech) {}
+                                       Notes::NoteQueries& notes, app::SpeechPorts& speech,
+                                       OCR::RecognisedPages& pages)
+    : docs_(docs),
+      n_(neighbours),
+      documents_(documents),
+      frame_(frame),
+      notes_(notes),
+      speech_(speech),
+      pages_(pages) {}
 
 DocumentExtraction::~DocumentExtraction() = default;
 
@@ -295,7 +305,7 @@ TargetMaker DocumentExtraction::Maker(int16_t source) {
     made_ = tag;
     n_.TileBeside(source, tag);
     auto w = n_.Window(tag);
-    return w ? &w->TextBox() : nullptr;
+    return w ? &w->Text().TextBox() : nullptr;
   };
 }
 
@@ -322,7 +332,7 @@ NoteCounts DocumentExtraction::ExtractNotes(NoteKinds kinds) {
   const int16_t doc = ActiveDocTag();
   if (SourceIsCopyProtected(docs_, doc)) return {};
   fileModule::FlushFootnote(docs_, doc);
-  WindowSource source(docs_, doc, n_, notes_);
+  WindowSource source(docs_, doc, n_, pages_, notes_);
   ATX45Lib::TextDocument* target = nullptr;
   const NoteCounts counts =
       ExtractNotesTextbox(source, codec_, target, Maker(doc), kFirstPage, kLastPage, kinds);
@@ -350,7 +360,7 @@ void DocumentExtraction::ExtractBookmarks() {
       BookmarkLines(marks, app::Settings.BookmarksAlphabetical, w && w->IsDisplayingPicture(), [this, &w] {
         if (!w) return std::vector<int32_t>{};
         Highlight::HighlightColours colours([this](int16_t c) { return n_.Rgb(c); });
-        return Highlight::TextPositions(w->TextBox(), colours).BookmarkTagsInText();
+        return Highlight::TextPositions(w->Text().TextBox(), colours).BookmarkTagsInText();
       });
   ATX45Lib::TextDocument* target = Maker(doc)();
   if (!target) return;
@@ -364,7 +374,7 @@ int32_t DocumentExtraction::ExtractHighlights() {
   if (!w || SourceIsCopyProtected(docs_, doc)) return 0;
   n_.CacheHSN(doc, false);
   OutlineNumbering numbering(OptionsFromSettings(app::Settings), [this](int16_t c) { return n_.Rgb(c); });
-  WindowSource source(docs_, doc, n_, notes_);
+  WindowSource source(docs_, doc, n_, pages_, notes_);
   ATX45Lib::TextDocument* target = nullptr;
   extracting_ = true;
   n_.SetBusyPointer(true);
@@ -377,7 +387,7 @@ int32_t DocumentExtraction::ExtractHighlights() {
     n_.RestoreShownPage(doc);
   } else {
     StoredTextPages pages(docs_, doc);
-    count = ExtractTextHighlightsTextbox(w->TextBox(), source, numbering, target, Maker(doc), true,
+    count = ExtractTextHighlightsTextbox(w->Text().TextBox(), source, numbering, target, Maker(doc), true,
                                          app::Settings.TextHighlightMode, {&extracting_},
                                          pages.Walked() ? &pages : nullptr);
   }
@@ -394,7 +404,7 @@ std::string DocumentExtraction::RecognisedPageText(int16_t doc, int32_t index) {
   choice.includeNotes = choice.includeSecondary = choice.includePrimary = true;
   n_.StopReadingIfActive();
   n_.CacheHSN(doc, true);
-  const std::string text = PageText(docs_, n_, doc, index, choice);
+  const std::string text = PageText(docs_, n_, pages_, doc, index, choice);
   n_.RestoreShownPage(doc);
   return text;
 }
@@ -405,7 +415,7 @@ std::string DocumentExtraction::ImageHighlightText(int16_t doc) {
   if (!w || !w->IsDisplayingPicture()) return text;
   n_.CacheHSN(doc, false);
   OutlineNumbering numbering(OptionsFromSettings(app::Settings), [this](int16_t c) { return n_.Rgb(c); });
-  WindowSource source(docs_, doc, n_, notes_);
+  WindowSource source(docs_, doc, n_, pages_, notes_);
   ATX45Lib::TextDocument scratch;
   ATX45Lib::TextDocument* target = &scratch;
   extracting_ = true;
@@ -421,7 +431,7 @@ int32_t DocumentExtraction::ExtractText(bool includeNotes, bool includeSecondary
   auto w = n_.Window(doc);
   if (!w || SourceIsCopyProtected(docs_, doc)) return 0;
   if (w->IsDisplayingPicture()) return ExtractImageText(doc, includeNotes, includeSecondary, includePrimary);
-  return ExtractRichText(w->TextBox(), doc);
+  return ExtractRichText(w->Text().TextBox(), doc);
 }
 
 // Each recognised page's text, one after the other.
@@ -444,7 +454,7 @@ int32_t DocumentExtraction::ExtractImageText(int16_t doc, bool includeNotes, boo
   auto make = Maker(doc);
   const int32_t pages = m->CurrentSection->Pages()->Count();
   for (int32_t i = 1; i <= pages; ++i) {
-    const std::string text = PageText(docs_, n_, doc, i, choice);
+    const std::string text = PageText(docs_, n_, pages_, doc, i, choice);
     if (text.empty()) continue;
     total += static_cast<int32_t>(text.size());
     if (!target) {
@@ -494,14 +504,14 @@ int32_t DocumentExtraction::ExtractRichText(ATX45Lib::TextDocument& box, int16_t
 bool DocumentExtraction::ShortcutReportWanted(int16_t doc) {
   auto w = n_.Window(doc);
   return app::DebugMessagesOn && (app::State.LastKeyShiftState & 1) != 0 && w && !w->IsDisplayingPicture() &&
-         w->TextBox().TextLength() == 0;
+         w->Text().TextBox().TextLength() == 0;
 }
 
 void DocumentExtraction::WriteShortcutReport(int16_t doc) {
   auto w = n_.Window(doc);
   zt::commandbar::Tavrix* bar = frame_.CommandBar();
   if (!w || !bar) return;
-  Extraction::WriteShortcutReport(w->TextBox(), *bar);
+  Extraction::WriteShortcutReport(w->Text().TextBox(), *bar);
   documents_.MarkDirty(doc);
 }
 
@@ -545,7 +555,7 @@ void DocumentExtraction::OfferToWindows(const app::NoteOptionValues& v) {
       o.TextFontBoldChanged(v.textFontBold, true);
       o.TextFontItalicChanged(v.textFontItalic, true);
       o.TextReadingOrderChanged(v.textReadingOrder, true);
-      w->UpdateNoteLook();
+      w->Notes().UpdateStickyOrTextNoteFontAndColor();
     });
   }
 }
@@ -559,7 +569,7 @@ void DocumentExtraction::PrintedNotesList(int16_t doc, int32_t fromPage, int32_t
                                           ATX45Lib::TextDocument& list) {
   zt::Guard("PrintAllNotes", [&] {
     fileModule::FlushFootnote(docs_, doc);
-    WindowSource source(docs_, doc, n_, notes_);
+    WindowSource source(docs_, doc, n_, pages_, notes_);
     ATX45Lib::TextDocument* target = &list;
     ExtractNotesTextbox(source, codec_, target, {}, fromPage, toPage, NoteKinds{});
   });
@@ -572,7 +582,7 @@ void DocumentExtraction::PrintedHighlightsList(int16_t doc, int32_t fromPage, in
     if (!w) return;
     n_.CacheHSN(doc, false);
     OutlineNumbering numbering(OptionsFromSettings(app::Settings), [this](int16_t c) { return n_.Rgb(c); });
-    WindowSource source(docs_, doc, n_, notes_);
+    WindowSource source(docs_, doc, n_, pages_, notes_);
     ATX45Lib::TextDocument* target = &list;
     // The print dialog's Cancel stops it as the Extract dialog's does.
     extracting_ = true;
@@ -582,7 +592,7 @@ void DocumentExtraction::PrintedHighlightsList(int16_t doc, int32_t fromPage, in
       n_.RestoreShownPage(doc);
     } else {
       StoredTextPages pages(docs_, doc);
-      ExtractTextHighlightsTextbox(w->TextBox(), source, numbering, target, {}, true,
+      ExtractTextHighlightsTextbox(w->Text().TextBox(), source, numbering, target, {}, true,
                                    app::Settings.TextHighlightMode, {&extracting_},
                                    pages.Walked() ? &pages : nullptr);
     }
@@ -610,7 +620,7 @@ std::vector<Printing::PrintedHighlight> DocumentExtraction::PrintedHighlights(in
     if (!w->IsDisplayingPicture()) {
       // A text document's runs of highlight colour, page by page, whatever
       // the range.
-      ATX45Lib::TextDocument& box = w->TextBox();
+      ATX45Lib::TextDocument& box = w->Text().TextBox();
       auto rgb = [this](int16_t c) { return n_.Rgb(c); };
       const Highlight::HighlightColours colours(rgb);
       StoredTextPages pages(docs_, doc);
@@ -633,7 +643,7 @@ std::vector<Printing::PrintedHighlight> DocumentExtraction::PrintedHighlights(in
       box.SetSelLength(selLength);
       return;
     }
-    WindowSource source(docs_, doc, n_, notes_);
+    WindowSource source(docs_, doc, n_, pages_, notes_);
     const std::vector<int32_t> pages = source.PageNumbers();
     for (std::size_t i = 0; i < pages.size(); ++i) {
       if (pages[i] < fromPage || pages[i] > toPage) continue;

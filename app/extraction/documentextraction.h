@@ -7,8 +7,9 @@
 // and bookmarks), each extraction writing into a new text document tiled
 // beside its source; the user's default note options and their dialog,
 // which offers new values to the open windows; the highlighted text the
-// printing lists.  Each window is reached through
-// ExtractionPorts::Window for one call.  UI thread only.
+// printing lists.  Each window is reached through ExtractionPorts::Window
+// (the window answers ExtractionWindow itself), its recognised page
+// through OCR::RecognisedPages.  UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "app/documents/formats/formatsports.h"
 #include "app/extraction/extractionface.h"
 #include "app/extraction/extractionframe.h"
+#include "app/extraction/extractionwindow.h"
 #include "app/extraction/frmextract.h"
 #include "app/extraction/frmstickyoptions.h"
 #include "app/extraction/notedefaults.h"
@@ -34,6 +36,7 @@ namespace ATX45Lib {
 class TextDocument;
 }
 namespace OCR {
+class RecognisedPages;
 class WordLayer;
 class WordLayerPorts;
 }
@@ -49,24 +52,6 @@ class NoteQueries;
 
 namespace Extraction {
 
-// One open document window, made for one call.
-class ExtractionWindow {
- public:
-  virtual ~ExtractionWindow() = default;
-  // The window's data; null when it has none.
-  virtual app::ChildDocData* Data() = 0;
-  virtual bool IsDisplayingPicture() = 0;
-  // The text box in use.
-  virtual ATX45Lib::TextDocument& TextBox() = 0;
-  // The shown notes take the window's note options again.
-  virtual void UpdateNoteLook() = 0;
-  // The window's recognised page: let go of, loaded from a stored page,
-  // and the one it holds now (null: none).
-  virtual void ReleaseRecognisedPage() = 0;
-  virtual void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) = 0;
-  virtual std::shared_ptr<zt::ocr::OcrPage> RecognisedPage() = 0;
-};
-
 // The paragraphs of a page's reading text: the paragraph table (its first
 // entry the text's start), each word's start and the text's length.
 struct ReadingParagraphs {
@@ -79,7 +64,7 @@ class ExtractionPorts {
  public:
   virtual ~ExtractionPorts() = default;
   // The window of the document (null: none open).
-  virtual std::unique_ptr<ExtractionWindow> Window(int16_t doc) = 0;
+  virtual ExtractionWindow* Window(int16_t doc) = 0;
   // The window's marks kept with its page (forced: also when unchanged).
   virtual void CacheHSN(int16_t doc, bool forced) = 0;
   // A new empty text document (its tag, 0 when none could be made) and
@@ -118,10 +103,12 @@ class DocumentExtraction final : public FrameExtraction,
                                  public StickyOptionsPorts {
  public:
   // All outlive this object; docs is the open-documents table, documents
-  // its windows; speech the windows' spoken feedback.
+  // its windows; speech the windows' spoken feedback; pages the windows'
+  // recognised pages, in whose place a stored page's are read.
   DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours,
                      ExtractionDocuments& documents, ExtractionFrame& frame,
-                     Notes::NoteQueries& notes, app::SpeechPorts& speech);
+                     Notes::NoteQueries& notes, app::SpeechPorts& speech,
+                     OCR::RecognisedPages& pages);
   ~DocumentExtraction() override;
   DocumentExtraction(const DocumentExtraction&) = delete;
   DocumentExtraction& operator=(const DocumentExtraction&) = delete;
@@ -201,6 +188,7 @@ class DocumentExtraction final : public FrameExtraction,
   ExtractionFrame& frame_;
   Notes::NoteQueries& notes_;
   app::SpeechPorts& speech_;
+  OCR::RecognisedPages& pages_;
   NoteDefaultOptions noteDefaults_;
   TeacherNotes::TeacherNoteText codec_;
   bool extracting_ = false;

@@ -8,7 +8,6 @@
 
 #include "app/documents/formats/formatsface.h"
 #include "app/documents/wordlayer/virlayer.h"
-#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/docwindowports.h"
@@ -22,7 +21,6 @@
 #include "app/program/windowwords.h"
 #include "app/reading/engine/reading.h"
 #include "app/textedit/textboxmodule.h"
-#include "outside/richtext/atx45.h"
 
 namespace program {
 namespace {
@@ -30,26 +28,6 @@ namespace {
 frmChildDoc* ExtractedWin(app::Documents& docs, int16_t doc) {
   return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
 }
-
-// One document window as extraction reads it.
-class ExtractedWindow final : public Extraction::ExtractionWindow {
- public:
-  explicit ExtractedWindow(frmChildDoc& w) : w_(w) {}
-  app::ChildDocData* Data() override { return w_.Data(); }
-  bool IsDisplayingPicture() override { return w_.IsDisplayingPicture(); }
-  ATX45Lib::TextDocument& TextBox() override { return w_.Text().TextBox(); }
-  void UpdateNoteLook() override { w_.Notes().UpdateStickyOrTextNoteFontAndColor(); }
-  void ReleaseRecognisedPage() override { w_.Ports().Ocr().ReleaseOCRPage(w_.DocTag()); }
-  void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) override {
-    w_.Ports().Ocr().LoadDocumentOCRPage(w_.DocTag(), page);
-  }
-  std::shared_ptr<zt::ocr::OcrPage> RecognisedPage() override {
-    return w_.Data() ? w_.Ports().Ocr().PoolPage(w_.Data()->Fields.NumOcrPage) : nullptr;
-  }
-
- private:
-  frmChildDoc& w_;
-};
 
 }  // namespace
 
@@ -75,9 +53,8 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts {
   TextBoxModule::TextWindows& textWindows;
   Extraction::DocumentExtraction& extraction;
 
-  std::unique_ptr<Extraction::ExtractionWindow> Window(int16_t doc) override {
-    frmChildDoc* w = ExtractedWin(windows.Documents(), doc);
-    return w ? std::make_unique<ExtractedWindow>(*w) : nullptr;
+  Extraction::ExtractionWindow* Window(int16_t doc) override {
+    return ExtractedWin(windows.Documents(), doc);
   }
   void CacheHSN(int16_t doc, bool forced) override { windows.Notes().CacheHSN(doc, forced); }
   int16_t NewTextFile() override { return formats.NewTextFile(); }

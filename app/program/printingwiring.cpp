@@ -50,52 +50,6 @@ app::DocModel* Model(app::Documents& docs, int16_t doc) {
   return doc > 0 ? docs.Doc(doc) : nullptr;
 }
 
-// One document window, its page view and its print controls.
-class PrintWindowOf final : public Printing::PrintWindow {
- public:
-  PrintWindowOf(int16_t doc, frmChildDoc& w, pageview::PageViewSite& site,
-                ProgramHighlights& highlights)
-      : doc_(doc), w_(w), site_(site), highlights_(highlights) {}
-  app::DocModel* Model() override { return w_.Model(); }
-  app::ChildDocData* Data() override { return w_.Data(); }
-  std::string Caption() override { return w_.GetMyCaptionName(); }
-  bool ShowsPageImages() override { return w_.IsDisplayingPicture(); }
-  const ATX45Lib::TextDocument& Text() override { return w_.Text().TextBox(); }
-  ATX45Lib::TextDocument& PrintText() override { return w_.Text().TextBoxPrint(); }
-  Docuvant::CDocuvantCtrl& PrintControl() override { return w_.ImageControlPrint(); }
-  bool LoadColourPicture(zt::docstore::Page& page) override {
-    return Imaging::PrintImgControlLoadCompressedColorPicture(site_, pageview::WindowPartOf(w_),
-                                                              page);
-  }
-  bool LoadPictureFile(const std::string& path) override {
-    return Imaging::PrintImgControlOpenFileCommand(site_, pageview::WindowPartOf(w_), path);
-  }
-  bool PrinterWantsMemoryRendering(const std::string& printer) override {
-    int32_t wants = 0;
-    w_.ImageControlPrint().get_UseMemDCForRendering(printer, wants);
-    return wants != 0;
-  }
-  std::vector<Printing::PrintHighlight> HighlightBoxes(
-      const std::shared_ptr<zt::docstore::Page>& page) override {
-    const auto boxes = highlights_.PrintedHighlightBoxes(doc_, page);
-    std::vector<Printing::PrintHighlight> out(boxes.size());
-    std::transform(boxes.begin(), boxes.end(), out.begin(), [](const auto& b) {
-      return Printing::PrintHighlight{{b.left, b.top, b.right, b.bottom}, b.rgb, b.circle};
-    });
-    return out;
-  }
-  void ReleaseRecognisedPage() override { w_.Ports().Ocr().ReleaseOCRPage(doc_); }
-  void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) override {
-    w_.Ports().Ocr().LoadDocumentOCRPage(doc_, page);
-  }
-
- private:
-  int16_t doc_;
-  frmChildDoc& w_;
-  pageview::PageViewSite& site_;
-  ProgramHighlights& highlights_;
-};
-
 }  // namespace
 
 class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
@@ -103,9 +57,25 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
   WindowPorts(ProgramPrinting& printing, pageview::PageViewSite& site,
               ProgramHighlights& highlights)
       : printing_(printing), site_(site), highlights_(highlights) {}
-  std::unique_ptr<Printing::PrintWindow> Window(int16_t doc) override {
+  Printing::PrintWindow* Window(int16_t doc) override {
+    return docwindow::Window(printing_.Documents(), doc);
+  }
+  bool LoadColourPicture(int16_t doc, zt::docstore::Page& page) override {
     frmChildDoc* w = docwindow::Window(printing_.Documents(), doc);
-    return w ? std::make_unique<PrintWindowOf>(doc, *w, site_, highlights_) : nullptr;
+    return w && Imaging::PrintImgControlLoadCompressedColorPicture(site_, pageview::WindowPartOf(*w), page);
+  }
+  bool LoadPictureFile(int16_t doc, const std::string& path) override {
+    frmChildDoc* w = docwindow::Window(printing_.Documents(), doc);
+    return w && Imaging::PrintImgControlOpenFileCommand(site_, pageview::WindowPartOf(*w), path);
+  }
+  std::vector<Printing::PrintHighlight> HighlightBoxes(
+      int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) override {
+    const auto boxes = highlights_.PrintedHighlightBoxes(doc, page);
+    std::vector<Printing::PrintHighlight> out(boxes.size());
+    std::transform(boxes.begin(), boxes.end(), out.begin(), [](const auto& b) {
+      return Printing::PrintHighlight{{b.left, b.top, b.right, b.bottom}, b.rgb, b.circle};
+    });
+    return out;
   }
   bool PageContainsColour(zt::docstore::Page& page) override {
     return Imaging::PageContainsColorInfo(page);
@@ -134,7 +104,8 @@ ProgramPrinting::ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameS
                                  ProgramHighlights& highlights, Printing::NotesToPrint& notes,
                                  Printing::PrintedLists& lists,
                                  Extraction::FrameExtraction& extraction, app::Modes& modes,
-                                 app::Documents& documents, app::SpeechPorts& feedback)
+                                 app::Documents& documents, app::SpeechPorts& feedback,
+                                 OCR::RecognisedPages& recognised)
     : side_(side),
       notes_(notes),
       lists_(lists),
@@ -143,7 +114,7 @@ ProgramPrinting::ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameS
       openDocuments_(documents),
       feedback_(feedback),
       windowPorts_(std::make_unique<WindowPorts>(*this, site, highlights)),
-      documents_(*windowPorts_, notes, lists, settings_) {}
+      documents_(*windowPorts_, notes, lists, settings_, recognised) {}
 ProgramPrinting::~ProgramPrinting() = default;
 
 // The print options' "Highlight Setup": the colours for printing.

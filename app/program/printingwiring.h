@@ -33,6 +33,9 @@ class PageViewSite;
 namespace mainframe {
 class FrameSide;
 }
+namespace OCR {
+class RecognisedPages;
+}
 
 namespace program {
 
@@ -42,11 +45,13 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
  public:
   // Every argument outlives this object; the extraction's highlight
   // options are the print options' "Highlight Setup"; documents is the
-  // open-documents table; feedback the windows' spoken feedback.
+  // open-documents table; feedback the windows' spoken feedback;
+  // recognised the windows' recognised pages.
   ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
                   ProgramHighlights& highlights, Printing::NotesToPrint& notes,
                   Printing::PrintedLists& lists, Extraction::FrameExtraction& extraction,
-                  app::Modes& modes, app::Documents& documents, app::SpeechPorts& feedback);
+                  app::Modes& modes, app::Documents& documents, app::SpeechPorts& feedback,
+                  OCR::RecognisedPages& recognised);
   ~ProgramPrinting() override;
   ProgramPrinting(const ProgramPrinting&) = delete;
   ProgramPrinting& operator=(const ProgramPrinting&) = delete;

@@ -120,6 +120,7 @@
 #include "app/reading/voices/voicechoice.h"
 #include "app/scanocr/capture.h"
 #include "app/scanocr/filequeue.h"
+#include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellingdialogs.h"
@@ -670,9 +671,10 @@ struct Program {
                                     reading.Engine(), feedback,        prefs,
                                     textWindows,      extraction};
   Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), windows, side,
-                                            notes.Windows(), feedback};
+                                            notes.Windows(), feedback, ocr.PagePool()};
   ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
-                           extraction,      modes,      documents,  feedback};
+                           extraction,      modes,      documents,  feedback,
+                           ocr.PagePool()};
   // What the message box and the file dialogs ask once the program is
   // made: the voices, the magnifier, the frame's window.
   app::DialogPorts dialogPorts{voices.VoiceSpeechPorts(), magnifier, side};

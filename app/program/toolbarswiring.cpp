@@ -4,9 +4,7 @@
 #include "app/core/apppaths.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
-#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
@@ -21,63 +19,30 @@
 #include "app/spelling/autospell.h"
 #include "app/thumbnails/thumbnailsite.h"
 #include "app/toolbars/toolbarsubsystem.h"
-#include "outside/docstore/document.h"
 #include "outside/gamepad/eventsoundplayer.h"
 #include "outside/gamepad/gamepad.h"
-#include "outside/richtext/atx45.h"
 #include "outside/thumbnails/miniara.h"
 #include "platform/core/eventloop.h"
 
 namespace program {
 namespace {
 
+// The page images' background, the active view, the spelling check and
+// the user's folder, as the bars' commands ask them.
 class Documents final : public Toolbars::ToolbarDocuments {
  public:
-  Documents(app::Documents& docs, pageview::PageViewSite& site, mainframe::FrameSide& side,
-            docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
-            Spelling::AutoSpell& autoSpell)
-      : docs_(docs), side_(side), windows_(windows), reading_(reading), autoSpell_(autoSpell),
-        site_(site) {}
-  int16_t ActiveDocTag() override { return windows_.ActiveDocTag(); }
-  bool HasDocumentObject(int16_t doc) override {
-    app::DocModel* m = docs_.Doc(doc);
-    return m && m->ZNDLFile() != nullptr;
-  }
-  std::string DocumentTag(int16_t doc) override {
-    app::DocModel* m = docs_.Doc(doc);
-    return m && m->ZNDLFile() ? m->ZNDLFile()->Tag() : std::string();
-  }
-  void SetDocumentTag(int16_t doc, const std::string& tag) override {
-    app::DocModel* m = docs_.Doc(doc);
-    if (m && m->ZNDLFile()) m->ZNDLFile()->SetTag(tag);
-  }
-  void MarkDirty(int16_t doc) override { windows_.MarkDirty(doc); }
-  bool IsDisplayingPicture(int16_t doc) override { return windows_.IsDisplayingPicture(doc); }
-  std::vector<int16_t> OpenDocs() override {
-    std::vector<int16_t> tags;
-    for (const docwindow::WindowEntry& w : windows_.OpenWindows()) tags.push_back(w.docTag);
-    return tags;
-  }
-  void SetTextBackColor(int16_t doc, int16_t colourNumber) override {
-    if (frmChildDoc* w = docwindow::Window(docs_, doc)) {
-      w->Text().TextBox().SetBackColor(static_cast<int32_t>(viewerModule::ColorNumberToRGB(colourNumber)));
-    }
-  }
+  Documents(pageview::PageViewSite& site, mainframe::FrameSide& side, Spelling::AutoSpell& autoSpell)
+      : side_(side), autoSpell_(autoSpell), site_(site) {}
   void SetImageBackgroundColor(int16_t colourNumber) override {
     app::Settings.ImageBackgroundColor = colourNumber;
     captureModule::SetImageBackgroundColor(site_, colourNumber);
   }
   void UpdateActiveView() override { side_.PrepareForCommand(); }
-  int16_t OpenRecentFile(const std::string& path) override { return windows_.OpenRecentFile(path); }
   void QueueSpellCheck(int16_t doc) override { autoSpell_.autoSpellQueueCheck(doc); }
   std::string UserFolder() override { return app::Paths.UserDocumentFolder; }
-  bool IsReading() override { return reading_.IsReading(); }
 
  private:
-  app::Documents& docs_;
   mainframe::FrameSide& side_;
-  docwindow::FrameDocuments& windows_;
-  Reading::FrameReading& reading_;
   Spelling::AutoSpell& autoSpell_;
   pageview::PageViewSite& site_;
 };
@@ -95,7 +60,6 @@ class PadActions final : public DirectInputModule::GamePadActions {
         voices_(voices),
         site_(site),
         modes_(modes) {}
-  int16_t ActiveDocTag() override { return windows_.ActiveDocTag(); }
   bool CommandEnabled(app::CommandId id) override {
     return side_.CommandTools().Enabled(std::string(app::CommandName(id)));
   }
@@ -117,8 +81,6 @@ class PadActions final : public DirectInputModule::GamePadActions {
     using Cmd = app::CommandId;
     Run(CommandEnabled(Cmd::mnuReadStartReading) ? Cmd::mnuReadStartReading : Cmd::mnuPauseReading);
   }
-  void NextPage(int16_t doc) override { windows_.GoToNextPage(doc); }
-  void PreviousPage(int16_t doc) override { windows_.GoToPreviousPage(doc); }
   void ScanNew() override { Run(app::CommandId::mnuScanNew); }
   void CancelScan() override { Run(app::CommandId::mnuScanCancelScanning); }
   void ToggleThumbnailView(int16_t) override { Run(app::CommandId::mnuThumbnailView); }
@@ -160,11 +122,11 @@ struct ProgramToolbars::Impl {
        Spelling::AutoSpell& autoSpell, std::unique_ptr<zt::gamepad::GamePad> pads,
        app::Modes& modes, app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
       : site(pv),
-        documents(docs, pv, side, windows, reading, autoSpell),
+        documents(pv, side, autoSpell),
         padActions(docs, pv, side, windows, reading, voices, modes),
         sounds(zt::gamepad::MakeDesktopSoundPlayerOnFirstSound()),
         pad(std::move(pads)),
-        subsystem(Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), documents,
+        subsystem(Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), windows, documents,
                                          classroom, modes, feedback, docs.Ports().Dialogs(),
                                          prefs},
                   padActions, *pad, *sounds, zt::EventLoop::Ui()) {}

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/scanocr/recognisedpages.h"
 #include "app/scanocr/scanocrports.h"
 
 namespace zt::ocr {
@@ -43,8 +44,8 @@ struct TextDimensions {
 
 // The page pool of this run: its slots, the background page and the host
 // it reaches.  The program makes one and hands it to those who load,
-// release or read the pool's pages.
-class OcrPagePool {
+// release or read the pool's pages (RecognisedPages).
+class OcrPagePool final : public RecognisedPages {
  public:
   // host and layer outlive the pool; the layer is the one over the shown
   // page, reset when a window's page goes.
@@ -67,15 +68,15 @@ class OcrPagePool {
   int16_t CreateOCRPage();
   int16_t FindFreeOCRPage();
   // The page in pool slot n, or null.
-  std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) const;
+  std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) const override;
   // The number of slots, used or not.
   int16_t SlotCount() const;
   int32_t GetOCRPageIndex(int16_t poolPage);
   int16_t GetOCRPageNum(int32_t position);
-  void LoadDocumentOCRPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page);
+  void LoadDocumentOCRPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) override;
   void LoadDocumentOCRPage2(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page);
   bool AnyOCRPagesInUse();
-  void ReleaseOCRPage(int16_t doc);
+  void ReleaseOCRPage(int16_t doc) override;
   void SaveBkgdOCRPage(const std::shared_ptr<zt::docstore::Page>& page);
   void SaveCurrentOCRPage(int16_t doc);
   TextDimensions GetTextDimensions(int16_t doc);

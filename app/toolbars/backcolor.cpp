@@ -33,9 +33,10 @@ std::string PictureForColour(int16_t colour, bool textDocument) {
 }
 
 BackColorButton::BackColorButton(Toolbars::ToolbarFrame& frame,
+                                 Toolbars::ToolbarWindows& windows,
                                  Toolbars::ToolbarDocuments& documents, app::Modes& modes,
                                  PrefFileModule::PrefFiles& prefs)
-    : frame_(frame), documents_(documents), modes_(modes), prefs_(prefs) {}
+    : frame_(frame), windows_(windows), documents_(documents), modes_(modes), prefs_(prefs) {}
 
 void BackColorButton::EnableBackColorButton(bool enable) {
   zt::Guard("BackColorModule::EnableBackColorButton()",
@@ -64,16 +65,16 @@ void BackColorButton::ToggleBackColorButton(int16_t doc, int16_t cyclePosition) 
       return;
     }
     EnableBackColorButton(true);
-    const bool picture = documents_.IsDisplayingPicture(doc);
+    const bool picture = windows_.IsDisplayingPicture(doc);
     SetBackColorButtonImage(static_cast<int16_t>(cyclePosition + (picture ? kImageFirst : 0)), !picture);
   });
 }
 
 void BackColorButton::TweakBackColorButton() {
   zt::Guard("BackColorModule::TweakBackColorButton()", [&] {
-    const int16_t doc = documents_.ActiveDocTag();
+    const int16_t doc = windows_.ActiveDocTag();
     if (doc > 0) {
-      position_ = documents_.IsDisplayingPicture(doc)
+      position_ = windows_.IsDisplayingPicture(doc)
                       ? static_cast<int16_t>(app::Settings.ImageBackgroundColor - kImageFirst)
                       : app::Settings.BackgroundColorNumber;
       EnableBackColorButton(true);
@@ -94,9 +95,9 @@ void BackColorButton::ShowBackColorOnButton(bool textDocument) {
 
 void BackColorButton::CycleBackColor() {
   zt::Guard("BackColorModule::CycleBackColor()", [&] {
-    const int16_t doc = documents_.ActiveDocTag();
+    const int16_t doc = windows_.ActiveDocTag();
     if (doc <= 0) return;
-    const bool image = documents_.IsDisplayingPicture(doc);
+    const bool image = windows_.IsDisplayingPicture(doc);
     ++position_;
     // A stored colour outside the image cycle (an old numbering) starts it
     // again rather than stepping through colours that are not in it.
@@ -110,9 +111,9 @@ void BackColorButton::CycleBackColor() {
     app::Settings.BackgroundColorNumber = position_;
     prefs_.SaveToPrefFile(varModule::SettingsKey("Colors"), "BackgroundColorNumber",
                           std::to_string(position_));
-    for (int16_t w : documents_.OpenDocs()) {
+    for (int16_t w : windows_.OpenDocs()) {
       zt::Guard("BackColorModule::CycleBackColor()", [&] {
-        if (!documents_.IsDisplayingPicture(w)) documents_.SetTextBackColor(w, position_);
+        if (!windows_.IsDisplayingPicture(w)) windows_.SetTextBackColor(w, position_);
       });
     }
   });

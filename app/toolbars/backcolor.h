@@ -22,8 +22,8 @@ std::string PictureForColour(int16_t colour, bool textDocument);
 class BackColorButton final : public app::BackColorSwitch {
  public:
   // All outlive this object.
-  BackColorButton(Toolbars::ToolbarFrame& frame, Toolbars::ToolbarDocuments& documents,
-                  app::Modes& modes, PrefFileModule::PrefFiles& prefs);
+  BackColorButton(Toolbars::ToolbarFrame& frame, Toolbars::ToolbarWindows& windows,
+                  Toolbars::ToolbarDocuments& documents, app::Modes& modes, PrefFileModule::PrefFiles& prefs);
 
   void CycleBackColor();
   // The button from the active document's colour.
@@ -37,6 +37,7 @@ class BackColorButton final : public app::BackColorSwitch {
 
  private:
   Toolbars::ToolbarFrame& frame_;
+  Toolbars::ToolbarWindows& windows_;
   Toolbars::ToolbarDocuments& documents_;
   app::Modes& modes_;
   PrefFileModule::PrefFiles& prefs_;

@@ -2,6 +2,7 @@
 #include "app/toolbars/directinput.h"
 
 #include "app/core/errorlog.h"
+#include "app/toolbars/toolbarports.h"
 #include "outside/gamepad/eventsoundplayer.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
@@ -40,8 +41,9 @@ bool EventSounds::PlayEventSound(const std::string& eventName) {
   }
 }
 
-GamePadInput::GamePadInput(GamePadActions& actions, EventSounds& sounds, zt::EventLoop& loop)
-    : actions_(actions), sounds_(sounds), loop_(loop) {}
+GamePadInput::GamePadInput(Toolbars::ToolbarWindows& windows, GamePadActions& actions,
+                           EventSounds& sounds, zt::EventLoop& loop)
+    : windows_(windows), actions_(actions), sounds_(sounds), loop_(loop) {}
 
 GamePadInput::~GamePadInput() { StopRepeat(); }
 
@@ -49,7 +51,7 @@ void GamePadInput::DirectInputButtonPressed(int button, bool pressed) {
   if (button < 1 || button > 8) return;
   zt::Guard("DirectInputButtonPressed", [&] {
     GamePadActions& a = actions_;
-    const int16_t doc = a.ActiveDocTag();
+    const int16_t doc = windows_.ActiveDocTag();
     bool handled = false;
     if (doc > 0 && a.ThumbView(doc) && !(button == 5 && pressed)) {
       zt::Guard("DirectInputButtonPressed", [&] { a.ThumbnailButton(doc, button, pressed); });
@@ -66,10 +68,10 @@ void GamePadInput::DirectInputButtonPressed(int button, bool pressed) {
         }
         break;
       case 2:
-        if (a.CommandEnabled(app::CommandId::mnuNextPage) && doc > 0) a.NextPage(doc);
+        if (a.CommandEnabled(app::CommandId::mnuNextPage) && doc > 0) windows_.GoToNextPage(doc);
         break;
       case 3:
-        if (a.CommandEnabled(app::CommandId::mnuPreviousPage) && doc > 0) a.PreviousPage(doc);
+        if (a.CommandEnabled(app::CommandId::mnuPreviousPage) && doc > 0) windows_.GoToPreviousPage(doc);
         break;
       case 4:
         if (a.CommandEnabled(app::CommandId::mnuScanNew)) {
@@ -122,7 +124,7 @@ void GamePadInput::StopRepeat() {
 void GamePadInput::DirectionKeyAction(int direction) {
   zt::Guard("DirectionKeyAction", [&] {
     GamePadActions& a = actions_;
-    const int16_t doc = a.ActiveDocTag();
+    const int16_t doc = windows_.ActiveDocTag();
     if (doc > 0 && a.ThumbView(doc)) {
       a.ThumbnailDirection(doc, direction);
       return;

@@ -19,6 +19,9 @@
 #include "app/frameface/commandids.h"
 #include "outside/gamepad/gamepad.h"
 
+namespace Toolbars {
+class ToolbarWindows;
+}
 namespace zt {
 class EventLoop;
 }
@@ -28,11 +31,11 @@ class EventSoundPlayer;
 
 namespace DirectInputModule {
 
-// What the pad's actions reach in the program.
+// What the pad's actions reach in the program beyond the document windows
+// (the active one and its page turns, Toolbars::ToolbarWindows).
 class GamePadActions {
  public:
   virtual ~GamePadActions() = default;
-  virtual int16_t ActiveDocTag() = 0;
   // The command bar shows the command as enabled.
   virtual bool CommandEnabled(app::CommandId id) = 0;
   virtual bool ReadingAllowed() = 0;
@@ -43,8 +46,6 @@ class GamePadActions {
   virtual void ThumbnailButton(int16_t doc, int button, bool pressed) = 0;
   virtual void ThumbnailDirection(int16_t doc, int direction) = 0;
   virtual void PauseOrResumeReading() = 0;
-  virtual void NextPage(int16_t doc) = 0;
-  virtual void PreviousPage(int16_t doc) = 0;
   virtual void ScanNew() = 0;
   virtual void CancelScan() = 0;
   // Thumbnails on or off; a window that left them zooms back to the zoom.
@@ -72,7 +73,8 @@ class EventSounds {
 class GamePadInput final : public zt::gamepad::GamePadEvents {
  public:
   // loop: whose timers repeat a held direction.
-  GamePadInput(GamePadActions& actions, EventSounds& sounds, zt::EventLoop& loop);
+  GamePadInput(Toolbars::ToolbarWindows& windows, GamePadActions& actions, EventSounds& sounds,
+               zt::EventLoop& loop);
   ~GamePadInput() override;
 
   void ButtonChanged(int button, bool pressed) override { DirectInputButtonPressed(button, pressed); }
@@ -86,6 +88,7 @@ class GamePadInput final : public zt::gamepad::GamePadEvents {
   void StartRepeat(int64_t intervalMs);
   void StopRepeat();
 
+  Toolbars::ToolbarWindows& windows_;
   GamePadActions& actions_;
   EventSounds& sounds_;
   zt::EventLoop& loop_;

@@ -169,19 +169,19 @@ bool ToolbarModule::DecodeDocToolbar(const std::string& value) {
 
 bool ToolbarModule::DocContainsToolbarInfo(int16_t doc) {
   return zt::GuardValue<bool>("Toolbars::DocContainsToolbarInfo()", false, [&] {
-    if (doc <= 0 || !ports_.documents.HasDocumentObject(doc)) return false;
-    return !fileModule::GetPropValueFromTag(ports_.documents.DocumentTag(doc), kDocToolbarKey).empty();
+    if (doc <= 0 || !ports_.windows.HasDocumentObject(doc)) return false;
+    return !fileModule::GetPropValueFromTag(ports_.windows.DocumentTag(doc), kDocToolbarKey).empty();
   });
 }
 
 void ToolbarModule::SaveTBToDoc(int16_t doc, bool include) {
   zt::Guard("Toolbars::SaveTBToDoc()", [&] {
-    if (doc <= 0 || !ports_.documents.HasDocumentObject(doc)) return;
+    if (doc <= 0 || !ports_.windows.HasDocumentObject(doc)) return;
     if (!app::FeatureLocks.CustomizableToolbarsEnabled) return;
     const std::string value = include ? EncodeDocToolbar() : std::string();
-    ports_.documents.SetDocumentTag(
-        doc, fileModule::SetPropValueInTag(ports_.documents.DocumentTag(doc), kDocToolbarKey, value));
-    ports_.documents.MarkDirty(doc);
+    ports_.windows.SetDocumentTag(
+        doc, fileModule::SetPropValueInTag(ports_.windows.DocumentTag(doc), kDocToolbarKey, value));
+    ports_.windows.MarkDirty(doc);
   });
 }
 
@@ -192,7 +192,7 @@ void ToolbarModule::SaveDocToolbar(int16_t doc) {
 void ToolbarModule::ApplyDocToolbar(int16_t doc) {
   if (!DocContainsToolbarInfo(doc)) return;
   zt::Guard("Toolbars::ApplyDocToolbar()", [&] {
-    DecodeDocToolbar(fileModule::GetPropValueFromTag(ports_.documents.DocumentTag(doc), kDocToolbarKey));
+    DecodeDocToolbar(fileModule::GetPropValueFromTag(ports_.windows.DocumentTag(doc), kDocToolbarKey));
   });
   documentSetShown_ = true;
   SetToolbarPopupNames();

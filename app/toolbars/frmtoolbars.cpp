@@ -737,8 +737,8 @@ void frmToolbars::SaveChanges() {
                                  &batch);
   Bars.toolbarAlignment = d.comboTBAlign->ListIndex() == 1 ? 2 : 1;
   prefs.SaveToPrefFile(ViewKey(), "ToolbarAlignment", std::to_string(Bars.toolbarAlignment), &batch);
-  const int16_t doc = m.Ports().documents.ActiveDocTag();
-  if (doc > 0 && m.DocContainsToolbarInfo(doc)) m.Ports().documents.MarkDirty(doc);
+  const int16_t doc = m.Ports().windows.ActiveDocTag();
+  if (doc > 0 && m.DocContainsToolbarInfo(doc)) m.Ports().windows.MarkDirty(doc);
   // What the dialog saved is the user's own layout now.
   m.EndDocumentSet();
   m.ApplyToolbarLayout(true, &batch);

@@ -58,9 +58,10 @@ std::string MangleFileName(const std::string& rawPath, const std::string& userFo
   return intro + tail + file;
 }
 
-QuickPickList::QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarDocuments& documents,
+QuickPickList::QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarWindows& windows,
+                             Toolbars::ToolbarDocuments& documents,
                              app::Modes& modes, PrefFileModule::PrefFiles& prefs)
-    : tools_(tools), documents_(documents), modes_(modes), prefs_(prefs) {}
+    : tools_(tools), windows_(windows), documents_(documents), modes_(modes), prefs_(prefs) {}
 
 void QuickPickList::LoadQuickPicks() {
   Step([&] { use_ = prefs_.GetBoolFromPrefFile(Key(), "UseQuickPicks", true); });
@@ -198,8 +199,8 @@ void QuickPickList::OpenQuickPick(int n) {
   if (n < 1 || n > static_cast<int>(list_.size()) || list_[static_cast<std::size_t>(n - 1)].empty()) return;
   documents_.UpdateActiveView();
   const std::string path = list_[static_cast<std::size_t>(n - 1)];
-  const int16_t result = documents_.OpenRecentFile(path);
-  if (result > 0) documents_.QueueSpellCheck(documents_.ActiveDocTag());
+  const int16_t result = windows_.OpenRecentFile(path);
+  if (result > 0) documents_.QueueSpellCheck(windows_.ActiveDocTag());
 }
 
 }  // namespace QuickPicks

@@ -28,8 +28,8 @@ std::string MangleFileName(const std::string& path, const std::string& userFolde
 class QuickPickList final : public Options::OptionsRecentFiles, public app::QuickPickSwitch {
  public:
   // All outlive this object.
-  QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarDocuments& documents,
-                app::Modes& modes, PrefFileModule::PrefFiles& prefs);
+  QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarWindows& windows,
+                Toolbars::ToolbarDocuments& documents, app::Modes& modes, PrefFileModule::PrefFiles& prefs);
 
   // Reads the group and builds the menu.
   void LoadQuickPicks();
@@ -58,6 +58,7 @@ class QuickPickList final : public Options::OptionsRecentFiles, public app::Quic
   void SetQuickPickItem(const std::string& id, const std::string& path, const std::string& prefix);
 
   Toolbars::CommandTools& tools_;
+  Toolbars::ToolbarWindows& windows_;
   Toolbars::ToolbarDocuments& documents_;
   app::Modes& modes_;
   PrefFileModule::PrefFiles& prefs_;

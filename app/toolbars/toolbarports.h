@@ -92,10 +92,13 @@ class CommandTools {
   virtual void RemoveTool(const std::string& id) = 0;
 };
 
-// The document windows.
-class ToolbarDocuments {
+// The document windows, which answer it as their own: the active one and
+// the open ones, a window's kind, change mark and text background, the
+// document object a page-based document keeps its own toolbar set in, a
+// recent file opened and a page turned.
+class ToolbarWindows {
  public:
-  virtual ~ToolbarDocuments() = default;
+  virtual ~ToolbarWindows() = default;
   // 0: none.
   virtual int16_t ActiveDocTag() = 0;
   // The window holds a page-based document (its document object).
@@ -105,21 +108,31 @@ class ToolbarDocuments {
   virtual void SetDocumentTag(int16_t doc, const std::string& tag) = 0;
   virtual void MarkDirty(int16_t doc) = 0;
   virtual bool IsDisplayingPicture(int16_t doc) = 0;
+  // The tags of the open windows, in tag order.
   virtual std::vector<int16_t> OpenDocs() = 0;
   // The text box's background, a colour number.
   virtual void SetTextBackColor(int16_t doc, int16_t colourNumber) = 0;
+  // The open procedure with an already open copy brought forward without
+  // a question; its result.
+  virtual int16_t OpenRecentFile(const std::string& path) = 0;
+  // The window's next and previous page (the game pad's page buttons).
+  virtual void GoToNextPage(int16_t doc) = 0;
+  virtual void GoToPreviousPage(int16_t doc) = 0;
+};
+
+// What the bars' commands ask around the windows: the page images'
+// background, the active view, the spelling check and the user's folder.
+class ToolbarDocuments {
+ public:
+  virtual ~ToolbarDocuments() = default;
   // The image background colour number of every black-and-white page.
   virtual void SetImageBackgroundColor(int16_t colourNumber) = 0;
   // Brings the active document's view up to date before a command.
   virtual void UpdateActiveView() = 0;
-  // The open procedure with an already open copy brought forward without
-  // a question; its result.
-  virtual int16_t OpenRecentFile(const std::string& path) = 0;
   // The spell-as-you-type check of the whole document, queued.
   virtual void QueueSpellCheck(int16_t doc) = 0;
   // The user's own document folder (recent files in it show by name).
   virtual std::string UserFolder() = 0;
-  virtual bool IsReading() = 0;
 };
 
 // The classroom server's toolbar sets, while connected.
@@ -134,6 +147,7 @@ class ToolbarSetServer {
 struct ToolbarPorts {
   ToolbarFrame& frame;
   CommandTools& tools;
+  ToolbarWindows& windows;
   ToolbarDocuments& documents;
   ToolbarSetServer& server;
   app::Modes& modes;

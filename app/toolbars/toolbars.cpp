@@ -180,7 +180,7 @@ void ToolbarModule::RenewCommandState() {
   zt::Guard("EnableToolbarPopups", [&modes] { modes.EnableToolbarPopups(); });
   zt::Guard("ResetState", [&modes] { modes.ResetState(); });
   zt::Guard("SetStateForDocument",
-            [this, &modes] { modes.SetStateForDocument(ports_.documents.ActiveDocTag(), false); });
+            [this, &modes] { modes.SetStateForDocument(ports_.windows.ActiveDocTag(), false); });
 }
 
 // --- building ------------------------------------------------------------------

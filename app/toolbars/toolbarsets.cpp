@@ -117,8 +117,8 @@ void ToolbarModule::BuildToolbarSetMenus() {
 }
 
 void ToolbarModule::MarkDocumentWithSet() {
-  const int16_t doc = ports_.documents.ActiveDocTag();
-  if (doc > 0 && DocContainsToolbarInfo(doc)) ports_.documents.MarkDirty(doc);
+  const int16_t doc = ports_.windows.ActiveDocTag();
+  if (doc > 0 && DocContainsToolbarInfo(doc)) ports_.windows.MarkDirty(doc);
 }
 
 void ToolbarModule::ReadSetIntoLayout(const std::string& file, PrefFileModule::PendingWrites* pending) {

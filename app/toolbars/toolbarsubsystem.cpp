@@ -14,10 +14,10 @@ ToolbarSubsystem::ToolbarSubsystem(ToolbarPorts ports,
                                    zt::gamepad::GamePad& pad, zt::gamepad::EventSoundPlayer& sounds,
                                    zt::EventLoop& loop)
     : module_(ports),
-      quickPicks_(ports.tools, ports.documents, ports.modes, ports.prefs),
-      backColor_(ports.frame, ports.documents, ports.modes, ports.prefs),
+      quickPicks_(ports.tools, ports.windows, ports.documents, ports.modes, ports.prefs),
+      backColor_(ports.frame, ports.windows, ports.documents, ports.modes, ports.prefs),
       eventSounds_(sounds, padActions),
-      padInput_(padActions, eventSounds_, loop),
+      padInput_(ports.windows, padActions, eventSounds_, loop),
       pad_(pad) {
   pad_.SetSink(&padInput_);
 }

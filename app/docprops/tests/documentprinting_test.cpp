@@ -8,10 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/headlessview.h"
+#include "app/scanocr/recognisedpages.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/document.h"
@@ -27,31 +29,29 @@ namespace {
 
 using namespace Printing;
 
+// A window's text box and its print copy.
+struct FakeText final : TextToPrint {
+  ATX45Lib::TextDocument text, printCopy;
+  ATX45Lib::TextDocument& TextBox() override { return text; }
+  ATX45Lib::TextDocument& TextBoxPrint() override { return printCopy; }
+};
+
 // A window of a text or page-image document that prints only lists.
 struct FakePrintDocument {
   app::DocModel model{1, std::make_unique<app::HeadlessDocView>(), [] { return 1; }};
-  ATX45Lib::TextDocument text, printCopy;
+  FakeText text;
   bool pageImages = false;
 };
 
 class ListOnlyWindow final : public PrintWindow {
  public:
   explicit ListOnlyWindow(FakePrintDocument& d) : d_(d) {}
-  app::DocModel* Model() override { return &d_.model; }
-  app::ChildDocData* Data() override { return nullptr; }
-  std::string Caption() override { return "Caption"; }
-  bool ShowsPageImages() override { return d_.pageImages; }
-  const ATX45Lib::TextDocument& Text() override { return d_.text; }
-  ATX45Lib::TextDocument& PrintText() override { return d_.printCopy; }
-  Docuvant::CDocuvantCtrl& PrintControl() override { std::abort(); }
-  bool LoadColourPicture(zt::docstore::Page&) override { return false; }
-  bool LoadPictureFile(const std::string&) override { return false; }
-  bool PrinterWantsMemoryRendering(const std::string&) override { return false; }
-  std::vector<PrintHighlight> HighlightBoxes(const std::shared_ptr<zt::docstore::Page>&) override {
-    return {};
-  }
-  void ReleaseRecognisedPage() override {}
-  void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>&) override {}
+  app::DocModel* Model() const override { return &d_.model; }
+  app::ChildDocData* Data() const override { return nullptr; }
+  std::string GetMyCaptionName() const override { return "Caption"; }
+  bool IsDisplayingPicture() const override { return d_.pageImages; }
+  TextToPrint& Text() override { return d_.text; }
+  Docuvant::CDocuvantCtrl& ImageControlPrint() override { std::abort(); }
 
  private:
   FakePrintDocument& d_;
@@ -63,33 +63,33 @@ struct FakeImageDocument {
   std::shared_ptr<zt::docstore::Document> stored = store.CreateDocument();
   app::DocModel model{1, std::make_unique<app::HeadlessDocView>(), [] { return 1; }};
   Docuvant::CDocuvantCtrl control{Docuvant::MakeAnnotationKinds()};
-  ATX45Lib::TextDocument text, printCopy;
+  FakeText text;
   std::string g4;  // the pages' Group 4 code, as their TIFF files keep it
 };
 
 class ImageWindow final : public PrintWindow {
  public:
   explicit ImageWindow(FakeImageDocument& d) : d_(d) {}
-  app::DocModel* Model() override { return &d_.model; }
-  app::ChildDocData* Data() override { return nullptr; }
-  std::string Caption() override { return "Caption"; }
-  bool ShowsPageImages() override { return true; }
-  const ATX45Lib::TextDocument& Text() override { return d_.text; }
-  ATX45Lib::TextDocument& PrintText() override { return d_.printCopy; }
-  Docuvant::CDocuvantCtrl& PrintControl() override { return d_.control; }
-  bool LoadColourPicture(zt::docstore::Page&) override { return false; }
-  bool LoadPictureFile(const std::string& path) override {
-    return d_.control.SetPictureFromFile(path) >= 0;
-  }
-  bool PrinterWantsMemoryRendering(const std::string&) override { return false; }
-  std::vector<PrintHighlight> HighlightBoxes(const std::shared_ptr<zt::docstore::Page>&) override {
-    return {};
-  }
-  void ReleaseRecognisedPage() override {}
-  void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>&) override {}
+  app::DocModel* Model() const override { return &d_.model; }
+  app::ChildDocData* Data() const override { return nullptr; }
+  std::string GetMyCaptionName() const override { return "Caption"; }
+  bool IsDisplayingPicture() const override { return true; }
+  TextToPrint& Text() override { return d_.text; }
+  Docuvant::CDocuvantCtrl& ImageControlPrint() override { return d_.control; }
 
  private:
   FakeImageDocument& d_;
+};
+
+// The windows' recognised pages, each load and release recorded.
+struct FakeRecognisedPages final : OCR::RecognisedPages {
+  std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t) const override { return nullptr; }
+  void LoadDocumentOCRPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) override {
+    calls.push_back({doc, page});
+  }
+  void ReleaseOCRPage(int16_t doc) override { calls.push_back({doc, nullptr}); }
+  // (document, page loaded; null for a release)
+  std::vector<std::pair<int16_t, std::shared_ptr<zt::docstore::Page>>> calls;
 };
 
 // A 1-bit page of 96 x 64 pixels at 300 dpi with a black bar, Group 4.
@@ -124,9 +124,16 @@ class FakeDocumentPrintPorts final : public DocumentPrintPorts,
                                      public NotesToPrint,
                                      public PrintedLists {
  public:
-  std::unique_ptr<PrintWindow> Window(int16_t doc) override {
-    if (doc == 1) return std::make_unique<ListOnlyWindow>(document);
-    return doc == 3 ? std::make_unique<ImageWindow>(images) : nullptr;
+  PrintWindow* Window(int16_t doc) override {
+    if (doc == 1) return &listWindow;
+    return doc == 3 ? &imageWindow : nullptr;
+  }
+  bool LoadColourPicture(int16_t, zt::docstore::Page&) override { return false; }
+  bool LoadPictureFile(int16_t doc, const std::string& path) override {
+    return doc == 3 && images.control.SetPictureFromFile(path) >= 0;
+  }
+  std::vector<PrintHighlight> HighlightBoxes(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {
+    return {};
   }
   bool PageContainsColour(zt::docstore::Page&) override { return false; }
   std::string RenderViaMemorySetting() override { return ""; }
@@ -162,6 +169,8 @@ class FakeDocumentPrintPorts final : public DocumentPrintPorts,
 
   FakePrintDocument document;
   FakeImageDocument images;  // tag 3
+  ListOnlyWindow listWindow{document};
+  ImageWindow imageWindow{images};
   std::vector<std::string> removed, status;
   int64_t now = 0, step = 0;
   int events = 0;
@@ -176,7 +185,8 @@ class DocumentPrintingTest : public ::testing::Test {
   Target Pdf(const std::string& name) { return {"", dir + "/" + name}; }
   FakeDocumentPrintPorts ports;
   PrintSettings settings;
-  DocumentPrinting printing{ports, ports, ports, settings};
+  FakeRecognisedPages recognised;
+  DocumentPrinting printing{ports, ports, ports, settings, recognised};
   std::string dir = zt::testing::MakeTempDir("documentprinting");
 };
 
@@ -278,6 +288,21 @@ TEST_F(ImagePrintingTest, StoredPagesGoIntoThePdfFileAsTheyAreKept) {
   EXPECT_EQ(Count(pdf, "/Type /Page "), 3);
   EXPECT_EQ(Count(pdf, ports.images.g4), 3);
   EXPECT_TRUE(ports.removed.empty()) << ports.removed.size() << " page files were written";
+}
+
+// Reading the marks of a recognised page other than the shown one takes
+// the window's place in the pool; once printed the window has its own
+// page's recognition again.  Pages without recognition leave it alone.
+TEST_F(ImagePrintingTest, TheShownPagesRecognitionComesBackAfterOtherPagesMarks) {
+  auto pages = ports.images.stored->RootSection()->Pages();
+  const auto shown = pages->Item(1);
+  ports.images.model.SetCurrentPage(shown);
+  ASSERT_TRUE(printing.PrintImageDocument(3, Pdf("plain.pdf"), {})) << printing.Failure();
+  EXPECT_TRUE(recognised.calls.empty());
+  for (int32_t i = 1; i <= pages->Count(); ++i) pages->Item(i)->SetContainsOCRInfo(true);
+  ASSERT_TRUE(printing.PrintImageDocument(3, Pdf("recognised.pdf"), {})) << printing.Failure();
+  using Call = std::pair<int16_t, std::shared_ptr<zt::docstore::Page>>;
+  EXPECT_EQ(recognised.calls, (std::vector<Call>{{3, nullptr}, {3, shown}}));
 }
 
 // Into a PDF file, each page's status stands for a moment before the

@@ -64,6 +64,9 @@ class NullFrameDocuments : public FrameDocuments {
   void ZoomText(int16_t, int32_t) override {}
   void ZoomDocument(int16_t, int32_t) override {}
   bool HasDocumentObject(int16_t) override { return false; }
+  std::string DocumentTag(int16_t) override { return {}; }
+  void SetDocumentTag(int16_t, const std::string&) override {}
+  void SetTextBackColor(int16_t, int16_t) override {}
   int32_t CurrentPageNumber(int16_t) override { return 1; }
   int32_t PageOffset(int16_t) override { return 0; }
   bool FormFileIsZNDLFile(int16_t) override { return false; }

@@ -22,31 +22,32 @@
 #include "app/docwindow/data/tests/nulldata.h"
 #include "app/extraction/documentextraction.h"
 #include "app/extraction/tests/nullports.h"
+#include "app/scanocr/recognisedpages.h"
 #include "app/notes/notequeries.h"
 #include "outside/richtext/textdocument.h"
 
 namespace Extraction {
 namespace {
 
-struct TestWin {
+// An open window: its data, its text box and the times its shown notes
+// took its note options again.
+struct TestWin final : ExtractionWindow, ExtractionText, ExtractionNotes {
   std::unique_ptr<app::ChildDocData> data;
   ATX45Lib::TextDocument box;
   int noteLooks = 0;
+  app::ChildDocData* Data() const override { return data.get(); }
+  bool IsDisplayingPicture() const override { return false; }
+  ExtractionText& Text() override { return *this; }
+  ExtractionNotes& Notes() override { return *this; }
+  ATX45Lib::TextDocument& TextBox() override { return box; }
+  void UpdateStickyOrTextNoteFontAndColor() override { ++noteLooks; }
 };
 
-class TestExtractionWindow final : public ExtractionWindow {
- public:
-  explicit TestExtractionWindow(TestWin& w) : w_(w) {}
-  app::ChildDocData* Data() override { return w_.data.get(); }
-  bool IsDisplayingPicture() override { return false; }
-  ATX45Lib::TextDocument& TextBox() override { return w_.box; }
-  void UpdateNoteLook() override { ++w_.noteLooks; }
-  void ReleaseRecognisedPage() override {}
-  void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>&) override {}
-  std::shared_ptr<zt::ocr::OcrPage> RecognisedPage() override { return nullptr; }
-
- private:
-  TestWin& w_;
+// No window holds a recognised page.
+struct NoRecognisedPages final : OCR::RecognisedPages {
+  std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t) const override { return nullptr; }
+  void LoadDocumentOCRPage(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {}
+  void ReleaseOCRPage(int16_t) override {}
 };
 
 class TestExtractionPorts final : public ExtractionPorts, public ExtractionDocuments {
@@ -54,9 +55,9 @@ class TestExtractionPorts final : public ExtractionPorts, public ExtractionDocum
   std::map<int16_t, TestWin> wins;
   int16_t active = 0, next = 0;  // next: the tag a new document takes (0: none)
   std::vector<int16_t> dirty, focused, tiled;
-  std::unique_ptr<ExtractionWindow> Window(int16_t doc) override {
+  ExtractionWindow* Window(int16_t doc) override {
     auto it = wins.find(doc);
-    return it == wins.end() ? nullptr : std::make_unique<TestExtractionWindow>(it->second);
+    return it == wins.end() ? nullptr : &it->second;
   }
   int16_t ActiveDocTag() override { return active; }
   std::string GetMyCaptionName(int16_t) override { return "Doc"; }
@@ -134,7 +135,8 @@ TEST(DocumentExtraction, TextDocumentIntoANewDocumentBesideIt) {
     source.SetSelLength(2);
     const int32_t start = source.SelStart(), length = source.SelLength();
     app::testing::SpeechRecorder speech;
-    DocumentExtraction extraction(doc.docs, n, n, frame, notes, speech);
+    NoRecognisedPages noPages;
+    DocumentExtraction extraction(doc.docs, n, n, frame, notes, speech, noPages);
     EXPECT_EQ(extraction.ExtractText(false, false, true), c.extracted) << c.text << c.copyProtected << c.next;
     EXPECT_EQ(n.dirty, c.made ? std::vector<int16_t>{9} : std::vector<int16_t>{});
     EXPECT_EQ(n.focused, n.dirty);
@@ -159,7 +161,8 @@ TEST(DocumentExtraction, HighlightsAreExtractedUnderTheHourglass) {
   n.active = doc.tag;
   n.wins[doc.tag].box.SetText("Plain words.");
   app::testing::SpeechRecorder speech;
-  DocumentExtraction extraction(doc.docs, n, n, frame, notes, speech);
+  NoRecognisedPages noPages;
+  DocumentExtraction extraction(doc.docs, n, n, frame, notes, speech, noPages);
   EXPECT_EQ(extraction.ExtractHighlights(), 0);
   EXPECT_EQ(n.pointers, (std::vector<bool>{true, false}));
 }
@@ -173,7 +176,8 @@ TEST(DocumentExtraction, NewNoteDefaultsRedrawEveryWindowWithData) {
   n.wins[1].data = std::make_unique<app::ChildDocData>(doc.Model(), window);
   n.wins[2];  // a window still without its data
   app::testing::SpeechRecorder speech;
-  DocumentExtraction extraction(doc.docs, n, n, frame, notes, speech);
+  NoRecognisedPages noPages;
+  DocumentExtraction extraction(doc.docs, n, n, frame, notes, speech, noPages);
   extraction.OfferToWindows(n.wins[1].data->NoteOptions().Values());
   EXPECT_EQ(n.wins[1].noteLooks, 1);
   EXPECT_EQ(n.wins[2].noteLooks, 0);

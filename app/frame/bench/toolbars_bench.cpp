@@ -57,10 +57,11 @@ struct Bench {
   testing::FakeFramePorts fakes;
   frmMDI frame{fakes.neighbours, fakes.run, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons")};
   ComboBars combos{frame};
+  Toolbars::testing::NullToolbarWindows windows;
   Toolbars::testing::NullToolbarDocuments documents;
   Toolbars::testing::NullToolbarSetServer server;
   Toolbars::ToolbarModule module{Toolbars::ToolbarPorts{frame.BarParts(), frame.BarParts(),
-                                                        documents, server, fakes.modes,
+                                                        windows, documents, server, fakes.modes,
                                                         fakes.speech, fakes.dialogs, fakes.prefs}};
 };
 

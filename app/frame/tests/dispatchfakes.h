@@ -129,6 +129,9 @@ class FakeDocuments : public docwindow::FrameDocuments {
     Say("frmChildDoc.ZoomDocument " + Num(percent) + " " + Num(doc));
   }
   bool HasDocumentObject(int16_t) override { return true; }
+  std::string DocumentTag(int16_t) override { return {}; }
+  void SetDocumentTag(int16_t, const std::string&) override {}
+  void SetTextBackColor(int16_t, int16_t) override {}
   int32_t CurrentPageNumber(int16_t) override { return currentPage; }
   int32_t PageOffset(int16_t) override { return pageOffset; }
   bool FormFileIsZNDLFile(int16_t) override { return zndl; }

@@ -186,7 +186,7 @@ struct Rig {
   ProgramExtraction extractionPorts{pageView.Site(), neighbours, formats, reading.Engine(),
                                     speech,          prefs,      textWindows, extraction};
   Extraction::DocumentExtraction extraction{docs, extractionPorts.Ports(), windows, side,
-                                            notes.Windows(), speech};
+                                            notes.Windows(), speech, ocr.PagePool()};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
 };

@@ -12,6 +12,7 @@
 #include "app/common/tagproplist.h"
 #include "app/core/apppaths.h"
 #include "app/core/preffilemodule.h"
+#include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -24,6 +25,7 @@
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/pageview/pageviewports.h"
+#include "app/pageview/viewermodule.h"
 #include "app/pageview/windowpart.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -34,6 +36,7 @@
 #include "outside/docstore/document.h"
 #include "outside/gamepad/gamepad.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "outside/richtext/atx45.h"
 #include "platform/forms/dialogscript.h"
 
 namespace {
@@ -214,6 +217,32 @@ TEST(ToolbarJoints, ADocumentsOwnToolbarSetStaysOutOfTheUsersSettings) {
     run.Menu("mnuToolbarPopupTB3");
     EXPECT_EQ(prefs.GetFromPrefFile("ButtonBarOneCustomization", "ToolbarName", ""), "My Buttons");
     EXPECT_EQ(toolbars->ToolbarName(0), "Main Toolbar");  // the document's, for this run
+  });
+}
+
+// The background button on a text window steps the colour of every open
+// text window's box on together; a page image's window keeps its own.
+TEST(ToolbarJoints, TheBackgroundButtonColoursEveryTextWindowButNotAPageImage) {
+  InWholeProgram([](ProgramRun& run) {
+    const auto page = zt::ocr::testing::RenderTextPage(run.Home() + "/page.png", {"Rivers carry water."});
+    const int16_t image = run.Open(page.path);
+    const int16_t first = run.Open(run.Write("Rivers.txt", "Rivers carry water.\n"));
+    const int16_t second = run.Open(run.Write("Rain.txt", "Rain falls on the hills.\n"));
+    ASSERT_GT(image, 0);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    auto back = [&](int16_t doc) {
+      frmChildDoc* w = docwindow::Window(run.Documents(), doc);
+      return w ? w->Text().TextBox().BackColor() : -1;
+    };
+    const int32_t imageBefore = back(image);
+    const int16_t before = app::Settings.BackgroundColorNumber;
+    run.Toolbar("tlbBackColor");
+    ASSERT_NE(app::Settings.BackgroundColorNumber, before);
+    const auto rgb = static_cast<int32_t>(viewerModule::ColorNumberToRGB(app::Settings.BackgroundColorNumber));
+    EXPECT_EQ(back(first), rgb);
+    EXPECT_EQ(back(second), rgb);
+    EXPECT_EQ(back(image), imageBefore);
   });
 }
 

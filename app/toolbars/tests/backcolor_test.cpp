@@ -24,7 +24,7 @@ class BackColorTest : public ToolbarsFixture {
     app::Settings.ImageBackgroundColor = 15;
   }
   std::string Picture(int bar) { return frame.bars[bar].Find("tlbBackColor")->image; }
-  BackColorButton button{frame, docs, modeState.modes, prefs};
+  BackColorButton button{frame, docs, docs, modeState.modes, prefs};
 };
 
 TEST_F(BackColorTest, TextDocumentsStepThroughTwentyTwoColours) {

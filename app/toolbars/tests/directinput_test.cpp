@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "app/toolbars/tests/nulltoolbarports.h"
 #include "outside/gamepad/eventsoundplayer.h"
 #include "outside/gamepad/gamepad.h"
 #include "platform/core/clock.h"
@@ -19,7 +20,8 @@ namespace {
 
 using Cmd = app::CommandId;
 
-struct Actions final : GamePadActions {
+// The pad's actions and the windows they reach, in one.
+struct Actions final : GamePadActions, Toolbars::testing::NullToolbarWindows {
   std::vector<std::string> ran;
   std::set<Cmd> enabled{Cmd::mnuReadStartReading, Cmd::mnuNextPage,      Cmd::mnuPreviousPage,
                         Cmd::mnuScanNew,          Cmd::mnuThumbnailView, Cmd::mnuGetDefinition};
@@ -34,8 +36,8 @@ struct Actions final : GamePadActions {
   void ThumbnailButton(int16_t, int b, bool p) override { ran.push_back("thumb " + std::to_string(b) + (p ? "+" : "-")); }
   void ThumbnailDirection(int16_t, int d) override { ran.push_back("thumb dir " + std::to_string(d)); }
   void PauseOrResumeReading() override { ran.push_back("read"); }
-  void NextPage(int16_t) override { ran.push_back("next"); }
-  void PreviousPage(int16_t) override { ran.push_back("previous"); }
+  void GoToNextPage(int16_t) override { ran.push_back("next"); }
+  void GoToPreviousPage(int16_t) override { ran.push_back("previous"); }
   void ScanNew() override { ran.push_back("scan"); }
   void CancelScan() override { ran.push_back("cancel"); }
   void ToggleThumbnailView(int16_t) override { ran.push_back("thumbnails"); }
@@ -74,7 +76,7 @@ class GamePadTest : public ::testing::Test {
   Actions actions;
   Player player;
   EventSounds sounds{player, actions};
-  GamePadInput input{actions, sounds, loop};
+  GamePadInput input{actions, actions, sounds, loop};
   zt::gamepad::FakeGamePad pad;
 };
 

@@ -32,7 +32,7 @@ class NullToolbarFrame : public ToolbarFrame {
   zt::forms::Form* Window() override { return nullptr; }
 };
 
-class NullToolbarDocuments : public ToolbarDocuments {
+class NullToolbarWindows : public ToolbarWindows {
  public:
   int16_t ActiveDocTag() override { return 0; }
   bool HasDocumentObject(int16_t) override { return false; }
@@ -42,12 +42,17 @@ class NullToolbarDocuments : public ToolbarDocuments {
   bool IsDisplayingPicture(int16_t) override { return false; }
   std::vector<int16_t> OpenDocs() override { return {}; }
   void SetTextBackColor(int16_t, int16_t) override {}
+  int16_t OpenRecentFile(const std::string&) override { return 0; }
+  void GoToNextPage(int16_t) override {}
+  void GoToPreviousPage(int16_t) override {}
+};
+
+class NullToolbarDocuments : public ToolbarDocuments {
+ public:
   void SetImageBackgroundColor(int16_t) override {}
   void UpdateActiveView() override {}
-  int16_t OpenRecentFile(const std::string&) override { return 0; }
   void QueueSpellCheck(int16_t) override {}
   std::string UserFolder() override { return {}; }
-  bool IsReading() override { return false; }
 };
 
 class NullToolbarSetServer : public ToolbarSetServer {

@@ -130,7 +130,8 @@ struct FakeTools final : CommandTools {
   }
 };
 
-struct FakeDocs final : NullToolbarDocuments {
+// The windows and what the bars ask around them, in one.
+struct FakeDocs final : NullToolbarWindows, NullToolbarDocuments {
   int16_t active = 0;
   std::map<int16_t, std::string> tags;  // documents with a document object
   std::map<int16_t, bool> pictures;
@@ -205,7 +206,7 @@ class ToolbarsFixture : public ::testing::Test {
   app::Dialogs dialogs;  // standing alone
   PrefFileModule::PrefFiles prefs;
   ToolbarModule toolbars{
-      ToolbarPorts{frame, tools, docs, server, modeState.modes, speech, dialogs, prefs}};
+      ToolbarPorts{frame, tools, docs, docs, server, modeState.modes, speech, dialogs, prefs}};
 };
 
 inline std::vector<std::string> Keys(std::initializer_list<int> ids) {
