@@ -608,7 +608,7 @@ struct Program {
   ocrglue::CorrectionList corrections;
   docwindow::TagWindows windowTags{documents};
   ocrglue::ZoneEditors zones;
-  ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(),
+  ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(), dialogs,
                                    reading.Engine(), voices.Engine(), feedback};
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
