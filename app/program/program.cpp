@@ -92,7 +92,6 @@
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
 #include "app/program/hostwiring.h"
-#include "app/program/searchwiring.h"
 #include "app/program/texttoolswiring.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/textboxmodule.h"
@@ -260,7 +259,7 @@ struct Program {
                                    {modes, modes.Facts(), voiceNotes.Notes(),
                                     reading.WindowReadingPorts()});
     docProps.AddCommands(commands);
-    TextBoxModule::AddSearchCommands(commands, search, searchCommands);
+    TextBoxModule::AddSearchCommands(commands, search, {side, windows});
     TextBoxModule::AddParagraphCommands(commands, {windows, side, writing});
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, prediction.Face());
     fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
@@ -650,7 +649,6 @@ struct Program {
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights.Highlights()};
-  ProgramSearchCommands searchCommands{side, windows};
   ProgramWriting writing{documents, side, textTools, &textWindows};
   ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, formats.Face(),
                                     reading.Engine(), feedback,        prefs,
