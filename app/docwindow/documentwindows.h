@@ -26,6 +26,7 @@
 #include "app/reading/listeditors/listeditorports.h"
 #include "app/scanocr/scancommands.h"
 #include "app/textedit/paragraphcommands.h"
+#include "app/textedit/searchcommands.h"
 #include "app/textedit/textwindow.h"
 #include "app/wordref/wordrefcommands.h"
 #include "app/zones/zonecommands.h"
@@ -108,6 +109,7 @@ class DocumentWindows final : public FrameDocuments,
                               public LexicalModule::WordRefCommandDocuments,
                               public fileFormats::FormatCommandDocuments,
                               public TextBoxModule::ParagraphDocuments,
+                              public TextBoxModule::SearchDocuments,
                               public app::UsageLogWindows {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
@@ -166,7 +168,8 @@ class DocumentWindows final : public FrameDocuments,
 
   // Also the text box operations' (TextBoxModule::TextDocuments) and,
   // with AllowAnotherDoc, GetMyCaptionName and CopyProtected, the formats'
-  // commands' (fileFormats::FormatCommandDocuments).
+  // commands' (fileFormats::FormatCommandDocuments); with
+  // ForceCloseStickyOrTextNoteEdit, Replace's (TextBoxModule::SearchDocuments).
   int16_t ActiveDocTag() override;
   bool ActiveDocHasSelectedNote() override;
   void FocusDocument(int16_t doc) override;

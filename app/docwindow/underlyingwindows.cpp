@@ -122,9 +122,9 @@ bool UnderlyingEditWindows::ZoneEditorWarningDisabled() {
 }
 int16_t UnderlyingEditWindows::Ask(int16_t doc, const std::string& text, const std::string& prompt,
                                    int buttons, int icon) {
-  return docwindow::Ask(ports_.Dialogs(), text, prompt, buttons, icon, ports_.WindowOfTag(doc));
+  return docwindow::Ask(windows_.Documents().Ports().Dialogs(), text, prompt, buttons, icon,
+                        ports_.WindowOfTag(doc));
 }
-void UnderlyingEditWindows::Speak(const std::string& text) { ports_.SpeakControlText(text); }
 void UnderlyingEditWindows::HideMagnifier() {
   windows_.Magnifier().HideMagnifier();
 }
@@ -247,18 +247,20 @@ int16_t UnderlyingCacheWindows::ShowConflict(int16_t doc,
   // The conflict's word in the window with that tag.
   class WordOfWindow final : public frmRestoreOCREdit::Ports {
    public:
-    WordOfWindow(UnderlyingWindowPorts& ports, int16_t doc) : ports_(ports), doc_(doc) {}
+    WordOfWindow(UnderlyingWindowPorts& ports, app::Dialogs& dialogs, int16_t doc)
+        : ports_(ports), dialogs_(dialogs), doc_(doc) {}
     void WriteWord(int32_t n, const std::string& text) override { docwindow::WriteWord(ports_, doc_, n, text); }
     EditOCR::TwipsRect WordRect() override { return ports_.ImageSelectionRect(doc_); }
     bool Confirm(const std::string& text, const std::string& prompt, zt::forms::Form& owner) override {
-      return docwindow::Ask(ports_.Dialogs(), text, prompt, EditOCR::kButtonsYesNo,
+      return docwindow::Ask(dialogs_, text, prompt, EditOCR::kButtonsYesNo,
                             EditOCR::kIconQuestion, &owner) == EditOCR::kYes;
     }
 
    private:
     UnderlyingWindowPorts& ports_;
+    app::Dialogs& dialogs_;
     int16_t doc_;
-  } word(ports_, doc);
+  } word(ports_, dialogs_, doc);
   app::ModalDialogGuard modal;
   frmRestoreOCREdit dialog(word);
   struct Showing {

@@ -42,10 +42,6 @@ class UnderlyingWindowPorts : public WindowLookup, public ProofEditVoice {
   virtual EditOCR::TwipsRect ImageSelectionRect(int16_t doc) = 0;
   // ProofEditVoice: a text of the replacement dialog, in the reading
   // language's voice.
-  // The windows' spoken feedback: a text the editor says.
-  virtual void SpeakControlText(const std::string& text) = 0;
-  // The message box the editor's questions show in.
-  virtual app::Dialogs& Dialogs() = 0;
 };
 
 class UnderlyingEditWindows final : public EditOCR::EditOCRPorts {
@@ -63,7 +59,6 @@ class UnderlyingEditWindows final : public EditOCR::EditOCRPorts {
   bool ZoneEditorWarningDisabled() override;
   int16_t Ask(int16_t doc, const std::string& text, const std::string& prompt, int buttons,
               int icon) override;
-  void Speak(const std::string& text) override;
   void HideMagnifier() override;
   // On the window the mode last entered or bound.
   void SetHourglass(bool on) override;
@@ -97,9 +92,10 @@ class UnderlyingEditWindows final : public EditOCR::EditOCRPorts {
 
 class UnderlyingCacheWindows final : public CacheOCREditsModule::CachePorts {
  public:
-  // Both outlive this object; frame: the status bar.
-  UnderlyingCacheWindows(app::FrameFace& frame, UnderlyingWindowPorts& ports)
-      : frame_(frame), ports_(ports) {}
+  // All outlive this object; frame: the status bar; dialogs: the message
+  // box the conflict dialog's questions show in.
+  UnderlyingCacheWindows(app::FrameFace& frame, app::Dialogs& dialogs, UnderlyingWindowPorts& ports)
+      : frame_(frame), dialogs_(dialogs), ports_(ports) {}
   UnderlyingCacheWindows(const UnderlyingCacheWindows&) = delete;
   UnderlyingCacheWindows& operator=(const UnderlyingCacheWindows&) = delete;
 
@@ -119,6 +115,7 @@ class UnderlyingCacheWindows final : public CacheOCREditsModule::CachePorts {
 
  private:
   app::FrameFace& frame_;
+  app::Dialogs& dialogs_;
   UnderlyingWindowPorts& ports_;
   frmRestoreOCREdit* shown_ = nullptr;
 };

@@ -32,6 +32,7 @@
 #include "app/reading/engine/readingcommands.h"
 #include "app/scanocr/capture.h"
 #include "app/textedit/paragraphcommands.h"
+#include "app/textedit/searchcommands.h"
 #include "app/toolbars/toolbarcommands.h"
 
 namespace app {
@@ -77,7 +78,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public Extraction::ExtractionCommandFrame,
                         public Extraction::ExtractionFrame,
                         public app::ModeFrame,
-                        public captureModule::CaptureFrame {
+                        public captureModule::CaptureFrame,
+                        public TextBoxModule::SearchFindBar {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -197,8 +199,10 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   void StopScanEndTimer() override;
   // The hidden host form's caret blink.
   void StartCaretBlink() override;
-  // The find bar goes (nothing when the frame is not made).
+  // The find bar goes (nothing when the frame is not made); it shows
+  // (false when the frame is not made).
   void HideFindBar() override;
+  bool FindBarVisible() override;
 
  private:
   struct Impl;

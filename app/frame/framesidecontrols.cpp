@@ -139,6 +139,10 @@ bool FrameSide::Minimized() {
 void FrameSide::HideFindBar() {
   if (frmMDI* f = Frame()) f->HideFindBar();
 }
+bool FrameSide::FindBarVisible() {
+  frmMDI* f = Frame();
+  return f && f->FindBarVisible();
+}
 void FrameSide::Minimize() { SetSideWindowState(Frame(), zt::forms::WindowState::Minimized); }
 void FrameSide::ShowNormal() { SetSideWindowState(Frame(), zt::forms::WindowState::Normal); }
 void FrameSide::RestoreIfMinimized() {

@@ -93,7 +93,6 @@
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
 #include "app/program/hostwiring.h"
-#include "app/program/searchwiring.h"
 #include "app/program/texttoolswiring.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/textboxmodule.h"
@@ -274,7 +273,7 @@ struct Program {
                                    {modes, modes.Facts(), voiceNotes.Notes(),
                                     reading.WindowReadingPorts()});
     docProps.AddCommands(commands);
-    TextBoxModule::AddSearchCommands(commands, search, searchCommands);
+    TextBoxModule::AddSearchCommands(commands, search, {side, windows});
     TextBoxModule::AddParagraphCommands(commands, {windows, side, writing});
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, prediction.Face());
     fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
@@ -623,7 +622,7 @@ struct Program {
   ocrglue::CorrectionList corrections;
   docwindow::TagWindows windowTags{documents};
   ocrglue::ZoneEditors zones;
-  ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(),
+  ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(), dialogs,
                                    reading.Engine(), voices.Engine(), feedback};
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
@@ -665,7 +664,6 @@ struct Program {
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights.Highlights()};
-  ProgramSearchCommands searchCommands{side, windows};
   ProgramWriting writing{documents, side, textTools, &textWindows};
   ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, formats.Face(),
                                     reading.Engine(), feedback,        prefs,

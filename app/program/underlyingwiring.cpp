@@ -30,9 +30,8 @@ class WindowPorts final : public docwindow::UnderlyingWindowPorts {
  public:
   // windows' table is asked for when a window is.
   WindowPorts(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
-              Reading::ReadingEngine& reading, vocalonModule::Voices& voices,
-              app::SpeechPorts& feedback)
-      : reading_(reading), site_(site), windows_(windows), voices_(voices), feedback_(feedback) {}
+              Reading::ReadingEngine& reading, vocalonModule::Voices& voices)
+      : reading_(reading), site_(site), windows_(windows), voices_(voices) {}
   frmChildDoc* WindowOfTag(int16_t doc) override {
     return doc > 0 ? docwindow::Window(windows_.Documents(), doc) : nullptr;
   }
@@ -49,26 +48,24 @@ class WindowPorts final : public docwindow::UnderlyingWindowPorts {
     voices_.SwitchSpeakerLanguage(app::ReadingLanguage());
     voices_.SpeakText(text);
   }
-  void SpeakControlText(const std::string& text) override { feedback_.SpeakControlText(text); }
-  app::Dialogs& Dialogs() override { return windows_.Documents().Ports().Dialogs(); }
 
  private:
   Reading::ReadingEngine& reading_;
   pageview::PageViewSite& site_;
   const docwindow::DocWindowPorts& windows_;
   vocalonModule::Voices& voices_;
-  app::SpeechPorts& feedback_;
 };
 
 }  // namespace
 
 struct ProgramUnderlyingText::Impl {
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
-       Reading::ReadingEngine& reading, vocalonModule::Voices& voices, app::SpeechPorts& feedback)
-      : windowPorts(pv, windows, reading, voices, feedback),
+       app::Dialogs& dialogs, Reading::ReadingEngine& reading, vocalonModule::Voices& voices,
+       app::SpeechPorts& feedback)
+      : windowPorts(pv, windows, reading, voices),
         modePorts(windows, windowPorts),
-        editor(modePorts),
-        cachePorts(frame, windowPorts),
+        editor(modePorts, feedback),
+        cachePorts(frame, dialogs, windowPorts),
         cache(cachePorts) {}
   WindowPorts windowPorts;
   docwindow::UnderlyingEditWindows modePorts;
@@ -79,10 +76,11 @@ struct ProgramUnderlyingText::Impl {
 
 ProgramUnderlyingText::ProgramUnderlyingText(pageview::PageViewSite& site,
                                              const docwindow::DocWindowPorts& windows,
-                                             app::FrameFace& frame, Reading::ReadingEngine& reading,
+                                             app::FrameFace& frame, app::Dialogs& dialogs,
+                                             Reading::ReadingEngine& reading,
                                              vocalonModule::Voices& voices,
                                              app::SpeechPorts& feedback)
-    : d_(std::make_unique<Impl>(site, windows, frame, reading, voices, feedback)) {}
+    : d_(std::make_unique<Impl>(site, windows, frame, dialogs, reading, voices, feedback)) {}
 ProgramUnderlyingText::~ProgramUnderlyingText() = default;
 
 EditOCR::Editor& ProgramUnderlyingText::Editor() { return d_->editor; }

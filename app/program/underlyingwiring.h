@@ -13,6 +13,7 @@
 
 namespace app {
 class CommandRegistry;
+class Dialogs;
 class FrameFace;
 class SpeechPorts;
 }  // namespace app
@@ -40,11 +41,13 @@ namespace program {
 class ProgramUnderlyingText final {
  public:
   // All outlive this object.
-  // reading: the engine whose paragraph table breaks the edit box;
-  // feedback: the windows' spoken feedback.
+  // dialogs: the message box of the editor's questions; reading: the
+  // engine whose paragraph table breaks the edit box; feedback: the
+  // windows' spoken feedback.
   ProgramUnderlyingText(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
-                        app::FrameFace& frame, Reading::ReadingEngine& reading,
-                        vocalonModule::Voices& voices, app::SpeechPorts& feedback);
+                        app::FrameFace& frame, app::Dialogs& dialogs,
+                        Reading::ReadingEngine& reading, vocalonModule::Voices& voices,
+                        app::SpeechPorts& feedback);
   ~ProgramUnderlyingText();
   ProgramUnderlyingText(const ProgramUnderlyingText&) = delete;
   ProgramUnderlyingText& operator=(const ProgramUnderlyingText&) = delete;

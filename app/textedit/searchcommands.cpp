@@ -10,14 +10,16 @@
 namespace TextBoxModule {
 
 void AddSearchCommands(app::CommandRegistry& commands, FrameSearch& search,
-                       SearchCommandPorts& ports) {
+                       const SearchCommandParts& parts) {
   app::SpeechPorts& speech = commands.Speech();
-  commands.Add(app::CommandId::mnuReplace, [&search, &ports, &speech](const app::CommandCall&) {
-    zt::Guard("frmMDI::mnuReplace_Click()", [&search, &ports, &speech] {
-      if (ports.FindBarVisible()) ports.HideFindBar();
-      const int16_t doc = ports.ActiveDocTag();
+  SearchFindBar& bar = parts.findBar;
+  SearchDocuments& documents = parts.documents;
+  commands.Add(app::CommandId::mnuReplace, [&search, &bar, &documents, &speech](const app::CommandCall&) {
+    zt::Guard("frmMDI::mnuReplace_Click()", [&search, &bar, &documents, &speech] {
+      if (bar.FindBarVisible()) bar.HideFindBar();
+      const int16_t doc = documents.ActiveDocTag();
       if (doc == 0) return;
-      ports.ForceCloseStickyOrTextNoteEdit(doc);
+      documents.ForceCloseStickyOrTextNoteEdit(doc);
       speech.SpeakButtonName("Showing replace dialog");
       mainframe::ReplaceMode = true;
       search.ShowReplaceDialog(true, "");

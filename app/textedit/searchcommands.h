@@ -18,21 +18,35 @@ namespace TextBoxModule {
 
 class FrameSearch;
 
-// What the command asks of the frame and the document windows.
-class SearchCommandPorts {
+// The frame's find bar, as the command meets it; the frame answers it
+// (no bar while the frame is not made).
+class SearchFindBar {
  public:
-  virtual ~SearchCommandPorts() = default;
+  virtual ~SearchFindBar() = default;
   virtual bool FindBarVisible() = 0;
   virtual void HideFindBar() = 0;
+};
+
+// The document windows, as the command meets them; they answer it.
+class SearchDocuments {
+ public:
+  virtual ~SearchDocuments() = default;
   // The active document window's tag; 0: none.
   virtual int16_t ActiveDocTag() = 0;
   // An open sticky or text note edit of the window ends, its text kept.
   virtual void ForceCloseStickyOrTextNoteEdit(int16_t doc) = 0;
 };
 
-// Adds the procedure; both outlive the registry's use of it.
+// What the command reaches, each through the object that answers it.
+struct SearchCommandParts {
+  SearchFindBar& findBar;
+  SearchDocuments& documents;
+};
+
+// Adds the procedure; search and the parts outlive the registry's use of
+// them.
 void AddSearchCommands(app::CommandRegistry& commands, FrameSearch& search,
-                       SearchCommandPorts& ports);
+                       const SearchCommandParts& parts);
 
 }  // namespace TextBoxModule
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/core/speechhook.h"
 #include "app/underlying/navigation.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
@@ -49,7 +50,8 @@ std::string ReplaceFirstNoCase(const std::string& text, const std::string& find,
 
 }  // namespace
 
-Editor::Editor(EditOCRPorts& ports) : ports_(ports) {}
+Editor::Editor(EditOCRPorts& ports, app::SpeechPorts& feedback)
+    : ports_(ports), feedback_(feedback) {}
 
 ATX45Lib::TextDocument* Editor::Box() { return doc_ > 0 ? ports_.EditBox(doc_) : nullptr; }
 EditField* Editor::Field() { return doc_ > 0 ? ports_.Field(doc_) : nullptr; }
@@ -69,7 +71,7 @@ void Editor::Command() {
     ports_.CheckCommands(false);
     return;
   }
-  ports_.Speak("Edit underlying text dialog");
+  feedback_.SpeakControlText("Edit underlying text dialog");
   ports_.HideMagnifier();
   EditOCRString(false);
 }
@@ -306,7 +308,7 @@ void Editor::ChangeUnderlyingText(const std::string& newText) {
 
 void Editor::ChangeUnderlyingWord() {
   zt::Guard("frmMDI::mnuEditReplaceWord_Click()", [&] {
-    ports_.Speak("Change underlying word dialog");
+    feedback_.SpeakControlText("Change underlying word dialog");
     const int16_t doc = ports_.ActiveDocTag();
     if (!ports_.ShowsRecognisedPage(doc)) return;
     const int32_t n = ports_.SelectStartWord(doc);

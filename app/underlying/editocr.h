@@ -20,6 +20,9 @@
 #include "app/underlying/markup.h"
 #include "app/underlying/underlyingface.h"
 
+namespace app {
+class SpeechPorts;
+}
 namespace ATX45Lib {
 class TextDocument;
 }
@@ -65,7 +68,6 @@ class EditOCRPorts {
   // The program's message box; the answer as kOK, kYes, kNo, kCancel.
   virtual int16_t Ask(int16_t doc, const std::string& text, const std::string& prompt, int buttons,
                       int icon) = 0;
-  virtual void Speak(const std::string& text) = 0;
   virtual void HideMagnifier() = 0;
   virtual void SetHourglass(bool on) = 0;
   // The command's check mark and the toolbar button pressed.
@@ -123,7 +125,8 @@ class EditOCRPorts {
 // the commands run (FrameUnderlyingText).
 class Editor final : public underlying::UnderlyingFace, public underlying::FrameUnderlyingText {
  public:
-  explicit Editor(EditOCRPorts& ports);
+  // Both outlive this object; feedback says the dialogs' captions.
+  Editor(EditOCRPorts& ports, app::SpeechPorts& feedback);
 
   // ---- underlying::UnderlyingFace
   bool EditOCRModeOn() override { return modeOn_; }
@@ -191,6 +194,7 @@ class Editor final : public underlying::UnderlyingFace, public underlying::Frame
   void Leave(bool apply);
 
   EditOCRPorts& ports_;
+  app::SpeechPorts& feedback_;
   bool modeOn_ = false;
   int16_t modeDoc_ = -1;
   int16_t doc_ = 0;

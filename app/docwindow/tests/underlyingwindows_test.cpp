@@ -38,8 +38,6 @@ struct UnderlyingPortsLog : UnderlyingWindowPorts {
   void SpeakInReadingLanguage(const std::string& text) override {
     calls.push_back("Speak " + text);
   }
-  void SpeakControlText(const std::string& text) override { calls.push_back("Say " + text); }
-  app::Dialogs& Dialogs() override { return table.Ports().Dialogs(); }
 };
 
 class UnderlyingWindowsTest : public dwtest::OpenWindowsTest {
@@ -50,7 +48,7 @@ class UnderlyingWindowsTest : public dwtest::OpenWindowsTest {
 
 TEST_F(UnderlyingWindowsTest, EachWindowAnswersAsWhatItShows) {
   UnderlyingEditWindows mode(*neighbours, ports);
-  UnderlyingCacheWindows cache(frame, ports);
+  UnderlyingCacheWindows cache(frame, ports.table.Ports().Dialogs(), ports);
   const int16_t picture = OpenPicture(1);
   const int16_t essay = OpenText("Once upon a time");
   struct Case {
@@ -107,7 +105,7 @@ TEST_F(UnderlyingWindowsTest, TheModeEntersAndLeavesOnlyAWindowThereIs) {
 
 TEST_F(UnderlyingWindowsTest, AWordIsSelectedAtMostAtThePageViewsLastNumber) {
   UnderlyingEditWindows mode(*neighbours, ports);
-  UnderlyingCacheWindows cache(frame, ports);
+  UnderlyingCacheWindows cache(frame, ports.table.Ports().Dialogs(), ports);
   mode.SelectImageWord(2, 7);
   cache.SelectImageWord(2, 40000);
   EXPECT_EQ(ports.calls, (std::vector<std::string>{"Select 2 7+1", "Select 2 32767+1"}));

@@ -148,4 +148,18 @@ TEST(KeyboardJoints, TheReplaceDialogAndTheMagnifierAreMinimisedAndRestoredWithT
   });
 }
 
+// Replace takes the place of the find bar: the bar goes and the find and
+// replace dialog opens over the active document.
+TEST(KeyboardJoints, ReplaceHidesTheFindBarAndOpensItsDialog) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Poem.txt", "Roses are red.")), 0);
+    run.Menu("mnuSearch");
+    ASSERT_TRUE(run.Frame().FindBarVisible());
+    run.Menu("mnuReplace");
+    run.Settle();
+    EXPECT_FALSE(run.Frame().FindBarVisible());
+    EXPECT_TRUE(Shows("frmReplace")) << ::testing::PrintToString(user::ShownWindows());
+  });
+}
+
 }  // namespace

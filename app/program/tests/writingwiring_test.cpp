@@ -93,8 +93,8 @@ struct Rig {
   StatusBar frame;
   Spelling::testing::NullSpellingLanguageTags noTags;
   WPModule::testing::NullPredictionVocabulary noLists;
-  ProgramUnderlyingText underlying{noPageView.site, neighbours, frame, reading.Engine(),
-                                   noReading.voices, speech};
+  ProgramUnderlyingText underlying{noPageView.site, neighbours, frame, docs.Ports().Dialogs(),
+                                   reading.Engine(), noReading.voices, speech};
   ocrglue::CorrectionList corrections;
   ProgramSpelling spelling;
   ProgramPrediction prediction;

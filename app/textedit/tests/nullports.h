@@ -58,7 +58,7 @@ class NullFrameSearch : public FrameSearch {
 };
 
 // No find bar, no document window.
-class NullSearchCommandPorts : public SearchCommandPorts {
+class NullSearchCommandPorts : public SearchFindBar, public SearchDocuments {
  public:
   bool FindBarVisible() override { return false; }
   void HideFindBar() override {}

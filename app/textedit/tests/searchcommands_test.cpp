@@ -52,7 +52,7 @@ class SearchCommandsTest : public ::testing::Test {
   SearchCommandsTest() {
     app::SpeakButtonsOn = true;
     mainframe::ReplaceMode = false;
-    AddSearchCommands(commands, search, ports);
+    AddSearchCommands(commands, search, {ports, ports});
   }
   ~SearchCommandsTest() override {
     app::SpeakButtonsOn = false;

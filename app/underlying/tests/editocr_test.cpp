@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/tests/nullspeech.h"
 #include "app/underlying/tests/nullports.h"
 #include "outside/richtext/textdocument.h"
 
@@ -116,7 +117,8 @@ class EditOCRTest : public ::testing::Test {
     return editor.CurrentWord();
   }
   Ports ports;
-  Editor editor{ports};
+  app::testing::SpeechRecorder voice;
+  Editor editor{ports, voice};
 };
 
 TEST_F(EditOCRTest, EnteringShowsEveryWordAndSelectsTheWordSelectedOnThePage) {
@@ -308,7 +310,8 @@ TEST_F(EditOCRTest, ChangeUnderlyingWordReplacesTheSelectedWordOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Ports p;
-    Editor e{p};
+    app::testing::SpeechRecorder voice;
+    Editor e{p, voice};
     p.recognised = c.recognised;
     p.layer[1].openSlot = c.openSlot;
     p.cancel = c.cancel;

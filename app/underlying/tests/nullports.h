@@ -24,7 +24,6 @@ class NullEditOCRPorts : public EditOCRPorts {
   int16_t Ask(int16_t, const std::string&, const std::string&, int buttons, int) override {
     return buttons == kButtonsOK ? kOK : kYes;
   }
-  void Speak(const std::string&) override {}
   void HideMagnifier() override {}
   void SetHourglass(bool) override {}
   void CheckCommands(bool) override {}
