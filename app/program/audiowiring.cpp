@@ -58,9 +58,8 @@ int Box(app::Dialogs& dialogs, const std::string& text, int style, zt::forms::Fo
 
 class ExportFrame final : public audioexport::ExportFrame {
  public:
-  ExportFrame(Reading::ProgramReading& reading, app::FrameFace& frame,
-              const docwindow::DocWindowPorts& windows)
-      : reading_(reading), frame_(frame), windows_(windows) {}
+  ExportFrame(app::FrameFace& frame, const docwindow::DocWindowPorts& windows)
+      : frame_(frame), windows_(windows) {}
   int MessageBox(const audioexport::ExportMessage& m) override {
     return Box(windows_.Documents().Ports().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
@@ -71,7 +70,6 @@ class ExportFrame final : public audioexport::ExportFrame {
   // The spooler encodes with LAME: MP3 is there when the library is.
   bool CanEncodeMP3() override { return sonavra::CLameEncDLL().IsLoaded(); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
-  void StopReading() override { reading_.Face().StopReading(); }
   // The frame's title with its document named in brackets, also when the
   // document's window is not maximised: the audio file is named for the
   // document, never for the program.
@@ -84,7 +82,6 @@ class ExportFrame final : public audioexport::ExportFrame {
   }
 
  private:
-  Reading::ProgramReading& reading_;
   app::FrameFace& frame_;
   const docwindow::DocWindowPorts& windows_;
 };
@@ -112,9 +109,8 @@ class CorrectionScan final : public listeditors::CorrectionScan {
 
 class EditorFrame final : public listeditors::EditorFrame {
  public:
-  EditorFrame(Reading::ProgramReading& reading, app::FrameFace& frame,
-              const docwindow::DocWindowPorts& windows, app::SpeechPorts& feedback)
-      : reading_(reading), frame_(frame), windows_(windows), feedback_(feedback) {}
+  EditorFrame(app::FrameFace& frame, const docwindow::DocWindowPorts& windows)
+      : frame_(frame), windows_(windows) {}
   int MessageBox(const listeditors::EditorMessage& m) override {
     return Box(windows_.Documents().Ports().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
@@ -122,8 +118,6 @@ class EditorFrame final : public listeditors::EditorFrame {
   void SetMousePointer(int pointer) override { MainPointer(frame_, pointer); }
   void RestoreMousePointer() override { MainPointer(frame_, 0); }
   void Beep() override { zt::forms::Runtime::Beep(); }
-  void SpeakControlText(const std::string& text) override { feedback_.SpeakControlText(text); }
-  void StopReading() override { reading_.Face().StopReading(); }
 
   std::string ListFileName(bool save) override {
     return GetFile::FileDialog(windows_.Documents(), save ? GetFile::kSave : GetFile::kOpen,
@@ -131,10 +125,8 @@ class EditorFrame final : public listeditors::EditorFrame {
   }
 
  private:
-  Reading::ProgramReading& reading_;
   app::FrameFace& frame_;
   const docwindow::DocWindowPorts& windows_;
-  app::SpeechPorts& feedback_;
 };
 
 }  // namespace
@@ -144,11 +136,12 @@ struct ProgramAudio::Impl {
        Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
        Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices,
        app::SpeechPorts& feedback)
-      : exportFrame(reading, frame, windows),
+      : exportFrame(frame, windows),
         mp3({&documents, &reading.Face(), &voices, &exportFrame}),
         scan(check),
-        editorFrame(reading, frame, windows, feedback),
-        editors({&voices, &corrections, &voices, &documents, &scan, &editorFrame}) {}
+        editorFrame(frame, windows),
+        editors({&voices, &corrections, &voices, &documents, &scan, &editorFrame, &reading.Face(),
+                 &feedback}) {}
 
   ExportFrame exportFrame;
   audioexport::MP3Module mp3;

@@ -56,6 +56,9 @@ class ExportDocuments {
 class ExportReading {
  public:
   virtual ~ExportReading() = default;
+  // Stops reading aloud, so that no reading's events arrive while an
+  // export walks the pages.
+  virtual void StopReading() = 0;
   // The reading string of the page the window shows, built afresh.
   virtual PageReadingText ShownPageReadingText(int16_t doc) = 0;
   // Reading builds its string anew from the page shown when it next
@@ -113,9 +116,6 @@ class ExportFrame {
   virtual bool CanEncodeMP3() = 0;
   // Lets pending window messages run once.
   virtual void DoEvents() = 0;
-  // Stops reading aloud, so that no reading's events arrive while an
-  // export walks the pages.
-  virtual void StopReading() = 0;
   // The main window's caption.
   virtual std::string MainCaption() = 0;
 };

@@ -62,7 +62,7 @@ void MP3Module::CreateMP3File() {
     const int16_t doc = ports_.documents->ActiveDocTag();
     if (doc == 0 || ports_.documents->CopyProtected(doc)) return;
     // The pages about to be walked must not move under a reading.
-    ports_.frame->StopReading();
+    ports_.reading->StopReading();
     app::ModalDialogGuard modal;
     frmCreateMP3 dialog(*this);
     dialog.Show(true);

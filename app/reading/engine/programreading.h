@@ -21,6 +21,7 @@
 #include "app/reading/audioexport/audioexportports.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/engine/readingports.h"
+#include "app/reading/listeditors/listeditorports.h"
 #include "app/spelling/spellingports.h"
 #include "app/wordref/wordrefports.h"
 
@@ -118,13 +119,15 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
 
 // The frame's face over an engine; its stops are told to the observers.
 // It is also reading as the classroom client, the mail commands and the
-// list editors' commands stop it, as web reading and the app bar run it,
-// and as audio export and mail ask for the text of the page shown.
+// list editors and their commands stop it, as web reading and the app bar
+// run it, and as audio export (which stops it too) and mail ask for the
+// text of the page shown.
 class EngineReading final : public FrameReading,
                             public NetworkModule::NetworkReading,
                             public NetworkModule::MailReading,
                             public audioexport::AudioCommandReading,
                             public audioexport::ExportReading,
+                            public listeditors::EditorReading,
                             public browserlink::LinkReading,
                             public LexicalModule::LookupReading {
  public:

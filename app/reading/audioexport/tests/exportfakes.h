@@ -32,6 +32,7 @@ struct FakeDocuments : ExportDocuments, ExportReading {
   std::string selectedText, wholeText;
   std::vector<int32_t> loaded;  // pages whose reading text was built, in order
   std::vector<int32_t> returnedTo;  // the page shown where reading was reset
+  int stops = 0;
 
   int16_t ActiveDocTag() override { return doc; }
   bool CopyProtected(int16_t) override { return copyProtected; }
@@ -57,6 +58,7 @@ struct FakeDocuments : ExportDocuments, ExportReading {
     return pages.at(current - 1);
   }
   void ResetReadingString(bool) override { returnedTo.push_back(current); }
+  void StopReading() override { ++stops; }
 };
 
 struct FakeVoices : ExportVoices {
@@ -86,7 +88,6 @@ struct FakeFrame : ExportFrame {
   int pointer = 0;
   int pointerChanges = 0;
   std::vector<std::string> help;
-  int stops = 0;
   bool canEncode = true;
   std::string caption = "Zandrel Tessaly - [Report.Final.znd]";
 
@@ -111,7 +112,6 @@ struct FakeFrame : ExportFrame {
   }
   bool CanEncodeMP3() override { return canEncode; }
   void DoEvents() override {}
-  void StopReading() override { ++stops; }
   std::string MainCaption() override { return caption; }
 
   std::vector<std::string> Texts() const {

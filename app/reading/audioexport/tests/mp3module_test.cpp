@@ -224,7 +224,7 @@ TEST_F(MP3ModuleTest, TheExportCommandNeedsACopyableDocument) {
   script.OnModal([](zt::forms::Form& f) { f.Unload(); });
   module.CreateMP3File();
   EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmCreateMP3"});
-  EXPECT_EQ(frame.stops, 1);  // reading stopped before the pages are walked
+  EXPECT_EQ(docs.stops, 1);  // reading stopped before the pages are walked
   EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 
