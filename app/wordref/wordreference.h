@@ -22,7 +22,8 @@ struct LexicalData;
 class WordReference final : public FrameWordRef, public app::SpeechListener {
  public:
   // The ports outlive this object.
-  WordReference(LookupWindows& windows, LookupFrame& frame, app::BarTools& bar,
+  WordReference(LookupWindows& windows, LookupFrame& frame, app::StatusLine& status,
+                app::DialogMagnifier& magnifier, app::BarTools& bar,
                 LookupSpeech& speech, LookupReading& reading,
                 app::Voice& voice,
                 LookupStore& store);
