@@ -14,6 +14,7 @@
 
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/pageimageevents.h"
+#include "app/voicenotes/voicenotewindow.h"
 
 class frmChildDoc;
 namespace Docuvant {
@@ -24,7 +25,7 @@ namespace docwindow {
 
 class DocWindowPorts;
 
-class ChildDocPage final : public PageImagePorts {
+class ChildDocPage final : public PageImagePorts, public SoundModule::VoiceNotePage {
  public:
   ChildDocPage(frmChildDoc& window, const DocWindowPorts& ports) : w_(window), n_(ports) {}
   ChildDocPage(const ChildDocPage&) = delete;
@@ -38,7 +39,7 @@ class ChildDocPage final : public PageImagePorts {
   // The control's objects went with its page: the band is no longer on it.
   void ForgetRubberBand() { rubberBand_.reset(); }
   // Draws the page's word selection or caret, scrolled as scrollType asks.
-  void HighlightImageSelection(int16_t scrollType);
+  void HighlightImageSelection(int16_t scrollType) override;
 
   // ---- PageImagePorts
   int16_t DocTag() const override;

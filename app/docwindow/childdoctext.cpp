@@ -36,6 +36,8 @@ void ChildDocText::SetBoxesPointer(int16_t code) {
   w_.d_->ToBoth(frmChildDoc::Impl::kBoxPointer, [code](ATX45Lib::ATX45& box) { box.SetMousePointerCode(code); });
 }
 
+int16_t ChildDocText::MousePointerCode() { return TextBox1().MousePointerCode(); }
+
 ATX45Lib::ATX45& ChildDocText::TextBoxPrint() { return w_.d_->TextPrint(); }
 
 // In the underlying-text mode the window's text commands act on its edit box.

@@ -18,14 +18,13 @@
 #include <vector>
 
 #include "app/docwindow/onlinereflinks.h"
+#include "app/voicenotes/voicenotewindow.h"
 #include "app/docwindow/textboxevents.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/textwindow.h"
+#include "outside/richtext/atx45.h"
 
 class frmChildDoc;
-namespace ATX45Lib {
-class ATX45;
-}
 
 namespace docwindow {
 
@@ -33,7 +32,8 @@ class DocWindowPorts;
 
 class ChildDocText final : public TextBoxPorts,
                           public TextBoxModule::TextWindow,
-                          public TextBoxModule::BackupWindow {
+                          public TextBoxModule::BackupWindow,
+                          public SoundModule::VoiceNoteText {
  public:
   ChildDocText(frmChildDoc& window, const DocWindowPorts& ports) : w_(window), n_(ports) {}
   ChildDocText(const ChildDocText&) = delete;
@@ -46,7 +46,7 @@ class ChildDocText final : public TextBoxPorts,
   std::vector<ATX45Lib::ATX45*> MadeTextBoxes() override;
   // Whether the pane is made and shown (asking makes nothing).
   bool TextBox1Visible() const;
-  bool TextBox2Visible() const;
+  bool TextBox2Visible() const override;
   ATX45Lib::ATX45& TextBoxPrint();
   // The box in use (TextBox1, or TextBox2 in the lower pane; the
   // underlying-text edit box while that mode edits this window).
@@ -55,8 +55,9 @@ class ChildDocText final : public TextBoxPorts,
   void HideTextBox();
   // Both panes' write protection; a pane not made yet takes it when it is.
   void SetWriteProtect(int16_t value) override;
-  // Both panes' pointer, as SetWriteProtect.
-  void SetBoxesPointer(int16_t code);
+  // Both panes' pointer, as SetWriteProtect; the main pane's pointer.
+  void SetBoxesPointer(int16_t code) override;
+  int16_t MousePointerCode() override;
   // Text dropped onto the text boxes, by the EnableDragDrop setting.
   void CheckAllTextDragDropEnabled();
 

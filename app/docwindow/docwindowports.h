@@ -25,6 +25,8 @@
 #include "app/documents/model/docmodel.h"
 #include "app/docwindow/thumbnailevents.h"
 #include "app/extraction/extractionface.h"
+#include "app/highlights/highlightedwindow.h"
+#include "app/voicenotes/voicenotewindow.h"
 #include "app/highlights/windowhighlights.h"
 #include "app/prediction/typingprediction.h"
 #include "app/spelling/windowspelling.h"
@@ -69,8 +71,10 @@ struct WindowState;
 class WindowPageView : public app::DocEvents {};
 
 // ---------------------------------------------------------------------------
-// Page view, imaging and selection.
-class WindowPageViewPorts {
+// Page view, imaging and selection; the word selection, the point's
+// word, the shapes and anchors drawn on the page and its turns are what
+// the highlights and the voice notes ask too.
+class WindowPageViewPorts : public SoundModule::VoiceNotePages {
  public:
   virtual ~WindowPageViewPorts() = default;
 
@@ -78,27 +82,9 @@ class WindowPageViewPorts {
   // null when the page view keeps none for it.
   virtual std::unique_ptr<WindowPageView> MakeWindowView(frmChildDoc& window) = 0;
 
-  // What a page point holds: the word position in half-word units (2n the
-  // word n itself, 2n - 1 and 2n + 1 beside it; -1 none) and the anchors
-  // under the point (note table index, voice-note Ident, bookmark; -1
-  // none); nearestOnly when the word is only the nearest of the nearest
-  // line.
-  struct WordHit {
-    int32_t position = -1;
-    int32_t footnote = -1;
-    int32_t sound = -1;
-    int32_t bookmark = -1;
-    bool nearestOnly = false;
-  };
-  virtual WordHit GetWordXY(int16_t doc, int32_t x, int32_t y) = 0;
   // A mouse action on the page as the word selection: phase 0 press,
   // 1 drag, 2 release, 3 double click.
   virtual void MouseSelection(int16_t doc, int phase, int16_t shift, int32_t x, int32_t y, bool force) = 0;
-  // The window's word selection (gSelectStartWord, gSelectLength).
-  virtual int32_t SelectStartWord(int16_t doc) = 0;
-  virtual int32_t SelectLength(int16_t doc) = 0;
-  virtual void SetImageSelection(int16_t doc, int32_t start, int32_t length) = 0;
-  virtual void CollapseImageSelection(int16_t doc) = 0;
   // The horizontal place the up and down arrows keep is forgotten.
   virtual void ForgetArrowKeyColumn() = 0;
   // The text of word n of the page (for the hyphenation join), and the
@@ -147,29 +133,21 @@ class WindowPageViewPorts {
   // status bar), else the default fit on its first display, else the zoom
   // in force.
   virtual void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) = 0;
-  // Note and voice-note anchors: edge length in image pixels, and the
-  // anchor size setting (0 large).
-  virtual int32_t FootnoteAnchorDimension(int16_t doc) = 0;
-  virtual int16_t AnchorSize() = 0;
   virtual void SetStatusText(const std::string& text) = 0;
 };
 
 // ---------------------------------------------------------------------------
-// Reading aloud.
-class WindowReadingPorts {
+// Reading aloud; whether it runs, its stop and its text taken again are
+// what the voice notes ask too.
+class WindowReadingPorts : public SoundModule::VoiceNoteReading {
  public:
-  virtual ~WindowReadingPorts() = default;
-  // Reading runs (active, not paused, no pending wait).
-  virtual bool IsReading() = 0;
   // A document is being read aloud (ReadingState).
   virtual bool DocumentReading() = 0;
   // A read-aloud session runs, also while paused.
   virtual bool SessionActive() = 0;
-  virtual void StopReading() = 0;
   virtual void StopReadingAndClear() = 0;
   virtual void StopReadingOnUserAction() = 0;
   virtual void ResetReading() = 0;
-  virtual void ResetReadingString(bool force) = 0;
   virtual void ClearReadingSelections() = 0;
   virtual void ReadingMouseDown(int16_t button, int32_t selLength) = 0;
   virtual void ReadingMouseUp(int16_t button, int32_t selLength) = 0;
@@ -193,7 +171,9 @@ using WindowHighlightPorts = Highlight::WindowHighlights;
 
 // ---------------------------------------------------------------------------
 // Notes and the window's annotation tables and page marks.
-class WindowNotesPorts {
+// The page's notes drawn again and a footnote selected are what the
+// highlights ask too.
+class WindowNotesPorts : public Highlight::HighlightedNotes {
  public:
   virtual ~WindowNotesPorts() = default;
   // Appends a note record (the next Ident); its table index.
@@ -202,8 +182,6 @@ class WindowNotesPorts {
   virtual void CreateStickyOrText(int16_t doc, int16_t type, int32_t index, int32_t x, int32_t y,
                                   const std::string& text) = 0;
   virtual void ForceCloseStickyOrTextNoteEdit(int16_t doc) = 0;
-  // The page's notes drawn again from the note table.
-  virtual void AnnotateNotes(int16_t doc) = 0;
   // The note table index of the footnote anchor, or of the hidden note,
   // at a page point; -1 none.
   virtual int32_t FootnoteAnchorAtXY(int16_t doc, int32_t x, int32_t y) = 0;
@@ -238,7 +216,6 @@ class WindowNotesPorts {
   virtual void MoveNoteAnchor(int16_t doc, int32_t noteId, int32_t word) = 0;
   // Note table index to Ident; -1 none.
   virtual int32_t NoteIdent(int16_t doc, int32_t index) = 0;
-  virtual void SelectFootnote(int16_t doc, int32_t id, bool flag) = 0;
   virtual void OpenFootnote(int16_t doc, int32_t id, int32_t position) = 0;
   virtual void CloseFootnote(int16_t doc) = 0;
   virtual int32_t GetNoteIndexFromID(int16_t doc, int32_t id) = 0;
@@ -247,8 +224,10 @@ class WindowNotesPorts {
 
 // ---------------------------------------------------------------------------
 // Recognition, the underlying-text editor, the zone and header/footer
-// editors, and scan optimisation.
-class WindowOcrPorts {
+// editors, and scan optimisation; the recognised page let go of and
+// loaded, its zones, its word layer, its words' boxes and the selection's
+// place on the screen are what the highlights ask too.
+class WindowOcrPorts : public Highlight::RecognisedPages {
  public:
   virtual ~WindowOcrPorts() = default;
   virtual bool EditUnderlyingTextActive() = 0;
@@ -258,7 +237,6 @@ class WindowOcrPorts {
   virtual int16_t HFEditorDocTag() = 0;
   // The editors' selection state, for their right-button entries.
   virtual bool ZoneSelected() = 0;
-  virtual bool ZonesChangedOnPage(int16_t doc) = 0;
   virtual bool HFSelected() = 0;
   virtual bool ScanOptimizationRunning() = 0;
   // Whether the running scan optimisation opened that window.
@@ -298,20 +276,15 @@ class WindowOcrPorts {
   virtual int16_t NumOcrPage(int16_t doc) = 0;
   virtual bool OcrWordAt(int16_t doc, int32_t x, int32_t y) = 0;
   virtual void SaveCurrentOCRPage(int16_t doc) = 0;
-  virtual void ReleaseOCRPage(int16_t doc) = 0;
   // The recognised page in pool slot n (a window's NumOcrPage); null when
   // the slot is empty.
   virtual std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) = 0;
-  // A stored page's recognition loaded into the pool as the window's page.
-  virtual void LoadDocumentOCRPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) = 0;
   // The box around the recognised text of the window's page.
   virtual OCR::TextDimensions GetTextDimensions(int16_t doc) = 0;
   // The shown page, just turned by rotation degrees, queued to be
   // recognised again, its colour layer made from colourFile (empty: none).
   virtual bool ReadRotatedPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page,
                                int32_t rotation, const std::string& colourFile) = 0;
-  // The word layer of the shown page.
-  virtual OCR::WordLayer& Layer() = 0;
   // The zone editor's zones and override notes of the shown page go
   // (before the page is turned or recognised again).
   virtual void ClearPageZones(int16_t doc) = 0;
@@ -511,7 +484,9 @@ struct DocWindowPortSet {
 
 // The ports as the windows call them.  The program makes one for all its
 // windows; each window keeps a reference, so the object outlives them.
-class DocWindowPorts {
+// The highlights and the voice notes ask the same page view, reading,
+// highlights, recognition and notes.
+class DocWindowPorts : public SoundModule::VoiceNoteNeighbours {
  public:
   // Every port, the thumbnail factory, the modes, the window state and
   // the table given, else
@@ -520,12 +495,12 @@ class DocWindowPorts {
   DocWindowPorts(const DocWindowPorts&) = delete;
   DocWindowPorts& operator=(const DocWindowPorts&) = delete;
 
-  WindowPageViewPorts& PageView() const { return *seams_.pageView; }
-  WindowReadingPorts& ReadingAloud() const { return *seams_.reading; }
-  WindowHighlightPorts& Highlights() const { return *seams_.highlight; }
-  WindowNotesPorts& Notes() const { return *seams_.notes; }
+  WindowPageViewPorts& PageView() const override { return *seams_.pageView; }
+  WindowReadingPorts& ReadingAloud() const override { return *seams_.reading; }
+  WindowHighlightPorts& Highlights() const override { return *seams_.highlight; }
+  WindowNotesPorts& Notes() const override { return *seams_.notes; }
   SoundModule::WindowVoiceNotes& VoiceNotes() const { return *seams_.voiceNotes; }
-  WindowOcrPorts& Ocr() const { return *seams_.ocr; }
+  WindowOcrPorts& Ocr() const override { return *seams_.ocr; }
   WindowSpellingPorts& Spelling() const { return *seams_.spelling; }
   WindowPredictionPorts& Prediction() const { return *seams_.prediction; }
   PredictionNoteBoxes& NoteBoxes() const { return *seams_.noteBoxes; }

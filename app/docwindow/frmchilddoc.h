@@ -29,6 +29,7 @@
 #include "app/docwindow/thumbnailevents.h"
 #include "app/docwindow/windowrules.h"
 #include "app/documents/model/docmodel.h"
+#include "app/voicenotes/voicenotewindow.h"
 #include "platform/forms/form.h"
 
 namespace ATX45Lib {
@@ -68,7 +69,8 @@ struct WindowActivation;
 
 class frmChildDoc : public zt::forms::Form,
                     public app::DocEvents,
-                    public docwindow::ThumbnailEvents {
+                    public docwindow::ThumbnailEvents,
+                    public SoundModule::VoiceNoteWindow {
  public:
   // The neighbours and the activation are the program's and outlive the
   // window.
@@ -78,10 +80,10 @@ class frmChildDoc : public zt::forms::Form,
 
   // Binds the window to its slot's model (its Tag); null lets it go.
   void Attach(app::DocModel* doc);
-  app::DocModel* Model() const { return doc_; }
+  app::DocModel* Model() const override { return doc_; }
   // The window's data core (annotation tables, note options, page mark
   // cache) while it is bound to its model; null otherwise.
-  app::ChildDocData* Data() const { return data_.get(); }
+  app::ChildDocData* Data() const override { return data_.get(); }
   // The notes of the window's data core as the word layer places them in
   // the page's reading order; null while it has none.
   OCR::NoteTable* LayerNotes() const;
@@ -123,8 +125,8 @@ class frmChildDoc : public zt::forms::Form,
   // A page or link that cannot be shown is logged, not refused.
   bool DisplayFileInIEControl(const std::string& fileName);
   zt::forms::WebPage* IEControl() const { return ieControl_; }
-  bool IsDisplayingPicture() const;
-  bool IsDisplayingText() const;
+  bool IsDisplayingPicture() const override;
+  bool IsDisplayingText() const override;
   bool IsDisplayingIEControl() const { return formFileIsIEControl_; }
   void CheckEditing();
   // After the window's text was shown: the page boxes, the editing state,
@@ -171,7 +173,7 @@ class frmChildDoc : public zt::forms::Form,
   // withdrawn.
   void PrintFile();
   // The selected words of the shown page as text.
-  std::string ImageSelString();
+  std::string ImageSelString() override;
   // The right-button pop-up menu over the window (release of the right
   // button or the context-menu key).
   void RightButtonPopup();
@@ -193,8 +195,8 @@ class frmChildDoc : public zt::forms::Form,
   void ReRecognizeCurrentPage();
 
   // ---- dirty state and services
-  void MarkDirty();
-  void MarkExtraDirty();
+  void MarkDirty() override;
+  void MarkExtraDirty() override;
   void MarkVeryDirty();
   void MarkClean();
   bool IsDirty() const;
@@ -261,19 +263,27 @@ class frmChildDoc : public zt::forms::Form,
 
   // ---- what the page view, the notes and the text boxes ask of the window
   int16_t DocTag() const;
-  bool IsEditable() const;
+  bool IsEditable() const override;
   // The thumbnails follow the page's scroll.
   void CheckThumbnailDisplay();
   // The page image takes the focus (while it shows a page).
-  void TakeFocus();
+  void TakeFocus() override;
   void UnloadSelf();
+  // What the window shows and holds, as the highlights and the voice
+  // notes ask it.
+  int32_t ShownFootnote() const override { return OpenFootnoteIndex; }
+  bool ShowsHighlights() const override { return ShowHighlightingAnns; }
+  bool ShowsCircles() const override { return ShowCircleAnns; }
+  bool ShowsSoundAnchors() const override { return ShowSoundAnns; }
+  bool ShowsBookmarkAnchors() const override { return ShowBookmarkAnns; }
+  bool ZonesEditedHere() const override { return bZoneEdited; }
 
   // ---- the window's roles
   // The text box: the main box and the footnote pane, the caret, the ruler.
-  docwindow::ChildDocText& Text() { return text_; }
+  docwindow::ChildDocText& Text() override { return text_; }
   const docwindow::ChildDocText& Text() const { return text_; }
   // The page view: the page image's size, scrolling, rubber band, pointers.
-  docwindow::ChildDocPage& Page() { return page_; }
+  docwindow::ChildDocPage& Page() override { return page_; }
   const docwindow::ChildDocPage& Page() const { return page_; }
   // The sticky and text notes on the page image.
   docwindow::ChildDocNotes& Notes() { return notes_; }

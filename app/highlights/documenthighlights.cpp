@@ -50,14 +50,16 @@ class FindObjectMessages final : public FindObjectPorts {
 constexpr int16_t kHighlighterPointer = 10;
 constexpr int16_t kIBeamPointer = 3;
 
-bool DocHasRecognisedPage(DocumentWindow& w) { return w.Data() && w.Data()->Fields.NumOcrPage > 0; }
+bool DocHasRecognisedPage(HighlightedWindow& w) {
+  return w.Data() && w.Data()->Fields.NumOcrPage > 0;
+}
 
 // The word numbering of a window's page: the page's word layer when it is
 // recognised, else both numberings alike.
 class LayerWords final : public WordNumbering {
  public:
   // layer: the one over the window's page, read only when it is recognised.
-  LayerWords(int16_t doc, DocumentWindow& w, OCR::WordLayer& layer)
+  LayerWords(int16_t doc, HighlightedWindow& w, OCR::WordLayer& layer)
       : doc_(doc), recognised_(DocHasRecognisedPage(w)), layer_(layer) {}
   int32_t ToWordNumber(int32_t v) override {
     if (!recognised_) return v;
@@ -83,10 +85,11 @@ class LayerWords final : public WordNumbering {
 // The notes, voice notes and bookmarks of a window.
 class WindowAnnotations final : public AnnotationFacts {
  public:
-  WindowAnnotations(DocumentWindow& w, DocumentHighlightsPorts& n) : w_(w), n_(n) {}
+  WindowAnnotations(HighlightedWindow& w, DocumentHighlightsPorts& n) : w_(w), n_(n) {}
   std::string NoteText(int32_t index) override {
     // The open footnote's pane holds what the user typed into it.
-    if (w_.OpenFootnoteIndex() == index && w_.FootnotePaneVisible()) return w_.FootnotePaneText();
+    if (w_.ShownFootnote() == index && w_.Text().TextBox2Visible())
+      return w_.Text().TextBox2().Text();
     return w_.Data() ? w_.Data()->Tables().GetNoteText(index) : std::string();
   }
   int32_t CurrentPage() override {
@@ -110,7 +113,7 @@ class WindowAnnotations final : public AnnotationFacts {
   }
 
  private:
-  DocumentWindow& w_;
+  HighlightedWindow& w_;
   DocumentHighlightsPorts& n_;
 };
 
@@ -118,7 +121,7 @@ class WindowAnnotations final : public AnnotationFacts {
 // tables.
 class SectionPages final : public StoredPages {
  public:
-  explicit SectionPages(DocumentWindow& w) : w_(w) {}
+  explicit SectionPages(HighlightedWindow& w) : w_(w) {}
   int32_t PageCount() override {
     auto pages = Pages();
     return pages ? pages->Count() : 0;
@@ -133,22 +136,27 @@ class SectionPages final : public StoredPages {
     app::DocModel* m = w_.Model();
     return m && m->CurrentSection ? m->CurrentSection->Pages() : nullptr;
   }
-  DocumentWindow& w_;
+  HighlightedWindow& w_;
 };
 
 // One document window as the highlighter uses it.
 class HighlighterWindow final : public HighlightWindow {
  public:
-  HighlighterWindow(DocumentHighlights& owner, DocumentWindow& w, int16_t doc, OCR::WordLayer& layer)
-      : owner_(owner), w_(w), doc_(doc), words_(doc, w, layer) {}
+  HighlighterWindow(DocumentHighlights& owner, HighlightedWindow& w, int16_t doc,
+                    const HighlightNeighbours& windows)
+      : owner_(owner),
+        w_(w),
+        doc_(doc),
+        pages_(windows.PageView()),
+        words_(doc, w, windows.Ocr().Layer()) {}
   bool IsDisplayingText() override { return w_.IsDisplayingText(); }
   app::AnnotationTables* Tables() override { return w_.Data() ? &w_.Data()->Tables() : nullptr; }
   WordNumbering& Words() override { return words_; }
-  ATX45Lib::TextDocument* TextBox() override { return &w_.TextBox(); }
-  int32_t SelectStartWord() override { return w_.SelectStartWord(); }
-  int32_t SelectLength() override { return w_.SelectLength(); }
-  void RemoveImageSelection() override { w_.RemoveImageSelection(); }
-  void CollapseImageSelection() override { w_.CollapseImageSelection(); }
+  ATX45Lib::TextDocument* TextBox() override { return &w_.Text().TextBox(); }
+  int32_t SelectStartWord() override { return pages_.SelectStartWord(doc_); }
+  int32_t SelectLength() override { return pages_.SelectLength(doc_); }
+  void RemoveImageSelection() override { w_.Text().RemoveImageSelection(); }
+  void CollapseImageSelection() override { pages_.CollapseImageSelection(doc_); }
   void CacheHSN() override {
     if (w_.Data()) w_.Data()->CacheHSN(false);
   }
@@ -159,14 +167,15 @@ class HighlighterWindow final : public HighlightWindow {
   }
   void HighlightPointers(bool) override {
     zt::Guard("HighlightPointers", [&] { w_.TakeFocus(); });
-    w_.SetMousePointerCode(kHighlighterPointer);
+    w_.Text().SetBoxesPointer(kHighlighterPointer);
   }
-  void NormalPointers() override { w_.SetMousePointerCode(kIBeamPointer); }
+  void NormalPointers() override { w_.Text().SetBoxesPointer(kIBeamPointer); }
 
  private:
   DocumentHighlights& owner_;
-  DocumentWindow& w_;
+  HighlightedWindow& w_;
   int16_t doc_;
+  HighlightPages& pages_;
   LayerWords words_;
 };
 
@@ -180,7 +189,7 @@ HighlighterSettings SettingsNow() {
 }
 
 // The voice notes and the document's bookmarks on the shown page.
-PageFacts ShownPageFacts(DocumentWindow& w) {
+PageFacts ShownPageFacts(HighlightedWindow& w) {
   PageFacts facts;
   const app::AnnotationTables& t = w.Data()->Tables();
   for (int32_t i = 1; i <= t.GetNumSounds(); ++i)
@@ -199,7 +208,9 @@ PageFacts ShownPageFacts(DocumentWindow& w) {
 // The Find Object window's view of the active document.
 class DocumentHighlights::ActiveTarget final : public FindTarget {
  public:
-  ActiveTarget(DocumentHighlightsPorts& n, VoiceNoteMarks* voice) : n_(n), voice_(voice) {}
+  ActiveTarget(DocumentHighlightsPorts& n, const HighlightNeighbours& windows,
+               VoiceNoteMarks* voice)
+      : n_(n), windows_(windows), voice_(voice) {}
   bool HasDocument() override { return W() != nullptr; }
   bool HasCurrentPage() override {
     auto w = W();
@@ -218,23 +229,22 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
     return w ? WindowAnnotations(*w, n_).CurrentPage() : 0;
   }
   void GoToPage(int32_t page) override {
-    if (auto w = W()) w->GoToPage(page);
+    if (W()) windows_.PageView().GoToPage(n_.ActiveDoc(), page);
   }
   int32_t SelectStartWord() override {
-    auto w = W();
-    return w ? w->SelectStartWord() : 1;
+    return W() ? windows_.PageView().SelectStartWord(n_.ActiveDoc()) : 1;
   }
   void SetSelectStartWord(int32_t word) override {
-    if (auto w = W()) w->SetImageSelection(word, 0);
+    if (W()) windows_.PageView().SetImageSelection(n_.ActiveDoc(), word, 0);
   }
   void SelectImageWords(int32_t word) override {
-    if (auto w = W()) w->SelectImageWordsAndScroll(word);
+    if (W()) windows_.PageView().SelectImageWordsAndScroll(n_.ActiveDoc(), word);
   }
   template <class F>
   auto OnImage(F&& f) {
     const int16_t doc = n_.ActiveDoc();
     auto w = n_.Window(doc);
-    LayerWords words(doc, *w, n_.Layer());
+    LayerWords words(doc, *w, windows_.Ocr().Layer());
     static app::AnnotationTables none;
     WindowAnnotations facts(*w, n_);
     ImagePositions pos(w->Data() ? w->Data()->Tables() : none, words, facts);
@@ -277,7 +287,8 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
     auto w = W();
     if (!w || !w->Data() || index < 1) return;
     if (w->Data()->Tables().GetNoteType(index) == app::notetype::kFootnote)
-      n_.SelectFootnote(n_.ActiveDoc(), w->Data()->Tables().GetNoteIdent(index));
+      windows_.Notes().SelectFootnote(n_.ActiveDoc(), w->Data()->Tables().GetNoteIdent(index),
+                                      true);
   }
   void FoundSound(int16_t index) override {
     auto w = W();
@@ -286,12 +297,12 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
   }
   int32_t TextSelStart() override {
     auto w = W();
-    return w ? w->TextBox().SelStart() : 0;
+    return w ? w->Text().TextBox().SelStart() : 0;
   }
   void SelectText(int32_t start, int32_t length) override {
     auto w = W();
     if (!w) return;
-    ATX45Lib::TextDocument& box = w->TextBox();
+    ATX45Lib::TextDocument& box = w->Text().TextBox();
     const int16_t protect = box.WriteProtect();
     box.SetWriteProtect(ATX45Lib::kProgramWrites);
     box.SetSelect(false);
@@ -303,7 +314,8 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
     auto w = W();
     if (!w) return kNotFoundPosition;
     HighlightColours colours([this](int16_t c) { return n_.Rgb(c); });
-    return TextPositions(w->TextBox(), colours).NextAnchorOfKindInText(position, length, base);
+    return TextPositions(w->Text().TextBox(), colours)
+        .NextAnchorOfKindInText(position, length, base);
   }
   int32_t NextFootnotePosInText(int32_t position, int32_t& length) override {
     return NextTag(position, length, kFootnoteTag);
@@ -318,24 +330,28 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
     auto w = W();
     if (!w) return -1;
     HighlightColours colours([this](int16_t c) { return n_.Rgb(c); });
-    return TextPositions(w->TextBox(), colours).NextHighlightPosInText(position, length, false);
+    return TextPositions(w->Text().TextBox(), colours)
+        .NextHighlightPosInText(position, length, false);
   }
   void LetEventsRun() override { zt::forms::Runtime::DoEvents(); }
   bool SelectionOnScreen(int32_t& x, int32_t& y) override {
-    auto w = W();
-    return w && w->SelectionOnScreen(x, y);
+    return W() && windows_.Ocr().SelectionOnScreen(n_.ActiveDoc(), x, y);
   }
   void Log(const std::string& text) override { zt::Report(false, text); }
 
  private:
-  std::unique_ptr<DocumentWindow> W() { return n_.Window(n_.ActiveDoc()); }
+  HighlightedWindow* W() { return n_.Window(n_.ActiveDoc()); }
   DocumentHighlightsPorts& n_;
+  const HighlightNeighbours& windows_;
   VoiceNoteMarks* voice_;
 };
 
-DocumentHighlights::DocumentHighlights(DocumentHighlightsPorts& neighbours, HighlighterBar& bar,
-                                       TextBoxModule::ReplaceDialogCloser& replace, VoiceNoteMarks* voice)
+DocumentHighlights::DocumentHighlights(DocumentHighlightsPorts& neighbours,
+                                       const HighlightNeighbours& windows, HighlighterBar& bar,
+                                       TextBoxModule::ReplaceDialogCloser& replace,
+                                       VoiceNoteMarks* voice)
     : n_(neighbours),
+      windows_(windows),
       bar_(bar),
       replace_(replace),
       voice_(voice),
@@ -343,7 +359,7 @@ DocumentHighlights::DocumentHighlights(DocumentHighlightsPorts& neighbours, High
           SettingsNow(), [this](int16_t c) { return n_.Rgb(c); },
           [this](const std::string& q) { return n_.Tell(q, true, nullptr, kChangePrompt); }),
       findObjectMessages_(std::make_unique<FindObjectMessages>(neighbours)),
-      active_(std::make_unique<ActiveTarget>(neighbours, voice)) {}
+      active_(std::make_unique<ActiveTarget>(neighbours, windows, voice)) {}
 
 DocumentHighlights::~DocumentHighlights() = default;
 
@@ -378,7 +394,7 @@ void DocumentHighlights::SelectHighlighter(int16_t doc, int32_t colour, bool cir
       H().SelectHighlighter(nullptr, bar_, colour, circle);
       return;
     }
-    HighlighterWindow window(*this, *w, doc, n_.Layer());
+    HighlighterWindow window(*this, *w, doc, windows_);
     H().SelectHighlighter(&window, bar_, colour, circle);
   });
 }
@@ -386,27 +402,27 @@ void DocumentHighlights::SelectHighlighter(int16_t doc, int32_t colour, bool cir
 void DocumentHighlights::DoHighlight(int16_t doc, int32_t colour, bool circle) {
   auto w = n_.Window(doc);
   if (!w) return;
-  HighlighterWindow window(*this, *w, doc, n_.Layer());
+  HighlighterWindow window(*this, *w, doc, windows_);
   H().DoHighlight(window, colour, circle);
 }
 
 void DocumentHighlights::HighlightPointers(int16_t doc) {
   // The text boxes ask on every move of the mouse: once is enough.
   auto w = n_.Window(doc);
-  if (w && w->MousePointerCode() != kHighlighterPointer)
-    HighlighterWindow(*this, *w, doc, n_.Layer()).HighlightPointers(H().State().Circle);
+  if (w && w->Text().MousePointerCode() != kHighlighterPointer)
+    HighlighterWindow(*this, *w, doc, windows_).HighlightPointers(H().State().Circle);
 }
 
 void DocumentHighlights::NormalPointers(int16_t doc) {
-  if (auto w = n_.Window(doc)) HighlighterWindow(*this, *w, doc, n_.Layer()).NormalPointers();
+  if (auto w = n_.Window(doc)) HighlighterWindow(*this, *w, doc, windows_).NormalPointers();
 }
 
 template <class F>
-void DocumentHighlights::EachShapeBox(DocumentWindow& w, int16_t doc, const app::AnnotationTables& t,
-                                      F&& fn) {
-  const std::optional<PageBoxes> boxes = w.RecognisedBoxes();
+void DocumentHighlights::EachShapeBox(HighlightedWindow& w, int16_t doc,
+                                      const app::AnnotationTables& t, F&& fn) {
+  const std::optional<PageBoxes> boxes = windows_.Ocr().RecognisedBoxes(doc);
   if (!boxes) return;
-  LayerWords words(doc, w, n_.Layer());
+  LayerWords words(doc, w, windows_.Ocr().Layer());
   for (const HighlightShape& s : HighlightShapes(t, words, H().State().Color))
     for (const Box& b : RangeBoxes(*boxes, s.first, s.count, s.widening)) fn(s, b);
 }
@@ -417,12 +433,14 @@ void DocumentHighlights::RefreshImageHighlights(int16_t doc) {
     if (!w || !w->Data() || !w->IsDisplayingPicture()) return;
     app::AnnotationTables& t = w->Data()->Tables();
     t.ImageControlRemoveHighlightAnnotations();
-    if (!w->HasPageImage() || t.GetNumHighlights() == 0) return;
+    HighlightPages& pages = windows_.PageView();
+    if (!pages.HasPageImage(doc) || t.GetNumHighlights() == 0) return;
     const bool showCircles = w->ShowsCircles(), showHighlights = w->ShowsHighlights();
     EachShapeBox(*w, doc, t, [&](const HighlightShape& s, const Box& b) {
       const bool circle = s.kind == 12;
       if (circle ? !showCircles : !showHighlights) return;
-      if (app::AnnotationRef own = w->DrawShape(b, n_.Rgb(static_cast<int16_t>(s.colour)), circle))
+      if (app::AnnotationRef own =
+              pages.DrawShape(doc, b, n_.Rgb(static_cast<int16_t>(s.colour)), circle))
         t.AddAnnObjectToList(circle ? app::AnnListKind::kHighlightCircle : app::AnnListKind::kHighlight, own);
     });
   });
@@ -452,8 +470,8 @@ std::vector<PrintedBox> DocumentHighlights::PrintedHighlightBoxes(
       t = &scratch;
       if (!page->ContainsOCRInfo()) return;
       // The page's words take the window's place in the pool meanwhile.
-      w->ReleaseRecognisedPage();
-      w->LoadRecognisedPage(page);
+      windows_.Ocr().ReleaseOCRPage(doc);
+      windows_.Ocr().LoadDocumentOCRPage(doc, page);
     }
     if (t->GetNumHighlights() == 0) return;
     EachShapeBox(*w, doc, *t, [&](const HighlightShape& s, const Box& b) {
@@ -469,8 +487,8 @@ void DocumentHighlights::RestoreImageHSNB(int16_t doc) {
     if (!w || !w->Data() || !w->IsDisplayingPicture() || !DocHasRecognisedPage(*w)) return;
     // Highlights on words the page no longer has (after a new recognition)
     // go, never drawn at a place that is no longer theirs.
-    if (const std::optional<PageBoxes> page = w->RecognisedBoxes()) {
-      LayerWords words(doc, *w, n_.Layer());
+    if (const std::optional<PageBoxes> page = windows_.Ocr().RecognisedBoxes(doc)) {
+      LayerWords words(doc, *w, windows_.Ocr().Layer());
       const int32_t last = words.ToWordNumber(static_cast<int32_t>(page->words.size()));
       ImageHighlights table(w->Data()->Tables(), words);
       const int32_t dropped = table.DropStaleHighlights(last);
@@ -483,7 +501,7 @@ void DocumentHighlights::RestoreImageHSNB(int16_t doc) {
     }
     RefreshImageHighlights(doc);
   });
-  if (auto w = n_.Window(doc); w && w->IsDisplayingPicture()) w->AnnotateNotes();
+  if (auto w = n_.Window(doc); w && w->IsDisplayingPicture()) windows_.Notes().AnnotateNotes(doc);
   if (voice_) {
     voice_->AnnotateSounds(doc);
     voice_->AnnotateBookmarks(doc);
@@ -495,20 +513,21 @@ bool DocumentHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
     auto w = n_.Window(doc);
     if (!w || !w->Data()) return false;
     const app::AnnotationTables& t = w->Data()->Tables();
-    LayerWords words(doc, *w, n_.Layer());
+    LayerWords words(doc, *w, windows_.Ocr().Layer());
     WindowAnnotations facts(*w, n_);
     ImagePositions positions(t, words, facts);
     const bool image = w->IsDisplayingPicture();
     int32_t wordId = position;
     if (image && DocHasRecognisedPage(*w)) {
-      n_.Layer().WordNumberToVirIndex(1, doc);  // the layer is the window's page
-      wordId = n_.Layer().VirGetWordID(position);
+      OCR::WordLayer& layer = windows_.Ocr().Layer();
+      layer.WordNumberToVirIndex(1, doc);  // the layer is the window's page
+      wordId = layer.VirGetWordID(position);
     } else if (image) {
       wordId = 0;
     }
     HighlightColours colours([this](int16_t c) { return n_.Rgb(c); });
     std::optional<TextPositions> text;
-    if (!image) text.emplace(w->TextBox(), colours);
+    if (!image) text.emplace(w->Text().TextBox(), colours);
     const std::string message =
         AnchorBlockedMessage(positions, text ? &*text : nullptr, t, words, position, image, wordId);
     if (message.empty()) return false;
@@ -533,7 +552,7 @@ bool DocumentHighlights::ConfirmRotateLoss(int16_t doc) {
   OCR::PageMarks marks;
   marks.modifiedOCR =
       w->Model() && w->Model()->CurrentPage() && w->Model()->CurrentPage()->ContainsModifiedOCRInfo();
-  marks.zoneEdited = w->ZonesEdited();
+  marks.zoneEdited = w->ZonesEditedHere() || windows_.Ocr().ZonesChangedOnPage(doc);
   marks.hiddenNotes = PageHasHiddenNotes(t);
   marks.highlights = highlights;
   marks.languageMarks = languages;
@@ -557,16 +576,17 @@ bool DocumentHighlights::SetSelectionLanguage(int16_t doc, int32_t language) {
     auto w = n_.Window(doc);
     if (!w) return;
     if (!w->IsDisplayingPicture()) {
-      if (w->TextBox().SelLength() <= 0) return;
-      SetTextSelectionLanguage(w->TextBox(), language);
+      if (w->Text().TextBox().SelLength() <= 0) return;
+      SetTextSelectionLanguage(w->Text().TextBox(), language);
       if (w->Model()) w->Model()->ContainsComplexText = true;
     } else {
-      const int32_t start = w->SelectStartWord(), length = w->SelectLength();
+      HighlightPages& pages = windows_.PageView();
+      const int32_t start = pages.SelectStartWord(doc), length = pages.SelectLength(doc);
       if (length <= 0 || !w->Data()) {
         n_.SetStatusText("Some text must be selected in order to change the language.");
         return;
       }
-      LayerWords words(doc, *w, n_.Layer());
+      LayerWords words(doc, *w, windows_.Ocr().Layer());
       ImageLangTags tags(w->Data()->Tables(), words);
       if (!tags.RemoveImageLangTags(start, length)) return;
       tags.AddImageLangTags(start, length, language);
@@ -629,7 +649,7 @@ template <class R, class F>
 R DocumentHighlights::OnImage(int16_t doc, R none, F&& f) {
   auto w = n_.Window(doc);
   if (!w || !w->Data()) return none;
-  LayerWords words(doc, *w, n_.Layer());
+  LayerWords words(doc, *w, windows_.Ocr().Layer());
   WindowAnnotations facts(*w, n_);
   ImagePositions pos(w->Data()->Tables(), words, facts);
   return f(pos, *w, words);
@@ -640,7 +660,7 @@ R DocumentHighlights::OnText(int16_t doc, R none, F&& f) {
   auto w = n_.Window(doc);
   if (!w) return none;
   HighlightColours colours([this](int16_t c) { return n_.Rgb(c); });
-  TextPositions pos(w->TextBox(), colours);
+  TextPositions pos(w->Text().TextBox(), colours);
   return f(pos, *w);
 }
 
@@ -661,7 +681,7 @@ int32_t DocumentHighlights::NextEmptyNoteOrSoundPosInImage(int16_t doc, int32_t 
 }
 
 int32_t DocumentHighlights::NextEmptyFootnoteOrSoundPosInText(int16_t doc, int32_t position) {
-  return OnText(doc, -1, [&](auto& p, DocumentWindow& w) {
+  return OnText(doc, -1, [&](auto& p, HighlightedWindow& w) {
     auto footnoteEmpty = [&](int32_t id) {
       if (!w.Data()) return false;
       const app::AnnotationTables& t = w.Data()->Tables();
@@ -713,29 +733,30 @@ int32_t DocumentHighlights::NextPageWithHighlights(int16_t doc, int32_t firstPag
 }
 
 int32_t DocumentHighlights::ForeignLangAtImagePos(int16_t doc, int32_t word, int32_t fallback) {
-  return OnImage(doc, fallback, [&](auto&, DocumentWindow& w, LayerWords& words) {
+  return OnImage(doc, fallback, [&](auto&, HighlightedWindow& w, LayerWords& words) {
     return Highlight::ForeignLangAtImagePos(w.Data()->Tables(), words, word, fallback);
   });
 }
 
 int32_t DocumentHighlights::ForeignLangAtTextPos(int16_t doc, int32_t position, int32_t fallback) {
-  return OnText(doc, fallback, [&](auto&, DocumentWindow& w) {
-    return Highlight::ForeignLangAtTextPos(w.TextBox(), position, fallback);
+  return OnText(doc, fallback, [&](auto&, HighlightedWindow& w) {
+    return Highlight::ForeignLangAtTextPos(w.Text().TextBox(), position, fallback);
   });
 }
 
 int32_t DocumentHighlights::ForeignLangAtCaret(int16_t doc, int32_t fallback) {
   auto w = n_.Window(doc);
   if (!w) return fallback;
-  if (w->IsDisplayingPicture()) return ForeignLangAtImagePos(doc, w->SelectStartWord(), fallback);
-  return Highlight::ForeignLangAtCaret(w->TextBox(), fallback);
+  if (w->IsDisplayingPicture())
+    return ForeignLangAtImagePos(doc, windows_.PageView().SelectStartWord(doc), fallback);
+  return Highlight::ForeignLangAtCaret(w->Text().TextBox(), fallback);
 }
 
 bool DocumentHighlights::HasLanguageChanges(int16_t doc) {
   auto w = n_.Window(doc);
   if (!w) return false;
   if (w->IsDisplayingPicture()) return w->Data() && w->Data()->Tables().GetNumLangTags() > 0;
-  return Highlight::NextLangChangePosInText(w->TextBox(), 0) < kNotFoundPosition;
+  return Highlight::NextLangChangePosInText(w->Text().TextBox(), 0) < kNotFoundPosition;
 }
 
 int32_t DocumentHighlights::NextHighlightPosInText(int32_t pos, int32_t& length, bool includeCurrent) {
@@ -764,13 +785,14 @@ int32_t DocumentHighlights::PrevHighlightPosInImage(int32_t word, int32_t& count
 
 int32_t DocumentHighlights::NextLangChangePosInText(int32_t pos) {
   auto w = n_.Window(n_.ActiveDoc());
-  return w ? Highlight::NextLangChangePosInText(w->TextBox(), pos) : kNotFoundPosition;
+  return w ? Highlight::NextLangChangePosInText(w->Text().TextBox(), pos) : kNotFoundPosition;
 }
 
 int32_t DocumentHighlights::NextLangChangePosInImage(int32_t word) {
-  return OnImage(n_.ActiveDoc(), kNotFoundPosition, [&](auto&, DocumentWindow& w, LayerWords& words) {
-    return Highlight::NextLangChangePosInImage(w.Data()->Tables(), words, word);
-  });
+  return OnImage(n_.ActiveDoc(), kNotFoundPosition,
+                 [&](auto&, HighlightedWindow& w, LayerWords& words) {
+                   return Highlight::NextLangChangePosInImage(w.Data()->Tables(), words, word);
+                 });
 }
 
 }  // namespace Highlight

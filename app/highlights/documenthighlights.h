@@ -8,7 +8,8 @@
 // page guards, the language of a selection, Find Object over the active
 // document, and the positions reading aloud and the spelling check ask
 // for (bookmarks, empty notes, voice notes, highlights, language tags).
-// Each window is reached through DocumentHighlightsPorts::Window for one call.
+// Each window is reached through DocumentHighlightsPorts::Window, and the
+// page view, recognition and notes through the windows' neighbours.
 // UI thread only.
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 
 #include "app/docwindow/data/annotationtables.h"
 #include "app/highlights/findobject.h"
+#include "app/highlights/highlightedwindow.h"
 #include "app/highlights/highlighter.h"
 #include "app/highlights/highlightsface.h"
 #include "app/highlights/shapes.h"
@@ -48,65 +50,11 @@ namespace Highlight {
 class FindObjectPorts;
 class frmFindObject;
 
-// One open document window, made for one call.
-class DocumentWindow {
- public:
-  virtual ~DocumentWindow() = default;
-  // The window's data and document; null when it has none.
-  virtual app::ChildDocData* Data() = 0;
-  virtual app::DocModel* Model() = 0;
-  virtual bool IsDisplayingPicture() = 0;
-  virtual bool IsDisplayingText() = 0;
-  // The text box in use.
-  virtual ATX45Lib::TextDocument& TextBox() = 0;
-  // The footnote pane: the note it shows (-1 none), whether it is shown,
-  // and what the user typed into it.
-  virtual int32_t OpenFootnoteIndex() = 0;
-  virtual bool FootnotePaneVisible() = 0;
-  virtual std::string FootnotePaneText() = 0;
-  // The mouse pointer of the window's text boxes (the main box's; set on
-  // both).
-  virtual int16_t MousePointerCode() = 0;
-  virtual void SetMousePointerCode(int16_t code) = 0;
-  virtual void TakeFocus() = 0;
-  virtual void MarkDirty() = 0;
-  // The window's recognised page let go of, and a stored page's
-  // recognition loaded as the window's page instead.
-  virtual void ReleaseRecognisedPage() = 0;
-  virtual void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>& page) = 0;
-  // The word selection of the shown page (virtual word indexes).
-  virtual int32_t SelectStartWord() = 0;
-  virtual int32_t SelectLength() = 0;
-  virtual void SetImageSelection(int32_t word, int32_t length) = 0;
-  virtual void SelectImageWordsAndScroll(int32_t word) = 0;
-  virtual void RemoveImageSelection() = 0;
-  virtual void CollapseImageSelection() = 0;
-  // The user shows highlights and circles on the page.
-  virtual bool ShowsHighlights() = 0;
-  virtual bool ShowsCircles() = 0;
-  // The page image can be drawn on; DrawShape draws one box (null when
-  // the image keeps no annotation of it).
-  virtual bool HasPageImage() = 0;
-  virtual app::AnnotationRef DrawShape(const Box& box, uint32_t rgb, bool circle) = 0;
-  // The boxes of the page's recognised words as read now; nullopt when the
-  // page holds no recognised text.
-  virtual std::optional<PageBoxes> RecognisedBoxes() = 0;
-  // The page's zones were edited since it was loaded.
-  virtual bool ZonesEdited() = 0;
-  // Draws the page's note anchors again.
-  virtual void AnnotateNotes() = 0;
-  // Where the selection is on the screen, twips: the caret of a text, the
-  // first selected word of a page; false when it is not in view.
-  virtual bool SelectionOnScreen(int32_t& x, int32_t& y) = 0;
-  // Shows the page of the window's document (from 1).
-  virtual void GoToPage(int32_t page) = 0;
-};
-
 class DocumentHighlightsPorts {
  public:
   virtual ~DocumentHighlightsPorts() = default;
   // The window of the document (null: none open).
-  virtual std::unique_ptr<DocumentWindow> Window(int16_t doc) = 0;
+  virtual HighlightedWindow* Window(int16_t doc) = 0;
   virtual int16_t ActiveDoc() = 0;
   virtual uint32_t Rgb(int16_t colourNumber) = 0;
   // The message box: OK (ask false) or Yes/No with the hint; true for Yes.
@@ -116,14 +64,10 @@ class DocumentHighlightsPorts {
   virtual void SetStatusText(const std::string& text) = 0;
   // No recording is stored for the document's voice note.
   virtual bool StoredVoiceNoteEmpty(app::DocModel& document, int32_t ident) = 0;
-  // Selects the footnote of the ident in the window.
-  virtual void SelectFootnote(int16_t doc, int32_t ident) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   // Before the Find Object window shows: the spoken-word magnifier goes
   // (and the find and replace window, which shares its search, closes).
   virtual void HideMagnifier() = 0;
-  // The word layer of the shown page.
-  virtual OCR::WordLayer& Layer() = 0;
 };
 
 // One highlight's box as printed, in pixels of the page's 300-dpi picture.
@@ -143,11 +87,13 @@ class DocumentHighlights : public FrameHighlights,
                            public Spelling::SpellingLanguageTags,
                            public TextBoxModule::FindObjectCloser {
  public:
-  // voice: null when there are none.  The highlighter's bar takes the
-  // pen's button and command checks; replace: the find and replace
-  // window, closed as the Find Object window opens.
-  DocumentHighlights(DocumentHighlightsPorts& neighbours, HighlighterBar& bar,
-                     TextBoxModule::ReplaceDialogCloser& replace, VoiceNoteMarks* voice);
+  // windows: the neighbours the document windows share, asked once a
+  // window is open; voice: null when there are none.  The highlighter's
+  // bar takes the pen's button and command checks; replace: the find and
+  // replace window, closed as the Find Object window opens.
+  DocumentHighlights(DocumentHighlightsPorts& neighbours, const HighlightNeighbours& windows,
+                     HighlighterBar& bar, TextBoxModule::ReplaceDialogCloser& replace,
+                     VoiceNoteMarks* voice);
   ~DocumentHighlights() override;
   DocumentHighlights(const DocumentHighlights&) = delete;
   DocumentHighlights& operator=(const DocumentHighlights&) = delete;
@@ -230,9 +176,10 @@ class DocumentHighlights : public FrameHighlights,
   R OnText(int16_t doc, R none, F&& f);
   // The page's highlight shapes as boxes: fn(shape, box) for each.
   template <class F>
-  void EachShapeBox(DocumentWindow& w, int16_t doc, const app::AnnotationTables& t, F&& fn);
+  void EachShapeBox(HighlightedWindow& w, int16_t doc, const app::AnnotationTables& t, F&& fn);
 
   DocumentHighlightsPorts& n_;
+  const HighlightNeighbours& windows_;
   HighlighterBar& bar_;
   TextBoxModule::ReplaceDialogCloser& replace_;
   VoiceNoteMarks* voice_;

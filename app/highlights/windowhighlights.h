@@ -12,9 +12,17 @@
 
 namespace Highlight {
 
-class WindowHighlights {
+// The guards a new anchor passes, which the voice notes ask too.
+class AnchorGuards {
  public:
-  virtual ~WindowHighlights() = default;
+  virtual ~AnchorGuards() = default;
+  virtual bool IsFootnoteWindow(int16_t doc) = 0;
+  // True, after telling the user, when an annotation sits at the word.
+  virtual bool AnnotationAtPosition(int32_t position, int16_t doc) = 0;
+};
+
+class WindowHighlights : public AnchorGuards {
+ public:
   virtual bool HighlighterActive() = 0;
   virtual int32_t CurrentHighlighterColor() = 0;
   virtual bool HighlighterCircle() = 0;
@@ -26,9 +34,6 @@ class WindowHighlights {
   // word, the next voice note at or after it.
   virtual int32_t NoteAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) = 0;
   virtual int32_t SoundAnchorFrom(int16_t doc, int32_t word, bool back, int16_t& index) = 0;
-  virtual bool IsFootnoteWindow(int16_t doc) = 0;
-  // True, after telling the user, when an annotation sits at the word.
-  virtual bool AnnotationAtPosition(int32_t position, int16_t doc) = 0;
   // The Find Object window stands beside the documents with the keyboard.
   virtual bool FindObjectActive() const = 0;
   virtual void HighlightPointers(int16_t doc) = 0;

@@ -1,5 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +51,22 @@ app::DocModel* Model(app::Documents& docs, int16_t doc) { return doc > 0 ? docs.
 std::shared_ptr<zt::docstore::Page> ShownPage(app::Documents& docs, int16_t doc) {
   app::DocModel* m = Model(docs, doc);
   return m ? m->CurrentPage() : nullptr;
+}
+
+// The boxes of a page's recognised words and lines, as the highlights
+// lay their shapes over them.
+Highlight::PageBoxes BoxesOf(const Reading::ReadingPage& page) {
+  Highlight::PageBoxes boxes;
+  boxes.words.reserve(page.words.size());
+  std::ranges::transform(page.words, std::back_inserter(boxes.words),
+                         [](const Reading::PageWord& w) {
+                           return Highlight::WordBox{{w.left, w.top, w.right, w.bottom}, w.line};
+                         });
+  std::ranges::transform(page.lines, std::back_inserter(boxes.lines),
+                         [](const Reading::PageLine& l) {
+                           return Highlight::Box{l.left, l.top, l.right, l.bottom};
+                         });
+  return boxes;
 }
 
 bool IsPdfName(const std::string& path) {
@@ -267,6 +286,16 @@ class WindowOcr final : public docwindow::WindowOcrPorts {
   std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t n) override { return pool_.PoolPage(n); }
   void LoadDocumentOCRPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) override {
     pool_.LoadDocumentOCRPage(doc, page);
+  }
+  std::optional<Highlight::PageBoxes> RecognisedBoxes(int16_t doc) override {
+    frmChildDoc* w = Win(glue_.documents, doc);
+    if (!w) return std::nullopt;
+    const Reading::ReadingPage page = ReadingPageOf(*w, layer_);
+    return page.recognised ? std::optional(BoxesOf(page)) : std::nullopt;
+  }
+  bool SelectionOnScreen(int16_t doc, int32_t& x, int32_t& y) override {
+    frmChildDoc* w = Win(glue_.documents, doc);
+    return w && ocrglue::SelectionOnScreen(*w, x, y);
   }
   OCR::TextDimensions GetTextDimensions(int16_t doc) override { return pool_.GetTextDimensions(doc); }
   bool ReadRotatedPage(int16_t doc, const std::shared_ptr<zt::docstore::Page>& page, int32_t rotation,

@@ -10,15 +10,16 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
+#include "app/documents/model/docwindows.h"
+#include "app/documents/model/filemodule.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
-#include "app/documents/model/docwindows.h"
-#include "app/documents/model/filemodule.h"
+#include "app/modes/statemodule.h"
 #include "app/pageview/anchorpictures.h"
 #include "app/pageview/colorlayerdecoder.h"
-#include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewports.h"
@@ -26,18 +27,18 @@
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "app/pageview/windowpart.h"
-#include "app/documents/wordlayer/virlayer.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
 #include "app/zones/zonedialogs.h"
+#include "controls/pageimage/annotationsite.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/picture.h"
 #include "outside/commandbar/tavrix.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
-#include "platform/core/notices.h"
 #include "platform/core/errors.h"
+#include "platform/core/notices.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/hostedcontrol.h"
 #include "platform/forms/runtime.h"
@@ -357,6 +358,37 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
   void CollapseImageSelection(int16_t doc) override {
     if (PageWindow* w = site_.WindowOf(doc)) Selection::CollapseImageSelection(site_, *w);
   }
+  void SelectImageWordsAndScroll(int16_t doc, int32_t word) override {
+    if (PageWindow* w = site_.WindowOf(doc))
+      Selection::SetImageSelectionAndScroll(site_, *w, word, 0);
+  }
+  bool HasPageImage(int16_t doc) override { return site_.WindowOf(doc) != nullptr; }
+  // A highlight's rectangle or circle on the page image, kept as the
+  // window's own annotation.
+  app::AnnotationRef DrawShape(int16_t doc, const Highlight::Box& b, uint32_t rgb,
+                               bool circle) override {
+    PageWindow* w = site_.WindowOf(doc);
+    if (!w) return nullptr;
+    return std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(
+        circle
+            ? Imaging::ImgControlAddEllipse(w->Image(), rgb, b.left, b.top, b.right, b.bottom)
+            : Imaging::ImgControlAddRect(w->Image(), rgb, false, b.left, b.top, b.right, b.bottom));
+  }
+  void GoToPage(int16_t doc, int32_t page) override { fileModule::GoToPage(docs_, doc, page); }
+  int32_t PictureWidth(int16_t doc) override {
+    PageWindow* w = site_.WindowOf(doc);
+    return w ? Imaging::ImageWidth(w->Image()) : 0;
+  }
+  int32_t PictureHeight(int16_t doc) override {
+    PageWindow* w = site_.WindowOf(doc);
+    return w ? Imaging::ImageHeight(w->Image()) : 0;
+  }
+  app::AnnotationRef CreateAnchor(int16_t doc, bool bookmark, int32_t x, int32_t y) override {
+    PageWindow* w = site_.WindowOf(doc);
+    if (!w) return nullptr;
+    return std::dynamic_pointer_cast<Docuvant::CAnnotationBase>(Imaging::ImgControlCreateAnchor(
+        site_, *w, bookmark ? Imaging::kAnchorBookmark : Imaging::kAnchorSound, x, y, ""));
+  }
   void ForgetArrowKeyColumn() override { Selection::State(site_).GoalColumn = -1; }
   bool InternalTextDrag() override { return Selection::State(site_).DraggingSelection; }
   std::string WordText(int16_t doc, int32_t n) override {
@@ -507,5 +539,10 @@ int16_t ProgramPageView::AnchorSize() { return Imaging::GetAnchorSize(d_->site);
 void ProgramPageView::SetAnchorSize(int16_t size) { Imaging::ApplyAnchorSize(d_->site, size); }
 bool ProgramPageView::ImageScrollFrozen() { return d_->host.State().autoScrollImagesOff; }
 void ProgramPageView::SetImageScrollFrozen(bool frozen) { d_->host.State().autoScrollImagesOff = frozen; }
+
+void ProgramPageView::BuildZoomCombos(bool forImage) { viewerModule::BuildZoomCombos(d_->site, forImage); }
+void ProgramPageView::UpdateThumbnail(int16_t doc) {
+  Imaging::UpdateThumbnail(d_->site, doc <= 0 ? d_->site.ActiveWindow() : d_->site.WindowOf(doc));
+}
 
 }  // namespace pageview

@@ -3,8 +3,7 @@
 #define APP_PROGRAM_HIGHLIGHTSWIRING_H
 
 // The highlights in the program: the highlights' DocumentHighlights over
-// the document windows, the notes, the dialogs and the page view.  UI
-// thread only.
+// the document windows, their neighbours and the dialogs.  UI thread only.
 
 #include <memory>
 
@@ -20,12 +19,10 @@ class PageViewSite;
 }
 namespace program {
 
-class ProgramNotes;
-
 // The neighbours the highlights ask, made before them.
 class HighlightsNeighbours {
  protected:
-  HighlightsNeighbours(app::Documents& docs, pageview::PageViewSite& site, ProgramNotes& notes);
+  HighlightsNeighbours(app::Documents& docs, pageview::PageViewSite& site);
   ~HighlightsNeighbours();
   std::unique_ptr<Highlight::DocumentHighlightsPorts> neighbours_;
 };
@@ -34,13 +31,14 @@ class HighlightsNeighbours {
 // frame, reading aloud and the spelling check themselves.
 class ProgramHighlights final : private HighlightsNeighbours, public Highlight::DocumentHighlights {
  public:
-  // docs: the open-documents table; notes: where the
-  // Find Object window selects a footnote; modes: the
+  // docs: the open-documents table; windows: the document windows'
+  // neighbours (page view, recognition, notes); modes: the
   // highlighter's commands and buttons checked; voiceNotes: the voice notes and
   // bookmarks (null: none); replace: the find and replace window, closed as the
   // Find Object window opens.  All asked once the program is made.
-  ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site, ProgramNotes& notes,
-                    app::Modes& modes, TextBoxModule::ReplaceDialogCloser& replace,
+  ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
+                    const Highlight::HighlightNeighbours& windows, app::Modes& modes,
+                    TextBoxModule::ReplaceDialogCloser& replace,
                     Highlight::VoiceNoteMarks* voiceNotes = nullptr);
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;

@@ -85,6 +85,7 @@
 #include "app/program/noteswiring.h"
 #include "app/program/voicenoteswiring.h"
 #include "app/voicenotes/voicenotecommands.h"
+#include "app/voicenotes/voicenotes.h"
 #include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
 #include "app/program/docpropswiring.h"
@@ -97,6 +98,7 @@
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/toolbars/toolbarcommands.h"
+#include "app/toolbars/backcolor.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbars.h"
 #include "app/program/writingwiring.h"
@@ -156,7 +158,7 @@ struct Program {
         magnifierSource(pageView.Site(), side),
         magnifier(magnifierSource),
         voices(voiceNeighbours, modes),
-        highlights(documents, pageView.Site(), notes, modes, search, &voiceNotes.Notes()),
+        highlights(documents, pageView.Site(), windowNeighbours, modes, search, &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
                 notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
                 &textWindows, &voiceNotes.Notes(), &options),
@@ -246,6 +248,16 @@ struct Program {
     frameNeighbours.notes = &notes.Windows();
     frameNeighbours.voiceNotes = &voiceNotes.Notes();
     frameNeighbours.commands = &commands;
+    modeActions.textBoxes = &textWindows;
+    modeActions.language = &writing;
+    modeActions.quickPicks = &toolbars.RecentFiles();
+    modeActions.backColor = &toolbars.BackColor();
+    modeActions.prediction = &prediction.Module();
+    modeActions.footnotes = &notes.Windows();
+    modeActions.sounds = &voiceNotes.Notes();
+    modeActions.browser = &link;
+    modeActions.lists = &vocabulary.Lists();
+    modeActions.online = &online.Books();
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
     Extraction::AddExtractionCommands(commands, extraction, side);
@@ -575,11 +587,12 @@ struct Program {
   // tools' states is handed it as it is made and goes before it; the
   // parts its facts and actions reach are asked only once the program is
   // made.
-  ModeParts modeParts{pageView.Site(), side,       windows,     scanning,   highlights,
-                      notes,           voiceNotes, textWindows, prediction, vocabulary,
-                      writing,         toolbars,   online,      link};
+  ModeParts modeParts{pageView.Site(), windows, scanning, highlights, notes, voiceNotes};
   ProgramStateFacts stateFacts{modeParts, documents};
-  ProgramModeActions modeActions{modeParts, documents};
+  // What the command sets ask to act: the document windows, the page view
+  // and the status bar now, the parts made later once the program is made.
+  docwindow::DocumentStateActions windowActions{documents};
+  app::StateActions modeActions{.windows = &windowActions, .view = &pageView, .status = &side.Face()};
   ProgramModePorts modeHost{side, spelling, voices};
   app::Modes modes;
   // The teacher's Lock Features window, which its command and the key
@@ -596,7 +609,7 @@ struct Program {
   // Before the notes, the highlights and reading, which ask them, and the
   // windows' neighbours, which hand them on; reading and the notes are
   // asked once the program is made.
-  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), side.Face(), reading,
+  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), windowNeighbours, side.Face(), reading,
                                notes,     voices.Engine(), modes,     prefs};
   // Before reading, which meets its bubble notes, and the windows'
   // neighbours, which hand its windows' notes on.

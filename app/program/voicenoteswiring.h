@@ -39,11 +39,13 @@ class ProgramNotes;
 
 class ProgramVoiceNotes {
  public:
-  // docs: the open-documents table whose windows hold the notes; notes:
-  // the placing of notes on a page image, which a voice note shares;
-  // reading and notes are asked once the program is made; voices: the
-  // list's entries spoken.
-  ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSite& site, app::FrameFace& frame,
+  // docs: the open-documents table whose windows hold the notes; windows:
+  // the windows' neighbours (page view, reading, highlights, recognition);
+  // notes: the placing of notes on a page image, which a voice note
+  // shares; windows, reading and notes are asked once the program is made;
+  // voices: the list's entries spoken.
+  ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSite& site,
+                    const SoundModule::VoiceNoteNeighbours& windows, app::FrameFace& frame,
                     Reading::ProgramReading& reading, ProgramNotes& notes,
                     vocalonModule::Voices& voices, app::Modes& modes,
                     PrefFileModule::PrefFiles& prefs);

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstdlib>  // std::abs
+#include <optional>
 
 #include "app/documents/model/docmodel.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/toolchecks.h"
@@ -32,33 +34,41 @@ constexpr const char* kVoiceNotesOwnFormatOnly =
 SoundSections SectionsOf(app::DocModel& m) { return {m.CurrentSection, m.SoundSection}; }
 
 // A click on a word of the page image, not between words nor beside them.
-bool HitsWord(const VoiceNoteWindow::WordHit& hit) {
+bool HitsWord(const VoiceNotePages::WordHit& hit) {
   return hit.position > 0 && hit.position % 2 == 0 && !hit.nearestOnly;
 }
 
 // The top-left corner of a word of the page shown by its OCR word number;
 // false when the page has no such word.
-bool WordCorner(VoiceNoteWindow& w, int32_t word, VoiceNoteWindow::Corner& out) {
-  const std::vector<VoiceNoteWindow::Corner> corners = w.WordCorners();
-  if (word < 1 || word > static_cast<int32_t>(corners.size())) return false;
-  out = corners[static_cast<std::size_t>(word - 1)];
+struct Corner {
+  int32_t left = 0, top = 0;
+};
+bool WordCorner(const VoiceNoteNeighbours& windows, int16_t doc, int32_t word, Corner& out) {
+  const std::optional<Highlight::PageBoxes> page = windows.Ocr().RecognisedBoxes(doc);
+  if (!page || word < 1 || word > static_cast<int32_t>(page->words.size())) return false;
+  const Highlight::Box& box = page->words[static_cast<std::size_t>(word - 1)].box;
+  out = {box.left, box.top};
   return true;
 }
 
 // The anchor point of a bookmark's word, kept inside the picture.
-bool BookmarkAnchorPoint(VoiceNoteWindow& w, int32_t position, int32_t& x, int32_t& y) {
-  VoiceNoteWindow::Corner corner;
-  if (!WordCorner(w, std::abs(position), corner)) return false;
+bool BookmarkAnchorPoint(const VoiceNoteNeighbours& windows, int16_t doc, int32_t position,
+                         int32_t& x, int32_t& y) {
+  Corner corner;
+  if (!WordCorner(windows, doc, std::abs(position), corner)) return false;
   x = corner.left, y = corner.top;
-  if (w.HasPageImage()) Bookmarks::KeepAnchorPointInside(x, y, w.PictureWidth(), w.PictureHeight());
+  VoiceNotePages& pages = windows.PageView();
+  if (pages.HasPageImage(doc))
+    Bookmarks::KeepAnchorPointInside(x, y, pages.PictureWidth(doc), pages.PictureHeight(doc));
   return true;
 }
 
 // What the Bookmarks dialog asks of the active window.
 class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
  public:
-  WindowBookmarkPorts(int16_t doc, VoiceNotePorts& ports, VoiceNotes& notes)
-      : doc_(doc), ports_(ports), notes_(notes) {}
+  WindowBookmarkPorts(int16_t doc, VoiceNotePorts& ports, const VoiceNoteNeighbours& windows,
+                      VoiceNotes& notes)
+      : doc_(doc), ports_(ports), windows_(windows), notes_(notes) {}
   zt::docstore::Document* File() override {
     auto w = ports_.Window(doc_);
     return w && w->Model() ? w->Model()->ZNDLFile().get() : nullptr;
@@ -69,17 +79,18 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
   }
   bool IsImageDocument() override {
     auto w = ports_.Window(doc_);
-    return w && w->ShowsPicture();
+    return w && w->IsDisplayingPicture();
   }
   bool MayEdit() override {
     auto w = ports_.Window(doc_);
-    return w && w->ShowsBookmarkAnchors() && w->IsEditable() && !w->IsFootnoteWindow();
+    return w && w->ShowsBookmarkAnchors() && w->IsEditable() &&
+           !windows_.Highlights().IsFootnoteWindow(doc_);
   }
   std::string SelectedWord() override {
     auto w = ports_.Window(doc_);
     if (!w) return "";
-    if (w->ShowsPicture()) return w->SelectedImageText();
-    return w->TextBox().SelText();
+    if (w->IsDisplayingPicture()) return w->ImageSelString();
+    return w->Text().TextBox1().SelText();
   }
   int32_t ClickedBookmark() override {
     auto w = ports_.Window(doc_);
@@ -88,52 +99,62 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
   bool AnnotationAtSelection() override {
     auto w = ports_.Window(doc_);
     if (!w) return true;
-    return w->AnnotationAt(w->ShowsPicture() ? w->SelectStartWord() : w->TextBox().SelStart());
+    return windows_.Highlights().AnnotationAtPosition(
+        w->IsDisplayingPicture() ? windows_.PageView().SelectStartWord(doc_)
+                                 : w->Text().TextBox1().SelStart(),
+        doc_);
   }
   int32_t SelectedWordNumber() override {
     auto w = ports_.Window(doc_);
-    return w ? w->WordNumberOf(w->SelectStartWord()) : 0;
+    return w ? windows_.Ocr().Layer().VirIndexToWordNumber(
+                   windows_.PageView().SelectStartWord(doc_))
+             : 0;
   }
   bool SelectAnchorText(const std::string& text) override {
     auto w = ports_.Window(doc_);
     if (!w) return false;
     bool inserted = false;
-    return Highlight::SelectTextForAnnotation(w->TextBox(), text, inserted, [&] { w->ResetReadingString(); });
+    return Highlight::SelectTextForAnnotation(w->Text().TextBox1(), text, inserted, [&] {
+      windows_.ReadingAloud().ResetReadingString(false);
+    });
   }
   bool AnchorTextBookmark(int32_t id) override {
     auto w = ports_.Window(doc_);
     if (!w) return false;
-    Highlight::AddSpaceBeforeHTag(w->TextBox());
-    TextAnchors::AnchorBookmark(w->TextBox(), id);
+    Highlight::AddSpaceBeforeHTag(w->Text().TextBox1());
+    TextAnchors::AnchorBookmark(w->Text().TextBox1(), id);
     w->Model()->ContainsComplexText = true;
     return true;
   }
   void RemoveTextAnchor(int32_t id) override {
     if (auto w = ports_.Window(doc_))
-      TextAnchors::RemoveBookmarkAnchor(w->TextBox(), id, ports_.ColorRgb(ports_.TextColorNumber()));
+      TextAnchors::RemoveBookmarkAnchor(w->Text().TextBox1(), id,
+                                        ports_.ColorRgb(ports_.TextColorNumber()));
   }
   std::vector<int32_t> TextAnchorTags() override {
     auto w = ports_.Window(doc_);
-    return w ? TextAnchors::BookmarkAnchorTags(w->TextBox()) : std::vector<int32_t>{};
+    return w ? TextAnchors::BookmarkAnchorTags(w->Text().TextBox1()) : std::vector<int32_t>{};
   }
   bool GoTo(const Bookmarks::BookmarkInfo& b) override {
     auto w = ports_.Window(doc_);
     if (!w || !w->Model()) return false;
     if (b.page > 0 && (!w->Model()->CurrentPage() || w->Model()->CurrentPage()->PageNumber() != b.page))
-      w->GoToPage(b.page);
-    if (w->ShowsPicture()) {
+      windows_.PageView().GoToPage(doc_, b.page);
+    if (w->IsDisplayingPicture()) {
       if (b.position < 0) zt::Report(false, "GoToBookmark: Position inconsistent.");
-      w->SelectImageWords(w->VirtualIndexOf(std::abs(b.position)), 0);
-      w->HighlightImageSelection();
+      windows_.PageView().SetImageSelection(
+          doc_, windows_.Ocr().Layer().WordNumberToVirIndex(std::abs(b.position), doc_), 0);
+      w->Page().HighlightImageSelection(1);
       return true;
     }
-    return TextAnchors::SelectAnchor(w->TextBox(), Bookmarks::kBookmarkTag + std::abs(b.position), true);
+    return TextAnchors::SelectAnchor(w->Text().TextBox1(),
+                                     Bookmarks::kBookmarkTag + std::abs(b.position), true);
   }
   void BookmarksChanged() override {
     auto w = ports_.Window(doc_);
     if (!w) return;
     w->MarkExtraDirty();
-    if (w->ShowsPicture()) notes_.AnnotateBookmarks(doc_);
+    if (w->IsDisplayingPicture()) notes_.AnnotateBookmarks(doc_);
   }
   void SpeakEntry(const std::string& text) override { ports_.SpeakEntry(text); }
   void ShowHelpTopic(const std::string& topic) override { ports_.ShowHelpTopic(topic); }
@@ -144,14 +165,20 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
  private:
   int16_t doc_;
   VoiceNotePorts& ports_;
+  const VoiceNoteNeighbours& windows_;
   VoiceNotes& notes_;
 };
 
 }  // namespace
 
-VoiceNotes::VoiceNotes(VoiceNotePorts& ports, RecorderPorts& recorder, app::FrameFace& frame,
-                       app::ToolStates& tools)
-    : ports_(ports), recorder_(recorder), frame_(frame), tools_(tools), player_(recorder, frame) {}
+VoiceNotes::VoiceNotes(VoiceNotePorts& ports, const VoiceNoteNeighbours& windows,
+                       RecorderPorts& recorder, app::FrameFace& frame, app::ToolStates& tools)
+    : ports_(ports),
+      windows_(windows),
+      recorder_(recorder),
+      frame_(frame),
+      tools_(tools),
+      player_(recorder, frame) {}
 VoiceNotes::~VoiceNotes() = default;
 
 // The recorder shown for a new voice note or on a stored one; true when
@@ -178,8 +205,8 @@ int32_t VoiceNotes::NextIdBase(VoiceNoteWindow& w) {
   return highest;
 }
 
-void VoiceNotes::StopReading(VoiceNoteWindow& w) {
-  if (w.IsReading()) w.StopReading();
+void VoiceNotes::StopReading() {
+  if (windows_.ReadingAloud().IsReading()) windows_.ReadingAloud().StopReading();
 }
 
 void VoiceNotes::Tell(const std::string& text) { ports_.Ask(text, nullptr, 0, kVoiceNoteExclamation); }
@@ -190,13 +217,13 @@ void VoiceNotes::AddVoiceNote(int16_t doc) {
   zt::Guard("SoundModule::AddSoundAnnotation()", [&] {
     auto w = ports_.Window(doc);
     if (!w || !w->Data() || !w->Model() || !w->IsEditable()) return;
-    if (w->ShowsPicture()) {
+    if (w->IsDisplayingPicture()) {
       // The next click on the page places it.
       ports_.PlaceAtNextClick(doc);
       return;
     }
-    StopReading(*w);
-    ATX45Lib::TextDocument& box = w->TextBox();
+    StopReading();
+    ATX45Lib::TextDocument& box = w->Text().TextBox1();
     if (!w->Model()->CurrentSection) {
       Tell(kVoiceNotesOwnFormatOnly);
       return;
@@ -212,7 +239,8 @@ void VoiceNotes::AddVoiceNote(int16_t doc) {
     const int16_t keptProtect = box.WriteProtect();
     box.SetWriteProtect(ATX45Lib::kProgramWrites);
     bool inserted = false;
-    Highlight::SelectTextForAnnotation(box, kAttachedVoiceNote, inserted, [&] { w->ResetReadingString(); });
+    Highlight::SelectTextForAnnotation(box, kAttachedVoiceNote, inserted,
+                                       [&] { windows_.ReadingAloud().ResetReadingString(false); });
     const auto undo = [&] {
       box.SetWriteProtect(ATX45Lib::kProgramWrites);
       if (inserted) box.SetSelText("");
@@ -220,9 +248,9 @@ void VoiceNotes::AddVoiceNote(int16_t doc) {
       box.SetSelStart(keptStart);
       box.SetSelLength(keptLength);
       box.SetWriteProtect(keptProtect);
-      w->FocusDocumentText();
+      w->Text().FocusDocumentText();
     };
-    if (w->AnnotationAt(box.SelStart())) {
+    if (windows_.Highlights().AnnotationAtPosition(box.SelStart(), doc)) {
       undo();
       return;
     }
@@ -258,14 +286,14 @@ void VoiceNotes::AddVoiceNote(int16_t doc) {
 void VoiceNotes::PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) {
   zt::Guard("SoundModule::AddSoundAnnotation()", [&] {
     auto w = ports_.Window(doc);
-    if (!w || !w->Data() || !w->Model() || !w->ShowsPicture()) return;
-    StopReading(*w);
-    const VoiceNoteWindow::WordHit hit = w->WordAt(x, y);
+    if (!w || !w->Data() || !w->Model() || !w->IsDisplayingPicture()) return;
+    StopReading();
+    const VoiceNotePages::WordHit hit = windows_.PageView().GetWordXY(doc, x, y);
     // A click on a word, or in the gap just before it, anchors the note to
     // that word; one off the lines places it at the point.
     const bool atWord = hit.position > 0 && !hit.nearestOnly;
     const int32_t vir = atWord ? (hit.position + 1) / 2 : 0;
-    if (atWord && w->AnnotationAt(vir)) return;
+    if (atWord && windows_.Highlights().AnnotationAtPosition(vir, doc)) return;
     if (!w->Model()->CurrentSection) {
       Tell(kVoiceNotesOwnFormatOnly);
       return;
@@ -275,7 +303,7 @@ void VoiceNotes::PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) {
     if (!Record("", modified, file)) return;
     app::AnnotationTables& t = w->Data()->Tables();
     int32_t highest = NextIdBase(*w);
-    const int32_t word = atWord ? w->WordNumberOf(vir) : 0;
+    const int32_t word = atWord ? windows_.Ocr().Layer().VirIndexToWordNumber(vir) : 0;
     const int32_t index = AddSoundToTable(t, highest, word);
     w->Data()->Fields.HighestSoundID = highest;
     const int32_t id = t.GetSoundIdent(index);
@@ -292,15 +320,17 @@ bool VoiceNotes::AddFIBSoundAnnotation(int16_t doc, int32_t x, int32_t y) {
   bool added = false;
   zt::Guard("SoundModule::AddFIBSoundAnnotation()", [&] {
     auto w = ports_.Window(doc);
-    if (!w || !w->Data() || !w->Model() || !w->ShowsPicture() || !w->Model()->CurrentSection) return;
-    StopReading(*w);
+    if (!w || !w->Data() || !w->Model() || !w->IsDisplayingPicture() || !w->Model()->CurrentSection)
+      return;
+    StopReading();
     app::AnnotationTables& t = w->Data()->Tables();
     if (SoundAnchorNear(t, x, y)) return;
-    const VoiceNoteWindow::WordHit hit = w->WordAt(x, y);
-    const int32_t word = HitsWord(hit) ? w->WordNumberOf(hit.position / 2) : 0;
+    const VoiceNotePages::WordHit hit = windows_.PageView().GetWordXY(doc, x, y);
+    const int32_t word =
+        HitsWord(hit) ? windows_.Ocr().Layer().VirIndexToWordNumber(hit.position / 2) : 0;
     // Beside the blank, by the icon's size.
     y -= 10;
-    x += ports_.AnchorSize() == 0 ? 40 : 20;
+    x += windows_.PageView().AnchorSize() == 0 ? 40 : 20;
     int32_t highest = NextIdBase(*w);
     const int32_t index = AddSoundToTable(t, highest, word);
     if (index <= 0) return;
@@ -344,9 +374,9 @@ void VoiceNotes::SelectSound(int16_t doc, int32_t id, bool selected) {
   // plain again.
   zt::Guard("SelectSound", [&] {
     auto w = ports_.Window(doc);
-    if (!w || !w->Data() || !w->ShowsPicture()) return;
+    if (!w || !w->Data() || !w->IsDisplayingPicture()) return;
     const app::AnnotationTables& t = w->Data()->Tables();
-    const bool large = ports_.AnchorSize() == 0;
+    const bool large = windows_.PageView().AnchorSize() == 0;
     auto draw = [&](int32_t sound, bool on) {
       const auto& list = t.AnnList(app::AnnListKind::kVoiceNote);
       if (sound <= 0 || static_cast<std::size_t>(sound) >= list.size() ||
@@ -369,11 +399,12 @@ void VoiceNotes::DeleteVoiceNote(int16_t doc, int32_t id) {
       std::string prompt = "Press Enter to delete this voice note";
       if (ports_.Ask("Do you want to permanently delete this voice note?", &prompt, 4, 32) != 6) return;
     }
-    if (!w->ShowsPicture()) TextAnchors::RemoveVoiceNoteAnchor(w->TextBox(), id, TextRgb());
+    if (!w->IsDisplayingPicture())
+      TextAnchors::RemoveVoiceNoteAnchor(w->Text().TextBox1(), id, TextRgb());
     DeleteSoundPage(SectionsOf(*w->Model()), id);
     FreeSoundEntry(w->Data()->Tables(), id);
     w->Data()->CacheHSN(false);
-    if (w->ShowsPicture()) AnnotateSounds(doc);
+    if (w->IsDisplayingPicture()) AnnotateSounds(doc);
     w->MarkExtraDirty();
     selected_ = -1;
     tools_.UpdateNoteTools(doc);
@@ -384,7 +415,7 @@ void VoiceNotes::PlayOrEditSoundAnnotation(int16_t doc, int32_t id) {
   zt::Guard("PlayOrEditSoundAnnotation", [&] {
     auto w = ports_.Window(doc);
     if (!w || !w->Data() || !w->Model()) return;
-    StopReading(*w);
+    StopReading();
     std::string unpacked;
     try {
       unpacked = UnpackSound(SectionsOf(*w->Model()), id);
@@ -419,7 +450,8 @@ int32_t VoiceNotes::GetSoundNumFromID(int16_t doc, int32_t id) {
 }
 
 void VoiceNotes::SelectSoundInText(int16_t doc, int32_t id) {
-  if (auto w = ports_.Window(doc)) TextAnchors::SelectAnchor(w->TextBox(), kSoundTag + id, false);
+  if (auto w = ports_.Window(doc))
+    TextAnchors::SelectAnchor(w->Text().TextBox1(), kSoundTag + id, false);
 }
 
 bool VoiceNotes::SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) {
@@ -446,21 +478,25 @@ void VoiceNotes::AnnotateSounds(int16_t doc) {
     if (!w || !w->Data()) return;
     app::AnnotationTables& t = w->Data()->Tables();
     t.ImageControlRemoveSoundAnnotations();
-    if (!w->ShowsPicture() || !w->ShowsSoundAnchors() || !w->HasPageImage()) return;
-    const bool large = ports_.AnchorSize() == 0;
-    const int32_t width = w->PictureWidth(), height = w->PictureHeight();
+    if (!w->IsDisplayingPicture() || !w->ShowsSoundAnchors() ||
+        !windows_.PageView().HasPageImage(doc))
+      return;
+    const bool large = windows_.PageView().AnchorSize() == 0;
+    const int32_t width = windows_.PageView().PictureWidth(doc),
+                  height = windows_.PageView().PictureHeight(doc);
     for (int32_t i = 1; i <= t.GetNumSounds(); ++i) {
       const int32_t id = t.GetSoundIdent(i);
       if (id <= 0) continue;
       int32_t packed = t.GetSoundTopLeft(i);
-      VoiceNoteWindow::Corner word;
-      if (packed == 0 && t.GetSoundPosition(i) > 0 && WordCorner(*w, t.GetSoundPosition(i), word)) {
+      Corner word;
+      if (packed == 0 && t.GetSoundPosition(i) > 0 &&
+          WordCorner(windows_, doc, t.GetSoundPosition(i), word)) {
         packed = PackedCornerForWord(word.left, word.top, large);
         t.SetSoundTopLeft(i, packed);
       }
       int32_t left = 0, top = 0;
       AnchorPointInside(packed, width, height, left, top);
-      if (app::AnnotationRef a = w->CreateAnchor(false, left, top)) {
+      if (app::AnnotationRef a = windows_.PageView().CreateAnchor(doc, false, left, top)) {
         // A redrawn page (zoom, colours, marks read again) keeps the
         // selected voice note marked.
         if (id == selected_)
@@ -477,13 +513,13 @@ void VoiceNotes::AnnotateBookmarks(int16_t doc) {
     if (!w || !w->Data() || !w->Model()) return;
     app::AnnotationTables& t = w->Data()->Tables();
     t.ImageControlRemoveBookmarkAnnotations();
-    if (!w->ShowsPicture() || !w->ShowsBookmarkAnchors() || !w->Model()->ZNDLFile()) return;
+    if (!w->IsDisplayingPicture() || !w->ShowsBookmarkAnchors() || !w->Model()->ZNDLFile()) return;
     auto page = w->Model()->CurrentPage();
-    if (!page || !w->HasPageImage()) return;
+    if (!page || !windows_.PageView().HasPageImage(doc)) return;
     for (const Bookmarks::BookmarkInfo& b : Bookmarks::DocumentBookmarks(*w->Model()->ZNDLFile())) {
       int32_t x = 0, y = 0;
-      if (b.pageObject != page || !BookmarkAnchorPoint(*w, b.position, x, y)) continue;
-      if (app::AnnotationRef a = w->CreateAnchor(true, x - 10, y - 15))
+      if (b.pageObject != page || !BookmarkAnchorPoint(windows_, doc, b.position, x, y)) continue;
+      if (app::AnnotationRef a = windows_.PageView().CreateAnchor(doc, true, x - 10, y - 15))
         t.SetAnnListSlot(app::AnnListKind::kBookmark, t.FirstFreeBookmarkSlot(), a);
     }
   });
@@ -493,12 +529,12 @@ int32_t VoiceNotes::BookmarkAtXY(int16_t doc, int32_t x, int32_t y) {
   return zt::GuardValue("BookmarkAtXY", int32_t{-1}, [&] {
     auto w = ports_.Window(doc);
     if (!w || !w->Model() || !w->Model()->ZNDLFile() || !w->Model()->CurrentPage()) return int32_t{-1};
-    const bool large = ports_.AnchorSize() == 0;
-    const int32_t d = w->AnchorDimension();
+    const bool large = windows_.PageView().AnchorSize() == 0;
+    const int32_t d = windows_.PageView().FootnoteAnchorDimension(doc);
     auto page = w->Model()->CurrentPage();
     for (const Bookmarks::BookmarkInfo& b : Bookmarks::DocumentBookmarks(*w->Model()->ZNDLFile())) {
       int32_t px = 0, py = 0;
-      if (b.pageObject != page || !BookmarkAnchorPoint(*w, b.position, px, py)) continue;
+      if (b.pageObject != page || !BookmarkAnchorPoint(windows_, doc, b.position, px, py)) continue;
       if (Bookmarks::OnBookmarkIcon(px, py, large, d, x, y)) return b.index;
     }
     return int32_t{-1};
@@ -518,14 +554,14 @@ void VoiceNotes::OpenClickedBookmark(int16_t doc, int32_t clicked) {
     }
     // In a text the word at the caret is selected, and so offered as the
     // description.
-    if (auto w = ports_.Window(doc); w && !w->ShowsPicture()) {
+    if (auto w = ports_.Window(doc); w && !w->IsDisplayingPicture()) {
       bool inserted = false;
-      Highlight::SelectTextForAnnotation(w->TextBox(), "", inserted, {});
+      Highlight::SelectTextForAnnotation(w->Text().TextBox1(), "", inserted, {});
     }
-    WindowBookmarkPorts ports(doc, ports_, *this);
+    WindowBookmarkPorts ports(doc, ports_, windows_, *this);
     Bookmarks::ShowBookmarksDialog(ports, frame_.MdiParent());
     ResetBookmarkCache(doc);
-    if (auto again = ports_.Window(doc)) again->FocusDocumentText();
+    if (auto again = ports_.Window(doc)) again->Text().FocusDocumentText();
   });
 }
 

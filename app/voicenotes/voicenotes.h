@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "app/docwindow/data/annotationtables.h"
+#include "app/frameface/modeactions.h"
 #include "app/voicenotes/framevoicenotes.h"
 #include "app/voicenotes/frmwav.h"
 #include "app/highlights/voicenotemarks.h"
 #include "app/reading/text/readingmarks.h"
+#include "app/voicenotes/voicenotewindow.h"
 #include "app/voicenotes/windowvoicenotes.h"
 #include "controls/pageimage/picture.h"
 
@@ -39,71 +41,12 @@ class Form;
 
 namespace SoundModule {
 
-// One document window as the voice notes meet it; made for one call of
-// VoiceNotes and not kept.
-class VoiceNoteWindow {
- public:
-  virtual ~VoiceNoteWindow() = default;
-  // The window's marks and its document; null while it has none.
-  virtual app::ChildDocData* Data() = 0;
-  virtual app::DocModel* Model() = 0;
-  virtual bool ShowsPicture() = 0;
-  virtual bool IsEditable() = 0;
-  // The window shows voice-note or bookmark anchors.
-  virtual bool ShowsSoundAnchors() = 0;
-  virtual bool ShowsBookmarkAnchors() = 0;
-  // The window is an open footnote's.
-  virtual bool IsFootnoteWindow() = 0;
-  virtual ATX45Lib::TextDocument& TextBox() = 0;
-  virtual bool IsReading() = 0;
-  virtual void StopReading() = 0;
-  // The document's text changed under reading: it is taken again.
-  virtual void ResetReadingString() = 0;
-  // True, after telling the user, when the position (the caret, or a
-  // virtual word index on the page image) already holds an annotation.
-  virtual bool AnnotationAt(int32_t position) = 0;
-
-  // The page image: the hit at a point (position: twice the virtual word
-  // index on a word, odd between words; nearestOnly: no word under it).
-  struct WordHit {
-    int32_t position = -1;
-    bool nearestOnly = false;
-  };
-  virtual WordHit WordAt(int32_t x, int32_t y) = 0;
-  virtual int32_t WordNumberOf(int32_t virtualIndex) = 0;
-  virtual int32_t VirtualIndexOf(int32_t wordNumber) = 0;
-  // The first selected word (virtual index) and its text.
-  virtual int32_t SelectStartWord() = 0;
-  virtual std::string SelectedImageText() = 0;
-  virtual void SelectImageWords(int32_t virtualIndex, int32_t length) = 0;
-  virtual void HighlightImageSelection() = 0;
-  // The top-left corners of the recognised words of the page shown, in
-  // OCR word order.
-  struct Corner {
-    int32_t left = 0, top = 0;
-  };
-  virtual std::vector<Corner> WordCorners() = 0;
-  // The page image's window part: false without one.
-  virtual bool HasPageImage() = 0;
-  virtual int32_t PictureWidth() = 0;
-  virtual int32_t PictureHeight() = 0;
-  // An anchor of a page-view kind drawn at a point; null when none was made.
-  virtual app::AnnotationRef CreateAnchor(bool bookmark, int32_t x, int32_t y) = 0;
-  // The side of the anchor icons on the page shown.
-  virtual int32_t AnchorDimension() = 0;
-
-  virtual void GoToPage(int32_t page) = 0;
-  virtual void MarkDirty() = 0;
-  virtual void MarkExtraDirty() = 0;
-  virtual void FocusDocumentText() = 0;
-};
-
 // What the voice notes ask of the program.
 class VoiceNotePorts {
  public:
   virtual ~VoiceNotePorts() = default;
   // The window of a document tag; null when there is none.
-  virtual std::unique_ptr<VoiceNoteWindow> Window(int16_t doc) = 0;
+  virtual VoiceNoteWindow* Window(int16_t doc) = 0;
   // A message box; the button pressed (6: Yes).
   virtual int16_t Ask(const std::string& text, std::string* prompt, int buttons, int icon) = 0;
   // The message box the Bookmarks dialog's messages show in.
@@ -117,8 +60,6 @@ class VoiceNotePorts {
   virtual bool DeleteWarningDisabled() = 0;
   virtual int16_t TextColorNumber() = 0;
   virtual uint32_t ColorRgb(int32_t colorNumber) = 0;
-  // 0: the large anchor icons.
-  virtual int16_t AnchorSize() = 0;
   virtual Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) = 0;
 
   // The Bookmarks dialog's.
@@ -132,13 +73,16 @@ class VoiceNotePorts {
 // highlights, reading aloud and their own commands themselves.
 class VoiceNotes final : public FrameVoiceNotes,
                          public WindowVoiceNotes,
+                         public app::SoundSelection,
                          public Highlight::VoiceNoteMarks,
                          public Reading::ReadingVoiceNotes {
  public:
-  // frame: the status line and the owner of the recorder and of the
-  // Bookmarks dialog; tools: the note tools' states.  All outlive this
-  // object.
-  VoiceNotes(VoiceNotePorts& ports, RecorderPorts& recorder, app::FrameFace& frame, app::ToolStates& tools);
+  // windows: the neighbours the document windows share, asked once a
+  // window is open; frame: the status line and the owner of the recorder
+  // and of the Bookmarks dialog; tools: the note tools' states.  All
+  // outlive this object.
+  VoiceNotes(VoiceNotePorts& ports, const VoiceNoteNeighbours& windows, RecorderPorts& recorder,
+             app::FrameFace& frame, app::ToolStates& tools);
   ~VoiceNotes() override;
   VoiceNotes(const VoiceNotes&) = delete;
   VoiceNotes& operator=(const VoiceNotes&) = delete;
@@ -195,11 +139,12 @@ class VoiceNotes final : public FrameVoiceNotes,
   bool Record(const std::string& given, bool& modified, std::string& file);
   void Store(VoiceNoteWindow& w, int32_t id, const std::string& file);
   int32_t NextIdBase(VoiceNoteWindow& w);
-  void StopReading(VoiceNoteWindow& w);
+  void StopReading();
   void Tell(const std::string& text);
   uint32_t TextRgb();
 
   VoiceNotePorts& ports_;
+  const VoiceNoteNeighbours& windows_;
   RecorderPorts& recorder_;
   app::FrameFace& frame_;
   app::ToolStates& tools_;

@@ -10,6 +10,7 @@
 // rest.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,13 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   int32_t SelectLength(int16_t) override { return 0; }
   void SetImageSelection(int16_t, int32_t, int32_t) override {}
   void CollapseImageSelection(int16_t) override {}
+  void SelectImageWordsAndScroll(int16_t, int32_t) override {}
+  bool HasPageImage(int16_t) override { return false; }
+  app::AnnotationRef DrawShape(int16_t, const Highlight::Box&, uint32_t, bool) override { return nullptr; }
+  void GoToPage(int16_t, int32_t) override {}
+  int32_t PictureWidth(int16_t) override { return 0; }
+  int32_t PictureHeight(int16_t) override { return 0; }
+  app::AnnotationRef CreateAnchor(int16_t, bool, int32_t, int32_t) override { return nullptr; }
   void ForgetArrowKeyColumn() override {}
   std::string WordText(int16_t, int32_t) override { return {}; }
   int32_t WordLine(int16_t, int32_t) override { return 0; }
@@ -218,6 +226,8 @@ class NullWindowOcrPorts : public WindowOcrPorts {
   bool RectInHeaderFooter(int16_t, int32_t, int32_t, int32_t, int32_t) override { return false; }
   std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t) override { return nullptr; }
   void LoadDocumentOCRPage(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {}
+  std::optional<Highlight::PageBoxes> RecognisedBoxes(int16_t) override { return std::nullopt; }
+  bool SelectionOnScreen(int16_t, int32_t&, int32_t&) override { return false; }
   OCR::TextDimensions GetTextDimensions(int16_t) override { return {}; }
   bool ReadRotatedPage(int16_t, const std::shared_ptr<zt::docstore::Page>&, int32_t,
                        const std::string&) override {

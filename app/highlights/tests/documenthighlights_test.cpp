@@ -35,7 +35,7 @@ struct TestDoc {
   app::DocModel model{1, std::make_unique<app::HeadlessDocView>(), [] { return 1; }};
   app::testing::NullDocDataPorts window;
   app::ChildDocData data{model, window};
-  ATX45Lib::TextDocument box;
+  ATX45Lib::TextDocument box, pane;
   bool picture = true;
   bool showHighlights = true, showCircles = true;
   int32_t selStart = 1, selLength = 0;
@@ -50,53 +50,62 @@ struct TestDoc {
   std::vector<Drawn> drawn;
 };
 
-class TestWindow final : public DocumentWindow {
+// The window's text boxes.
+class TestText final : public HighlightedText {
  public:
-  explicit TestWindow(TestDoc& d) : d_(d) {}
-  app::ChildDocData* Data() override { return &d_.data; }
-  app::DocModel* Model() override { return &d_.model; }
-  bool IsDisplayingPicture() override { return d_.picture; }
-  bool IsDisplayingText() override { return !d_.picture; }
+  explicit TestText(TestDoc& d) : d_(d) {}
   ATX45Lib::TextDocument& TextBox() override { return d_.box; }
-  int32_t OpenFootnoteIndex() override { return -1; }
-  bool FootnotePaneVisible() override { return false; }
-  std::string FootnotePaneText() override { return {}; }
+  ATX45Lib::TextDocument& TextBox2() override { return d_.pane; }
+  bool TextBox2Visible() const override { return false; }
   int16_t MousePointerCode() override { return d_.pointer; }
-  void SetMousePointerCode(int16_t code) override { d_.pointer = code; }
-  void TakeFocus() override { ++d_.focus; }
-  void MarkDirty() override { ++d_.dirty; }
-  void ReleaseRecognisedPage() override {}
-  void LoadRecognisedPage(const std::shared_ptr<zt::docstore::Page>&) override {}
-  int32_t SelectStartWord() override { return d_.selStart; }
-  int32_t SelectLength() override { return d_.selLength; }
-  void SetImageSelection(int32_t word, int32_t length) override { d_.selStart = word, d_.selLength = length; }
-  void SelectImageWordsAndScroll(int32_t word) override { SetImageSelection(word, 0); }
+  void SetBoxesPointer(int16_t code) override { d_.pointer = code; }
   void RemoveImageSelection() override { d_.selLength = 0; }
-  void CollapseImageSelection() override { d_.selLength = 0; }
-  bool ShowsHighlights() override { return d_.showHighlights; }
-  bool ShowsCircles() override { return d_.showCircles; }
-  bool HasPageImage() override { return true; }
-  app::AnnotationRef DrawShape(const Box& b, uint32_t rgb, bool circle) override {
-    d_.drawn.push_back({b, rgb, circle});
-    return nullptr;
-  }
-  std::optional<PageBoxes> RecognisedBoxes() override { return d_.boxes; }
-  bool ZonesEdited() override { return false; }
-  void AnnotateNotes() override {}
-  bool SelectionOnScreen(int32_t&, int32_t&) override { return false; }
-  void GoToPage(int32_t) override {}
 
  private:
   TestDoc& d_;
 };
 
-class TestDocuments final : public DocumentHighlightsPorts, public TextBoxModule::ReplaceDialogCloser {
+class TestWindow final : public HighlightedWindow {
+ public:
+  explicit TestWindow(TestDoc& d) : d_(d), text_(d) {}
+  app::ChildDocData* Data() const override { return &d_.data; }
+  app::DocModel* Model() const override { return &d_.model; }
+  bool IsDisplayingPicture() const override { return d_.picture; }
+  bool IsDisplayingText() const override { return !d_.picture; }
+  void TakeFocus() override { ++d_.focus; }
+  void MarkDirty() override { ++d_.dirty; }
+  HighlightedText& Text() override { return text_; }
+  int32_t ShownFootnote() const override { return -1; }
+  bool ShowsHighlights() const override { return d_.showHighlights; }
+  bool ShowsCircles() const override { return d_.showCircles; }
+  bool ZonesEditedHere() const override { return false; }
+
+ private:
+  TestDoc& d_;
+  TestText text_;
+};
+
+// The documents, and the page view, recognition and notes of their
+// windows.
+class TestDocuments final : public DocumentHighlightsPorts,
+                            public TextBoxModule::ReplaceDialogCloser,
+                            public HighlightPages,
+                            public RecognisedPages,
+                            public HighlightedNotes {
  public:
   std::map<int16_t, TestDoc*> docs;
+  std::map<int16_t, std::unique_ptr<TestWindow>> windows;
   std::vector<std::string> status, told;
-  std::unique_ptr<DocumentWindow> Window(int16_t doc) override {
+  TestDoc* Doc(int16_t doc) {
     auto it = docs.find(doc);
-    return it == docs.end() ? nullptr : std::make_unique<TestWindow>(*it->second);
+    return it == docs.end() ? nullptr : it->second;
+  }
+  HighlightedWindow* Window(int16_t doc) override {
+    TestDoc* d = Doc(doc);
+    if (!d) return nullptr;
+    std::unique_ptr<TestWindow>& w = windows[doc];
+    if (!w) w = std::make_unique<TestWindow>(*d);
+    return w.get();
   }
   int16_t ActiveDoc() override { return 1; }
   uint32_t Rgb(int16_t n) override { return TestRgb(n); }
@@ -107,20 +116,53 @@ class TestDocuments final : public DocumentHighlightsPorts, public TextBoxModule
   void Warn(const std::string& text) override { told.push_back(text); }
   void SetStatusText(const std::string& text) override { status.push_back(text); }
   bool StoredVoiceNoteEmpty(app::DocModel&, int32_t) override { return false; }
-  void SelectFootnote(int16_t, int32_t) override {}
   void ShowHelpTopic(const std::string&) override {}
   void HideMagnifier() override { calls.push_back("HideMagnifier"); }
   // The find and replace window too.
   void CloseReplaceDialog() override { calls.push_back("CloseReplaceDialog"); }
   std::vector<std::string> calls;
+
+  int32_t SelectStartWord(int16_t doc) override { return Doc(doc)->selStart; }
+  int32_t SelectLength(int16_t doc) override { return Doc(doc)->selLength; }
+  void SetImageSelection(int16_t doc, int32_t word, int32_t length) override {
+    Doc(doc)->selStart = word, Doc(doc)->selLength = length;
+  }
+  void CollapseImageSelection(int16_t doc) override { Doc(doc)->selLength = 0; }
+  void SelectImageWordsAndScroll(int16_t doc, int32_t word) override {
+    SetImageSelection(doc, word, 0);
+  }
+  bool HasPageImage(int16_t) override { return true; }
+  app::AnnotationRef DrawShape(int16_t doc, const Box& b, uint32_t rgb, bool circle) override {
+    Doc(doc)->drawn.push_back({b, rgb, circle});
+    return nullptr;
+  }
+  void GoToPage(int16_t, int32_t) override {}
+
+  void ReleaseOCRPage(int16_t) override {}
+  void LoadDocumentOCRPage(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {}
+  bool ZonesChangedOnPage(int16_t) override { return false; }
   OCR::WordLayer& Layer() override { return unbuilt.layer; }
   OCR::testing::UnbuiltLayer unbuilt;
+  std::optional<PageBoxes> RecognisedBoxes(int16_t doc) override { return Doc(doc)->boxes; }
+  bool SelectionOnScreen(int16_t, int32_t&, int32_t&) override { return false; }
+
+  void AnnotateNotes(int16_t) override {}
+  void SelectFootnote(int16_t, int32_t, bool) override {}
+};
+
+struct TestNeighbours final : HighlightNeighbours {
+  explicit TestNeighbours(TestDocuments& d) : documents(d) {}
+  HighlightPages& PageView() const override { return documents; }
+  RecognisedPages& Ocr() const override { return documents; }
+  HighlightedNotes& Notes() const override { return documents; }
+  TestDocuments& documents;
 };
 
 struct Rig {
   TestDocuments documents;
   testing::FakeBar bar;
-  DocumentHighlights highlights{documents, bar, documents, nullptr};
+  TestNeighbours windows{documents};
+  DocumentHighlights highlights{documents, windows, bar, documents, nullptr};
   TestDoc doc;
   Rig() {
     documents.docs[1] = &doc;

@@ -85,7 +85,7 @@ struct Parts {
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
   program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  program::ProgramHighlights highlights{docs, pageView.Site(), notes, noVoices.modes, noReplace};
+  program::ProgramHighlights highlights{docs, pageView.Site(), neighbours, noVoices.modes, noReplace};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;

@@ -135,7 +135,7 @@ struct Rig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  ProgramHighlights highlights{docs, pageView.Site(), notes, noVoices.modes, noReplace};
+  ProgramHighlights highlights{docs, pageView.Site(), neighbours, noVoices.modes, noReplace};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;

@@ -98,7 +98,7 @@ struct HighlightRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  ProgramHighlights highlights{docs, pageView.Site(), notes, noVoices.modes, noReplace};
+  ProgramHighlights highlights{docs, pageView.Site(), neighbours, noVoices.modes, noReplace};
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,

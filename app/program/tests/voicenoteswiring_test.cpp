@@ -99,10 +99,10 @@ struct VoiceRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   PrefFileModule::PrefFiles prefs;
-  ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), frame, reading,
+  ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), neighbours, frame, reading,
                                notes, noVoices.voices, modes, prefs};
   ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes.Notes()};
-  ProgramHighlights highlights{docs, pageView.Site(), notes, modes, noReplace, &voiceNotes.Notes()};
+  ProgramHighlights highlights{docs, pageView.Site(), neighbours, modes, noReplace, &voiceNotes.Notes()};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;

@@ -8,11 +8,13 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/headlessview.h"
+#include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/data/tests/datafixture.h"
 #include "app/docwindow/data/tests/nulldata.h"
@@ -45,10 +47,17 @@ struct FakeVoiceDocument {
   app::DocModel model{1, std::make_unique<app::HeadlessDocView>(), [] { return 1; }};
   app::testing::NullDocDataPorts window;
   std::unique_ptr<app::ChildDocData> data;
-  ATX45Lib::TextDocument text;
+  ATX45Lib::TextDocument text, pane;
   // The word under a point: its virtual index is the word number.
-  VoiceNoteWindow::WordHit hit;
-  std::vector<VoiceNoteWindow::Corner> words;
+  struct Hit {
+    int32_t position = -1;
+    bool nearestOnly = false;
+  } hit;
+  // The top-left corners of the page's recognised words.
+  struct Corner {
+    int32_t left = 0, top = 0;
+  };
+  std::vector<Corner> words;
   int32_t width = 1000, height = 1000;
   struct Anchor {
     bool bookmark;
@@ -58,45 +67,124 @@ struct FakeVoiceDocument {
   int dirty = 0;
 };
 
-class FakeVoiceWindow final : public VoiceNoteWindow {
+// The document's window, its text boxes and its page image.
+class FakeVoiceText final : public VoiceNoteText {
  public:
-  explicit FakeVoiceWindow(FakeVoiceDocument& d) : d_(d) {}
-  app::ChildDocData* Data() override { return d_.data.get(); }
-  app::DocModel* Model() override { return &d_.model; }
-  bool ShowsPicture() override { return true; }
-  bool IsEditable() override { return true; }
-  bool ShowsSoundAnchors() override { return true; }
-  bool ShowsBookmarkAnchors() override { return true; }
-  bool IsFootnoteWindow() override { return false; }
+  explicit FakeVoiceText(FakeVoiceDocument& d) : d_(d) {}
   ATX45Lib::TextDocument& TextBox() override { return d_.text; }
-  bool IsReading() override { return false; }
-  void StopReading() override {}
-  void ResetReadingString() override {}
-  bool AnnotationAt(int32_t) override { return false; }
-  WordHit WordAt(int32_t, int32_t) override { return d_.hit; }
-  int32_t WordNumberOf(int32_t virtualIndex) override { return virtualIndex; }
-  int32_t VirtualIndexOf(int32_t wordNumber) override { return wordNumber; }
-  int32_t SelectStartWord() override { return 1; }
-  std::string SelectedImageText() override { return ""; }
-  void SelectImageWords(int32_t, int32_t) override {}
-  void HighlightImageSelection() override {}
-  std::vector<Corner> WordCorners() override { return d_.words; }
-  bool HasPageImage() override { return true; }
-  int32_t PictureWidth() override { return d_.width; }
-  int32_t PictureHeight() override { return d_.height; }
-  // A 20-pixel icon with its top-left corner at the point.
-  app::AnnotationRef CreateAnchor(bool bookmark, int32_t x, int32_t y) override {
-    d_.anchors.push_back({bookmark, x, y});
-    return app::testing::MakeAnnotation(x, y, x + 20, y + 20);
-  }
-  int32_t AnchorDimension() override { return 20; }
-  void GoToPage(int32_t) override {}
-  void MarkDirty() override { ++d_.dirty; }
-  void MarkExtraDirty() override { ++d_.dirty; }
+  ATX45Lib::TextDocument& TextBox1() override { return d_.text; }
+  ATX45Lib::TextDocument& TextBox2() override { return d_.pane; }
+  bool TextBox2Visible() const override { return false; }
+  int16_t MousePointerCode() override { return 0; }
+  void SetBoxesPointer(int16_t) override {}
+  void RemoveImageSelection() override {}
   void FocusDocumentText() override {}
 
  private:
   FakeVoiceDocument& d_;
+};
+
+class FakeVoicePage final : public VoiceNotePage {
+ public:
+  void HighlightImageSelection(int16_t) override {}
+};
+
+class FakeVoiceWindow final : public VoiceNoteWindow {
+ public:
+  explicit FakeVoiceWindow(FakeVoiceDocument& d) : d_(d), text_(d) {}
+  app::ChildDocData* Data() const override { return d_.data.get(); }
+  app::DocModel* Model() const override { return &d_.model; }
+  bool IsDisplayingPicture() const override { return true; }
+  bool IsDisplayingText() const override { return false; }
+  void TakeFocus() override {}
+  void MarkDirty() override { ++d_.dirty; }
+  VoiceNoteText& Text() override { return text_; }
+  int32_t ShownFootnote() const override { return -1; }
+  bool ShowsHighlights() const override { return true; }
+  bool ShowsCircles() const override { return true; }
+  bool ZonesEditedHere() const override { return false; }
+  VoiceNotePage& Page() override { return page_; }
+  bool IsEditable() const override { return true; }
+  bool ShowsSoundAnchors() const override { return true; }
+  bool ShowsBookmarkAnchors() const override { return true; }
+  std::string ImageSelString() override { return ""; }
+  void MarkExtraDirty() override { ++d_.dirty; }
+
+ private:
+  FakeVoiceDocument& d_;
+  FakeVoiceText text_;
+  FakeVoicePage page_;
+};
+
+// The page view, reading, the anchor guards, the recognition and the
+// notes of the document's window.
+class FakeVoicePages final : public VoiceNotePages,
+                             public VoiceNoteReading,
+                             public Highlight::AnchorGuards,
+                             public Highlight::RecognisedPages,
+                             public Highlight::HighlightedNotes {
+ public:
+  FakeVoicePages(FakeVoiceDocument& d, int16_t& anchorSize) : d_(d), anchorSize_(anchorSize) {}
+  int32_t SelectStartWord(int16_t) override { return 1; }
+  int32_t SelectLength(int16_t) override { return 0; }
+  void SetImageSelection(int16_t, int32_t, int32_t) override {}
+  void CollapseImageSelection(int16_t) override {}
+  void SelectImageWordsAndScroll(int16_t, int32_t) override {}
+  bool HasPageImage(int16_t) override { return true; }
+  app::AnnotationRef DrawShape(int16_t, const Highlight::Box&, uint32_t, bool) override {
+    return nullptr;
+  }
+  void GoToPage(int16_t, int32_t) override {}
+  WordHit GetWordXY(int16_t, int32_t, int32_t) override {
+    return {.position = d_.hit.position, .nearestOnly = d_.hit.nearestOnly};
+  }
+  int32_t PictureWidth(int16_t) override { return d_.width; }
+  int32_t PictureHeight(int16_t) override { return d_.height; }
+  // A 20-pixel icon with its top-left corner at the point.
+  app::AnnotationRef CreateAnchor(int16_t, bool bookmark, int32_t x, int32_t y) override {
+    d_.anchors.push_back({bookmark, x, y});
+    return app::testing::MakeAnnotation(x, y, x + 20, y + 20);
+  }
+  int32_t FootnoteAnchorDimension(int16_t) override { return 20; }
+  int16_t AnchorSize() override { return anchorSize_; }
+
+  bool IsReading() override { return false; }
+  void StopReading() override {}
+  void ResetReadingString(bool) override {}
+
+  bool IsFootnoteWindow(int16_t) override { return false; }
+  bool AnnotationAtPosition(int32_t, int16_t) override { return false; }
+
+  void ReleaseOCRPage(int16_t) override {}
+  void LoadDocumentOCRPage(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {}
+  bool ZonesChangedOnPage(int16_t) override { return false; }
+  // The virtual index of a word is its word number.
+  OCR::WordLayer& Layer() override { return unbuilt.layer; }
+  OCR::testing::UnbuiltLayer unbuilt;
+  std::optional<Highlight::PageBoxes> RecognisedBoxes(int16_t) override {
+    Highlight::PageBoxes boxes;
+    for (const FakeVoiceDocument::Corner& c : d_.words)
+      boxes.words.push_back({{c.left, c.top, c.left, c.top}, 1});
+    return boxes;
+  }
+  bool SelectionOnScreen(int16_t, int32_t&, int32_t&) override { return false; }
+
+  void AnnotateNotes(int16_t) override {}
+  void SelectFootnote(int16_t, int32_t, bool) override {}
+
+ private:
+  FakeVoiceDocument& d_;
+  int16_t& anchorSize_;
+};
+
+struct FakeVoiceNeighbours final : VoiceNoteNeighbours {
+  explicit FakeVoiceNeighbours(FakeVoicePages& p) : pages(p) {}
+  VoiceNotePages& PageView() const override { return pages; }
+  VoiceNoteReading& ReadingAloud() const override { return pages; }
+  Highlight::AnchorGuards& Highlights() const override { return pages; }
+  Highlight::RecognisedPages& Ocr() const override { return pages; }
+  Highlight::HighlightedNotes& Notes() const override { return pages; }
+  FakeVoicePages& pages;
 };
 
 // A recorder the tests never show.
@@ -115,9 +203,7 @@ class UnusedRecorderPorts final : public RecorderPorts {
 // It is also the frame (the status line; no owner) and the tools.
 class FakeVoiceNotePorts final : public VoiceNotePorts, public app::FrameFace, public app::ToolStates {
  public:
-  std::unique_ptr<VoiceNoteWindow> Window(int16_t doc) override {
-    return doc == 1 ? std::make_unique<FakeVoiceWindow>(document) : nullptr;
-  }
+  VoiceNoteWindow* Window(int16_t doc) override { return doc == 1 ? &window : nullptr; }
   zt::forms::MdiForm* MdiParent() override { return nullptr; }
   std::string StatusText() override { return status; }
   int32_t ClientWidth() override { return 0; }
@@ -141,7 +227,6 @@ class FakeVoiceNotePorts final : public VoiceNotePorts, public app::FrameFace, p
   bool DeleteWarningDisabled() override { return warningDisabled; }
   int16_t TextColorNumber() override { return 0; }
   uint32_t ColorRgb(int32_t colorNumber) override { return static_cast<uint32_t>(colorNumber); }
-  int16_t AnchorSize() override { return anchorSize; }
   Docuvant::PicturePtr AnchorPicture(const std::string& name, bool) override {
     pictures.push_back(name);
     return nullptr;
@@ -153,12 +238,15 @@ class FakeVoiceNotePorts final : public VoiceNotePorts, public app::FrameFace, p
   void SetBookmarksAlphabetical(bool) override {}
 
   FakeVoiceDocument document;
+  FakeVoiceWindow window{document};
   std::deque<int16_t> answers;
   std::vector<std::string> asked;
   std::string status;
   int16_t placing = 0;
   bool warningDisabled = false;
   int16_t anchorSize = 0;
+  FakeVoicePages pages{document, anchorSize};
+  FakeVoiceNeighbours windows{pages};
 };
 
 }  // namespace SoundModule::testing
