@@ -545,6 +545,10 @@ std::string DocumentWindows::SelectedText(int16_t doc) {
   }
   return text;
 }
+std::string DocumentWindows::TextBoxText(int16_t doc) {
+  frmChildDoc* w = Window(docs_, doc);
+  return w ? w->Text().TextBox().Text() : std::string();
+}
 bool DocumentWindows::IsTextDocument(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
   return w && w->IsDisplayingText() && !w->IsDisplayingIEControl();

@@ -7,8 +7,9 @@
 // DocView) over the program's neighbours, shown as a child of the main
 // frame once its document is in it.  It answers what the frame asks of
 // the windows and the file procedures (docwindowface.h), and what the
-// zone, audio, list editors' and mail commands ask of the open documents.  The program
-// makes one; tests make their own.  UI thread only.
+// zone, audio, list editors' and mail commands, audio export and mail ask
+// of the open documents.  The program makes one; tests make their own.
+// UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "app/network/networkports.h"
 #include "app/options/optionsports.h"
 #include "app/reading/audioexport/audiocommands.h"
+#include "app/reading/audioexport/audioexportports.h"
 #include "app/reading/listeditors/listeditorports.h"
 #include "app/scanocr/scancommands.h"
 #include "app/textedit/paragraphcommands.h"
@@ -101,6 +103,7 @@ class TagWindows final : public WindowLookup {
 class DocumentWindows final : public FrameDocuments,
                               public zones::ZoneCommandDocuments,
                               public audioexport::AudioCommandDocuments,
+                              public audioexport::ExportDocuments,
                               public captureModule::ScanCommandDocuments,
                               public listeditors::EditorDocuments,
                               public NetworkModule::MailDocuments,
@@ -235,10 +238,14 @@ class DocumentWindows final : public FrameDocuments,
   void ApplyTextOptions() override;
   void RefreshImageHighlightsAndNotes() override;
 
-  // ---- listeditors::EditorDocuments (ActiveDocTag above): the words of the
-  // page image's selection while the page shows, else the text box's
-  // selection.
+  // ---- listeditors::EditorDocuments (ActiveDocTag above), also audio
+  // export's and mail's: the words of the page image's selection while the
+  // page shows, else the text box's selection.
   std::string SelectedText(int16_t doc) override;
+
+  // ---- audioexport::ExportDocuments and NetworkModule::MailDocuments (the
+  // page members above): the text box's whole text; "" without a window.
+  std::string TextBoxText(int16_t doc) override;
 
   // ---- NetworkModule::MailDocuments (ActiveDocTag, CopyProtected and
   // IsDirty above): a tag without a document is untitled and has no name.

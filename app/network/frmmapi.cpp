@@ -10,6 +10,7 @@
 #include "app/core/errorlog.h"
 #include "app/core/messagehook.h"
 #include "platform/core/errors.h"
+#include "platform/forms/runtime.h"
 #include "platform/shell/launch.h"
 #include "platform/shell/process.h"
 
@@ -78,7 +79,7 @@ std::string FileNamePart(const std::string& path) {
 
 // The quiet defaults of ports left null: no document is active.
 class frmMAPI::Defaults : public NetworkModule::MailDocuments,
-                          public NetworkModule::MailText,
+                          public NetworkModule::MailReading,
                           public NetworkModule::NetworkFrame {
  public:
   int16_t ActiveDocTag() override { return 0; }
@@ -87,7 +88,14 @@ class frmMAPI::Defaults : public NetworkModule::MailDocuments,
   bool IsDirty(int16_t) override { return false; }
   std::string FileName(int16_t) override { return {}; }
   int SaveFile(int16_t) override { return 2; }
-  std::string ActiveDocumentText() override { return {}; }
+  bool FormFileIsZNDLFile(int16_t) override { return false; }
+  bool IsDisplayingPicture(int16_t) override { return false; }
+  int32_t PageOffset(int16_t) override { return 0; }
+  int32_t PageCount(int16_t) override { return 0; }
+  int32_t CurrentPageNumber(int16_t) override { return 1; }
+  void GoToPage(int16_t, int32_t) override {}
+  std::string TextBoxText(int16_t) override { return {}; }
+  std::string ShownPageText(int16_t) override { return {}; }
   int MessageBox(const std::string& text, int style, const std::string& prompt) override {
     return app::ShowCoreMessage(text, style, prompt);
   }
@@ -96,7 +104,7 @@ class frmMAPI::Defaults : public NetworkModule::MailDocuments,
 frmMAPI::frmMAPI(NetworkModule::MailPorts ports)
     : ports_(std::move(ports)), defaults_(std::make_unique<Defaults>()) {
   if (!ports_.documents) ports_.documents = defaults_.get();
-  if (!ports_.text) ports_.text = defaults_.get();
+  if (!ports_.reading) ports_.reading = defaults_.get();
   if (!ports_.frame) ports_.frame = defaults_.get();
   if (ports_.mailProgram.empty()) ports_.mailProgram = "xdg-email";
   if (!ports_.mailClient) ports_.mailClient = DesktopMailClient;
@@ -133,6 +141,26 @@ std::vector<std::string> frmMAPI::MailCommand(const MailMessage& message) const 
 uint32_t frmMAPI::SendToMailProgram(const MailMessage& message, std::string& why) {
   why = ports_.start(MailCommand(message));
   return why.empty() ? 0 : kMailFailure;
+}
+
+std::string frmMAPI::DocumentText(int16_t tag) {
+  NetworkModule::MailDocuments& docs = *ports_.documents;
+  if (!docs.FormFileIsZNDLFile(tag) && !docs.IsDisplayingPicture(tag)) return docs.TextBoxText(tag);
+  // A page document: the recognised text of every page, one a line, and
+  // back to the page shown.
+  const int32_t offset = docs.PageOffset(tag);
+  const int32_t shown = docs.CurrentPageNumber(tag);
+  const int32_t count = docs.PageCount(tag);
+  std::string text;
+  for (int32_t page = 1 + offset; page <= count + offset; ++page) {
+    if (page > 1 + offset) text += "\n";
+    docs.GoToPage(tag, page);
+    zt::forms::Runtime::DoEvents();
+    text += ports_.reading->ShownPageText(tag);
+  }
+  docs.GoToPage(tag, shown);
+  zt::forms::Runtime::DoEvents();
+  return text;
 }
 
 void frmMAPI::SendMail(bool asAttachment) {
@@ -178,7 +206,7 @@ void frmMAPI::SendMail(bool asAttachment) {
   });
   zt::Guard(kSendProcedure, [&] {
     message.noteText = asAttachment ? "File " + message.subject + " is attached."
-                                    : MailLines(ports_.text->ActiveDocumentText());
+                                    : MailLines(DocumentText(tag));
   });
   zt::Guard(kSendProcedure, [&] {
     std::string why;

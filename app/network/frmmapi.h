@@ -49,6 +49,9 @@ class frmMAPI final : public NetworkModule::FrameMail {
   // 0 when the message was handed to the mail program.
   uint32_t SendToMailProgram(const MailMessage& message, std::string& why);
   bool AskMailAvailable() const;
+  // The text of a text document, or the recognised text of every page of
+  // a page document, one page a line.
+  std::string DocumentText(int16_t tag);
 
   NetworkModule::MailPorts ports_;
   std::unique_ptr<Defaults> defaults_;

@@ -68,21 +68,33 @@ class MailDocuments {
   // The Save command for the document (asking for a name when it is
   // untitled): 1 saved, 2 not.
   virtual int SaveFile(int16_t tag) = 0;
+  // A page document, or a window showing a page image, is mailed page by
+  // page: pages count from 1 after the offset.
+  virtual bool FormFileIsZNDLFile(int16_t tag) = 0;
+  virtual bool IsDisplayingPicture(int16_t tag) = 0;
+  virtual int32_t PageOffset(int16_t tag) = 0;
+  virtual int32_t PageCount(int16_t tag) = 0;
+  virtual int32_t CurrentPageNumber(int16_t tag) = 0;
+  // Shows the page in the window.
+  virtual void GoToPage(int16_t tag, int32_t page) = 0;
+  // The text box's whole text.
+  virtual std::string TextBoxText(int16_t tag) = 0;
 };
 
-// The active document's text as the message's body, for mailing it.
-class MailText {
+// Reading aloud, which finds the recognised text of a page.  Default: a
+// page has no text.
+class MailReading {
  public:
-  virtual ~MailText() = default;
-  // The recognised text of every page of an image document, or the whole
-  // text of a text document; "" without an active document.
-  virtual std::string ActiveDocumentText() = 0;
+  virtual ~MailReading() = default;
+  // The page's own text as reading finds it on the page the window shows
+  // (its secondary text left out), built afresh.
+  virtual std::string ShownPageText(int16_t tag) = 0;
 };
 
 struct MailPorts {
   NetworkFrame* frame = nullptr;
   MailDocuments* documents = nullptr;
-  MailText* text = nullptr;
+  MailReading* reading = nullptr;
   // The desktop's mail program, started with the message's fields as
   // arguments; empty: "xdg-email" (xdg-utils).
   std::string mailProgram;

@@ -285,7 +285,7 @@ bool frmOptions::SaveNewOptions() {
   step([&] { ports_.voices.ShutUpAll(); });
   auto& text = PaneObject(Options::kText);
   if (text.initialised && Options::TextColoursClash(text)) {
-    const int16_t answer = ports_.program.Dialogs().ZNDLBox(
+    const int16_t answer = ports_.dialogs.ZNDLBox(
         std::string("You have chosen to make the text and background colors the same.  This will "
                     "make the text unreadable."),
         nullptr, Options::kOkCancel, zt::mb::kExclamation, 0, this);

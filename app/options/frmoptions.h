@@ -85,6 +85,7 @@ class frmOptions : public zt::forms::Form {
   void OptionsLanguageAdjust();
 
   Options::OptionsPorts& Ports() { return ports_.program; }
+  app::Dialogs& Dialogs() { return ports_.dialogs; }
   Options::OptionsVoices& Voices() { return ports_.voices; }
   Options::OptionsWeb& Web() { return ports_.web; }
   Options::OptionsFrame& MainFrame() { return ports_.frame; }

@@ -244,7 +244,7 @@ void GeneralPane::AskForUserClick() {
   // machine settings is told so, and the box goes back to what is stored,
   // rather than ticked for a change that is never kept.
   if (varModule::IsRestrictedUser()) {
-    f_.Ports().Dialogs().ZNDLBox(
+    f_.Dialogs().ZNDLBox(
         std::string("\"Ask for User on Startup\" is a setting of the whole computer, which your "
                     "account may not change.  Ask your teacher or the computer's administrator to "
                     "change it."),
@@ -256,7 +256,7 @@ void GeneralPane::AskForUserClick() {
   }
   if (on && !app::SharedFolderLayout) {
     std::string prompt = "Press Enter to answer Yes";
-    const int16_t answer = f_.Ports().Dialogs().ZNDLBox(
+    const int16_t answer = f_.Dialogs().ZNDLBox(
         std::string("Enabling \"Ask for user name\" will cause user folders to be created inside "
                     "the folder named:\n") +
             app::Paths.UsersRoot + "\nIs that what you want?",
@@ -356,7 +356,7 @@ bool GeneralPane::ValidateRecentFiles() {
   long n = 0;
   if (WholeNumberText(txtNumQuickPicks.Text(), n) && n >= 0 && n <= 25) return true;
   if (!f_.PaneActive(kGeneral)) f_.ShowPane(kGeneral);
-  f_.Ports().Dialogs().ZNDLBox(std::string("Please enter a number between 0 and 25"), nullptr,
+  f_.Dialogs().ZNDLBox(std::string("Please enter a number between 0 and 25"), nullptr,
                                zt::mb::kOk, zt::mb::kExclamation, 0, &f_);
   txtNumQuickPicks.SetFocus();
   return false;
@@ -382,7 +382,7 @@ bool GeneralPane::ValidateMyZoom() {
     }
     if (!f_.Visible()) return false;
     if (!f_.PaneActive(kGeneral)) f_.ShowPane(kGeneral);
-    f_.Ports().Dialogs().ZNDLBox(std::string("Please enter a number between 25 and 2000"), nullptr,
+    f_.Dialogs().ZNDLBox(std::string("Please enter a number between 25 and 2000"), nullptr,
                                  zt::mb::kOk, zt::mb::kExclamation, 0, &f_);
     txtMyZoom.SetFocus();
     return false;

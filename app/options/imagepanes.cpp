@@ -402,7 +402,7 @@ void MagnifierPane::Init() {
 void MagnifierPane::BuildMagFontList() {
   zt::Guard("BuildMagFontList", [&] {
     if (comboMagFont.ListCount() == 0)
-      for (const std::string& name : f_.Ports().MagnifierFontNames()) comboMagFont.AddItem(name);
+      for (const std::string& name : f_.MainFrame().WritingFontNames(1)) comboMagFont.AddItem(name);
     comboMagFont.SetListIndex(ShownFont(comboMagFont, v.font));
   });
   UpdateMagDisplay();

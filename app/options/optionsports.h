@@ -41,8 +41,6 @@ class OptionsPorts {
   virtual ~OptionsPorts() = default;
 
   virtual void ShowHelpTopic(const std::string& topic) = 0;
-  // The message box the dialog's messages and questions show in.
-  virtual app::Dialogs& Dialogs() = 0;
   // The user's preference files, where the choices are saved.
   virtual PrefFileModule::PrefFiles& Prefs() = 0;
   // The hourglass (true) or the default pointer on the active document
@@ -66,9 +64,6 @@ class OptionsPorts {
   // The Text pane: the background-colour button shows the colour of text documents
   // (true) or of page images (false).
   virtual void ShowBackColorOnButton(bool textDocument) = 0;
-
-  // The Magnifier pane: the fonts it offers.
-  virtual std::vector<std::string> MagnifierFontNames() = 0;
 
   // The Reading pane: the browser maker's download page; false when no browser could be
   // started.
@@ -291,6 +286,8 @@ class OptionsWeb {
 // (Change User enabled, the reading language's menu).
 struct OptionsPortSet {
   OptionsPorts& program;
+  // The message box the dialog's messages and questions show in.
+  app::Dialogs& dialogs;
   OptionsVoices& voices;
   OptionsWeb& web;
   OptionsFrame& frame;

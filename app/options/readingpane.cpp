@@ -582,7 +582,7 @@ void ReadingPane::BrowserClicked() {
 
 void ReadingPane::GetFirefox() {
   if (f_.Ports().OpenWebPage(kFirefoxDownload)) return;
-  f_.Ports().Dialogs().ZNDLBox(std::string("How to get firefox."), nullptr, 0, 0, 0, &f_);
+  f_.Dialogs().ZNDLBox(std::string("How to get firefox."), nullptr, 0, 0, 0, &f_);
 }
 
 void ReadingPane::Save() {

@@ -167,7 +167,7 @@ ScanningPane::ScanningPane(frmOptions& form, Frame& frame)
     v.showNewScans = chkDisplayNewScans.Value() == 1;
     Changed(kShowNewScans);
     if (!v.showNewScans && f_.TwoPage().TwoPageMode()) {
-      f_.Ports().Dialogs().ZNDLBox(
+      f_.Dialogs().ZNDLBox(
           std::string(
               "\"Show New Scans\" must be turned on when \"Two Page Mode\" (on the \"Scan\" "
               "menu) is enabled."),
@@ -247,7 +247,7 @@ ScanningPane::ScanningPane(frmOptions& form, Frame& frame)
     for (int16_t c = 0; c < 4; ++c)
       if (OCREngineListPositions[c] >= 0 && OCREngineListPositions[c] == comboOCREngine.ListIndex()) code = c;
     if (code != v.engine && f_.Ocr().AnyOcrPagesInUse()) {
-      f_.Ports().Dialogs().ZNDLBox(
+      f_.Dialogs().ZNDLBox(
           std::string("Please close image documents before changing OCR Engine."), nullptr, 0,
           zt::mb::kExclamation, 0, &f_);
       SelectCurrentOCREngine();
@@ -431,7 +431,7 @@ bool ScanningPane::ValidateConfidenceThreshold() {
     }
     if (!f_.Visible()) return false;
     if (!f_.PaneActive(kScanning)) f_.ShowTab(kScanning);
-    f_.Ports().Dialogs().ZNDLBox(std::string("Please enter a number between 1 and 100"), nullptr, 0,
+    f_.Dialogs().ZNDLBox(std::string("Please enter a number between 1 and 100"), nullptr, 0,
                                  zt::mb::kExclamation, 0, &f_);
     txtMyConfidence.SetFocus();
     return false;
@@ -478,7 +478,7 @@ void ScanningPane::Save() {
       app::Derived.AutoRotation = o.autoRotate;
       if (o.autoRotate && !AutoRotateWarningShown) {
         AutoRotateWarningShown = true;
-        f_.Ports().Dialogs().ZNDLBox(
+        f_.Dialogs().ZNDLBox(
             std::string("Turning on the AutoRotate feature may reduce scanning "
                         "performance.  This feature will remain active until you "
                         "turn it off again, even if you exit and restart Zandrel Tessaly."),

@@ -272,7 +272,7 @@ bool TextPane::ValidateInterval() {
   }
   if (f_.Visible()) {
     if (!f_.PaneActive(kText)) f_.ShowPane(kText);
-    f_.Ports().Dialogs().ZNDLBox(std::string("Please enter a valid number between 1 and 60."),
+    f_.Dialogs().ZNDLBox(std::string("Please enter a valid number between 1 and 60."),
                                  nullptr, zt::mb::kOk, zt::mb::kInformation, 0, &f_);
     txtAutoBackupTextInterval.SetFocus();
     txtAutoBackupTextInterval.SelectAll();

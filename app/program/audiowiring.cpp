@@ -8,13 +8,12 @@
 #include "app/core/help.h"
 #include "app/core/language.h"
 #include "app/core/speechhook.h"
-#include "app/documents/model/docwindows.h"
 #include "app/core/startup.h"
+#include "app/documents/model/docwindows.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/documents/model/filemodule.h"
 #include "app/documents/model/getfile.h"
 #include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
@@ -22,7 +21,6 @@
 #include "app/ocrglue/correctionlist.h"
 #include "app/reading/audioexport/mp3module.h"
 #include "app/reading/engine/programreading.h"
-#include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/listeditors/listeditors.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -30,10 +28,8 @@
 #include "app/spelling/frmcorrectionadd.h"
 #include "app/spelling/spellcheck.h"
 #include "controls/mp3/lameencdll.h"
-#include "outside/richtext/atx45.h"
 #include "outside/audiospooler/spoolerpaths.h"
 #include "platform/core/errors.h"
-#include "platform/core/text.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mdiform.h"
 #include "platform/forms/msgbox.h"
@@ -41,10 +37,6 @@
 
 namespace program {
 namespace {
-
-frmChildDoc* Window(app::Documents& docs, int16_t doc) {
-  return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
-}
 
 // The hourglass on the main window and back.
 void MainPointer(app::FrameFace& frame, int pointer) {
@@ -64,54 +56,10 @@ int Box(app::Dialogs& dialogs, const std::string& text, int style, zt::forms::Fo
 // ---------------------------------------------------------------------------
 // Audio export.
 
-class ExportDocuments final : public audioexport::ExportDocuments {
- public:
-  ExportDocuments(docwindow::FrameDocuments& docs, const docwindow::DocWindowPorts& windows,
-                  Reading::ProgramReading& reading)
-      : docs_(docs), windows_(windows), reading_(reading) {}
-  int16_t ActiveDocTag() override { return docs_.ActiveDocTag(); }
-  bool CopyProtected(int16_t doc) override { return docs_.CopyProtected(doc); }
-  bool HoldsPageDocument(int16_t doc) override { return docs_.FormFileIsZNDLFile(doc); }
-  bool ShowsPageImage(int16_t doc) override { return docs_.IsDisplayingPicture(doc); }
-  int32_t PageOffset(int16_t doc) override { return docs_.PageOffset(doc); }
-  int32_t PageCount(int16_t doc) override {
-    return fileModule::GetNumPages(windows_.Documents(), doc);
-  }
-  int32_t CurrentPage(int16_t doc) override { return docs_.CurrentPageNumber(doc); }
-  int32_t SelectStartWord(int16_t doc) override { return windows_.PageView().SelectStartWord(doc); }
-  int32_t SelectLength(int16_t doc) override { return windows_.PageView().SelectLength(doc); }
-  std::string PageWordText(int16_t doc, int32_t word) override {
-    return windows_.PageView().WordText(doc, word);
-  }
-  std::string SelectedText(int16_t doc) override {
-    frmChildDoc* w = Window(windows_.Documents(), doc);
-    return w ? w->Text().TextBox().SelText() : std::string();
-  }
-  std::string WholeText(int16_t doc) override {
-    frmChildDoc* w = Window(windows_.Documents(), doc);
-    return w ? w->Text().TextBox().Text() : std::string();
-  }
-  audioexport::PageReadingText LoadPageText(int16_t doc, int32_t page) override {
-    docs_.GoToPage(doc, page);
-    zt::forms::Runtime::DoEvents();
-    Reading::ReadingEngine& engine = reading_.Engine();
-    engine.ResetReadingString(false);
-    engine.SetupReadingString(doc, false);
-    return {engine.ReadingText(), engine.State().MajorTextEnd};
-  }
-  void ReturnToPage(int16_t doc, int32_t page) override { LoadPageText(doc, page); }
-
- private:
-  docwindow::FrameDocuments& docs_;
-  const docwindow::DocWindowPorts& windows_;
-  Reading::ProgramReading& reading_;
-};
-
 class ExportFrame final : public audioexport::ExportFrame {
  public:
-  ExportFrame(Reading::ProgramReading& reading, app::FrameFace& frame,
-              const docwindow::DocWindowPorts& windows)
-      : reading_(reading), frame_(frame), windows_(windows) {}
+  ExportFrame(app::FrameFace& frame, const docwindow::DocWindowPorts& windows)
+      : frame_(frame), windows_(windows) {}
   int MessageBox(const audioexport::ExportMessage& m) override {
     return Box(windows_.Documents().Ports().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
@@ -122,7 +70,6 @@ class ExportFrame final : public audioexport::ExportFrame {
   // The spooler encodes with LAME: MP3 is there when the library is.
   bool CanEncodeMP3() override { return sonavra::CLameEncDLL().IsLoaded(); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
-  void StopReading() override { reading_.Face().StopReading(); }
   // The frame's title with its document named in brackets, also when the
   // document's window is not maximised: the audio file is named for the
   // document, never for the program.
@@ -135,7 +82,6 @@ class ExportFrame final : public audioexport::ExportFrame {
   }
 
  private:
-  Reading::ProgramReading& reading_;
   app::FrameFace& frame_;
   const docwindow::DocWindowPorts& windows_;
 };
@@ -163,9 +109,8 @@ class CorrectionScan final : public listeditors::CorrectionScan {
 
 class EditorFrame final : public listeditors::EditorFrame {
  public:
-  EditorFrame(Reading::ProgramReading& reading, app::FrameFace& frame,
-              const docwindow::DocWindowPorts& windows, app::SpeechPorts& feedback)
-      : reading_(reading), frame_(frame), windows_(windows), feedback_(feedback) {}
+  EditorFrame(app::FrameFace& frame, const docwindow::DocWindowPorts& windows)
+      : frame_(frame), windows_(windows) {}
   int MessageBox(const listeditors::EditorMessage& m) override {
     return Box(windows_.Documents().Ports().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
@@ -173,8 +118,6 @@ class EditorFrame final : public listeditors::EditorFrame {
   void SetMousePointer(int pointer) override { MainPointer(frame_, pointer); }
   void RestoreMousePointer() override { MainPointer(frame_, 0); }
   void Beep() override { zt::forms::Runtime::Beep(); }
-  void SpeakControlText(const std::string& text) override { feedback_.SpeakControlText(text); }
-  void StopReading() override { reading_.Face().StopReading(); }
 
   std::string ListFileName(bool save) override {
     return GetFile::FileDialog(windows_.Documents(), save ? GetFile::kSave : GetFile::kOpen,
@@ -182,10 +125,8 @@ class EditorFrame final : public listeditors::EditorFrame {
   }
 
  private:
-  Reading::ProgramReading& reading_;
   app::FrameFace& frame_;
   const docwindow::DocWindowPorts& windows_;
-  app::SpeechPorts& feedback_;
 };
 
 }  // namespace
@@ -195,14 +136,13 @@ struct ProgramAudio::Impl {
        Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
        Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices,
        app::SpeechPorts& feedback)
-      : exportDocuments(documents, windows, reading),
-        exportFrame(reading, frame, windows),
-        mp3({&exportDocuments, &voices, &exportFrame}),
+      : exportFrame(frame, windows),
+        mp3({&documents, &reading.Face(), &voices, &exportFrame}),
         scan(check),
-        editorFrame(reading, frame, windows, feedback),
-        editors({&voices, &corrections, &voices, &documents, &scan, &editorFrame}) {}
+        editorFrame(frame, windows),
+        editors({&voices, &corrections, &voices, &documents, &scan, &editorFrame, &reading.Face(),
+                 &feedback}) {}
 
-  ExportDocuments exportDocuments;
   ExportFrame exportFrame;
   audioexport::MP3Module mp3;
   CorrectionScan scan;

@@ -4,17 +4,18 @@
 
 // Audio export and the pronunciation and correction list editors in the
 // program: the export module and the editors with their ports over the
-// document windows, the reading engine's text, the program's voices and
-// pronunciation lists, the recognition's correction list, the frame's
-// message box and settings.  Audio export's own commands open them
-// (Export() and Editors() are the commands' audioexport::FrameAudio and
+// document windows, reading, the program's voices and pronunciation
+// lists, the recognition's correction list, the frame's message box and
+// settings.  Audio export's own commands open them (Export() and
+// Editors() are the commands' audioexport::FrameAudio and
 // FrameListEditors), asking the document windows and reading themselves;
 // the pronunciation test hears its speech through the speech routing.
-// The voices answer audio export's questions of them and are the editors'
+// The document windows are the export's documents and the editors'
+// document, reading (its EngineReading) builds the export's page text,
+// the voices answer the export's questions of them and are the editors'
 // voice and pronunciation list, the recognition's correction list the
-// editors' correction list, the document windows the editors' document.
-// UI thread only; made after the voices and the windows, used once the
-// whole program is made.
+// editors' correction list.  UI thread only; made after the voices and
+// the windows, used once the whole program is made.
 
 #include <memory>
 

@@ -5,12 +5,8 @@
 #include <vector>
 
 #include "app/core/application.h"
-#include "app/docwindow/docwindowface.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
-#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
-#include "app/documents/model/filemodule.h"
 #include "app/frameface/messagebox.h"
 #include "app/frameface/commandregistry.h"
 #include "app/network/frmmapi.h"
@@ -20,13 +16,9 @@
 #include "app/network/serverstore.h"
 #include "app/program/toolbarswiring.h"
 #include "app/reading/engine/programreading.h"
-#include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingface.h"
 #include "app/toolbars/toolbarports.h"
 #include "app/toolbars/toolbarsface.h"
-#include "outside/richtext/atx45.h"
-#include "platform/core/text.h"
-#include "platform/forms/runtime.h"
 
 namespace program {
 namespace {
@@ -56,53 +48,6 @@ class ToolbarsPort final : public NetworkModule::NetworkToolbars {
   ProgramToolbars& toolbars_;
 };
 
-// The active document's text as mail sends it.
-class MailText final : public NetworkModule::MailText {
- public:
-  MailText(app::Documents& docs, docwindow::FrameDocuments& documents,
-           Reading::ProgramReading& reading)
-      : docs_(docs), documents_(documents), reading_(reading) {}
-  std::string ActiveDocumentText() override {
-    const int16_t tag = documents_.ActiveDocTag();
-    if (tag <= 0) return {};
-    if (!documents_.FormFileIsZNDLFile(tag) && !documents_.IsDisplayingPicture(tag)) {
-      frmChildDoc* w = docwindow::Window(docs_, tag);
-      return w ? w->Text().TextBox().Text() : std::string();
-    }
-    // A page document: the recognised text of every page, as reading
-    // finds it, and back to the page shown.
-    const int32_t offset = documents_.PageOffset(tag);
-    const int32_t shown = documents_.CurrentPageNumber(tag);
-    const int32_t count = fileModule::GetNumPages(docs_, tag);
-    std::string text;
-    for (int32_t page = 1 + offset; page <= count + offset; ++page) {
-      if (!text.empty()) text += "\n";
-      text += PageText(tag, page);
-    }
-    documents_.GoToPage(tag, shown);
-    zt::forms::Runtime::DoEvents();
-    return text;
-  }
-
- private:
-  std::string PageText(int16_t tag, int32_t page) {
-    documents_.GoToPage(tag, page);
-    zt::forms::Runtime::DoEvents();
-    Reading::ReadingEngine& engine = reading_.Engine();
-    engine.ResetReadingString(false);
-    engine.SetupReadingString(tag, false);
-    std::u32string text = zt::text::Decode(engine.ReadingText());
-    // Only the page's own text: the secondary text behind its mark stays.
-    const int32_t end = engine.State().MajorTextEnd;
-    if (end > 0 && end < static_cast<int32_t>(text.size())) text.resize(end - 1);
-    return zt::text::Encode(text);
-  }
-
-  app::Documents& docs_;
-  docwindow::FrameDocuments& documents_;
-  Reading::ProgramReading& reading_;
-};
-
 }  // namespace
 
 struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer {
@@ -112,9 +57,8 @@ struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer {
         frame(docs.Ports().Dialogs()),
         toolbars(programToolbars),
         mailDocuments(windows),
-        mailText(docs, windows, program),
         client(NetworkModule::NetworkPorts{&frame, &toolbars, &reading, {}}, modes),
-        mail(NetworkModule::MailPorts{&frame, &mailDocuments, &mailText, {}, {}}) {}
+        mail(NetworkModule::MailPorts{&frame, &mailDocuments, &reading, {}, {}}) {}
 
   // Toolbars::ToolbarSetServer
   bool IsConnected() override { return client.IsConnectedToServer(); }
@@ -132,7 +76,6 @@ struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer {
   BoxPort frame;
   ToolbarsPort toolbars;
   docwindow::DocumentWindows& mailDocuments;
-  MailText mailText;
   NetworkModule::Client client;
   frmMAPI mail;
 };

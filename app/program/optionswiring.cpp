@@ -60,12 +60,11 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         users(u),
         prefs(pf),
         extraction(x),
-        window{{*this, v, wb, s, s.Bars(), t, r, v.Engine(), v.VoiceSpeechPorts(), w, pv, o, sc,
+        window{{*this, table.Ports().Dialogs(), v, wb, s, s.Bars(), t, r, v.Engine(), v.VoiceSpeechPorts(), w, pv, o, sc,
                 sp.Check(), sp.AutoSpell(), sp.Face(), p.Face(), md, md, rd.Engine(), tt.Backup(), m,
                 v.Commands(), o.TwoPage()}} {}
 
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
-  app::Dialogs& Dialogs() override { return docs.Ports().Dialogs(); }
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }
   void SetDocumentBusy(bool) override {}
   std::vector<std::string> UserNames() override { return varModule::GetUserNameList(users); }
@@ -80,7 +79,6 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
     if (extraction) extraction->ShowHighlightOptions(0);
   }
   void ShowBackColorOnButton(bool) override { toolbars.TweakBackColorButton(); }
-  std::vector<std::string> MagnifierFontNames() override { return side.WritingFontNames(1); }
   bool OpenWebPage(const std::string& address) override { return zt::shell::OpenWebAddress(address).Started(); }
 
   bool ShowNewScans() override { return docs.settings.displayNewScans; }

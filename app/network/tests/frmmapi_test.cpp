@@ -15,7 +15,9 @@ namespace {
 using NetworkModule::MailDocuments;
 using NetworkModule::NetworkFrame;
 
-class FakeDocuments : public MailDocuments, public NetworkModule::MailText {
+// The documents and reading over them: reading finds the text of the page
+// the window shows.
+class FakeDocuments : public MailDocuments, public NetworkModule::MailReading {
  public:
   int16_t ActiveDocTag() override { return tag; }
   bool CopyProtected(int16_t) override { return protectedCopy; }
@@ -31,8 +33,21 @@ class FakeDocuments : public MailDocuments, public NetworkModule::MailText {
     }
     return saveResult;
   }
-  std::string ActiveDocumentText() override { return "The whole text."; }
+  bool FormFileIsZNDLFile(int16_t) override { return !pages.empty(); }
+  bool IsDisplayingPicture(int16_t) override { return false; }
+  int32_t PageOffset(int16_t) override { return offset; }
+  int32_t PageCount(int16_t) override { return static_cast<int32_t>(pages.size()); }
+  int32_t CurrentPageNumber(int16_t) override { return current; }
+  void GoToPage(int16_t, int32_t page) override {
+    current = page;
+    shown.push_back(page);
+  }
+  std::string TextBoxText(int16_t) override { return "The whole text."; }
+  std::string ShownPageText(int16_t) override { return pages.at(current - offset - 1); }
 
+  std::vector<std::string> pages;  // a page document's pages' text, the first first
+  int32_t offset = 0, current = 1;
+  std::vector<int32_t> shown;  // the pages the window was shown, in order
   int16_t tag = 1;
   bool protectedCopy = false, untitled = false, dirty = false;
   std::string fileName = "/home/ann/Documents/Notes.rtf";
@@ -136,7 +151,7 @@ TEST(frmMAPI, WhatIsHandedToTheMailProgram) {
     NetworkModule::MailPorts ports;
     ports.frame = &frame;
     ports.documents = &docs;
-    ports.text = &docs;
+    ports.reading = &docs;
     ports.mailProgram = "mailer";
     ports.start = [&](const std::vector<std::string>& args) {
       started = args;
@@ -151,6 +166,33 @@ TEST(frmMAPI, WhatIsHandedToTheMailProgram) {
   }
 }
 
+// A page document's body is each page's recognised text, one a line, in
+// the order of its pages numbered after the offset; the window is back on
+// the page it showed.
+TEST(frmMAPI, APageDocumentIsMailedPageByPage) {
+  FakeDocuments docs;
+  docs.pages = {"First page.", "Second\r\npage.", "Third page."};
+  docs.offset = 4;
+  docs.current = 6;
+  FakeFrame frame;
+  std::vector<std::string> started;
+  NetworkModule::MailPorts ports;
+  ports.frame = &frame;
+  ports.documents = &docs;
+  ports.reading = &docs;
+  ports.mailProgram = "mailer";
+  ports.start = [&](const std::vector<std::string>& args) {
+    started = args;
+    return std::string();
+  };
+  ports.mailClient = [] { return true; };  // the desktop is not asked
+  frmMAPI(ports).SendMail(false);
+  EXPECT_EQ(started, (std::vector<std::string>{"mailer", "--utf8", "--subject", "Notes.rtf",
+                                               "--body",
+                                               "First page.\nSecond\npage.\nThird page."}));
+  EXPECT_EQ(docs.shown, (std::vector<int32_t>{5, 6, 7, 6}));
+}
+
 TEST(frmMAPI, AMailProgramThatDoesNotStartIsLoggedOnly) {
   std::vector<std::string> reports;
   zt::SetReporter([&](bool condition, std::string_view text) {
@@ -161,7 +203,7 @@ TEST(frmMAPI, AMailProgramThatDoesNotStartIsLoggedOnly) {
   NetworkModule::MailPorts ports;
   ports.frame = &frame;
   ports.documents = &docs;
-  ports.text = &docs;
+  ports.reading = &docs;
   ports.start = [](const std::vector<std::string>&) { return std::string("No such file"); };
   ports.mailClient = [] { return true; };  // the desktop is not asked
   frmMAPI mail(ports);

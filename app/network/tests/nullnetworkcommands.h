@@ -44,6 +44,13 @@ class NullMailDocuments : public MailDocuments {
   bool IsDirty(int16_t) override { return false; }
   std::string FileName(int16_t) override { return {}; }
   int SaveFile(int16_t) override { return 2; }
+  bool FormFileIsZNDLFile(int16_t) override { return false; }
+  bool IsDisplayingPicture(int16_t) override { return false; }
+  int32_t PageOffset(int16_t) override { return 0; }
+  int32_t PageCount(int16_t) override { return 0; }
+  int32_t CurrentPageNumber(int16_t) override { return 1; }
+  void GoToPage(int16_t, int32_t) override {}
+  std::string TextBoxText(int16_t) override { return {}; }
 };
 
 }  // namespace NetworkModule::testing

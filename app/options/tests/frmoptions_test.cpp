@@ -60,8 +60,8 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
                         Options::OptionsTextBackup, Options::OptionsMagnifier,
                         Options::OptionsVoiceCommands, Options::OptionsTwoPage {
   operator Options::OptionsPortSet() {
-    return {*this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this,
-            *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
+    return {*this, dialogs, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this,
+            *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
   }
   std::vector<std::string> said, calls;
   app::Dialogs dialogs;  // standing alone
@@ -74,7 +74,6 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
   void SetStatusText(const std::string& text) override { calls.push_back("status " + text); }
   void ClearStatusText() override {}
   void ShowHelpTopic(const std::string& topic) override { calls.push_back("help " + topic); }
-  app::Dialogs& Dialogs() override { return dialogs; }
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }
   PrefFileModule::PrefFiles prefs;
   void SetDocumentBusy(bool) override {}
@@ -133,7 +132,6 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
   void RefreshImageHighlightsAndNotes() override { calls.push_back("refresh highlights"); }
   int16_t AnchorSize() override { return anchor; }
   void SetAnchorSize(int16_t size) override { anchor = size; }
-  std::vector<std::string> MagnifierFontNames() override { return {"Arial", "DejaVu Sans"}; }
   void ApplyChangedSettings() override { calls.push_back("magnifier"); }
   // The speech control: voices with their language and speed range.
   struct Voice {
@@ -756,6 +754,7 @@ TEST_F(OptionsTest, CaretDefaultAndAWorkingValueWithoutAnEntry) {
 }
 
 TEST_F(OptionsTest, MagnifierShowImageLocksItsChoosersAndAnyChangeIsHandedOn) {
+  ports.fonts = {"Arial", "DejaVu Sans"};  // the writing fonts the magnifier offers
   app::Settings.MagnifierFont = "No Such Font";
   frmOptions f(ports);
   script.OnModal([&](zt::forms::Form&) {

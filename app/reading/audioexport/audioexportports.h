@@ -2,8 +2,8 @@
 #ifndef APP_READING_AUDIOEXPORT_AUDIOEXPORTPORTS_H
 #define APP_READING_AUDIOEXPORT_AUDIOEXPORTPORTS_H
 
-// What audio export asks of the rest of the program: the document windows
-// and the reading engine's text, the speech control's voices and the
+// What audio export asks of the rest of the program: the document windows,
+// reading's text of the page shown, the speech control's voices and the
 // pronunciation lists (the program's voices answer them), and the main
 // frame with the spooler's machine.  Tests give fakes.  All of it runs on
 // the UI thread.
@@ -35,29 +35,35 @@ class ExportDocuments {
   virtual int16_t ActiveDocTag() = 0;
   // The window forbids copying its text.
   virtual bool CopyProtected(int16_t doc) = 0;
-  // The window holds a page document (FormFileIsZNDLFile).
-  virtual bool HoldsPageDocument(int16_t doc) = 0;
+  // The window holds a page document.
+  virtual bool FormFileIsZNDLFile(int16_t doc) = 0;
   // The window's page image control is visible.
-  virtual bool ShowsPageImage(int16_t doc) = 0;
+  virtual bool IsDisplayingPicture(int16_t doc) = 0;
   virtual int32_t PageOffset(int16_t doc) = 0;
   // Pages of the document's current section.
   virtual int32_t PageCount(int16_t doc) = 0;
-  virtual int32_t CurrentPage(int16_t doc) = 0;
-  // The selection on the page image: first word (-1 none) and word count.
-  virtual int32_t SelectStartWord(int16_t doc) = 0;
-  virtual int32_t SelectLength(int16_t doc) = 0;
-  // The text of a word of the current page's word layer, numbered as the
-  // selection numbers them.
-  virtual std::string PageWordText(int16_t doc, int32_t word) = 0;
-  // The rich-text box: its selection and its whole text.
+  virtual int32_t CurrentPageNumber(int16_t doc) = 0;
+  // The words of the page image's selection joined by blanks while the
+  // page shows, else the rich-text box's selection.
   virtual std::string SelectedText(int16_t doc) = 0;
-  virtual std::string WholeText(int16_t doc) = 0;
-  // Shows the page in the window (the picture, its text and notes) and
-  // builds its reading string.
-  virtual PageReadingText LoadPageText(int16_t doc, int32_t page) = 0;
-  // Shows the page again and rebuilds its reading string, so that reading
-  // aloud finds the page's own text after an export.
-  virtual void ReturnToPage(int16_t doc, int32_t page) = 0;
+  // The rich-text box's whole text.
+  virtual std::string TextBoxText(int16_t doc) = 0;
+  // Shows the page in the window (the picture, its text and notes).
+  virtual void GoToPage(int16_t doc, int32_t page) = 0;
+};
+
+// Reading aloud, whose reading string is the text of a page.
+class ExportReading {
+ public:
+  virtual ~ExportReading() = default;
+  // Stops reading aloud, so that no reading's events arrive while an
+  // export walks the pages.
+  virtual void StopReading() = 0;
+  // The reading string of the page the window shows, built afresh.
+  virtual PageReadingText ShownPageReadingText(int16_t doc) = 0;
+  // Reading builds its string anew from the page shown when it next
+  // reads, so that it finds the page's own text after an export.
+  virtual void ResetReadingString(bool clearImageSelection) = 0;
 };
 
 // A voice of the speech control, by its 1-based index.
@@ -110,15 +116,13 @@ class ExportFrame {
   virtual bool CanEncodeMP3() = 0;
   // Lets pending window messages run once.
   virtual void DoEvents() = 0;
-  // Stops reading aloud, so that no reading's events arrive while an
-  // export walks the pages.
-  virtual void StopReading() = 0;
   // The main window's caption.
   virtual std::string MainCaption() = 0;
 };
 
 struct AudioExportPorts {
   ExportDocuments* documents = nullptr;
+  ExportReading* reading = nullptr;
   ExportVoices* voices = nullptr;
   ExportFrame* frame = nullptr;
 };

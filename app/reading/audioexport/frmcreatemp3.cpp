@@ -174,15 +174,13 @@ void frmCreateMP3::OnLoad() {
   lblOutPath.SetCaption(WithParam("(All output files are placed in \"%%\")", completedFolder_));
 
   doc_ = docs.ActiveDocTag();
-  imageDocument_ = docs.HoldsPageDocument(doc_) || docs.ShowsPageImage(doc_);
+  imageDocument_ = docs.FormFileIsZNDLFile(doc_) || docs.IsDisplayingPicture(doc_);
   if (imageDocument_) {
     pageOffset_ = docs.PageOffset(doc_);
     firstPage_ = pageOffset_ + 1;
     lastPage_ = pageOffset_ + docs.PageCount(doc_);
   }
-  const bool selection = docs.ShowsPageImage(doc_)
-                             ? docs.SelectStartWord(doc_) >= 0 && docs.SelectLength(doc_) > 0
-                             : !docs.SelectedText(doc_).empty();
+  const bool selection = !docs.SelectedText(doc_).empty();
 
   optRange[0]->SetValue(true);
   optRange[1]->SetEnabled(imageDocument_);

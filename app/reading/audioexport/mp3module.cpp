@@ -62,7 +62,7 @@ void MP3Module::CreateMP3File() {
     const int16_t doc = ports_.documents->ActiveDocTag();
     if (doc == 0 || ports_.documents->CopyProtected(doc)) return;
     // The pages about to be walked must not move under a reading.
-    ports_.frame->StopReading();
+    ports_.reading->StopReading();
     app::ModalDialogGuard modal;
     frmCreateMP3 dialog(*this);
     dialog.Show(true);
@@ -78,7 +78,9 @@ void MP3Module::ShowAudioSpoolerMonitor() {
 }
 
 std::string MP3Module::PageText(int16_t doc, int32_t page, bool primaryOnly) {
-  const PageReadingText loaded = ports_.documents->LoadPageText(doc, page);
+  ports_.documents->GoToPage(doc, page);
+  ports_.frame->DoEvents();
+  const PageReadingText loaded = ports_.reading->ShownPageReadingText(doc);
   std::u32string text = zt::text::Decode(loaded.text);
   const int32_t end = loaded.majorTextEnd;
   // The mark that opens the secondary text is the reading engine's, not
@@ -91,30 +93,16 @@ std::string MP3Module::PageText(int16_t doc, int32_t page, bool primaryOnly) {
 }
 
 void MP3Module::WriteSelectionToZMDFile(std::string& block, int16_t doc) {
-  ExportDocuments& docs = *ports_.documents;
-  std::string text;
-  if (docs.ShowsPageImage(doc)) {
-    const int32_t start = docs.SelectStartWord(doc);
-    const int32_t length = docs.SelectLength(doc);
-    if (start >= 0 && length >= 1) {
-      for (int32_t w = start; w < start + length; ++w) {
-        if (w > start) text.push_back(' ');
-        text += docs.PageWordText(doc, w);
-      }
-    }
-  } else {
-    text = docs.SelectedText(doc);
-  }
-  block += ports_.voices->ChangePronunciation(text);
+  block += ports_.voices->ChangePronunciation(ports_.documents->SelectedText(doc));
 }
 
 void MP3Module::WritePagesToZMDFile(std::string& block, int16_t doc, int32_t firstPage,
                                     int32_t lastPage, bool primaryOnly) {
   ExportDocuments& docs = *ports_.documents;
-  if (!docs.HoldsPageDocument(doc) && !docs.ShowsPageImage(doc)) return;
+  if (!docs.FormFileIsZNDLFile(doc) && !docs.IsDisplayingPicture(doc)) return;
   const int32_t offset = docs.PageOffset(doc);
   const int32_t count = docs.PageCount(doc);
-  const int32_t shown = docs.CurrentPage(doc);
+  const int32_t shown = docs.CurrentPageNumber(doc);
   std::exception_ptr failure;
   try {
     for (int32_t page = firstPage - offset; page <= lastPage - offset; ++page) {
@@ -126,18 +114,20 @@ void MP3Module::WritePagesToZMDFile(std::string& block, int16_t doc, int32_t fir
     failure = std::current_exception();
   }
   // Always back to the page the window showed.
-  docs.ReturnToPage(doc, shown);
+  docs.GoToPage(doc, shown);
+  ports_.frame->DoEvents();
+  ports_.reading->ResetReadingString(false);
   if (failure) std::rethrow_exception(failure);
 }
 
 void MP3Module::WriteDocToZMDFile(std::string& block, int16_t doc, bool primaryOnly) {
   ExportDocuments& docs = *ports_.documents;
-  if (docs.HoldsPageDocument(doc) || docs.ShowsPageImage(doc)) {
+  if (docs.FormFileIsZNDLFile(doc) || docs.IsDisplayingPicture(doc)) {
     const int32_t offset = docs.PageOffset(doc);
     WritePagesToZMDFile(block, doc, 1 + offset, docs.PageCount(doc) + offset, primaryOnly);
     return;
   }
-  block += ports_.voices->ChangePronunciation(docs.WholeText(doc));
+  block += ports_.voices->ChangePronunciation(docs.TextBoxText(doc));
 }
 
 bool MP3Module::StartSpooler(const std::string& pendingFolder, const std::string& commandLine) {

@@ -19,6 +19,7 @@
 #include "controls/speech/refereedvoice.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
+#include "platform/core/text.h"
 
 namespace Reading {
 
@@ -128,6 +129,18 @@ void EngineReading::TellStopped() {
 void EngineReading::ResetReading() { Run("ResetReading", [&] { engine_.ResetReading(); }); }
 void EngineReading::ResetReadingString(bool clearImageSelection) {
   Run("ResetReadingString", [&] { engine_.ResetReadingString(clearImageSelection); });
+}
+audioexport::PageReadingText EngineReading::ShownPageReadingText(int16_t doc) {
+  engine_.ResetReadingString(false);
+  engine_.SetupReadingString(doc, false);
+  return {engine_.ReadingText(), engine_.State().MajorTextEnd};
+}
+std::string EngineReading::ShownPageText(int16_t doc) {
+  const audioexport::PageReadingText page = ShownPageReadingText(doc);
+  std::u32string text = zt::text::Decode(page.text);
+  if (page.majorTextEnd > 0 && page.majorTextEnd < static_cast<int32_t>(text.size()))
+    text.resize(page.majorTextEnd - 1);
+  return zt::text::Encode(text);
 }
 void EngineReading::PauseOrResumeReadingCommand() {
   Run("PauseOrResumeReadingCommand", [&] { engine_.PauseOrResumeReadingCommand(); });

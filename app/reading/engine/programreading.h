@@ -18,8 +18,10 @@
 #include "app/network/networkports.h"
 #include "app/online/browserlink/browserlinkports.h"
 #include "app/reading/audioexport/audiocommands.h"
+#include "app/reading/audioexport/audioexportports.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/engine/readingports.h"
+#include "app/reading/listeditors/listeditorports.h"
 #include "app/spelling/spellingports.h"
 #include "app/wordref/wordrefports.h"
 
@@ -117,11 +119,15 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
 
 // The frame's face over an engine; its stops are told to the observers.
 // It is also reading as the classroom client, the mail commands and the
-// list editors' commands stop it, and as web reading and the app bar run
-// it.
+// list editors and their commands stop it, as web reading and the app bar
+// run it, and as audio export (which stops it too) and mail ask for the
+// text of the page shown.
 class EngineReading final : public FrameReading,
                             public NetworkModule::NetworkReading,
+                            public NetworkModule::MailReading,
                             public audioexport::AudioCommandReading,
+                            public audioexport::ExportReading,
+                            public listeditors::EditorReading,
                             public browserlink::LinkReading,
                             public LexicalModule::LookupReading {
  public:
@@ -142,6 +148,10 @@ class EngineReading final : public FrameReading,
   void StartReading() override;
   // The teacher's reading lock allows reading.
   bool ReadingAllowed() override;
+  // The reading string of the page shown, built afresh, and the page's own
+  // part of it (before the mark that opens its secondary text).
+  audioexport::PageReadingText ShownPageReadingText(int16_t doc) override;
+  std::string ShownPageText(int16_t doc) override;
 
  private:
   void TellStopped();

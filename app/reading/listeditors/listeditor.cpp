@@ -313,7 +313,7 @@ void ListEditor::DeleteEntry() {
   const int next = std::min(row, static_cast<int>(entries_.size()));
   if (next > 0) SelectRow(next);
   ShowSelectedEntry();
-  if (next > 0) editors_.Ports().frame->SpeakControlText(entries_[next - 1].word);
+  if (next > 0) editors_.Ports().speech->SpeakControlText(entries_[next - 1].word);
   updating_ = false;
   ShowStatus();
 }

@@ -5,15 +5,17 @@
 // What the pronunciation and correction list editors ask of the rest of
 // the program: the two lists they edit (the active voice's pronunciation
 // list, the scanning language's correction list), the voice that speaks,
-// the document it serves, scanning's add-correction dialog, and the frame
-// (its message box, help, pointer, speech and file dialog).  The program's
+// the document it serves, scanning's add-correction dialog, reading aloud
+// (stopped before an editor opens), the program's spoken feedback and the
+// frame (its message box, help, pointer and file dialog).  The program's
 // voices answer the voice and their pronunciation list, the recognition's
-// correction list its own, the document windows the document; tests give
-// fakes.  UI thread only.
+// correction list its own, the document windows the document, reading
+// itself the reading; tests give fakes.  UI thread only.
 
 #include <cstdint>
 #include <string>
 
+#include "app/core/speechhook.h"
 #include "app/frameface/speaker.h"
 
 namespace swaplex {
@@ -98,12 +100,16 @@ class EditorFrame {
   virtual void SetMousePointer(int pointer) = 0;
   virtual void RestoreMousePointer() = 0;
   virtual void Beep() = 0;
-  // A window's text, spoken when the user's settings ask for it.
-  virtual void SpeakControlText(const std::string& text) = 0;
-  virtual void StopReading() = 0;
   // The file a list's text export goes to (save) or its import comes
   // from, as the user picks it in the file dialog; "" when cancelled.
   virtual std::string ListFileName(bool save) = 0;
+};
+
+// Reading aloud, stopped before an editor opens.
+class EditorReading {
+ public:
+  virtual ~EditorReading() = default;
+  virtual void StopReading() = 0;
 };
 
 struct ListEditorPorts {
@@ -113,6 +119,9 @@ struct ListEditorPorts {
   EditorDocuments* documents = nullptr;
   CorrectionScan* scan = nullptr;
   EditorFrame* frame = nullptr;
+  EditorReading* reading = nullptr;
+  // A window's text, spoken when the user's settings ask for it.
+  app::SpeechPorts* speech = nullptr;
 };
 
 }  // namespace listeditors

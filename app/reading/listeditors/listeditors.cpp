@@ -13,7 +13,7 @@ ListEditors::ListEditors(ListEditorPorts ports) : ports_(ports) {}
 
 void ListEditors::EditPronunciation() {
   zt::Guard("frmMDI.mnuEditPronounce_Click", [&] {
-    ports_.frame->StopReading();
+    ports_.reading->StopReading();
     ports_.pronunciations->SaveAndReopen();
     bool edit = false;
     {
@@ -33,7 +33,7 @@ void ListEditors::EditPronunciation() {
 
 void ListEditors::EditCorrections() {
   zt::Guard("frmMDI.mnuEditCorrections_Click", [&] {
-    ports_.frame->StopReading();
+    ports_.reading->StopReading();
     ports_.corrections->SaveAndReopen();
     {
       app::ModalDialogGuard modal;

@@ -17,7 +17,9 @@
 
 namespace audioexport::testing {
 
-struct FakeDocuments : ExportDocuments {
+// The document and reading over it: reading builds the text of the page
+// the window shows.
+struct FakeDocuments : ExportDocuments, ExportReading {
   int16_t doc = 1;
   bool copyProtected = false;
   bool pageDocument = false;
@@ -28,32 +30,35 @@ struct FakeDocuments : ExportDocuments {
   int32_t selStart = -1, selLength = 0;
   std::vector<std::string> words;  // the current page's words
   std::string selectedText, wholeText;
-  std::vector<int32_t> loaded;  // pages loaded, in order
-  std::vector<int32_t> returnedTo;
+  std::vector<int32_t> loaded;  // pages whose reading text was built, in order
+  std::vector<int32_t> returnedTo;  // the page shown where reading was reset
+  int stops = 0;
 
   int16_t ActiveDocTag() override { return doc; }
   bool CopyProtected(int16_t) override { return copyProtected; }
-  bool HoldsPageDocument(int16_t) override { return pageDocument; }
-  bool ShowsPageImage(int16_t) override { return pageImage; }
+  bool FormFileIsZNDLFile(int16_t) override { return pageDocument; }
+  bool IsDisplayingPicture(int16_t) override { return pageImage; }
   int32_t PageOffset(int16_t) override { return offset; }
   int32_t PageCount(int16_t) override { return static_cast<int32_t>(pages.size()); }
-  int32_t CurrentPage(int16_t) override { return current; }
-  int32_t SelectStartWord(int16_t) override { return selStart; }
-  int32_t SelectLength(int16_t) override { return selLength; }
-  std::string PageWordText(int16_t, int32_t word) override {
-    return word >= 0 && word < static_cast<int32_t>(words.size()) ? words[word] : std::string();
+  int32_t CurrentPageNumber(int16_t) override { return current; }
+  // The page image's selected words, as the document windows join them.
+  std::string SelectedText(int16_t) override {
+    if (!pageImage) return selectedText;
+    std::string text;
+    for (int32_t w = selStart; selStart >= 0 && w < selStart + selLength; ++w) {
+      if (w > selStart) text.push_back(' ');
+      if (w < static_cast<int32_t>(words.size())) text += words[w];
+    }
+    return text;
   }
-  std::string SelectedText(int16_t) override { return selectedText; }
-  std::string WholeText(int16_t) override { return wholeText; }
-  PageReadingText LoadPageText(int16_t, int32_t page) override {
-    loaded.push_back(page);
-    current = page;
-    return pages.at(page - 1);
+  std::string TextBoxText(int16_t) override { return wholeText; }
+  void GoToPage(int16_t, int32_t page) override { current = page; }
+  PageReadingText ShownPageReadingText(int16_t) override {
+    loaded.push_back(current);
+    return pages.at(current - 1);
   }
-  void ReturnToPage(int16_t, int32_t page) override {
-    returnedTo.push_back(page);
-    current = page;
-  }
+  void ResetReadingString(bool) override { returnedTo.push_back(current); }
+  void StopReading() override { ++stops; }
 };
 
 struct FakeVoices : ExportVoices {
@@ -83,7 +88,6 @@ struct FakeFrame : ExportFrame {
   int pointer = 0;
   int pointerChanges = 0;
   std::vector<std::string> help;
-  int stops = 0;
   bool canEncode = true;
   std::string caption = "Zandrel Tessaly - [Report.Final.znd]";
 
@@ -108,7 +112,6 @@ struct FakeFrame : ExportFrame {
   }
   bool CanEncodeMP3() override { return canEncode; }
   void DoEvents() override {}
-  void StopReading() override { ++stops; }
   std::string MainCaption() override { return caption; }
 
   std::vector<std::string> Texts() const {

@@ -65,7 +65,7 @@ class MP3ModuleTest : public ::testing::Test {
   FakeDocuments docs;
   FakeVoices voices;
   FakeFrame frame;
-  MP3Module module{{&docs, &voices, &frame}};
+  MP3Module module{{&docs, &docs, &voices, &frame}};
 };
 
 TEST_F(MP3ModuleTest, JobFilesAreNumberedWholeAndListed) {
@@ -95,7 +95,7 @@ TEST_F(MP3ModuleTest, MissingSettingsWriteNothing) {
     FakeFrame f;
     f.settings = frame.settings;
     f.settings[value] = "";
-    MP3Module m({&docs, &voices, &f});
+    MP3Module m({&docs, &docs, &voices, &f});
     m.EnqueueMP3Job(Request("Chapter.mp3"));
     ASSERT_EQ(f.Texts(), std::vector<std::string>{kNoQueueMessage}) << value;
     EXPECT_EQ(f.messages[0].owner, nullptr);
@@ -224,7 +224,7 @@ TEST_F(MP3ModuleTest, TheExportCommandNeedsACopyableDocument) {
   script.OnModal([](zt::forms::Form& f) { f.Unload(); });
   module.CreateMP3File();
   EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmCreateMP3"});
-  EXPECT_EQ(frame.stops, 1);  // reading stopped before the pages are walked
+  EXPECT_EQ(docs.stops, 1);  // reading stopped before the pages are walked
   EXPECT_EQ(app::ModalDialogDepth(), 0);
 }
 

@@ -134,7 +134,9 @@ struct FakeScan : CorrectionScan {
   }
 };
 
-struct FakeFrame : testing::NullEditorFrame {
+// The frame, with reading that it stops and the feedback that speaks a
+// window's text.
+struct FakeFrame : testing::NullEditorFrame, EditorReading, app::SpeechPorts {
   std::vector<EditorMessage> messages;
   std::deque<int> answers;
   std::vector<std::string> help, controlTexts;
@@ -153,6 +155,9 @@ struct FakeFrame : testing::NullEditorFrame {
   void RestoreMousePointer() override {}
   void Beep() override { ++beeps; }
   void SpeakControlText(const std::string& t) override { controlTexts.push_back(t); }
+  void ShutUpAll() override {}
+  bool SpeakMessage(const std::string&) override { return true; }
+  void SpeakButtonName(const std::string&) override {}
   void StopReading() override { ++stops; }
   std::string ListFileName(bool save) override { return save ? exportFile : importFile; }
   std::vector<std::string> Texts() const {
@@ -199,7 +204,7 @@ class ListEditorTest : public ::testing::Test {
   FakeDocuments documents{voice};
   FakeScan scan;
   FakeFrame frame;
-  ListEditors editors{{&pron, &corr, &voice, &documents, &scan, &frame}};
+  ListEditors editors{{&pron, &corr, &voice, &documents, &scan, &frame, &frame, &frame}};
   zt::forms::DialogScript script;
 };
 

@@ -19,8 +19,6 @@ struct NullEditorFrame : EditorFrame {
   void SetMousePointer(int) override {}
   void RestoreMousePointer() override {}
   void Beep() override {}
-  void SpeakControlText(const std::string&) override {}
-  void StopReading() override {}
   std::string ListFileName(bool) override { return {}; }
 };
 
