@@ -30,8 +30,7 @@ class Modes;
 class PanedWindow;
 class ResetPorts;
 class HostPorts;
-class SettingsPorts;
-class SettingsQueries;
+struct SettingsOwners;
 class SpeechPorts;
 class StartupWindows;
 struct UsageLogPorts;
@@ -127,8 +126,7 @@ struct FramePorts {
   // The mode state: the commands' and the frame buttons' states.
   app::Modes& modes;
   // Who takes the settings load's follow-ups and answers its checks.
-  app::SettingsPorts& settings;
-  app::SettingsQueries& settingsQueries;
+  const app::SettingsOwners& settings;
   // The window and the status bar of the usage log's reports.
   app::UsageLogPorts& usageLog;
   // The classroom network client and word prediction, as the log-on and

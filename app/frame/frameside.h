@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/core/application.h"
+#include "app/core/settingsowners.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/documents/model/docwindows.h"
 #include "app/extraction/extractionframe.h"
@@ -75,7 +76,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public app::UsageLogStatus,
                         public Extraction::ExtractionCommandFrame,
                         public Extraction::ExtractionFrame,
-                        public app::ModeFrame {
+                        public app::ModeFrame,
+                        public app::FrameSettings {
  public:
   FrameSide();
   ~FrameSide() override;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/settingsowners.h"
 #include "app/docwindow/data/annotationtables.h"
 #include "app/highlights/findobject.h"
 #include "app/highlights/highlighter.h"
@@ -141,7 +142,8 @@ class DocumentHighlights : public FrameHighlights,
                            public Reading::HighlighterRuns,
                            public Reading::LanguageTags,
                            public Spelling::SpellingLanguageTags,
-                           public TextBoxModule::FindObjectCloser {
+                           public TextBoxModule::FindObjectCloser,
+                           public app::HighlighterSettings {
  public:
   // voice: null when there are none.  The highlighter's bar takes the
   // pen's button and command checks; replace: the find and replace

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/settingsowners.h"
 #include "app/frameface/commandids.h"
 #include "app/modes/statefacts.h"
 #include "app/options/optionsports.h"
@@ -161,7 +162,8 @@ class CapturePorts {
 // the Options dialog's scanner, and what the command sets read of it.
 class Capture final : public FrameScanning,
                       public Options::OptionsScanner,
-                      public app::ScanningFacts {
+                      public app::ScanningFacts,
+                      public app::ScannerSettings {
  public:
   // ports, files, the queue scanned pages go to, and recognition outlive
   // this object.
@@ -181,7 +183,7 @@ class Capture final : public FrameScanning,
   bool SCLIsAvailable();
   std::string ActiveScannerKey();
   void ShowScannerTWAINUI(bool show, bool noSave) override;
-  void LoadScannerTWAINUISetting();
+  void LoadScannerTWAINUISetting() override;
   bool GetScannerTWAINUISetting() const override { return bShowTWAINUI; }
   int16_t ScannerDefaultBrightness() const override { return DefaultScanBrightness; }
   // The brightness the user set, into a started scanner; one not yet

@@ -757,8 +757,8 @@ struct FakeFramePorts {
   TestCommandBar commandBar;
   app::Modes modes{
       {modeFacts, modeActions, modeHost, nullptr, &modeControls, nullptr, &commandBar}};
-  app::testing::NullSettingsPorts settings;
-  app::testing::NullSettingsQueries settingsQueries;
+  app::testing::NullSettingsPorts settingsPorts;
+  app::SettingsOwners settings = settingsPorts;
   app::testing::NullUsageLogPorts usageLog;
   FakeUsers users;
   // What the frame says, recorded.
@@ -769,9 +769,8 @@ struct FakeFramePorts {
   app::testing::NullResetPorts reset;
   // The user's preference files, no classroom server.
   PrefFileModule::PrefFiles prefs;
-  FramePorts neighbours{documents,       view,     reading, voices, modes,     settings,
-                        settingsQueries, usageLog, users,   speech, languages, dialogs,
-                        reset,           prefs};
+  FramePorts neighbours{documents, view,   reading,   voices,  modes, settings, usageLog,
+                        users,     speech, languages, dialogs, reset, prefs};
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};
   FakePrediction prediction{log};
