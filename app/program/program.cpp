@@ -142,13 +142,13 @@ namespace {
 struct Program {
   Program(RunHooks hooks, app::Dialogs& programDialogs)
       : dialogs(programDialogs),
+        voices(voiceNeighbours, modes),
         pageView(documents, windowNeighbours, thumbnails, side.PageViewControls(), windowState,
                  pageViewNeighbours),
         modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
                &side.ModeCommandBar()}),
         magnifierSource(pageView.Site(), side),
         magnifier(magnifierSource),
-        voices(voiceNeighbours, modes),
         highlights(documents, pageView.Site(), notes, modes, search, &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
                 notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
@@ -292,18 +292,6 @@ struct Program {
     serverPrefs.store = nullptr;
     voices.Engine().ReleaseSpeechControl();
   }
-
-  // The windows' spoken feedback, the voices' own, for the parts made
-  // before the voices; asked only once the program is made.
-  struct Feedback final : app::SpeechPorts {
-    explicit Feedback(Program& p) : p_(p) {}
-    app::SpeechPorts& Own() { return p_.voices.VoiceSpeechPorts(); }
-    void ShutUpAll() override { Own().ShutUpAll(); }
-    bool SpeakMessage(const std::string& text) override { return Own().SpeakMessage(text); }
-    void SpeakControlText(const std::string& text) override { Own().SpeakControlText(text); }
-    void SpeakButtonName(const std::string& text) override { Own().SpeakButtonName(text); }
-    Program& p_;
-  };
 
   // What the frame's load resets the program state with: the screen,
   // spelling's dialect.
@@ -466,11 +454,17 @@ struct Program {
   };
   LendingLink lending{*this};
   // The links to the parts made later that the first parts are handed:
-  // the windows' spoken feedback (the voices'), the network client and
-  // word prediction.
-  Feedback feedback{*this};
+  // the network client and word prediction.
   Users users{*this};
   Reset reset{*this};
+  // The voices' neighbours before the voices, which hold them; the parts
+  // they reach are made later and asked only once the program is made.
+  ProgramVoicePorts voiceNeighbours{documents, side, reading, link, writing, wordRef, ocr, modes,
+                                    users,     prefs};
+  // Made before every part that speaks: the windows' spoken feedback is
+  // theirs.
+  vocalonModule::ProgramVoices voices;
+  app::SpeechPorts& feedback = voices.VoiceSpeechPorts();
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs; what they say goes to the voices.
   app::CommandRegistry commands{feedback, dialogs};
@@ -508,12 +502,6 @@ struct Program {
   app::LockFeaturesWindow lockFeatures{modes, feedback};
   pageview::WindowMagnifierSource magnifierSource;
   pageview::MagnifierWindow magnifier;
-  // The voices' neighbours before the voices, which hold them; the parts
-  // they reach are made later and asked only once the program is made.
-  ProgramVoicePorts voiceNeighbours{documents, side, reading, link, writing, wordRef, ocr, modes,
-                                    users,     prefs};
-  // Made before reading, which speaks with them.
-  vocalonModule::ProgramVoices voices;
   // Before the notes, the highlights and reading, which ask them, and the
   // windows' neighbours, which hand them on; reading and the notes are
   // asked once the program is made.
