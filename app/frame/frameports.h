@@ -28,7 +28,7 @@ class Dialogs;
 class LanguagePorts;
 class Modes;
 class PanedWindow;
-class ResetPorts;
+struct ResetPorts;
 class HostPorts;
 struct SettingsOwners;
 class SpeechPorts;
@@ -140,7 +140,7 @@ struct FramePorts {
   app::Dialogs& dialogs;
   // What the load's reset of the program state asks: the screen, the
   // spelling's dialect.
-  app::ResetPorts& reset;
+  const app::ResetPorts& reset;
   // The user's preference files, which the classroom server shadows.
   PrefFileModule::PrefFiles& prefs;
   // The windows of start-up, which a change of user shows again (the

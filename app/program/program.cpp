@@ -293,20 +293,6 @@ struct Program {
     voices.Engine().ReleaseSpeechControl();
   }
 
-  // What the frame's load resets the program state with: the screen,
-  // spelling's dialect.
-  struct Reset final : app::ResetPorts {
-    explicit Reset(Program& p) : p_(p) {}
-    void ScreenTwips(int32_t& width, int32_t& height) override {
-      width = zt::forms::Runtime::ScreenWidthTwips();
-      height = zt::forms::Runtime::ScreenHeightTwips();
-    }
-    int CaretBlinkMs() override { return zt::forms::Runtime::CaretBlinkMs(); }
-    void SetTwoPageMode(bool on) override { p_.scanning.Capture().SetTwoPageMode(on); }
-    void InitSpellCheckEnglishDialect() override { p_.spelling.InitEnglishDialect(); }
-    Program& p_;
-  };
-
   // What the log-on, the usage events and the change of user folder ask:
   // word prediction lets the databases of the user before go when the
   // user folder changes.
@@ -453,10 +439,9 @@ struct Program {
     Program& p_;
   };
   LendingLink lending{*this};
-  // The links to the parts made later that the first parts are handed:
+  // The link to the parts made later that the first parts are handed:
   // the network client and word prediction.
   Users users{*this};
-  Reset reset{*this};
   // The voices' neighbours before the voices, which hold them; the parts
   // they reach are made later and asked only once the program is made.
   ProgramVoicePorts voiceNeighbours{documents, side, reading, link, writing, wordRef, ocr, modes,
@@ -567,6 +552,9 @@ struct Program {
                                             notes.Windows(), feedback};
   ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
                            extraction,      modes,      documents,  feedback};
+  // What the frame's load resets the program state with: the frame's
+  // screen, two-page scanning, spelling's dialect.
+  app::ResetPorts reset{side, scanning.Capture(), spelling};
   // Whom the settings load hands each follow-up and asks each check: the
   // part that keeps the value or reads its rows.
   app::SettingsOwners settingsOwners{wordRef.Face(),        voices.SettingsFollowUps(),

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/programstate.h"
 #include "app/core/settingsowners.h"
 #include "app/frameface/commandids.h"
 #include "app/modes/statefacts.h"
@@ -163,7 +164,8 @@ class CapturePorts {
 class Capture final : public FrameScanning,
                       public Options::OptionsScanner,
                       public app::ScanningFacts,
-                      public app::ScannerSettings {
+                      public app::ScannerSettings,
+                      public app::TwoPageStart {
  public:
   // ports, files, the queue scanned pages go to, and recognition outlive
   // this object.

@@ -61,11 +61,13 @@ struct NullLanguagePorts : LanguagePorts {
 
 // The start-up reset over no program: the screen it starts from, no
 // spelling.
-struct NullResetPorts : ResetPorts {
+struct NullResetPorts : ScreenFacts, TwoPageStart, DialectStart {
+  // Every part the reset asks is this one.
+  operator ResetPorts() { return {*this, *this, *this}; }
   void ScreenTwips(int32_t&, int32_t&) override {}
   int CaretBlinkMs() override { return 530; }
-  void SetTwoPageMode(bool) override {}
-  void InitSpellCheckEnglishDialect() override {}
+  bool SetTwoPageMode(bool) override { return true; }
+  void InitEnglishDialect() override {}
 };
 
 struct NullUsageLogParts : UsageLogWindows, UsageLogStatus {

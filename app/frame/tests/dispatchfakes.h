@@ -766,7 +766,8 @@ struct FakeFramePorts {
   app::testing::NullLanguagePorts languages;
   // The boxes stand alone unless a test puts its dialog ports under them.
   app::Dialogs dialogs;
-  app::testing::NullResetPorts reset;
+  app::testing::NullResetPorts resetPorts;
+  app::ResetPorts reset = resetPorts;
   // The user's preference files, no classroom server.
   PrefFileModule::PrefFiles prefs;
   FramePorts neighbours{documents, view,   reading,   voices,  modes, settings, usageLog,
