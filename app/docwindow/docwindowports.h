@@ -26,6 +26,7 @@
 #include "app/docwindow/thumbnailevents.h"
 #include "app/extraction/extractionface.h"
 #include "app/highlights/windowhighlights.h"
+#include "app/prediction/typingprediction.h"
 #include "app/spelling/windowspelling.h"
 #include "app/vocabulary/vocabularyface.h"
 #include "app/voicenotes/windowvoicenotes.h"
@@ -332,28 +333,17 @@ class WindowOcrPorts {
 // spelling's own, Spelling::AutoSpell).
 using WindowSpellingPorts = Spelling::WindowSpelling;
 
-// Word prediction as the student types in a window's text box or notes.
-class WindowPredictionPorts {
+// Word prediction as the student types in a window's text box or notes
+// (prediction's own, WPModule::WordPrediction); a note is handed to it as
+// the note box that follows it.
+using WindowPredictionPorts = WPModule::TypingPrediction;
+
+class PredictionNoteBoxes {
  public:
-  virtual ~WindowPredictionPorts() = default;
-  virtual bool WordPredictionOn() = 0;
-  virtual void WPClearDialog(int16_t firstBox) = 0;
-  // True when word prediction took the key.
-  virtual bool WPKeyDown(int keyCode, int shift) = 0;
-  // May set the character to 0, which drops it.
-  virtual void WPKeyPressed(int& character) = 0;
-  virtual void WPCaretMoved() = 0;
-  // A document window closed.
-  virtual void TurnOffWordPrediction() = 0;
-  // Esc: true when a word prediction training ran and is now asked to stop.
-  virtual bool WPInterruptTraining() = 0;
-  // Word prediction in a sticky or text note of the page, as for the text
-  // box: the note's key (true when taken), its character after it was
-  // inserted (0 drops what follows), and its focus or selection change.
-  virtual bool WPNoteKeyDown(int keyCode, int shift,
-                             const std::shared_ptr<Docuvant::CAnnotationBase>& note) = 0;
-  virtual void WPNoteKeyPressed(int& character, const std::shared_ptr<Docuvant::CAnnotationBase>& note) = 0;
-  virtual void WPNoteCaretMoved(const std::shared_ptr<Docuvant::CAnnotationBase>& note) = 0;
+  virtual ~PredictionNoteBoxes() = default;
+  // The note box over the note, the one prediction types into from now
+  // on; null (the one before kept) for none.
+  virtual WPModule::NoteBox* NoteBoxOf(const std::shared_ptr<Docuvant::CAnnotationBase>& note) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -515,6 +505,8 @@ struct DocWindowPortSet {
   // (nothing when not shown).
   TextBoxModule::ReplaceDialogCloser* replaceDialog = nullptr;
   TextBoxModule::FindObjectCloser* findObject = nullptr;
+  // The note boxes over a page's notes that prediction types into.
+  PredictionNoteBoxes* noteBoxes = nullptr;
 };
 
 // The ports as the windows call them.  The program makes one for all its
@@ -536,6 +528,7 @@ class DocWindowPorts {
   WindowOcrPorts& Ocr() const { return *seams_.ocr; }
   WindowSpellingPorts& Spelling() const { return *seams_.spelling; }
   WindowPredictionPorts& Prediction() const { return *seams_.prediction; }
+  PredictionNoteBoxes& NoteBoxes() const { return *seams_.noteBoxes; }
   Extraction::ExtractionProgress& Extracting() const { return *seams_.extraction; }
   Vocabulary::HighlightProgress& ListHighlighting() const { return *seams_.vocabulary; }
   WindowToolbarsPorts& Toolbars() const { return *seams_.toolbars; }

@@ -13,18 +13,14 @@
 #include <memory>
 #include <string>
 
+#include "app/docwindow/docwindowports.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/prediction/predictionports.h"
 
-namespace Docuvant {
-class CAnnotationBase;
-}
-
 namespace docwindow {
 
-class DocWindowPorts;
-
-class PredictionDocWindows final : public WPModule::PredictionDocuments {
+class PredictionDocWindows final : public WPModule::PredictionDocuments,
+                                   public PredictionNoteBoxes {
  public:
   // What the windows' neighbours above them answer.
   class Ports : public WindowLookup {
@@ -46,9 +42,8 @@ class PredictionDocWindows final : public WPModule::PredictionDocuments {
   PredictionDocWindows(const PredictionDocWindows&) = delete;
   PredictionDocWindows& operator=(const PredictionDocWindows&) = delete;
 
-  // The note box over the note, in use from now on; null (the one before
-  // kept) for none.
-  WPModule::NoteBox* NoteBoxOf(const std::shared_ptr<Docuvant::CAnnotationBase>& note);
+  // ---- PredictionNoteBoxes
+  WPModule::NoteBox* NoteBoxOf(const std::shared_ptr<Docuvant::CAnnotationBase>& note) override;
 
   // ---- WPModule::PredictionDocuments
   int16_t ActiveDocTag() override;

@@ -33,6 +33,34 @@ void ScanWindows::CloseDocument(int16_t doc) {
   if (windows_.Table().Doc(doc)) windows_.CloseDocument(doc);
 }
 
+int32_t ScanWindows::CurrentPageNumber(int16_t doc) {
+  app::DocModel* m = doc > 0 ? windows_.Table().Doc(doc) : nullptr;
+  return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
+}
+
+bool ScanWindows::IsPageDocument(int16_t doc) {
+  app::DocModel* m = doc > 0 ? windows_.Table().Doc(doc) : nullptr;
+  return m && m->FormFileIsZNDLFile && m->CurrentSection;
+}
+
+void ScanWindows::LeaveThumbnailView(int16_t doc) {
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
+  if (w && w->bThumbView) w->Ports().PageView().SetThumbnailView(false);
+}
+
+int32_t ScanWindows::PageCount(int16_t doc) { return fileModule::GetNumPages(windows_.Table(), doc); }
+
+std::string ScanWindows::ChooseImageFile() {
+  return windows_.Table().Ports().FileDialog(
+      0, "Image Files (*.TIF;*.BMP;*.JPG)|*.tif;*.bmp;*.jpg|", 1, "", "");
+}
+
+void ScanWindows::OpenFile(const std::string& path) { fileModule::OpenFile(windows_.Table(), path); }
+
+void ScanWindows::LeaveHighlighter(int16_t doc) { docwindow::LeaveHighlighter(windows_.Table(), doc); }
+
+bool ScanWindows::ShowNewScans() { return windows_.Table().settings.displayNewScans; }
+
 OCR::PageMarks ScanWindows::ShownPageMarks(int16_t doc) {
   OCR::PageMarks m;
   app::DocModel* d = doc > 0 ? windows_.Table().Doc(doc) : nullptr;

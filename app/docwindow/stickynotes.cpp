@@ -595,7 +595,8 @@ void ChildDocNotes::NoteGotFocus(const AnnotationRef& a) {
     zt::Report(n >= 0, "Annotation Event, GotFocus, no Index");
     zt::Report(IsStickyOrTextNote(n), "Annotation Event, GotFocus, not Sticky or Text");
     if (IsTextNoteAnnotation(n)) SetBool(a, "Transparent", true);
-    if (n_.Prediction().WordPredictionOn()) n_.Prediction().WPNoteCaretMoved(a);
+    if (n_.Prediction().WordPredictionOn())
+      n_.Prediction().WPNoteCaretMoved(n_.NoteBoxes().NoteBoxOf(a));
     Data()->Fields.objSelectedNote = a;
     app::Modes& modes = n_.Modes();
     modes.UpdateNoteTools(tag);
@@ -693,7 +694,9 @@ void ChildDocNotes::NoteKeyDown(const AnnotationRef& a, int32_t& keyCode, int32_
   }
   if (!Data() || n_.Ocr().EditUnderlyingTextActive() || NoteEditorActive()) return;
   S().lastTypedKey = 0;
-  if (n_.Prediction().WordPredictionOn() && n_.Prediction().WPNoteKeyDown(keyCode, shift, a)) keyCode = 0;
+  if (n_.Prediction().WordPredictionOn() &&
+      n_.Prediction().WPNoteKeyDown(keyCode, shift, n_.NoteBoxes().NoteBoxOf(a)))
+    keyCode = 0;
 }
 
 void ChildDocNotes::NoteKeyPress(const AnnotationRef& a, int32_t character) {
@@ -702,7 +705,7 @@ void ChildDocNotes::NoteKeyPress(const AnnotationRef& a, int32_t character) {
   if (!n_.Prediction().WordPredictionOn()) return;
   // The note has inserted the character already: dropping it changes nothing.
   int c = character;
-  n_.Prediction().WPNoteKeyPressed(c, a);
+  n_.Prediction().WPNoteKeyPressed(c, n_.NoteBoxes().NoteBoxOf(a));
 }
 
 void ChildDocNotes::NoteKeyUp(const AnnotationRef& a) {
@@ -723,7 +726,8 @@ void ChildDocNotes::NoteSelChange(const AnnotationRef& a) {
   n_.Modes().EnableTool(app::CommandId::mnuCopy, selected);
   n_.Modes().EnableTool(app::CommandId::mnuCut, selected);
   w_.Text().RemoveImageSelection();
-  if (n_.Prediction().WordPredictionOn()) n_.Prediction().WPNoteCaretMoved(a);
+  if (n_.Prediction().WordPredictionOn())
+    n_.Prediction().WPNoteCaretMoved(n_.NoteBoxes().NoteBoxOf(a));
 }
 
 bool ChildDocNotes::ExecuteOnSelectedNote(const std::string& function) {

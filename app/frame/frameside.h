@@ -32,6 +32,7 @@
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/windowmagnifiersource.h"
 #include "app/reading/engine/readingcommands.h"
+#include "app/scanocr/capture.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/toolbars/toolbarcommands.h"
 
@@ -57,10 +58,10 @@ namespace mainframe {
 
 class frmMDI;
 
-// It is also what the magnifier's command and window, the online commands,
-// Read the Web's command and link, the Options dialog, applying a toolbar
-// set, the paragraph formats, the usage-log reports, Lock Features, the
-// message box and the document windows ask of the frame.
+// It is also what the magnifier's command and window, scanning, the online
+// commands, Read the Web's command and link, the Options dialog, applying a
+// toolbar set, the paragraph formats, the usage-log reports, Lock
+// Features, the message box and the document windows ask of the frame.
 class FrameSide final : public pageview::MagnifierCommandFrame,
                         public pageview::MagnifierMainWindow,
                         public Online::OnlineCommandFrame,
@@ -78,6 +79,7 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public Extraction::ExtractionCommandFrame,
                         public Extraction::ExtractionFrame,
                         public app::ModeFrame,
+                        public captureModule::CaptureFrame,
                         public app::FrameSettings,
                         public app::ScreenFacts {
  public:
@@ -123,6 +125,16 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   // (framesidecontrols.cpp)
   void SetStatusText(const std::string& text) override;
   void ClearStatusText() override;
+
+  // ---- captureModule::CaptureFrame (SetStatusText above): the hidden host
+  // form's scan timers and batch count-down, and the run they read
+  // (framesidescan.cpp)
+  void FocusFrame() override;
+  void ArmFeederTimer(const FeederRun& run, int32_t ms) override;
+  void ArmBatchTimer() override;
+  bool ShowBatchCountdown(bool on) override;
+  void SetScanRun(int16_t doc, bool cancelled) override;
+  void ArmMarathonTimer() override;
   // ---- app::DocFrame: the status text painted at once; the command
   // line's next operation once its pictures are recognised.
   void PaintStatusText() override;

@@ -9,7 +9,8 @@
 // nowhere.  The windows are given it by the program.  UI thread only.
 
 #include <cstdint>
-#include <string>
+
+#include "app/frameface/statusline.h"
 
 namespace zt::forms {
 class MdiForm;
@@ -17,12 +18,9 @@ class MdiForm;
 
 namespace app {
 
-class FrameFace {
+// The status bar's "status" panel is its app::StatusLine.
+class FrameFace : public StatusLine {
  public:
-  virtual ~FrameFace() = default;
-  // The status bar's "status" panel.
-  virtual void SetStatusText(const std::string& text) = 0;
-  virtual std::string StatusText() = 0;
   // The frame whose children the document windows are; null before it is up.
   virtual zt::forms::MdiForm* MdiParent() = 0;
   // The free client area, twips.

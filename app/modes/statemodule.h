@@ -28,6 +28,7 @@
 #include "app/frameface/commandids.h"
 #include "app/modes/documentmodes.h"
 #include "app/modes/readmenus.h"
+#include "app/modes/scanningmodes.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/toolchecks.h"
 
@@ -101,7 +102,7 @@ namespace app {
 // neighbours it is made with.  The program makes one and hands it to whoever
 // changes or reads tool states; a test makes its own.  UI thread only.
 class Modes final : public ToolStates, public HighlighterButtons, public ReadMenus, public BarTools,
-                    public DocumentModes, public LockSettings {
+                    public DocumentModes, public ScanningModes, public LockSettings {
  public:
   explicit Modes(ModePorts neighbours);
   ~Modes() override;
@@ -145,12 +146,12 @@ class Modes final : public ToolStates, public HighlighterButtons, public ReadMen
   // The transitions.
   void SetDocumentState(int16_t doc, int16_t kind, bool force);
   void SetReadingState(bool on);
-  void SetScanningState(bool on);
+  void SetScanningState(bool on) override;
   void SetZoneEditorState(bool on);
   void SetHFEditorState(bool on);
   void SetNoTextState();
   void ClearNoTextState();
-  void RefreshState();
+  void RefreshState() override;
   void ResetState();
   void SetStateForDocument(int16_t doc, bool force) override;
   void EnableEditingCommand(int16_t doc);
@@ -175,7 +176,7 @@ class Modes final : public ToolStates, public HighlighterButtons, public ReadMen
   void CheckToolbarButton(int16_t number, bool pressed) override;
 
   // Tests of the command sets.
-  bool CanScan();
+  bool CanScan() override;
   bool ScannerSetupAllowed();
   bool ImageOperationInProgress(int16_t doc);
 

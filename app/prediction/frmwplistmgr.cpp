@@ -125,6 +125,7 @@ frmWPListMgr::~frmWPListMgr() {
 
 PredictionDocuments& frmWPListMgr::Docs() { return *ports_.documents; }
 PredictionFrame& frmWPListMgr::Frame() { return *ports_.frame; }
+app::StatusLine& frmWPListMgr::Status() { return *ports_.status; }
 
 void frmWPListMgr::Message(const std::string& text) {
   Frame().MessageBox(text, "", zt::mb::kOk | zt::mb::kInformation, true);
@@ -172,7 +173,7 @@ void frmWPListMgr::OnLoad() {
       lastHeight_ = base_.height;
       loadedOnce_ = true;
     }
-    Frame().SetStatusText("Loading Word Prediction list...");
+    Status().SetStatusText("Loading Word Prediction list...");
     module_.SaveWordPrediction();
     life_->Clear();
     day_->Clear();
@@ -182,7 +183,7 @@ void frmWPListMgr::OnLoad() {
       Message(kCannotOpen);
       life_->Clear();
     }
-    Frame().ClearStatusText();
+    Status().SetStatusText("");
     loadWordsListBox();
     lifeChanged_ = dayChanged_ = false;
   });
@@ -260,12 +261,12 @@ void frmWPListMgr::loadWPListFromFile(const std::string& path, const std::string
         zt::mb::kAnswerYes)
       return;
     SetMousePointer(zt::forms::MousePointer::Hourglass);
-    Frame().SetStatusText("Loading Word Prediction list...");
+    Status().SetStatusText("Loading Word Prediction list...");
     // Loaded beside the copies first: a file that cannot be read leaves
     // the lists as they were, so OK cannot store an empty database.
     auto loaded = std::make_unique<Predictor>();
     const bool ok = loaded->LoadDatabase(path) == 1;
-    Frame().ClearStatusText();
+    Status().SetStatusText("");
     SetMousePointer(zt::forms::MousePointer::Default);
     if (!ok) {
       Message(kCannotOpen);
@@ -315,7 +316,7 @@ void frmWPListMgr::OKClick() {
   zt::Guard("frmWPListMgr:OKButton_Click", [&] {
     if (lifeChanged_ || dayChanged_) {
       Frame().ShowBusyPointer();
-      Frame().SetStatusText("Saving Word Prediction list...");
+      Status().SetStatusText("Saving Word Prediction list...");
       if (lifeChanged_) {
         if (life_->SaveDatabase(userPath_) == 1)
           module_.WPReloadWordPrediction();
@@ -336,7 +337,7 @@ void frmWPListMgr::OKClick() {
         else
           module_.WPCaretMoved();
       }
-      Frame().ClearStatusText();
+      Status().SetStatusText("");
       Frame().RestorePointer();
     }
   });

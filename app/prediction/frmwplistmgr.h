@@ -67,6 +67,7 @@ class frmWPListMgr : public zt::forms::Form {
   void Message(const std::string& text);
   PredictionDocuments& Docs();
   PredictionFrame& Frame();
+  app::StatusLine& Status();
 
   WordPrediction& module_;
   PredictionPorts ports_;

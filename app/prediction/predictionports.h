@@ -16,7 +16,9 @@
 
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/statusline.h"
 #include "app/frameface/voice.h"
+#include "app/frameface/wordcheck.h"
 
 namespace ATX45Lib {
 class TextDocument;
@@ -91,13 +93,11 @@ struct PredictionFolders {
   int32_t uiLanguage = 1033;      // a Windows language id
 };
 
-// The main frame: status bar, message box, command states, settings,
-// pointer, logs, dialogs.
+// The main frame: message box, command states, settings, pointer, logs,
+// dialogs (its status bar is the frame's app::StatusLine).
 class PredictionFrame {
  public:
   virtual ~PredictionFrame() = default;
-  virtual void SetStatusText(const std::string& text) = 0;
-  virtual void ClearStatusText() = 0;
   // The program's message box: text, spoken prompt, buttons and icon (as
   // zt::mb), silent; the answer (1 OK, 2 Cancel, 6 Yes, 7 No).
   virtual int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) = 0;
@@ -123,15 +123,11 @@ class PredictionFrame {
   virtual void DoEvents() = 0;
 };
 
-// The spelling services.
+// Spell-as-you-type in the document windows (the engine itself is the
+// spelling check's app::WordCheck).
 class PredictionSpelling {
  public:
   virtual ~PredictionSpelling() = default;
-  // Sets the spelling engine up for the reading language.
-  virtual void SpellCheckInit() = 0;
-  virtual bool IsWordCorrect(const std::string& word) = 0;
-  // Adds the word to the user's spelling dictionary only.
-  virtual void AddWordToDictionaryOnly(const std::string& word) = 0;
   // Spell-as-you-type of the document: on, and a range checked again.
   virtual bool AutoSpellOn(int16_t doc) = 0;
   virtual void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) = 0;
@@ -169,8 +165,15 @@ struct PredictionPorts {
   PredictionVocabulary* vocabulary = nullptr;
   // The check marks of the prediction command and its toolbar button.
   app::BarTools* bar = nullptr;
+  // The spelling engine of the reading language: a word is learned only
+  // when spelled right, and training may add it to the user dictionary.
+  app::WordCheck* check = nullptr;
+  // The status bar: loading, saving and training progress.
+  app::StatusLine* status = nullptr;
 
-  bool Complete() const { return documents && frame && speech && spelling && vocabulary && bar; }
+  bool Complete() const {
+    return documents && frame && speech && spelling && vocabulary && bar && check && status;
+  }
 };
 
 }  // namespace WPModule

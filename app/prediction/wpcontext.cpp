@@ -102,6 +102,12 @@ void WordPrediction::WPClearWordContext() {
   shownValid_ = false;
 }
 
+void WordPrediction::WPClearDialog(int16_t first) {
+  zt::Guard("WPClearDialog", [&] {
+    if (on_ && window_) window_->ClearDialog(first);
+  });
+}
+
 void WordPrediction::WPWordsChanged() {
   zt::Guard("WPWordsChanged", [&] {
     if (!window_) return;

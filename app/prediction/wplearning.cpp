@@ -54,13 +54,13 @@ bool WordPrediction::WPIsWordCorrect(const std::string& word, int16_t mode) {
     if (life_->WordFrequency(word) > 0) return true;
     const bool oneCharacter = zt::text::Length(word) == 1;
     if (oneCharacter && (word == "a" || word == "A" || word == "I")) return true;
-    if (!oneCharacter && Spelling().IsWordCorrect(word)) return true;
+    if (!oneCharacter && Check().IsWordCorrect(word)) return true;
     if (mode != kTrainAsking) return false;
     const int answer = Frame().MessageBox(
         "The word \"" + word + "\" is not in the spelling dictionary. Is it spelled correctly?",
         "Press enter to...", zt::mb::kYesNoCancel | zt::mb::kQuestion, false);
     if (answer == zt::mb::kAnswerYes) {
-      if (Setting("WPTrainAddToSpellingDictionary", true)) Spelling().AddWordToDictionaryOnly(word);
+      if (Setting("WPTrainAddToSpellingDictionary", true)) Check().AddWordToDictionaryOnly(word);
       return true;
     }
     AddToSkipList(word);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/prediction/predictionports.h"
+#include "app/prediction/typingprediction.h"
 
 namespace FORESELLibCtl {
 class Predictor;
@@ -112,12 +113,13 @@ class LegacyDatabaseReader {
                     std::vector<Pair>& pairs) = 0;
 };
 
-class WordPrediction {
+// It answers the document windows' typing itself.
+class WordPrediction final : public TypingPrediction {
  public:
   // Every port is needed (a missing one is error 5); legacy: the reader of
   // the legacy database, null: none is converted.
   explicit WordPrediction(PredictionPorts ports, LegacyDatabaseReader* legacy = nullptr);
-  ~WordPrediction();
+  ~WordPrediction() override;
   WordPrediction(const WordPrediction&) = delete;
   WordPrediction& operator=(const WordPrediction&) = delete;
 
@@ -126,7 +128,7 @@ class WordPrediction {
 
   FORESELLibCtl::Predictor& WordPredictor();   // the life list
   FORESELLibCtl::Predictor& WordPredictor2();  // the day list
-  bool WordPredictionOn() const { return on_; }
+  bool WordPredictionOn() const override { return on_; }
   bool DatabaseLoaded() const { return loaded_; }
   bool DatabaseChanged() const { return changed_; }
   const WordContext& Context() const { return ctx_; }
@@ -153,19 +155,21 @@ class WordPrediction {
   // document (none: nothing), a page image's note or a text.
   void SetPhoneticSpelling(bool on, bool activeDocument, bool activePicture);
   void ToggleWordPrediction();
-  void TurnOffWordPrediction();
+  void TurnOffWordPrediction() override;
   void UnloadWordPrediction();
 
   // --- word context and predictions ------------------------------------
-  void WPCaretMoved();
-  void WPNoteCaretMoved(NoteBox* note);
+  void WPCaretMoved() override;
+  void WPNoteCaretMoved(NoteBox* note) override;
+  // The window's boxes from first on are emptied while prediction is on.
+  void WPClearDialog(int16_t first) override;
   void WPClearWordContext();
   void WPWordsChanged();
 
   // --- training ----------------------------------------------------------
   void WPBuildDatabase(bool selectionOnly);
   void RMBTrain();
-  bool WPInterruptTraining();
+  bool WPInterruptTraining() override;
   // Walks text backwards from caret to start; the words walked, and those
   // not added.
   int32_t bldWPDatabase(const std::u32string& text, int32_t start, int32_t caret, int16_t mode,
@@ -182,10 +186,10 @@ class WordPrediction {
   void WPAddDictionaryWord(const std::string& word);
 
   // --- choosing and inserting ----------------------------------------------
-  bool WPKeyDown(int keyCode, int shift);
-  bool WPNoteKeyDown(int keyCode, int shift, NoteBox* note);
-  void WPKeyPressed(int& character);
-  void WPNoteKeyPressed(int& character, NoteBox* note);
+  bool WPKeyDown(int keyCode, int shift) override;
+  bool WPNoteKeyDown(int keyCode, int shift, NoteBox* note) override;
+  void WPKeyPressed(int& character) override;
+  void WPNoteKeyPressed(int& character, NoteBox* note) override;
   bool WPReplace(const std::string& word);
   void WPSetFocusToDoc();
   int32_t InsertPosition() const { return insertPosition_; }
@@ -202,8 +206,10 @@ class WordPrediction {
 
   PredictionDocuments& Docs();
   PredictionFrame& Frame();
+  app::StatusLine& Status();
   app::Voice& Speech();
   PredictionSpelling& Spelling();
+  app::WordCheck& Check();
   PredictionVocabulary& Vocabulary();
 
   PredictionPorts ports_;

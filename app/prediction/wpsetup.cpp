@@ -42,8 +42,10 @@ FORESELLibCtl::Predictor& WordPrediction::WordPredictor2() { return *day_; }
 
 PredictionDocuments& WordPrediction::Docs() { return *ports_.documents; }
 PredictionFrame& WordPrediction::Frame() { return *ports_.frame; }
+app::StatusLine& WordPrediction::Status() { return *ports_.status; }
 app::Voice& WordPrediction::Speech() { return *ports_.speech; }
 PredictionSpelling& WordPrediction::Spelling() { return *ports_.spelling; }
+app::WordCheck& WordPrediction::Check() { return *ports_.check; }
 PredictionVocabulary& WordPrediction::Vocabulary() { return *ports_.vocabulary; }
 
 bool WordPrediction::Setting(const char* name, bool fallback) {
@@ -90,7 +92,7 @@ void WordPrediction::WPFactoryDatabasePaths(std::string& standard, std::string& 
 void WordPrediction::InitWordPrediction() {
   bool busy = false;
   auto finish = [&] {
-    Frame().ClearStatusText();
+    Status().SetStatusText("");
     if (busy) Frame().RestorePointer();
     busy = false;
   };
@@ -117,7 +119,7 @@ void WordPrediction::InitWordPrediction() {
         Frame().ShowBusyPointer();
         busy = true;
       }
-      Frame().SetStatusText("Loading Word Prediction list...");
+      Status().SetStatusText("Loading Word Prediction list...");
       if (life_->LoadDatabase(files_.userDatabase) != 1) return true;
       finish();
       changed_ = false;
@@ -231,7 +233,7 @@ void WordPrediction::ToggleWordPrediction() {
     if (on_) {
       Frame().LogUserEvent(kEventPredictionOn, "", "");
       Frame().LogServerEvent(kEventPredictionOn, "");
-      Spelling().SpellCheckInit();
+      Check().SpellCheckInit();
       InitWordPrediction();
       const int16_t doc = Docs().ActiveDocTag();
       if (doc > 0 && !Docs().IsDisplayingPicture(doc)) {

@@ -44,7 +44,7 @@ int32_t WordPrediction::bldWPDatabase(const std::u32string& text, int32_t start,
       if (!WPAddWords(mode, previous, current)) ++notAdded;
       ++walked;
       if (walked % 10 == 0) {
-        Frame().SetStatusText("New words trained: " + std::to_string(walked));
+        Status().SetStatusText("New words trained: " + std::to_string(walked));
         Frame().DoEvents();
       }
     }
@@ -126,7 +126,7 @@ void WordPrediction::WPBuildDatabase(bool selectionOnly) {
     if (interrupt_) report = "Training was interrupted before all words were trained. " + report;
     WPClearWordContext();
     if (on_) WPCaretMoved();
-    Frame().SetStatusText(report);
+    Status().SetStatusText(report);
     if (notAdded > 0 && trainingMode_ == kTrainSilently) {
       Frame().MessageBox(
           "Some words were not added because they were not in the spelling dictionary. Run the "
@@ -153,7 +153,7 @@ void WordPrediction::RMBTrain() {
         "Press Enter to add to the Word Prediction training", zt::mb::kYesNo | zt::mb::kQuestion,
         false);
     if (answer != zt::mb::kAnswerYes) return;
-    Spelling().SpellCheckInit();
+    Check().SpellCheckInit();
     WPBuildDatabase(true);
   });
 }

@@ -43,7 +43,7 @@ int32_t ProgramHost::PageCount(int32_t docTag) {
   return DocumentOpen(docTag) ? fileModule::GetNumPages(docs_, static_cast<int16_t>(docTag)) : 0;
 }
 
-bool ProgramHost::ADFReady() { return scanning_.ADFReady(); }
+bool ProgramHost::ADFReady() { return scanning_.Capture().ADFReady(); }
 bool ProgramHost::PagesArriving(int32_t docTag) {
   return DocumentOpen(docTag) && docs_.Recognition().IsDocInFileQueue(static_cast<int16_t>(docTag));
 }

@@ -78,17 +78,14 @@ class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
 
 class FramePort final : public WPModule::PredictionFrame {
  public:
-  FramePort(pageview::PageViewSite& site, app::FrameFace& frame, TextBoxModule::TextWindows& text,
+  FramePort(pageview::PageViewSite& site, TextBoxModule::TextWindows& text,
             const docwindow::DocWindowPorts& windows, app::UserPorts& users,
             PrefFileModule::PrefFiles& prefs)
-      : frame_(frame),
-        text_(text),
+      : text_(text),
         site_(site),
         windows_(windows),
         users_(users),
         prefs_(prefs) {}
-  void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
-  void ClearStatusText() override { frame_.SetStatusText(""); }
   int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -135,7 +132,6 @@ class FramePort final : public WPModule::PredictionFrame {
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
 
  private:
-  app::FrameFace& frame_;
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
   const docwindow::DocWindowPorts& windows_;
@@ -147,11 +143,6 @@ class SpellingPort final : public WPModule::PredictionSpelling {
  public:
   SpellingPort(ProgramSpelling& spelling, const docwindow::DocWindowPorts& windows)
       : spelling_(spelling), windows_(windows) {}
-  void SpellCheckInit() override { spelling_.Check().SpellCheckInit(); }
-  bool IsWordCorrect(const std::string& word) override { return spelling_.Check().IsWordCorrect(word); }
-  void AddWordToDictionaryOnly(const std::string& word) override {
-    spelling_.Check().AddWordToDictionaryOnly(word);
-  }
   bool AutoSpellOn(int16_t doc) override {
     frmChildDoc* w = Win(windows_.Documents(), doc);
     return w && w->Text().autoSpellEnabled;
@@ -167,8 +158,7 @@ class SpellingPort final : public WPModule::PredictionSpelling {
 
 }  // namespace
 
-// The windows' typing goes to the module, a note's as its note box.
-struct ProgramPrediction::Impl final : docwindow::WindowPredictionPorts {
+struct ProgramPrediction::Impl {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        ProgramSpelling& spelling, WPModule::PredictionVocabulary& vocabulary,
@@ -177,29 +167,12 @@ struct ProgramPrediction::Impl final : docwindow::WindowPredictionPorts {
       : site(pv),
         windowPorts(windows),
         documents(windows, windowPorts),
-        framePort(pv, frame, text, windows, users, prefs),
+        framePort(pv, text, windows, users, prefs),
         spellingPort(spelling, windows),
-        ports{&documents, &framePort, &voices, &spellingPort, &vocabulary, &modes},
+        ports{&documents, &framePort, &voices, &spellingPort, &vocabulary, &modes, &spelling.Check(),
+              &frame},
         module(ports, &legacy),
         shown(module, ports) {}
-
-  bool WordPredictionOn() override { return module.WordPredictionOn(); }
-  void WPClearDialog(int16_t firstBox) override { shown.ClearWindow(firstBox); }
-  bool WPKeyDown(int keyCode, int shift) override { return module.WPKeyDown(keyCode, shift); }
-  void WPKeyPressed(int& character) override { module.WPKeyPressed(character); }
-  void WPCaretMoved() override { module.WPCaretMoved(); }
-  void TurnOffWordPrediction() override { module.TurnOffWordPrediction(); }
-  bool WPInterruptTraining() override { return module.WPInterruptTraining(); }
-  bool WPNoteKeyDown(int keyCode, int shift,
-                     const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
-    return module.WPNoteKeyDown(keyCode, shift, documents.NoteBoxOf(note));
-  }
-  void WPNoteKeyPressed(int& character, const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
-    module.WPNoteKeyPressed(character, documents.NoteBoxOf(note));
-  }
-  void WPNoteCaretMoved(const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
-    module.WPNoteCaretMoved(documents.NoteBoxOf(note));
-  }
 
   WindowPorts windowPorts;
   docwindow::PredictionDocWindows documents;
@@ -225,13 +198,12 @@ ProgramPrediction::~ProgramPrediction() = default;
 
 WPModule::WordPrediction& ProgramPrediction::Module() { return d_->module; }
 WPModule::frmWordPrediction* ProgramPrediction::Window() { return d_->shown.Window(); }
-void ProgramPrediction::ClearWindow(int16_t first) { d_->shown.ClearWindow(first); }
 void ProgramPrediction::HideWindow() { d_->shown.HideWindow(); }
 void ProgramPrediction::ShowWindow() { d_->shown.ShowWindow(); }
 bool ProgramPrediction::HideWindowWhileOn() { return d_->shown.HideWindowWhileOn(); }
 void ProgramPrediction::ShowWindowWhileOn() { d_->shown.ShowWindowWhileOn(); }
 WPModule::FramePrediction& ProgramPrediction::Face() { return d_->shown; }
 
-docwindow::WindowPredictionPorts& ProgramPrediction::WindowTyping() { return *d_; }
+docwindow::PredictionNoteBoxes& ProgramPrediction::NoteBoxes() { return d_->documents; }
 
 }  // namespace program

@@ -21,7 +21,7 @@ class UserPorts;
 }
 namespace docwindow {
 class DocWindowPorts;
-class WindowPredictionPorts;
+class PredictionNoteBoxes;
 }
 namespace TextBoxModule {
 class TextWindows;
@@ -64,8 +64,6 @@ class ProgramPrediction {
   WPModule::WordPrediction& Module();
   // The prediction window; made when prediction is first switched on.
   WPModule::frmWordPrediction* Window();
-  // Its boxes from first on are emptied.
-  void ClearWindow(int16_t first);
   // Hidden while a spell check runs, shown again after it.
   void HideWindow();
   void ShowWindow();
@@ -74,8 +72,9 @@ class ProgramPrediction {
   void ShowWindowWhileOn();
 
   WPModule::FramePrediction& Face();
-  // What the document windows' typing asks.
-  docwindow::WindowPredictionPorts& WindowTyping();
+  // The note boxes the windows hand the module (which answers their
+  // typing) for a page's notes.
+  docwindow::PredictionNoteBoxes& NoteBoxes();
 
  private:
   struct Impl;

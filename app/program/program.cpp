@@ -183,14 +183,15 @@ struct Program {
                                           .documents = &documents,
                                           .annotationKinds = annotationKinds,
                                           .voiceNotes = &voiceNotes.Notes(),
-                                          .prediction = &prediction.WindowTyping(),
+                                          .prediction = &prediction.Module(),
                                           .extraction = &extraction,
                                           .vocabulary = &vocabulary,
                                           .replaceDialog = &search,
-                                          .findObject = &highlights.Highlights()}),
+                                          .findObject = &highlights.Highlights(),
+                                          .noteBoxes = &prediction.NoteBoxes()}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
-                voices, voices.Engine(), magnifier, spelling.Face(), modes, users, feedback),
+                voices, voices.Engine(), magnifier, spelling.Face(), modes, users),
         network(documents, windows, reading, toolbars, modes),
         toolbars(documents, pageView.Site(), side, windows, reading.Face(), voices,
                  network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
@@ -518,8 +519,8 @@ struct Program {
   // The text box operations over the windows and the frame's controls.
   TextBoxModule::TextWindows textWindows{windows, side.TextControls()};
   ProgramControls controls;
-  ProgramScanning scanning{documents, controls, side.Face(), windows, side, reading.Engine(),
-                           textWindows, network, ocr, modes, prefs};
+  ProgramScanning scanning{documents, controls, windows, side, reading.Engine(), textWindows,
+                           network, ocr, modes, prefs};
   ProgramHost host{documents, scanning,  side,       reading,          modes,
                    windowState, users, magnifier, prediction.Face(), feedback};
   // The usage-log reports' window and wait.

@@ -18,9 +18,6 @@
 #include "app/docwindow/scanwindows.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/frame/frameside.h"
-#include "app/frame/frmmdi.h"
-#include "app/frame/hostforms.h"
-#include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
@@ -51,26 +48,14 @@
 namespace program {
 namespace {
 
-// The frame's hidden controls, with the batch-mode countdown; null
-// before the frame's first activation.
-frmInvisibleControls* HiddenControls(mainframe::FrameSide& side) {
-  mainframe::frmMDI* frame = side.Frame();
-  return frame ? frame->InvisibleControls() : nullptr;
-}
-
 class Ports final : public captureModule::CapturePorts {
  public:
-  Ports(app::Documents& docs, ProgramControls& controls, app::FrameFace& frame,
-        docwindow::DocumentWindows& windows, docwindow::ScanWindows& scanWindows,
-        mainframe::FrameSide& side, Reading::ReadingEngine& reading,
-        TextBoxModule::TextWindows& text, ProgramNetwork& network, app::Modes& modes,
-        PrefFileModule::PrefFiles& prefs)
+  Ports(app::Documents& docs, ProgramControls& controls, docwindow::DocumentWindows& windows,
+        Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network,
+        app::Modes& modes, PrefFileModule::PrefFiles& prefs)
       : docs_(docs),
         controls_(controls),
-        frame_(frame),
         windows_(windows),
-        scanWindows_(scanWindows),
-        side_(side),
         reading_(reading),
         text_(text),
         network_(network),
@@ -89,19 +74,6 @@ class Ports final : public captureModule::CapturePorts {
     }
     return s;
   }
-  int16_t ActiveDocTag() override { return docs_.ActiveDocTag(); }
-  bool IsOpenDocTag(int16_t doc) override { return doc > 0 && docs_.IsOpenDocTag(doc); }
-  bool IsPageDocument(int16_t doc) override {
-    app::DocModel* m = doc > 0 ? docs_.Doc(doc) : nullptr;
-    return m && m->FormFileIsZNDLFile && m->CurrentSection;
-  }
-  void ActivateDocument(int16_t doc) override { docs_.SetActiveDocTag(doc); }
-  void LeaveThumbnailView(int16_t doc) override {
-    frmChildDoc* w = docwindow::Window(docs_, doc);
-    if (w && w->bThumbView) w->Ports().PageView().SetThumbnailView(false);
-  }
-  int16_t NewImageFile() override { return scanWindows_.NewImageDocument(); }
-  int32_t PageCount(int16_t doc) override { return fileModule::GetNumPages(docs_, doc); }
   // The page shown again with its reading units, layout and editable commands.
   void RedisplayCurrentPage(int16_t doc) override {
     fileModule::DisplayTextPicture(docs_, doc, {}, {}, 1, true);
@@ -109,18 +81,6 @@ class Ports final : public captureModule::CapturePorts {
     windows_.SizeDocControls(doc);
     modes_.SetStateEditable(doc);
   }
-  int32_t CurrentPageNumber(int16_t doc) override {
-    app::DocModel* m = doc > 0 ? docs_.Doc(doc) : nullptr;
-    return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
-  }
-  std::string ChooseImageFile() override {
-    return docs_.Ports().FileDialog(0, "Image Files (*.TIF;*.BMP;*.JPG)|*.tif;*.bmp;*.jpg|", 1, "",
-                                    "");
-  }
-  void OpenFile(const std::string& path) override { fileModule::OpenFile(docs_, path); }
-  void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
-  void SetScanningState(bool on) override { modes_.SetScanningState(on); }
-  bool CanScan() override { return modes_.CanScan(); }
   void SetUpScanner(bool found) override {
     if (found) {
       captureModule::SetUpScanner(modes_, capture->bColorScanning);
@@ -128,13 +88,7 @@ class Ports final : public captureModule::CapturePorts {
       captureModule::SetUpNoScanner(modes_);
     }
   }
-  void RefreshCommandStates() override { modes_.RefreshState(); }
-  void EnableTool(app::CommandId id, bool enabled) override { modes_.EnableTool(id, enabled); }
-  void CheckTool(app::CommandId id, bool checked) override { modes_.CheckTool(id, checked); }
   void SetHourglass(bool on) override { text_.ShowHourglass(on); }
-  void FocusFrame() override {
-    if (mainframe::frmMDI* f = side_.Frame()) f->Activate();
-  }
   void Message(const std::string& text, int16_t icon) override {
     docs_.Ports().Dialogs().ZNDLBox(text, nullptr, zt::mb::kOk, icon);
   }
@@ -143,7 +97,6 @@ class Ports final : public captureModule::CapturePorts {
     return docs_.Ports().Dialogs().ZNDLBox(text, &spoken, 1, zt::mb::kInformation) ==
            zt::mb::kAnswerOk;
   }
-  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
   std::string ReadSetting(const std::string& group, const std::string& key) override {
     return prefs_.GetFromPrefFile(varModule::SettingsKey(group), key, "");
   }
@@ -165,50 +118,12 @@ class Ports final : public captureModule::CapturePorts {
     return fileModule::GetUniqueFileNameInTemp(docs_, prefix, extension);
   }
   void SafeKill(const std::string& path) override { fileModule::SafeKill(path); }
-  int64_t NowMs() override { return zt::EventLoop::Ui().GetClock().NowMs(); }
   void DoEvents() override {
     zt::EventLoop& loop = zt::EventLoop::Ui();
     loop.WaitForWork(20);
     loop.DoEvents(this);
   }
-  // The hidden host form's feeder timer: the next sheet, the prompt to
-  // turn the sheets over, the collate dialog.
-  void ArmFeederTimer(const captureModule::CapturePorts::FeederRun& run, int32_t ms) override {
-    app::ScanRun.ScanDocTag = run.doc;
-    app::ScanRun.ScanCancelled = run.cancelled;
-    app::ScanRun.FeederLoaded = run.feederLoaded;
-    app::ScanRun.PagesBeforeScan = run.pagesBefore;
-    if (frmInvisibleControls* hidden = HiddenControls(side_)) {
-      hidden->tmrADF.SetInterval(ms);
-      hidden->tmrADF.SetEnabled(true);
-    }
-  }
-  bool ShowNewScans() override { return docs_.settings.displayNewScans; }
-  void LeaveHighlighter(int16_t doc) override { docwindow::LeaveHighlighter(docs_, doc); }
-  void ArmBatchTimer() override {
-    if (frmInvisibleControls* hidden = HiddenControls(side_)) hidden->tmrBatchMode.SetEnabled(true);
-  }
-  bool ShowBatchCountdown(bool on) override {
-    frmInvisibleControls* hidden = HiddenControls(side_);
-    if (hidden) hidden->SetBatchModeState(on);
-    return hidden != nullptr;
-  }
-  void SetScanRun(int16_t doc, bool cancelled) override {
-    app::ScanRun.ScanDocTag = doc;
-    app::ScanRun.ScanCancelled = cancelled;
-    // A cancel ends the feeder's passes at once.
-    if (cancelled) {
-      app::ScanRun.DuplexPass = 1;
-      app::ScanRun.FeederLoaded = false;
-    }
-  }
   bool MarathonModeOn() override { return app::Settings.MarathonModeOn; }
-  void ArmMarathonTimer() override {
-    if (frmInvisibleControls* hidden = HiddenControls(side_)) {
-      hidden->tmrMarathonMode.SetInterval(2000);
-      hidden->tmrMarathonMode.SetEnabled(true);
-    }
-  }
   void ScanFailedDuringOptimization() override { optimizer->ScanOptimizationFailed(); }
 
   captureModule::Capture* capture = nullptr;
@@ -217,10 +132,7 @@ class Ports final : public captureModule::CapturePorts {
  private:
   app::Documents& docs_;
   ProgramControls& controls_;
-  app::FrameFace& frame_;
   docwindow::DocumentWindows& windows_;
-  docwindow::ScanWindows& scanWindows_;
-  mainframe::FrameSide& side_;
   Reading::ReadingEngine& reading_;
   TextBoxModule::TextWindows& text_;
   ProgramNetwork& network_;
@@ -229,22 +141,13 @@ class Ports final : public captureModule::CapturePorts {
   bool started_ = false;
 };
 
-// A scanner optimisation run over the scanning module, the user's scan
-// settings, the recognition engines and the documents.
+// The user's scan and recognition settings as a scanner optimisation run
+// tries them, into the scanning module and the recognition engines.
 class OptimizerPorts final : public captureModule::OptimizationPorts {
  public:
-  OptimizerPorts(app::Documents& docs, captureModule::Capture& capture,
-                 docwindow::ScanWindows& windows, ocrglue::ProgramOcr& ocr, app::Modes& modes,
+  OptimizerPorts(captureModule::Capture& capture, ocrglue::ProgramOcr& ocr, app::Modes& modes,
                  PrefFileModule::PrefFiles& prefs)
-      : docs_(docs),
-        capture_(capture),
-        windows_(windows),
-        ocr_(ocr),
-        modes_(modes),
-        prefs_(prefs) {}
-  void StartScannerOnce() override { capture_.StartScannerOnce(); }
-  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
-  void Scan(int16_t insertBefore, int16_t replacePage) override { capture_.ScanCommand(insertBefore, replacePage); }
+      : capture_(capture), ocr_(ocr), modes_(modes), prefs_(prefs) {}
   int16_t Brightness() override { return app::Settings.ScanBrightness; }
   void SetBrightness(int16_t value) override {
     app::Settings.ScanBrightness = value;
@@ -254,8 +157,6 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   void SaveBrightness(int16_t value) override {
     prefs_.SaveToPrefFile(varModule::SettingsKey("Scan"), "ScanBrightness", std::to_string(value));
   }
-  bool LoadBlockThreshold() override { return capture_.LoadBlockThreshold(); }
-  void SetBlockThreshold(bool on) override { capture_.SetBlockThreshold(on); }
   bool Despeckle() override { return app::Settings.Despeckle; }
   void SetDespeckle(bool on, bool save) override {
     app::Settings.Despeckle = on;
@@ -266,8 +167,6 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
   void SelectEngine(int16_t code) override {
     ocrglue::SelectOCREngine(ocr_.Control(), prefs_, code, true);
   }
-  bool ScannerDialogOn() override { return capture_.bShowTWAINUI; }
-  void SetScannerDialog(bool on) override { capture_.ShowScannerTWAINUI(on, true); }
   bool ColorScanning() override { return capture_.bColorScanning; }
   void SetColorScanning(bool on) override {
     capture_.bColorScanning = on;
@@ -275,24 +174,12 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
     captureModule::SetColorOrBWScanning(modes_, capture_.bBatchMode);
   }
   int16_t RepeatDelay() override { return app::Settings.BatchModeInterval; }
-  bool AnyImageDocsOpen() override { return windows_.AnyShowsPicture(); }
-  int16_t NewImageDocument() override {
-    const int16_t tag = windows_.NewImageDocument();
-    return tag > 0 ? tag : 0;
-  }
-  void CloseDocument(int16_t doc) override { windows_.CloseDocument(doc); }
-  int32_t CurrentPageNumber(int16_t doc) override {
-    app::DocModel* m = doc > 0 ? docs_.Doc(doc) : nullptr;
-    return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
-  }
   bool PageStatistics(int16_t doc, int32_t& characters, int32_t& illegible, int32_t& suspect) override {
     return ocrglue::RecognisedPageStatistics(ocr_.PagePool(), doc, characters, illegible, suspect);
   }
 
  private:
-  app::Documents& docs_;
   captureModule::Capture& capture_;
-  docwindow::ScanWindows& windows_;
   ocrglue::ProgramOcr& ocr_;
   app::Modes& modes_;
   PrefFileModule::PrefFiles& prefs_;
@@ -301,17 +188,18 @@ class OptimizerPorts final : public captureModule::OptimizationPorts {
 }  // namespace
 
 struct ProgramScanning::Impl final : docwindow::WindowLookup {
-  Impl(app::Documents& docs, ProgramControls& controls, app::FrameFace& frame,
-       docwindow::DocumentWindows& windows, mainframe::FrameSide& frameSide,
+  Impl(app::Documents& docs, ProgramControls& controls, docwindow::DocumentWindows& windows,
+       mainframe::FrameSide& frameSide,
        Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network,
        ocrglue::ProgramOcr& ocr, app::Modes& m, PrefFileModule::PrefFiles& prefs)
       : table(docs),
         modes(m),
         scanWindows(windows, *this),
-        ports(docs, controls, frame, windows, scanWindows, frameSide, reading, text, network, m,
-              prefs),
-        capture(ports, ocr.Files(), ocr),
-        optimizerPorts(docs, capture, scanWindows, ocr, m, prefs),
+        ports(docs, controls, windows, reading, text, network, m, prefs),
+        capture({ports, frameSide, docs, scanWindows, m, docs.Ports().Dialogs(),
+                 zt::EventLoop::Ui().GetClock(), ocr.Files(), ocr}),
+        optimizerPorts(capture, ocr, m, prefs),
+        optimizer({capture, scanWindows, docs.Ports().Dialogs(), optimizerPorts}),
         twoPage(ocr.TwoPage()) {
     ports.capture = &capture;
     ports.optimizer = &optimizer;
@@ -325,17 +213,17 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
   Ports ports;
   captureModule::Capture capture;
   OptimizerPorts optimizerPorts;
-  captureModule::ScanOptimizer optimizer{optimizerPorts};
+  captureModule::ScanOptimizer optimizer;
   ocrglue::TwoPageScan& twoPage;
 };
 
 ProgramScanning::ProgramScanning(app::Documents& docs, ProgramControls& controls,
-                                 app::FrameFace& frame, docwindow::DocumentWindows& windows,
+                                 docwindow::DocumentWindows& windows,
                                  mainframe::FrameSide& side, Reading::ReadingEngine& reading,
                                  TextBoxModule::TextWindows& text, ProgramNetwork& network,
                                  ocrglue::ProgramOcr& ocr, app::Modes& modes,
                                  PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(docs, controls, frame, windows, side, reading, text, network, ocr,
+    : d_(std::make_unique<Impl>(docs, controls, windows, side, reading, text, network, ocr,
                                 modes, prefs)) {}
 
 ProgramScanning::~ProgramScanning() = default;
@@ -347,9 +235,6 @@ void ProgramScanning::AddCommands(app::CommandRegistry& commands,
 }
 
 captureModule::Capture& ProgramScanning::Capture() { return d_->capture; }
-bool ProgramScanning::ADFReady() {
-  return d_->capture.bScannerInitialized && d_->ports.Scanner().ADFReady();
-}
 
 bool ProgramScanning::Running() { return d_->optimizer.Running(); }
 bool ProgramScanning::OpenedByRun(int16_t doc) {

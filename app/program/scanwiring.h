@@ -22,7 +22,6 @@ class Capture;
 namespace app {
 class CommandRegistry;
 class Documents;
-class FrameFace;
 class Modes;
 }  // namespace app
 namespace docwindow {
@@ -46,7 +45,7 @@ class ProgramNetwork;
 class ProgramScanning final : public ocrglue::ScanOptimizationRun {
  public:
   // All outlive this object; the network is asked only once the program is made.
-  ProgramScanning(app::Documents& docs, ProgramControls& controls, app::FrameFace& frame,
+  ProgramScanning(app::Documents& docs, ProgramControls& controls,
                   docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
                   Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
                   ProgramNetwork& network, ocrglue::ProgramOcr& ocr, app::Modes& modes,
@@ -64,8 +63,6 @@ class ProgramScanning final : public ocrglue::ScanOptimizationRun {
   // load read.
   captureModule::Capture& Capture();
 
-  // Paper is left in the document feeder of the scanner in use.
-  bool ADFReady();
   // ---- ocrglue::ScanOptimizationRun: the scanner optimisation run, as
   // recognition meets it.
   bool Running() override;

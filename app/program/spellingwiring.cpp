@@ -57,17 +57,14 @@ using Spelling::TwipsRect;
 
 class FramePort final : public Spelling::SpellingFrame {
  public:
-  FramePort(pageview::PageViewSite& site, app::FrameFace& frame, ProgramPrediction& prediction,
+  FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction,
             TextBoxModule::TextWindows& text, app::UserPorts& users,
             const docwindow::DocWindowPorts& windows)
-      : frame_(frame),
-        prediction_(prediction),
+      : prediction_(prediction),
         text_(text),
         site_(site),
         users_(users),
         windows_(windows) {}
-  void SetStatusText(const std::string& text) override { frame_.SetStatusText(text); }
-  void ClearStatusText() override { frame_.SetStatusText(""); }
   int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
                  const std::string* prompt) override {
     std::string spoken = prompt ? *prompt : std::string();
@@ -99,7 +96,6 @@ class FramePort final : public Spelling::SpellingFrame {
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
 
  private:
-  app::FrameFace& frame_;
   ProgramPrediction& prediction_;
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
@@ -176,13 +172,14 @@ struct ProgramSpelling::Impl final {
        ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text,
        vocalonModule::Voices& voices, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
       : site(pv),
-        framePort(pv, frame, wp, text, users, windows),
+        status(frame),
+        framePort(pv, wp, text, users, windows),
         windowPorts(pv, windows, underlying),
         documents(windows, windowPorts, tags, text),
         childList(wp),
         check(Spelling::SpellingPorts{&framePort, &documents, &reading.SpellingReading(), &tags,
                                       &documents, &speech, &documents, &childList,
-                                      &correctionList, &voices},
+                                      &correctionList, &voices, &frame},
               prefs),
         autoSpell(check) {}
 
@@ -190,6 +187,7 @@ struct ProgramSpelling::Impl final {
   // folders are.
   void UseProgramFolders() { check.SetLexiconFolders({app::Paths.CommonFilesFolder, "/usr/share/hunspell"}); }
 
+  app::StatusLine& status;
   FramePort framePort;
   WindowPorts windowPorts;
   docwindow::SpellingWindows documents;
@@ -223,7 +221,7 @@ void ProgramSpelling::InitEnglishDialect() {
 }
 Spelling::SpellingDialogs& ProgramSpelling::Face() { return d_->dialogs; }
 void ProgramSpelling::AddCommands(app::CommandRegistry& commands) {
-  Spelling::AddSpellingCommands(commands, d_->dialogs, d_->framePort, d_->documents);
+  Spelling::AddSpellingCommands(commands, d_->dialogs, d_->framePort, d_->documents, d_->status);
 }
 
 }  // namespace program

@@ -98,12 +98,11 @@ class EnginePort final : public Vocabulary::ListEngine {
 class FramePort final : public Vocabulary::VocabularyFrame {
  public:
   // documents: the windows' blocks on a list made from a document.
-  FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction, ProgramSpelling& spelling,
+  FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction,
             docwindow::VocabularyWindows& documents, TextBoxModule::TextWindows& text,
             const docwindow::DocWindowPorts& windows, app::UserPorts& users,
             PrefFileModule::PrefFiles& prefs)
       : prediction_(prediction),
-        spelling_(spelling),
         documents_(documents),
         text_(text),
         site_(site),
@@ -152,13 +151,10 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   bool HidePredictionWindow() override { return prediction_.HideWindowWhileOn(); }
   void ShowPredictionWindow() override { prediction_.ShowWindowWhileOn(); }
   bool ShiftWasDown() override { return (app::State.LastKeyShiftState & 1) != 0; }
-  void SpellCheckInit() override { spelling_.Check().SpellCheckInit(); }
-  bool IsWordCorrect(const std::string& word) override { return spelling_.Check().IsWordCorrect(word); }
   int DocumentWordsBlocked() override { return documents_.DocumentWordsBlocked(); }
 
  private:
   ProgramPrediction& prediction_;
-  ProgramSpelling& spelling_;
   docwindow::VocabularyWindows& documents_;
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
@@ -220,8 +216,9 @@ struct ProgramVocabulary::Impl final {
         engine(predictionPart),
         windowPorts(pv, highlights, windows, extraction),
         documents(windows, windowPorts),
-        framePort(pv, predictionPart, spelling, documents, text, windows, users, prefs),
-        lists(Vocabulary::VocabularyPorts{&registry, &engine, &modes, &framePort, &documents, &voices}),
+        framePort(pv, predictionPart, documents, text, windows, users, prefs),
+        lists(Vocabulary::VocabularyPorts{&registry, &engine, &modes, &framePort, &documents, &voices,
+                                          &spelling.Check()}),
         editing(lists) {}
 
   ProgramPrediction& prediction;

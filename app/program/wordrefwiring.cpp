@@ -72,7 +72,7 @@ struct ProgramWordRef::Impl {
   Impl(app::Documents& t, pageview::PageViewSite& pv, docwindow::DocumentWindows& w,
        const docwindow::DocWindowPorts& n, app::FrameFace& f, LexicalModule::LookupReading& r,
        vocalonModule::FrameVoices& v, vocalonModule::Voices& sv, pageview::MagnifierWindow& m,
-       Spelling::FrameSpelling& sp, app::Modes& md, app::UserPorts& u, app::SpeechPorts& fb)
+       Spelling::FrameSpelling& sp, app::Modes& md, app::UserPorts& u)
       : site(pv),
         docs(t),
         documents(w),
@@ -84,7 +84,6 @@ struct ProgramWordRef::Impl {
         magnifier(m),
         spelling(sp),
         modes(md),
-        feedback(fb),
         store(u, t.Ports().Prefs()) {}
 
   // ---- the store: the application core, the page view's colours ---------------
@@ -129,16 +128,11 @@ struct ProgramWordRef::Impl {
       return p_.docs.Ports().Dialogs().ZNDLBox(
           text, &prompt, style & 0x0F, icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
     }
-    void SetStatusText(const std::string& text) override { p_.frameFace.SetStatusText(text); }
-    void ClearStatusText() override { p_.frameFace.SetStatusText({}); }
     bool IsHourglass() override {
       zt::forms::MdiForm* main = p_.frameFace.MdiParent();
       return main && main->GetMousePointer() == zt::forms::MousePointer::Hourglass;
     }
     void SetHourglass(bool on) override { p_.windows.SetHourglass(on); }
-    // Hidden, the magnifier stays shown below the dialog.
-    void HideMagnifier() override { p_.magnifier.HideMagnifier(false); }
-    void MagnifierNotTopmost() override { p_.magnifier.HideMagnifier(false); }
     void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
     bool DictionaryEnabled() override { return app::FeatureLocks.DictionaryEnabled; }
     bool SynonymsEnabled() override { return app::FeatureLocks.SynonymsEnabled; }
@@ -176,7 +170,6 @@ struct ProgramWordRef::Impl {
     explicit Speech(Impl& p) : p_(p) {}
     int32_t ReadingLanguage() override { return app::ReadingLanguage(); }
     int32_t InterfaceLanguage() override { return app::InterfaceLanguageId; }
-    void SpeakButtonName(const std::string& text) override { p_.feedback.SpeakButtonName(text); }
     bool SilentReading() override { return app::SilentReading; }
     int32_t VolumeSetting() override { return app::Settings.Volume; }
 
@@ -203,8 +196,6 @@ struct ProgramWordRef::Impl {
   pageview::MagnifierWindow& magnifier;
   Spelling::FrameSpelling& spelling;
   app::Modes& modes;
-  // The windows' spoken feedback.
-  app::SpeechPorts& feedback;
 
   Store store;
   WindowPorts windowPorts{*this};
@@ -213,7 +204,8 @@ struct ProgramWordRef::Impl {
   Speech speech{*this};
   LexicalModule::DefinitionReading definitionReading{speech, spoken, store};
   LexicalModule::DictionaryPageReading pageReading{definitionReading, windows, reading};
-  LexicalModule::WordReference reference{windows, frame, modes, speech, reading, spoken, store};
+  LexicalModule::WordReference reference{windows, frame,   frameFace, magnifier, modes,
+                                         speech,  reading, spoken,    store};
   CommandPorts commandPorts;
 };
 
@@ -223,9 +215,9 @@ ProgramWordRef::ProgramWordRef(app::Documents& docs, pageview::PageViewSite& sit
                                LexicalModule::LookupReading& reading, vocalonModule::FrameVoices& voices,
                                vocalonModule::Voices& spoken, pageview::MagnifierWindow& magnifier,
                                Spelling::FrameSpelling& spelling, app::Modes& modes,
-                               app::UserPorts& users, app::SpeechPorts& feedback)
+                               app::UserPorts& users)
     : d_(std::make_unique<Impl>(docs, site, windows, windowNeighbours, frame, reading, voices,
-                                spoken, magnifier, spelling, modes, users, feedback)) {}
+                                spoken, magnifier, spelling, modes, users)) {}
 
 ProgramWordRef::~ProgramWordRef() = default;
 

@@ -54,14 +54,13 @@ class ProgramWordRef {
   // All outlive this object.  docs is the open-documents table; reading
   // is the program's reading aloud; spoken: the voices the look-up speaks
   // with; spelling shows the word spelling dialog; users: the classroom
-  // server's usage log; feedback: the windows' spoken feedback.
+  // server's usage log.
   ProgramWordRef(app::Documents& docs, pageview::PageViewSite& site,
                  docwindow::DocumentWindows& windows,
                  const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                  LexicalModule::LookupReading& reading, vocalonModule::FrameVoices& voices,
                  vocalonModule::Voices& spoken, pageview::MagnifierWindow& magnifier,
-                 Spelling::FrameSpelling& spelling, app::Modes& modes, app::UserPorts& users,
-                 app::SpeechPorts& feedback);
+                 Spelling::FrameSpelling& spelling, app::Modes& modes, app::UserPorts& users);
   ~ProgramWordRef();
   ProgramWordRef(const ProgramWordRef&) = delete;
   ProgramWordRef& operator=(const ProgramWordRef&) = delete;

@@ -12,6 +12,7 @@
 #include "app/scanocr/scandialogs.h"
 #include "controls/scanner/binaryfilter.h"
 #include "controls/scanner/capturonctrl.h"
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 
@@ -65,10 +66,16 @@ class Capture::Events final : public capturon::CapturonEvents {
   Capture& c_;
 };
 
-Capture::Capture(CapturePorts& ports, OCR::FileIntake& files, CaptureRecognition& recognition)
-    : ports_(ports),
-      files_(files),
-      recognition_(recognition),
+Capture::Capture(const CaptureParts& parts)
+    : ports_(parts.ports),
+      frame_(parts.frame),
+      focus_(parts.focus),
+      windows_(parts.windows),
+      modes_(parts.modes),
+      dialogs_(parts.dialogs),
+      clock_(parts.clock),
+      files_(parts.files),
+      recognition_(parts.recognition),
       events_(std::make_unique<Events>(*this)) {}
 
 Capture::~Capture() = default;
@@ -80,7 +87,7 @@ bool Capture::Retry(int64_t start, const std::function<void()>& read) {
       return true;
     } catch (const std::exception&) {
     }
-    if ((ports_.NowMs() - start) / 1000 > ScannerTimeout) {
+    if ((clock_.NowMs() - start) / 1000 > ScannerTimeout) {
       Debug("Scanner timed out");
       return false;
     }
@@ -95,9 +102,9 @@ std::string Capture::ActiveScannerKey() {
 
 void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
   Step("ScanCommand", [&] {
-    const int16_t doc = ports_.ActiveDocTag();
+    const int16_t doc = focus_.ActiveDocTag();
     StartScannerOnce();
-    if (!ports_.CanScan()) {
+    if (!modes_.CanScan()) {
       ports_.Message("There are no installed scanners available.", 64);
       return;
     }
@@ -119,7 +126,7 @@ void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
     // The page count before the scan is the target's, taken by the first
     // cycle once it has chosen the document.
     ScanPassCount = 0;
-    ports_.SetStatusText("Starting scanner.");
+    frame_.SetStatusText("Starting scanner.");
     int16_t insert = insertBefore, replace = replacePage;
     NextScan(doc, insert, replace);
     ports_.SetHourglass(false);
@@ -131,7 +138,7 @@ bool Capture::SCLIsAvailable() {
   Step("SCLIsAvailable", [&] {
     capturon::CCapturonCtrl& s = ports_.Scanner();
     const bool preferred = s.SCLPreferred();
-    const int64_t start = ports_.NowMs();
+    const int64_t start = clock_.NowMs();
     if (!Retry(start, [&] { available = s.SCLAvailable(); })) available = false;
     s.SetSCLPreferred(preferred);
   });
@@ -141,6 +148,8 @@ bool Capture::SCLIsAvailable() {
 void Capture::StartScannerOnce() {
   if (!bScannerInitialized && !bScannerFailed) FirstScannerInit();
 }
+
+bool Capture::ADFReady() { return bScannerInitialized && ports_.Scanner().ADFReady(); }
 
 void Capture::FirstScannerInit() {
   // The user's scan settings, read once a user is logged on.
@@ -153,7 +162,7 @@ void Capture::FirstScannerInit() {
   }
   Step("FirstScannerInit", [&] {
     ports_.SetHourglass(true);
-    ports_.SetStatusText("Initializing scanner, please wait...");
+    frame_.SetStatusText("Initializing scanner, please wait...");
     // Without SCL the first source of the list is the default.
     const int16_t defaultDefault = SCLIsAvailable() ? 0 : 1;
     std::string stored = ports_.ReadMachineSetting("DefaultScanner");
@@ -172,9 +181,9 @@ void Capture::FirstScannerInit() {
     InitScanner();
     ports_.SetUpScanner(bScannerInitialized);
     if (bScannerInitialized) {
-      ports_.SetStatusText("Initialized: " + ScannerName);
+      frame_.SetStatusText("Initialized: " + ScannerName);
     } else {
-      ports_.SetStatusText("*** The scanner is not turned on or not connected properly! ***");
+      frame_.SetStatusText("*** The scanner is not turned on or not connected properly! ***");
     }
   });
   ports_.SetHourglass(false);
@@ -189,8 +198,8 @@ void Capture::InitScanner() {
     bDuplexSupported = false;
     bIsScanJet8200 = false;
     Debug("Initializing scanner: " + std::to_string(ActiveScanner));
-    ports_.SetStatusText("Initializing scanner...");
-    const int64_t start = ports_.NowMs();
+    frame_.SetStatusText("Initializing scanner...");
+    const int64_t start = clock_.NowMs();
     bool useSCL = ActiveScanner == 0;
     s.SetSCLPreferred(useSCL);
     auto failed = [&] { bScannerFailed = true; };
@@ -231,7 +240,7 @@ void Capture::InitScanner() {
     });
     Step("InitScanner", [&] { s.SetBrightness(ports_.ScanBrightness()); });
     Debug("Scanner initialized");
-    ports_.SetStatusText("Initialized: " + ScannerName);
+    frame_.SetStatusText("Initialized: " + ScannerName);
     recognition_.LoadOCREngineCode();
   });
 }
@@ -243,7 +252,7 @@ void Capture::LoadScannerTWAINUISetting() {
 void Capture::ShowScannerTWAINUI(bool show, bool noSave) {
   Step("ShowScannerTWAINUI", [&] {
     const int32_t value = show && !bDuplexMode && !bDuplexSupported ? 1 : 0;
-    if (!ports_.CanScan()) return;
+    if (!modes_.CanScan()) return;
     capturon::CCapturonCtrl& s = ports_.Scanner();
     const int16_t selected = s.SelectedSource();
     if (selected > 0) s.SetOverrideValue(s.Sources(selected), "ShowUI", value);
@@ -251,7 +260,7 @@ void Capture::ShowScannerTWAINUI(bool show, bool noSave) {
     if (!noSave) ports_.WriteSetting("Scan", "ShowTWAINUI", show ? "True" : "False");
     for (app::CommandId id : {app::CommandId::mnuUseADF, app::CommandId::mnuUseADFSingle,
                               app::CommandId::mnuUseADFDouble, app::CommandId::mnuBatchMode})
-      ports_.EnableTool(id, !show);
+      modes_.EnableTool(id, !show);
   });
 }
 
@@ -273,25 +282,25 @@ void Capture::SetBlockThreshold(bool on) {
 void Capture::CancelScanCommand() {
   Step("CancelScanCommand", [&] {
     bScanCancelled = true;
-    ports_.SetScanRun(ScanTargetDoc, true);
-    ports_.SetStatusText("Cancelling scan...");
+    frame_.SetScanRun(ScanTargetDoc, true);
+    frame_.SetStatusText("Cancelling scan...");
     ports_.Scanner().StopScan();
     if (bBatchMode) ArmBatchTimer();
   });
 }
 
 void Capture::ArmBatchTimer() {
-  ports_.SetScanRun(ScanTargetDoc, bScanCancelled);
-  ports_.ArmBatchTimer();
+  frame_.SetScanRun(ScanTargetDoc, bScanCancelled);
+  frame_.ArmBatchTimer();
 }
 
 void Capture::InsertImageFile(int16_t doc) {
-  if (!ports_.IsOpenDocTag(doc)) return;
-  const std::string file = ports_.ChooseImageFile();
+  if (!focus_.IsOpenDocTag(doc)) return;
+  const std::string file = windows_.ChooseImageFile();
   if (file.empty()) return;
-  const int32_t page = ports_.CurrentPageNumber(doc);
+  const int32_t page = windows_.CurrentPageNumber(doc);
   if (page < 1) {
-    ports_.OpenFile(file);
+    windows_.OpenFile(file);
     return;
   }
   files_.QueueTIFFFile(doc, file, "", false, static_cast<int16_t>(page), -1);
@@ -302,7 +311,7 @@ bool Capture::SetTwoPageMode(bool on) {
     ports_.Message("Two-page mode is not available when scanning in color.", 64);
     return false;
   }
-  if (on && !ports_.ShowNewScans()) {
+  if (on && !windows_.ShowNewScans()) {
     ports_.Message(
         "Two-page mode is not available when \"Show New Scans\" (in the \"Scanning\" tab "
         "of the \"Options\" dialog) is turned off.",
@@ -310,13 +319,13 @@ bool Capture::SetTwoPageMode(bool on) {
     return false;
   }
   recognition_.TwoPage().SetTwoPageMode(on);
-  ports_.CheckTool(app::CommandId::mnuTwoPageMode, on);
+  modes_.CheckTool(app::CommandId::mnuTwoPageMode, on);
   return true;
 }
 
 void Capture::SetDuplexMode(bool on) {
   bDuplexMode = on;
-  ports_.CheckTool(app::CommandId::mnuDuplex, on);
+  modes_.CheckTool(app::CommandId::mnuDuplex, on);
 }
 
 void Capture::ShowScannerSelection() {
@@ -333,28 +342,28 @@ void Capture::ShowScanArea() {
 
 void Capture::SetBatchMode(bool on) {
   if (!on) {
-    if (!ports_.ShowBatchCountdown(false)) BatchModeEnded();
+    if (!frame_.ShowBatchCountdown(false)) BatchModeEnded();
     return;
   }
   bBatchMode = true;
-  ports_.SetScanRun(ScanTargetDoc, false);
-  ports_.EnableTool(app::CommandId::mnuUseADFSingle, false);
-  ports_.EnableTool(app::CommandId::mnuUseADFDouble, false);
-  ports_.CheckTool(app::CommandId::mnuBatchMode, true);
-  ports_.ShowBatchCountdown(true);
+  frame_.SetScanRun(ScanTargetDoc, false);
+  modes_.EnableTool(app::CommandId::mnuUseADFSingle, false);
+  modes_.EnableTool(app::CommandId::mnuUseADFDouble, false);
+  modes_.CheckTool(app::CommandId::mnuBatchMode, true);
+  frame_.ShowBatchCountdown(true);
 }
 
 void Capture::BatchModeEnded() {
   if (!bBatchMode) return;
   bBatchMode = false;
-  const bool can = ports_.CanScan();
-  ports_.EnableTool(app::CommandId::mnuUseADFSingle, can);
-  ports_.EnableTool(app::CommandId::mnuUseADFDouble, can);
-  ports_.CheckTool(app::CommandId::mnuBatchMode, false);
+  const bool can = modes_.CanScan();
+  modes_.EnableTool(app::CommandId::mnuUseADFSingle, can);
+  modes_.EnableTool(app::CommandId::mnuUseADFDouble, can);
+  modes_.CheckTool(app::CommandId::mnuBatchMode, false);
 }
 
 void Capture::ContinueScanRun(int16_t doc) {
-  if (bScannerInitialized && doc > 0 && ports_.IsOpenDocTag(doc)) {
+  if (bScannerInitialized && doc > 0 && focus_.IsOpenDocTag(doc)) {
     bScanCancelled = false;
     NextScan(doc, -1, -1);
   } else {
@@ -376,7 +385,7 @@ std::string Capture::ScanProgressText(int32_t percent) const {
 }
 
 void Capture::UpdateScanProgressDisplay(int32_t percent) {
-  ports_.SetStatusText(ScanProgressText(percent));
+  frame_.SetStatusText(ScanProgressText(percent));
 }
 
 void Capture::ScanError(const std::string& where, int32_t errorNumber) {
@@ -399,7 +408,7 @@ void Capture::ScanError(const std::string& where, int32_t errorNumber) {
   }
   Assert(false, "ScanError: " + where);
   ports_.Message(message, 64);
-  ports_.SetScanningState(false);
+  modes_.SetScanningState(false);
   ScanInsertBefore = -1;
   ScanReplacePage = -1;
   ScanTargetDoc = 0;
@@ -410,21 +419,21 @@ void Capture::NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage) {
   try {
     capturon::CCapturonCtrl& s = ports_.Scanner();
     bADFReady = s.ADFReady();
-    ScanTargetDoc = doc > 0 ? doc : ports_.ActiveDocTag();
-    if (ScanTargetDoc > 0 && !ports_.IsPageDocument(ScanTargetDoc)) ScanTargetDoc = 0;
+    ScanTargetDoc = doc > 0 ? doc : focus_.ActiveDocTag();
+    if (ScanTargetDoc > 0 && !windows_.IsPageDocument(ScanTargetDoc)) ScanTargetDoc = 0;
     if (ScanTargetDoc < 1) {
-      ScanTargetDoc = ports_.NewImageFile();
+      ScanTargetDoc = windows_.NewImageDocument();
       if (ScanTargetDoc < 1) return;
     }
     // The first cycle of a scan command: the pages the document had (the
     // active one's would be wrong for a new document the scan made, and
     // the feeder's prompt and collate count from these).
-    if (ScanPassCount == 0) ScanStartPageCount = ports_.PageCount(ScanTargetDoc);
+    if (ScanPassCount == 0) ScanStartPageCount = windows_.PageCount(ScanTargetDoc);
     step = 20;
     if (recognition_.TwoPage().TwoPageMode()) recognition_.TwoPage().SetTwoPageSplitDone(false);
-    ports_.LeaveHighlighter(ScanTargetDoc);
+    windows_.LeaveHighlighter(ScanTargetDoc);
     step = 30;
-    ports_.SetScanningState(true);
+    modes_.SetScanningState(true);
     UpdateScanProgressDisplay(0);
     step = 40;
     s.SetFileName(ports_.UniqueTempName("ZNDNewScanA", "tif"));
@@ -482,12 +491,12 @@ void Capture::NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage) {
 
 void Capture::OnScanPercentDone(int32_t percent) {
   Step("scnTWAIN_ScanPercentDone", [&] {
-    ports_.SetScanningState(true);
+    modes_.SetScanningState(true);
     if (bScanCancelled) return;
     if (percent < 100) {
       UpdateScanProgressDisplay(percent);
     } else {
-      ports_.SetStatusText("Scanning of page complete.");
+      frame_.SetStatusText("Scanning of page complete.");
     }
   });
 }
@@ -506,25 +515,25 @@ void Capture::OnScanDone() {
   capturon::CCapturonCtrl& s = ports_.Scanner();
   int16_t target = 0;
   Step("scnTWAIN_ScanDone", [&] {
-    if (ports_.IsOpenDocTag(ScanTargetDoc)) {
+    if (focus_.IsOpenDocTag(ScanTargetDoc)) {
       target = ScanTargetDoc;
-      if (ports_.ActiveDocTag() != target) ports_.ActivateDocument(target);
+      if (focus_.ActiveDocTag() != target) focus_.SetActiveDocTag(target);
     } else {
-      target = ports_.ActiveDocTag();
+      target = focus_.ActiveDocTag();
     }
-    if (target > 0 && !ports_.IsPageDocument(target)) target = 0;
-    if (target < 1) target = ports_.NewImageFile();
+    if (target > 0 && !windows_.IsPageDocument(target)) target = 0;
+    if (target < 1) target = windows_.NewImageDocument();
   });
   const std::string file = s.FileName();
   if (target < 1) {
     // No document takes the page: the file goes, nothing else changes.
     ports_.SafeKill(file);
     if (!ColorScanFileName.empty()) ports_.SafeKill(ColorScanFileName);
-    ports_.SetScanningState(false);
+    modes_.SetScanningState(false);
     return;
   }
   ScanTargetDoc = target;
-  Step("scnTWAIN_ScanDone", [&] { ports_.LeaveThumbnailView(target); });
+  Step("scnTWAIN_ScanDone", [&] { windows_.LeaveThumbnailView(target); });
   Step("scnTWAIN_ScanDone", [&] {
     if (bBatchMode) ArmBatchTimer();
     files_.QueueTIFFFile(target, file, ColorScanFileName, true, ScanInsertBefore, ScanReplacePage);
@@ -535,16 +544,16 @@ void Capture::OnScanDone() {
   ScanReplacePage = -1;
   Step("scnTWAIN_ScanDone", [&] {
     if (!bDuplexSupported && (bDuplexMode || bADFReady) && !bScanCancelled) {
-      ports_.ArmFeederTimer({ScanTargetDoc, bScanCancelled, bADFReady, ScanStartPageCount}, 100);
+      frame_.ArmFeederTimer({ScanTargetDoc, bScanCancelled, bADFReady, ScanStartPageCount}, 100);
     } else if ((bDuplexSupported && bDuplexMode) || recognition_.TwoPage().TwoPageMode()) {
       // The back side arrives through TransferReady, or the page split ends
       // the scan.  A duplex scanner scanning one side sends nothing more.
     } else {
       bADFReady = false;
-      ports_.SetScanningState(false);
+      modes_.SetScanningState(false);
       if (!bBatchMode && !bScanCancelled && ports_.MarathonModeOn()) {
-        ports_.SetScanRun(ScanTargetDoc, bScanCancelled);
-        ports_.ArmMarathonTimer();
+        frame_.SetScanRun(ScanTargetDoc, bScanCancelled);
+        frame_.ArmMarathonTimer();
       }
     }
   });
@@ -552,16 +561,16 @@ void Capture::OnScanDone() {
 
 void Capture::OnScanCanceled() {
   Step("scnTWAIN_ScanCanceled", [&] {
-    ports_.SetStatusText("");
+    frame_.SetStatusText("");
     bTwoPageScanPending = false;
     recognition_.TwoPage().SetTwoPageSplitPending(false);
-    ports_.SetScanningState(false);
+    modes_.SetScanningState(false);
     if (!ColorScanFileName.empty()) {
       ports_.SafeKill(ColorScanFileName);
       ColorScanFileName.clear();
     }
     if (ScanTargetDoc > 0) {
-      if (ports_.IsOpenDocTag(ScanTargetDoc)) ports_.RedisplayCurrentPage(ScanTargetDoc);
+      if (focus_.IsOpenDocTag(ScanTargetDoc)) ports_.RedisplayCurrentPage(ScanTargetDoc);
       ScanTargetDoc = 0;
     }
     ScanInsertBefore = -1;
@@ -580,7 +589,7 @@ void Capture::OnScanCanceled() {
 void Capture::OnScanFailed() {
   bTwoPageScanPending = false;
   recognition_.TwoPage().SetTwoPageSplitPending(false);
-  ports_.SetStatusText("");
+  frame_.SetStatusText("");
   // The pages scanned before stay in their document; only this one is lost.
   Step("scnTWAIN_ScanFailed", [&] {
     capturon::CCapturonCtrl& s = ports_.Scanner();
@@ -591,13 +600,13 @@ void Capture::OnScanFailed() {
   });
   ScanError("ScanFailed", 0);
   bADFReady = false;
-  ports_.SetScanningState(false);
+  modes_.SetScanningState(false);
   Step("scnTWAIN_ScanFailed", [&] { ports_.ScanFailedDuringOptimization(); });
 }
 
 void Capture::OnInitializationDone() {
   Step("scnTWAIN_InitializationDone", [&] { ShowScannerTWAINUI(bShowTWAINUI, false); });
-  Step("scnTWAIN_InitializationDone", [&] { ports_.FocusFrame(); });
+  Step("scnTWAIN_InitializationDone", [&] { frame_.FocusFrame(); });
 }
 
 void Capture::OnTransferReady() {
@@ -611,7 +620,7 @@ void Capture::OnTransferReady() {
       return;
     }
     bADFReady = false;
-    ports_.SetScanningState(true);
+    modes_.SetScanningState(true);
     capturon::CCapturonCtrl& s = ports_.Scanner();
     s.SetFileName(ports_.UniqueTempName("ZNDNewScanB", "tif"));
     s.Acquire();

@@ -6,8 +6,11 @@
 // scanner control within its time-out, the scan cycle that takes one sheet
 // side into a page, and the handlers of the control's events (frmTWAIN).
 // A scanned page file goes to the file recognition queue (FileIntake),
-// which adds it to its document and has it recognised.  Everything else of
-// the program is reached through CapturePorts.  UI thread only.
+// which adds it to its document and has it recognised.  The frame, the
+// documents, the modes and the message box answer for themselves
+// (CaptureParts);
+// everything else of the program is reached through CapturePorts.  UI
+// thread only.
 
 #include <cstdint>
 #include <functional>
@@ -17,9 +20,11 @@
 #include "app/core/programstate.h"
 #include "app/core/settingsowners.h"
 #include "app/frameface/commandids.h"
+#include "app/modes/scanningmodes.h"
 #include "app/modes/statefacts.h"
 #include "app/options/optionsports.h"
 #include "app/scanocr/scancommands.h"
+#include "app/scanocr/scandocuments.h"
 
 namespace app {
 class Dialogs;
@@ -29,6 +34,9 @@ class CCapturonCtrl;
 }
 namespace OCR {
 class FileIntake;
+}
+namespace zt {
+class Clock;
 }
 
 namespace captureModule {
@@ -56,6 +64,39 @@ class CaptureRecognition {
   virtual TwoPageScanning& TwoPage() = 0;
 };
 
+// The main frame as a scan meets it: its status text, its focus, and the
+// timers and count-down window of its hidden host form, which go on with a
+// run after the event that armed them.  The frame answers it; before the
+// frame is up there is no window and no timer.
+class CaptureFrame {
+ public:
+  virtual ~CaptureFrame() = default;
+  virtual void SetStatusText(const std::string& text) = 0;
+  // The frame activated, once the scanner has started.
+  virtual void FocusFrame() = 0;
+  // Arms the feeder timer (tmrADF) for the next sheet, ms from now, with
+  // what it reads of the run.
+  struct FeederRun {
+    int16_t doc = 0;
+    bool cancelled = false;
+    bool feederLoaded = false;  // the feeder had paper when the sheet was scanned
+    int32_t pagesBefore = 0;    // the document's pages when the scan command began
+  };
+  virtual void ArmFeederTimer(const FeederRun& run, int32_t ms) = 0;
+  // The batch-mode count-down (tmrBatchMode), the run's record set first.
+  virtual void ArmBatchTimer() = 0;
+  // The count-down window of batch mode: on shows it, modally, until batch
+  // mode is left; off closes it, and its closing ends batch mode
+  // (Capture::BatchModeEnded).  False when the frame has no such window
+  // yet.
+  virtual bool ShowBatchCountdown(bool on) = 0;
+  // What the timers read of the run: its document and whether it was
+  // cancelled (which also ends a feeder run's passes).
+  virtual void SetScanRun(int16_t doc, bool cancelled) = 0;
+  // Marathon mode: the next scan after a pause (tmrMarathonMode).
+  virtual void ArmMarathonTimer() = 0;
+};
+
 // What scanning asks of the rest of the program.
 class CapturePorts {
  public:
@@ -63,51 +104,16 @@ class CapturePorts {
   // frmTWAIN.scnTWAIN: the one scanner control, made on first use.
   virtual capturon::CCapturonCtrl& Scanner() = 0;
 
-  // Documents (DocTag).  0 when there is no active one.
-  virtual int16_t ActiveDocTag() = 0;
-  virtual bool IsOpenDocTag(int16_t doc) = 0;
-  // The window holds a page-based document.
-  virtual bool IsPageDocument(int16_t doc) = 0;
-  virtual void ActivateDocument(int16_t doc) = 0;
-  // A window showing its page thumbnails shows its page again (reading
-  // stopped, the thumbnail command unchecked), so the scanned page is seen.
-  virtual void LeaveThumbnailView(int16_t doc) = 0;
-  // fileModule.NewImageFile: a new empty image document; 0 when none.
-  virtual int16_t NewImageFile() = 0;
-  // Pages of the document's current section.
-  virtual int32_t PageCount(int16_t doc) = 0;
   // A cancelled scan shows the target's current page again.
   virtual void RedisplayCurrentPage(int16_t doc) = 0;
-  // The shown page's number; 0 when the document shows none.
-  virtual int32_t CurrentPageNumber(int16_t doc) = 0;
-  // The open dialog for image files; "" when it was cancelled.
-  virtual std::string ChooseImageFile() = 0;
-  // fileModule.OpenFile: the file as a document of its own.
-  virtual void OpenFile(const std::string& path) = 0;
 
-  // The frame.
-  virtual void SetStatusText(const std::string& text) = 0;
-  virtual void SetScanningState(bool on) = 0;
-  virtual bool CanScan() = 0;
   // frmMDI.SetUpScanner / SetUpNoScanner.
   virtual void SetUpScanner(bool found) = 0;
-  // StateModule.RefreshState: every command set again from the mode word.
-  virtual void RefreshCommandStates() = 0;
-  virtual void EnableTool(app::CommandId id, bool enabled) = 0;
-  virtual void CheckTool(app::CommandId id, bool checked) = 0;
   virtual void SetHourglass(bool on) = 0;
-  virtual void FocusFrame() = 0;
   // The program's message box with OK; the icon is 16 error, 64 information.
   virtual void Message(const std::string& text, int16_t icon) = 0;
   // OK and Cancel with the information icon and a spoken prompt; true: OK.
   virtual bool AskOkCancel(const std::string& text, const std::string& prompt) = 0;
-  // The message box the scanner dialogs' messages show in.
-  virtual app::Dialogs& Dialogs() = 0;
-  // A selected highlighter is put down for the document that is scanned
-  // into.
-  virtual void LeaveHighlighter(int16_t doc) = 0;
-  // The option that shows each new scan as it comes in.
-  virtual bool ShowNewScans() = 0;
 
   // Settings: the user's preferences (group, key) and machine settings;
   // an absent value reads as "".
@@ -128,48 +134,40 @@ class CapturePorts {
   // fileModule.GetUniqueFileNameInTemp and SafeKill.
   virtual std::string UniqueTempName(const std::string& prefix, const std::string& extension) = 0;
   virtual void SafeKill(const std::string& path) = 0;
-  // Clock time in milliseconds, for the start-up time-out.
-  virtual int64_t NowMs() = 0;
   // Lets pending events run while the start-up waits for the control.
   virtual void DoEvents() = 0;
-  // Arms the feeder timer (tmrADF) for the next sheet, ms from now, with
-  // what it reads of the run.
-  struct FeederRun {
-    int16_t doc = 0;
-    bool cancelled = false;
-    bool feederLoaded = false;  // the feeder had paper when the sheet was scanned
-    int32_t pagesBefore = 0;    // the document's pages when the scan command began
-  };
-  virtual void ArmFeederTimer(const FeederRun& run, int32_t ms) = 0;
-  // The batch-mode count-down (tmrBatchMode), the run's record set first.
-  virtual void ArmBatchTimer() = 0;
-  // The count-down window of batch mode: on shows it, modally, until batch
-  // mode is left; off closes it, and its closing ends batch mode
-  // (Capture::BatchModeEnded).  False when the frame has no such window
-  // yet.
-  virtual bool ShowBatchCountdown(bool on) = 0;
-  // What the timers read of the run: its document and whether it was
-  // cancelled (which also ends a feeder run's passes).
-  virtual void SetScanRun(int16_t doc, bool cancelled) = 0;
   // The user's setting that scans again after each page.
   virtual bool MarathonModeOn() = 0;
-  // Marathon mode: the next scan after a pause (tmrMarathonMode).
-  virtual void ArmMarathonTimer() = 0;
   // A scan failed: a scanner optimisation under way ends.
   virtual void ScanFailedDuringOptimization() = 0;
+};
+
+// What scanning reaches, each through the object that answers it; dialogs
+// is the message box the scanner dialogs' messages show in, files the
+// queue scanned pages go to.
+struct CaptureParts {
+  CapturePorts& ports;
+  CaptureFrame& frame;
+  ScanDocumentFocus& focus;
+  CaptureWindows& windows;
+  app::ScanningModes& modes;
+  app::Dialogs& dialogs;
+  // The clock of the start-up time-out: the UI loop's.
+  const zt::Clock& clock;
+  OCR::FileIntake& files;
+  CaptureRecognition& recognition;
 };
 
 // The scanning module's state and procedures: what its commands reach,
 // the Options dialog's scanner, and what the command sets read of it.
 class Capture final : public FrameScanning,
-                      public Options::OptionsScanner,
+                      public OptimizationScanner,
                       public app::ScanningFacts,
                       public app::ScannerSettings,
                       public app::TwoPageStart {
  public:
-  // ports, files, the queue scanned pages go to, and recognition outlive
-  // this object.
-  Capture(CapturePorts& ports, OCR::FileIntake& files, CaptureRecognition& recognition);
+  // The parts outlive this object.
+  explicit Capture(const CaptureParts& parts);
   ~Capture() override;
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;
@@ -180,7 +178,7 @@ class Capture final : public FrameScanning,
   void FirstScannerInit();
   // The start-up, unless it has run: a machine without a scanner is asked
   // once, not at every scan; the scanner selection starts it again.
-  void StartScannerOnce();
+  void StartScannerOnce() override;
   void InitScanner();
   bool SCLIsAvailable();
   std::string ActiveScannerKey();
@@ -232,7 +230,12 @@ class Capture final : public FrameScanning,
   // Calls read until it raises no error, letting events run between the
   // tries; false once ScannerTimeout seconds have passed since start.
   bool Retry(int64_t start, const std::function<void()>& read);
+  // Paper is left in the document feeder of the started scanner.
+  bool ADFReady();
   CapturePorts& Ports() { return ports_; }
+  app::ScanningModes& Modes() { return modes_; }
+  app::Dialogs& Dialogs() { return dialogs_; }
+  const zt::Clock& Clock() const { return clock_; }
 
   // The scanner control's event handlers (frmTWAIN.scnTWAIN_*).
   void OnScanPercentDone(int32_t percent);
@@ -275,6 +278,12 @@ class Capture final : public FrameScanning,
   void ArmBatchTimer();
 
   CapturePorts& ports_;
+  CaptureFrame& frame_;
+  ScanDocumentFocus& focus_;
+  CaptureWindows& windows_;
+  app::ScanningModes& modes_;
+  app::Dialogs& dialogs_;
+  const zt::Clock& clock_;
   OCR::FileIntake& files_;
   CaptureRecognition& recognition_;
   std::unique_ptr<Events> events_;

@@ -4,9 +4,12 @@
 
 // Scanning's commands in the program's command registry (the Scan menu,
 // Insert Image File, Delete Page, Re-recognize), and the command sets that
-// follow a scanner found or missing and a switch of colour scanning.
+// follow a scanner found or missing and a switch of colour scanning; what
+// the scanner optimisation asks of the scanner and the document windows.
 
 #include <cstdint>
+
+#include "app/options/optionsports.h"
 
 namespace app {
 class CommandRegistry;
@@ -54,6 +57,28 @@ class ScanOptimization {
  public:
   virtual ~ScanOptimization() = default;
   virtual void ShowScanOptimization() = 0;
+};
+
+// The scanner as a run drives it, beside what the Options dialog sets of
+// it: the scanning module answers it.
+class OptimizationScanner : public Options::OptionsScanner {
+ public:
+  // The start-up, when the scanner was never started.
+  virtual void StartScannerOnce() = 0;
+  // A scan into the active page document (-1: unused page number).
+  virtual void ScanCommand(int16_t insertBefore, int16_t replacePage) = 0;
+};
+
+// The document windows as a run uses them: any showing a picture, a new
+// shown image document (0 or below: none), closing one, its current page
+// (0: none).  The document windows answer it.
+class OptimizationDocuments {
+ public:
+  virtual ~OptimizationDocuments() = default;
+  virtual bool AnyShowsPicture() = 0;
+  virtual int16_t NewImageDocument() = 0;
+  virtual void CloseDocument(int16_t doc) = 0;
+  virtual int32_t CurrentPageNumber(int16_t doc) = 0;
 };
 
 // What the page commands ask of the document windows: the rescan's

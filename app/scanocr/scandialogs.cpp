@@ -10,6 +10,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/scanocr/capture.h"
 #include "controls/scanner/capturonctrl.h"
+#include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/notices.h"
@@ -99,7 +100,7 @@ void frmScannerSelection::OnLoad() {
   const int entries = InitScannerList();
   ports.SetHourglass(false);
   if (entries > 0) return;
-  capture_.Ports().Dialogs().ZNDLBox("No scanners detected on this system!", nullptr, zt::mb::kOk,
+  capture_.Dialogs().ZNDLBox("No scanners detected on this system!", nullptr, zt::mb::kOk,
                                      zt::mb::kCritical, 0, this);
   // Closed once its window stands: a form does not unload inside its load.
   zt::EventLoop::Ui().Post([this] { Unload(); }, "frmScannerSelection.Unload");
@@ -110,7 +111,7 @@ int frmScannerSelection::InitScannerList() {
   hasSCL_ = false;
   zt::Guard("InitScannerList", [this] {
     capturon::CCapturonCtrl& s = capture_.Ports().Scanner();
-    const int64_t start = capture_.Ports().NowMs();
+    const int64_t start = capture_.Clock().NowMs();
     int16_t selected = 0;
     bool preferred = false;
     capture_.Retry(start, [&] { selected = s.SelectedSource(); });
@@ -156,7 +157,7 @@ void frmScannerSelection::Ok() {
     if (capture_.bScannerInitialized) {
       ports.WriteSetting("User", capture_.ActiveScannerKey(), std::to_string(chosen));
     } else {
-      capture_.Ports().Dialogs().ZNDLBox("Scanner could not be initialized.", nullptr, zt::mb::kOk,
+      capture_.Dialogs().ZNDLBox("Scanner could not be initialized.", nullptr, zt::mb::kOk,
                                          zt::mb::kInformation, 0, this);
       if (previous != chosen) {
         capture_.ActiveScanner = previous;
@@ -164,7 +165,7 @@ void frmScannerSelection::Ok() {
       }
     }
     ports.SetUpScanner(capture_.bScannerInitialized);
-    ports.RefreshCommandStates();
+    capture_.Modes().RefreshState();
     capture_.ShowScannerTWAINUI(capture_.GetScannerTWAINUISetting(), true);
   });
   ports.SetHourglass(false);
@@ -266,7 +267,7 @@ bool frmScanArea::ValidInchValue(double value, double maximum, TextBox& box) {
     }
     double m = Centimetres() ? maximum * 2.54 : maximum;
     m = CutInches(m, true);
-    capture_.Ports().Dialogs().ZNDLBox("Please enter a valid number between 1 and " + NumberText(m),
+    capture_.Dialogs().ZNDLBox("Please enter a valid number between 1 and " + NumberText(m),
                                        nullptr, zt::mb::kOk, zt::mb::kCritical, 0, this);
     box.SetFocus();
     box.SelectAll();
@@ -281,7 +282,7 @@ void frmScanArea::Ok() {
     for (TextBox* box : {&txtHeight, &txtWidth}) {
       double v = 0;
       if (ReadNumber(box->Text(), v)) continue;
-      capture_.Ports().Dialogs().ZNDLBox("Please enter a valid number", nullptr, zt::mb::kOk,
+      capture_.Dialogs().ZNDLBox("Please enter a valid number", nullptr, zt::mb::kOk,
                                          zt::mb::kCritical, 0, this);
       box->SetFocus();
       box->SelectAll();

@@ -36,7 +36,7 @@ int BestPosition(const float* c, int last) {
 
 void ScanOptimizer::Load(OptimizationView& view) {
   view_ = &view;
-  zt::Guard("frmScanOptimization::Form_Load()", [&] { ports_.StartScannerOnce(); });
+  zt::Guard("frmScanOptimization::Form_Load()", [&] { scanner_.StartScannerOnce(); });
   engines_ = ports_.Engines();
   if (engines_.empty()) engines_.push_back(ports_.EngineCode());
   slots_.assign(engines_.size(), Slot{});
@@ -48,17 +48,17 @@ void ScanOptimizer::Load(OptimizationView& view) {
   ticks_ = 0;
   brightDone_ = dtDone_ = despDone_ = engineDone_ = false;
   userBrightness_ = ports_.Brightness();
-  userThresholding_ = ports_.LoadBlockThreshold();
+  userThresholding_ = scanner_.LoadBlockThreshold();
   userDespeckle_ = ports_.Despeckle();
   userEngine_ = ports_.EngineCode();
-  userDialog_ = ports_.ScannerDialogOn();
-  if (userDialog_) ports_.SetScannerDialog(false);
+  userDialog_ = scanner_.GetScannerTWAINUISetting();
+  if (userDialog_) scanner_.ShowScannerTWAINUI(false, true);
   UpdateCaption();
 }
 
 void ScanOptimizer::Unload() {
   // The scanner's own dialog comes back when the dialog goes without a run.
-  if (view_ && userDialog_ && !running_ && !completed_) ports_.SetScannerDialog(true);
+  if (view_ && userDialog_ && !running_ && !completed_) scanner_.ShowScannerTWAINUI(true, true);
   view_ = nullptr;
 }
 
@@ -81,7 +81,7 @@ void ScanOptimizer::ResetDone() {
 bool ScanOptimizer::Go(const OptimizationChoice& choice, bool& engineRefused) {
   engineRefused = false;
   if (!view_ || running_) return false;
-  if (choice.engine && ports_.AnyImageDocsOpen()) {
+  if (choice.engine && documents_.AnyShowsPicture()) {
     view_->Message("You cannot optimize for OCR Engine while any image documents are open.");
     engineRefused = true;
     return false;
@@ -108,7 +108,7 @@ bool ScanOptimizer::Go(const OptimizationChoice& choice, bool& engineRefused) {
     ports_.SelectEngine(engines_[0]);
     engineDone_ = slot_ >= EngineCount();
   }
-  doc_ = ports_.NewImageDocument();
+  doc_ = documents_.NewImageDocument();
   if (doc_ <= 0) {
     doc_ = -1;
     remaining_ = 0;
@@ -127,7 +127,7 @@ bool ScanOptimizer::Go(const OptimizationChoice& choice, bool& engineRefused) {
     high_ = 80;
     Apply(20);
   }
-  ports_.Scan(-1, -1);
+  scanner_.ScanCommand(-1, -1);
   return true;
 }
 
@@ -175,7 +175,7 @@ void ScanOptimizer::ScanAgainTick() {
     if (!TestTimerDue()) return;
     if (view_) view_->StopTimer(false);
     UpdateCaption();
-    ports_.Scan(-1, static_cast<int16_t>(ports_.CurrentPageNumber(doc_)));
+    scanner_.ScanCommand(-1, static_cast<int16_t>(documents_.CurrentPageNumber(doc_)));
   });
 }
 
@@ -188,9 +188,9 @@ void ScanOptimizer::SwitchEngineTick() {
       slot_ = EngineCount();
       engineDone_ = true;
     }
-    ports_.CloseDocument(doc_);
+    documents_.CloseDocument(doc_);
     ports_.SelectEngine(engines_[static_cast<std::size_t>(slot_ - 1)]);
-    doc_ = ports_.NewImageDocument();
+    doc_ = documents_.NewImageDocument();
     if (doc_ <= 0) {
       doc_ = -1;
       if (view_) view_->Message(kNoDocument);
@@ -205,13 +205,13 @@ void ScanOptimizer::SwitchEngineTick() {
       Apply(20);
     }
     UpdateCaption();
-    ports_.Scan(-1, -1);
+    scanner_.ScanCommand(-1, -1);
   });
 }
 
 void ScanOptimizer::ProcessScanOptimization() {
   zt::Guard("frmScanOptimization::ProcessScanOptimization()", [&] {
-    if (!running_ || ports_.CurrentPageNumber(doc_) <= 0) return;
+    if (!running_ || documents_.CurrentPageNumber(doc_) <= 0) return;
     --remaining_;
     Slot& s = slots_[static_cast<std::size_t>(slot_ - 1)];
     if (!brightDone_) {
@@ -270,13 +270,13 @@ void ScanOptimizer::ProcessScanOptimization() {
     } else if (!dtDone_) {
       if (stage_ == 1) {
         a_ = CalculateConfidenceLevel();
-        ports_.SetBlockThreshold(!userThresholding_);
+        scanner_.SetBlockThreshold(!userThresholding_);
         stage_ = 2;
         return Rescan();
       }
       b_ = CalculateConfidenceLevel();
-      if (!(b_ > a_)) ports_.SetBlockThreshold(userThresholding_);
-      s.thresholding = ports_.LoadBlockThreshold();
+      if (!(b_ > a_)) scanner_.SetBlockThreshold(userThresholding_);
+      s.thresholding = scanner_.LoadBlockThreshold();
       dtDone_ = true;
       stage_ = 1;
       if (despDone_ && engineDone_) {
@@ -314,7 +314,7 @@ void ScanOptimizer::ProcessScanOptimization() {
         ports_.SetBrightness(won.brightness);
         if (ports_.SaveBrightnessOn()) ports_.SaveBrightness(won.brightness);
       }
-      if (choice_.thresholding) ports_.SetBlockThreshold(won.thresholding);
+      if (choice_.thresholding) scanner_.SetBlockThreshold(won.thresholding);
       if (choice_.despeckle) ports_.SetDespeckle(won.despeckle, true);
     }
     stage_ = 1;
@@ -324,7 +324,7 @@ void ScanOptimizer::ProcessScanOptimization() {
 // The end of a run, kept or failed: the run's document goes, colour
 // scanning and the controls come back.
 void ScanOptimizer::FinishRun() {
-  if (doc_ > 0) ports_.CloseDocument(doc_);
+  if (doc_ > 0) documents_.CloseDocument(doc_);
   doc_ = -1;
   if (userColour_) ports_.SetColorScanning(true);
   running_ = false;
@@ -335,7 +335,7 @@ void ScanOptimizer::FinishRun() {
     view_->StopTimer(true);
     view_->SetRunning(false);
   }
-  if (userDialog_) ports_.SetScannerDialog(true);
+  if (userDialog_) scanner_.ShowScannerTWAINUI(true, true);
 }
 
 void ScanOptimizer::Complete() {
@@ -353,7 +353,7 @@ void ScanOptimizer::ScanOptimizationFailed() {
     FinishRun();
     ports_.SetBrightness(userBrightness_);
     if (ports_.SaveBrightnessOn()) ports_.SaveBrightness(userBrightness_);
-    ports_.SetBlockThreshold(userThresholding_);
+    scanner_.SetBlockThreshold(userThresholding_);
     ports_.SetDespeckle(userDespeckle_, true);
     ports_.SelectEngine(userEngine_);
     if (view_)
@@ -458,11 +458,11 @@ void frmScanOptimization::SetRunning(bool running) {
 }
 
 void frmScanOptimization::Message(const std::string& text) {
-  run_.Ports().Dialogs().ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation, 0, this);
+  run_.Dialogs().ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation, 0, this);
 }
 
 bool frmScanOptimization::AskOkCancel(const std::string& text) {
-  return run_.Ports().Dialogs().ZNDLBox(text, nullptr, 1, zt::mb::kInformation, 0, this) ==
+  return run_.Dialogs().ZNDLBox(text, nullptr, 1, zt::mb::kInformation, 0, this) ==
          zt::mb::kAnswerOk;
 }
 

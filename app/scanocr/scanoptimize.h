@@ -26,24 +26,15 @@ class Dialogs;
 
 namespace captureModule {
 
-// What a run asks of the program.
+// What a run asks of the user's scan and recognition settings.
 class OptimizationPorts {
  public:
   virtual ~OptimizationPorts() = default;
-  // captureModule.FirstScannerInit when the scanner was never started.
-  virtual void StartScannerOnce() = 0;
-  // The message box the dialog's messages and questions show in.
-  virtual app::Dialogs& Dialogs() = 0;
-  // captureModule.ScanCommand (-1: unused page number).
-  virtual void Scan(int16_t insertBefore, int16_t replacePage) = 0;
   // The ScanBrightness variable and the scanner control's Brightness.
   virtual int16_t Brightness() = 0;
   virtual void SetBrightness(int16_t value) = 0;
   virtual bool SaveBrightnessOn() = 0;
   virtual void SaveBrightness(int16_t value) = 0;
-  // captureModule.LoadBlockThreshold / SetBlockThreshold (saves).
-  virtual bool LoadBlockThreshold() = 0;
-  virtual void SetBlockThreshold(bool on) = 0;
   virtual bool Despeckle() = 0;
   virtual void SetDespeckle(bool on, bool save) = 0;
   // Engine codes of the engines installed, in code order; the one in force.
@@ -51,24 +42,24 @@ class OptimizationPorts {
   virtual int16_t EngineCode() = 0;
   // OCR.SelectOCREngine, saving the choice.
   virtual void SelectEngine(int16_t code) = 0;
-  // The scanner's own dialog setting; switched without saving.
-  virtual bool ScannerDialogOn() = 0;
-  virtual void SetScannerDialog(bool on) = 0;
   // Colour scanning, and the frame's scan commands for it.
   virtual bool ColorScanning() = 0;
   virtual void SetColorScanning(bool on) = 0;
   // "BatchModeInterval": seconds between a recognition and the next scan.
   virtual int16_t RepeatDelay() = 0;
-  // Documents: a new shown image document (0 when none), closing one,
-  // its current page (0: none) and the recognised page's statistics.
-  virtual bool AnyImageDocsOpen() = 0;
-  virtual int16_t NewImageDocument() = 0;
-  virtual void CloseDocument(int16_t doc) = 0;
-  virtual int32_t CurrentPageNumber(int16_t doc) = 0;
   // Characters, illegible and suspect characters of the page's recognition;
   // false when the document has no recognised page.
   virtual bool PageStatistics(int16_t doc, int32_t& characters, int32_t& illegible,
                               int32_t& suspect) = 0;
+};
+
+// What a run reaches, each through the object that answers it; dialogs is
+// the message box the dialog's messages and questions show in.
+struct OptimizationParts {
+  OptimizationScanner& scanner;
+  OptimizationDocuments& documents;
+  app::Dialogs& dialogs;
+  OptimizationPorts& settings;
 };
 
 // What a run shows: the dialog.
@@ -89,8 +80,11 @@ struct OptimizationChoice {
 
 class ScanOptimizer final : public ScanOptimization {
  public:
-  explicit ScanOptimizer(OptimizationPorts& ports) : ports_(ports) {}
-  OptimizationPorts& Ports() { return ports_; }
+  // The parts outlive this object.
+  explicit ScanOptimizer(const OptimizationParts& parts)
+      : scanner_(parts.scanner), documents_(parts.documents), dialogs_(parts.dialogs),
+        ports_(parts.settings) {}
+  app::Dialogs& Dialogs() { return dialogs_; }
   // The run's dialog, modal.
   void ShowScanOptimization() override;
 
@@ -133,6 +127,9 @@ class ScanOptimizer final : public ScanOptimization {
   bool TestTimerDue();
   void UpdateCaption();
 
+  OptimizationScanner& scanner_;
+  OptimizationDocuments& documents_;
+  app::Dialogs& dialogs_;
   OptimizationPorts& ports_;
   OptimizationView* view_ = nullptr;
   OptimizationChoice choice_;

@@ -96,7 +96,7 @@ void SpellCheck::DoSpellCheck(int16_t document, bool interactive) {
     if (run_.running || run_.dialogShown) return;
     if (ports_.frame->WordPredictionOn()) ports_.frame->HideWordPrediction();
     run_.interactive = interactive;
-    ports_.frame->ClearStatusText();
+    ports_.status->SetStatusText("");
     ClearChangeAllList();
     SpellCheckInit();
     if (openLanguage_ == 0) {
@@ -104,7 +104,7 @@ void SpellCheck::DoSpellCheck(int16_t document, bool interactive) {
       const std::string why = "Spelling cannot be checked: the spelling dictionary " + lexiconPath_ +
                               " could not be opened.";
       if (interactive) ports_.frame->MessageBox(why, 48, nullptr);
-      else ports_.frame->SetStatusText(why);
+      else ports_.status->SetStatusText(why);
       return;
     }
     run_.document = document;
@@ -201,7 +201,7 @@ void SpellCheck::ContinueSpellCheck(int32_t position, bool recheck) {
       if (!run_.interactive) {
         if (run_.wordsChecked % 200 == 0) {
           FlushMarks();
-          ports_.frame->SetStatusText("Spell check: " + std::to_string(run_.wordsChecked) +
+          ports_.status->SetStatusText("Spell check: " + std::to_string(run_.wordsChecked) +
                                       " words checked. Hit <ESC> to cancel.");
           ports_.frame->DoEvents();
         }
@@ -273,7 +273,7 @@ void SpellCheck::ShowSpellCheckSummary() {
     if (run_.cancel) s += " (interrupted)";
     s += ", " + std::to_string(run_.wordsNotInLexicon) + " not in spelling dictionary.";
   }
-  ports_.frame->SetStatusText(s);
+  ports_.status->SetStatusText(s);
 }
 
 }  // namespace Spelling

@@ -29,16 +29,16 @@ std::vector<std::string> SpellCheck::LimitedSuggestions(const std::function<void
   if (!child.IsListLoaded(kChildListName)) {
     if (pointer) pointer(kHourglass);
     ports_.frame->SetMousePointer(kHourglass);
-    ports_.frame->SetStatusText("Loading dictionary...");
+    ports_.status->SetStatusText("Loading dictionary...");
     const std::string path = app::Paths.CommonFilesFolder + "/" + kChildListFile;
     const bool loaded = child.LoadList(kChildListName, path, 0);
     ports_.frame->RestoreMousePointer();
     if (pointer) pointer(kDefaultPointer);
     // An unreadable list limits nothing; the user is told why every suggestion shows.
     if (loaded) {
-      ports_.frame->ClearStatusText();
+      ports_.status->SetStatusText("");
     } else {
-      ports_.frame->SetStatusText(kChildListUnreadable);
+      ports_.status->SetStatusText(kChildListUnreadable);
       LexicalModule::ErrorReporter(false,
                                    "LimitedSuggestions: the children's word list could not be read. " + path);
     }

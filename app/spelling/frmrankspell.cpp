@@ -231,7 +231,7 @@ void frmRankSpell::Tick() {
       lvMisspellings.SelectRow(1);
       ShowRow(false);
     } else {
-      check_.Ports().frame->SetStatusText("There are no spelling errors in your document.");
+      check_.Ports().status->SetStatusText("There are no spelling errors in your document.");
       Unload();
     }
   });
@@ -292,7 +292,7 @@ void frmRankSpell::SetReplace() {
         lvMisspellings.SetCell(row, kActionColumn, "");
         lvMisspellings.SetCell(row, kChangeToColumn, "");
         TextReplace.SetFocus();
-        check_.Ports().frame->SetStatusText(Status("No action specified for %%"));
+        check_.Ports().status->SetStatusText(Status("No action specified for %%"));
         UpdateApplyButton();
         return;
       }
@@ -301,7 +301,7 @@ void frmRankSpell::SetReplace() {
     r->action = Spelling::kChangeAll;
     lvMisspellings.SetCell(row, kActionColumn, "Change All");
     lvMisspellings.SetCell(row, kChangeToColumn, replacement);
-    check_.Ports().frame->SetStatusText(Status("Change All action specified for %%"));
+    check_.Ports().status->SetStatusText(Status("Change All action specified for %%"));
     UpdateApplyButton();
     SelectNextMisspelling();
   });
@@ -317,7 +317,7 @@ void frmRankSpell::SetAction(Spelling::RankedSpellAction action, const char* lab
   lvMisspellings.SetCell(row, kChangeToColumn, "");
   lvMisspellings.SetFocus();
   UpdateApplyButton();
-  check_.Ports().frame->SetStatusText(Status(status));
+  check_.Ports().status->SetStatusText(Status(status));
   SelectNextMisspelling();
 }
 
@@ -330,7 +330,7 @@ void frmRankSpell::ClearAction() {
   lvMisspellings.SetCell(row, kChangeToColumn, "");
   lvMisspellings.SetFocus();
   UpdateApplyButton();
-  check_.Ports().frame->SetStatusText(Status("No action specified for %%"));
+  check_.Ports().status->SetStatusText(Status("No action specified for %%"));
 }
 
 void frmRankSpell::SelectNextMisspelling() {
@@ -360,7 +360,7 @@ void frmRankSpell::Context() {
   model_->RecordContextPosition();
   currentLanguage_ = r->language;
   if (model_->FindMisspellingContext(TextOrig.Text(), currentLanguage_))
-    check_.Ports().frame->SetStatusText(Status("Context found for %%"));
+    check_.Ports().status->SetStatusText(Status("Context found for %%"));
 }
 
 // ---- applying and closing
@@ -382,7 +382,7 @@ void frmRankSpell::Ok() {
   check_.Ports().frame->RestoreMousePointer();
   Pointers(0);
   Unload();
-  check_.Ports().frame->ClearStatusText();
+  check_.Ports().status->SetStatusText("");
 }
 
 void frmRankSpell::Cancel() {
@@ -390,7 +390,7 @@ void frmRankSpell::Cancel() {
   check_.Ports().frame->RestoreMousePointer();
   Pointers(0);
   Unload();
-  check_.Ports().frame->SetStatusText("Cancelled");
+  check_.Ports().status->SetStatusText("Cancelled");
 }
 
 void frmRankSpell::OnUnload() {

@@ -82,7 +82,7 @@ bool RankedSpelling::TabulateStep() {
     pageCount_ = static_cast<int16_t>(check_.Ports().documents->PageCount(document_));
     if (pageCounter_ <= pageCount_) {
       check_.AddOrthanePage(pageCounter_, base_);
-      check_.Ports().frame->SetStatusText(ProgressText());
+      check_.Ports().status->SetStatusText(ProgressText());
       ++pageCounter_;
       more = true;
       return;

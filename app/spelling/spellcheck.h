@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/frameface/wordcheck.h"
 #include "app/spelling/spellingports.h"
 #include "app/spelling/spellingsettings.h"
 #include "app/spelling/wordscanner.h"
@@ -128,12 +129,13 @@ struct SpellCheckRun {
   bool followedByFullStop = false;
 };
 
-class SpellCheck : public EnglishDialect {
+// The parts that check words on their own are handed it as app::WordCheck.
+class SpellCheck : public EnglishDialect, public app::WordCheck {
  public:
   // Every port is needed: a missing one is error 5 (kInvalidCall).  prefs,
   // the user's preference files, outlives this object.
   SpellCheck(SpellingPorts ports, PrefFileModule::PrefFiles& prefs);
-  ~SpellCheck();
+  ~SpellCheck() override;
   SpellCheck(const SpellCheck&) = delete;
   SpellCheck& operator=(const SpellCheck&) = delete;
 
@@ -147,18 +149,18 @@ class SpellCheck : public EnglishDialect {
   // --- set-up and word services --------------------------------------------
   // Opens the lexicon and user dictionary of a language (default: the
   // reading language).
-  void SpellCheckInit();
+  void SpellCheckInit() override;
   void SpellCheckInit(int32_t language);
   void SpellCheckTerminate();
   void LoadSpellCheckSettings(int32_t language);
   bool SetEnglishSpellCheckDialect(int16_t dialect) override;
   int16_t GetEnglishSpellCheckDialect() const override;
   void InitSpellCheckEnglishDialect();
-  bool IsWordCorrect(const std::string& word);
+  bool IsWordCorrect(const std::string& word) override;
   static bool LegalWord(const std::string& word);
   bool VerifyAddWord(const std::string& word, zt::forms::Form* owner);
   void AddWordToDictionary(const std::string& word, zt::forms::Form* owner);
-  void AddWordToDictionaryOnly(const std::string& word);
+  void AddWordToDictionaryOnly(const std::string& word) override;
   void AddWordToSkipAllList(const std::string& word, int32_t language);
   bool IsOnSkipAllList(const std::string& word, int32_t language) const;
   void ClearChangeAllList();

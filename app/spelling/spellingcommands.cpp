@@ -5,6 +5,7 @@
 
 #include "app/core/speechhook.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/statusline.h"
 #include "app/spelling/spellingface.h"
 #include "app/spelling/spellingports.h"
 
@@ -18,7 +19,8 @@ void Speak(app::SpeechPorts& feedback, const std::string& text) { feedback.Speak
 }  // namespace
 
 void AddSpellingCommands(app::CommandRegistry& commands, FrameSpelling& spelling,
-                         SpellingFrame& frame, SpellingDocuments& documents) {
+                         SpellingFrame& frame, SpellingDocuments& documents,
+                         app::StatusLine& status) {
   app::SpeechPorts& feedback = commands.Speech();
   commands.Add(Cmd::mnuSpellCheck, [&spelling, &frame, &documents,
                                     &feedback](const app::CommandCall&) {
@@ -26,10 +28,11 @@ void AddSpellingCommands(app::CommandRegistry& commands, FrameSpelling& spelling
     Speak(feedback, "Spell checking document");
     spelling.CheckDocument(documents.ActiveDocTag());
   });
-  commands.Add(Cmd::mnuRankedSpelling, [&spelling, &frame, &feedback](const app::CommandCall&) {
+  commands.Add(Cmd::mnuRankedSpelling, [&spelling, &frame, &feedback,
+                                        &status](const app::CommandCall&) {
     if (!frame.SpellCheckAllowed()) return;
     Speak(feedback, "Open Ranked Spelling dialog");
-    frame.SetStatusText("");
+    status.SetStatusText("");
     spelling.ShowRankedSpelling();
   });
   commands.Add(Cmd::mnuSpellWords,

@@ -9,6 +9,7 @@
 
 namespace app {
 class CommandRegistry;
+class StatusLine;
 }
 
 namespace Spelling {
@@ -17,9 +18,11 @@ class FrameSpelling;
 class SpellingDocuments;
 class SpellingFrame;
 
-// Adds the procedures; all three outlive the registry's use of them.
+// Adds the procedures; all four outlive the registry's use of them.
+// Ranked Spelling empties the status bar before its dialog shows.
 void AddSpellingCommands(app::CommandRegistry& commands, FrameSpelling& spelling,
-                         SpellingFrame& frame, SpellingDocuments& documents);
+                         SpellingFrame& frame, SpellingDocuments& documents,
+                         app::StatusLine& status);
 
 }  // namespace Spelling
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/statusline.h"
 #include "app/frameface/voice.h"
 
 namespace ATX45Lib {
@@ -40,13 +41,12 @@ struct WorkArea {
   int32_t top = 0, left = 0, height = 0, width = 0;
 };
 
-// The main frame: status bar, message box, mouse pointers, the server's
-// event log, the teacher's locks, the word prediction window.
+// The main frame: message box, mouse pointers, the server's event log,
+// the teacher's locks, the word prediction window (its status bar is the
+// frame's app::StatusLine).
 class SpellingFrame {
  public:
   virtual ~SpellingFrame() = default;
-  virtual void SetStatusText(const std::string& text) = 0;
-  virtual void ClearStatusText() = 0;
   // The program's message box (buttons + icon as zt::forms::MsgBox takes
   // them); owner null means the main window; prompt is spoken after the
   // text when spoken messages are on.  The button pressed.
@@ -255,6 +255,8 @@ struct SpellingPorts {
   // app::Speaker::Spelling), whose marks and end belong to the word
   // spelling dialog until WordSpellingClosed.
   app::Voice* voice = nullptr;
+  // The status bar: a run's progress and result.
+  app::StatusLine* status = nullptr;
 };
 
 }  // namespace Spelling

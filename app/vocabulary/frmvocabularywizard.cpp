@@ -486,9 +486,10 @@ void frmVocabularyWizard::cmdPowerRemoveClick() {
       }
     }
     if (words_->ListCount() > 0 && misspelled_->Value() == 1) {
-      lists_.Frame().SpellCheckInit();
+      app::WordCheck& spelling = *lists_.Ports().spelling;
+      spelling.SpellCheckInit();
       removedCount_->SetVisible(true);
-      removeWhere([&](const std::string& w) { return !lists_.Frame().IsWordCorrect(w); });
+      removeWhere([&](const std::string& w) { return !spelling.IsWordCorrect(w); });
     }
     updateButtons();
   });

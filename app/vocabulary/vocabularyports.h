@@ -14,6 +14,7 @@
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
 #include "app/frameface/voice.h"
+#include "app/frameface/wordcheck.h"
 
 namespace ATX45Lib {
 class TextDocument;
@@ -88,10 +89,6 @@ class VocabularyFrame {
   virtual void ShowPredictionWindow() = 0;
   // The Shift key was down at the last key press (bit 1).
   virtual bool ShiftWasDown() = 0;
-  // The spelling engine of the reading language; a word it fails on
-  // counts as correct.
-  virtual void SpellCheckInit() = 0;
-  virtual bool IsWordCorrect(const std::string& word) = 0;
   // What keeps a list from being made from a document: 1 scanning, 2
   // editing the underlying text, 3 the zone editor, 4 the header/footer
   // editor; 0 nothing.
@@ -166,6 +163,9 @@ struct VocabularyPorts {
   // come back to the open dialog (VocabularyLists::Bookmark), which
   // follows them while it speaks.
   app::Voice* voice = nullptr;
+  // The spelling engine of the reading language, for the wizard's
+  // misspelled words.
+  app::WordCheck* spelling = nullptr;
 };
 
 }  // namespace Vocabulary

@@ -122,7 +122,7 @@ void frmLexOptions::cmdSyllables_Click() {
   step([&] {
     if (voiceCommands) frame.DeactivateVoiceCommands();
   });
-  step([&] { frame.HideMagnifier(); });
+  step([&] { lookup_.Magnifier().HideMagnifier(); });
   step([&] {
     lookup_.State().wordPromptText = comboWord.Text();
     lookup_.Store().AddRecentWord(comboWord.Text());

@@ -122,10 +122,9 @@ void Lookup::DispatchLexicalCommand(const std::string& command, int32_t language
   LookupFrame& f = Frame();
   Hourglass pointer(f);
   try {
-    f.MagnifierNotTopmost();
+    Magnifier().HideMagnifier();
     if (Is(command, "Syllables")) {
       if (f.VoiceCommandsOn()) f.DeactivateVoiceCommands();
-      f.HideMagnifier();
       if (syllables_) syllables_->GetSyllablesWord();
       else ShowSyllablesDialog();
       if (f.VoiceCommandsOn()) f.RefreshVoiceCommands();
@@ -306,8 +305,8 @@ DocTag Lookup::OpenDictFile(const std::string& path, const std::string& caption)
   LookupWindows& win = Windows();
   if (!win.AllowAnotherDoc()) return 0;
   if (path.empty() || !zt::files::IsRegularFile(path)) return 0;
-  LookupFrame& frame = Frame();
-  frame.SetStatusText("Opening dictionary, please wait...");
+  app::StatusLine& status = Status();
+  status.SetStatusText("Opening dictionary, please wait...");
   DocTag doc = 0;
   zt::Guard("OpenDictFile", [&] {
     auto html = zt::files::ReadFile(path, nullptr, 16u << 20);
@@ -322,7 +321,7 @@ DocTag Lookup::OpenDictFile(const std::string& path, const std::string& caption)
       doc = 0;
     }
   });
-  frame.ClearStatusText();
+  status.SetStatusText("");
   if (doc > 0) win.Focus(doc);
   return doc;
 }
@@ -412,7 +411,7 @@ std::string Lookup::CurrentDictionaryName() {
 // --- words and pages ---------------------------------------------------------
 
 std::string Lookup::PromptForLookupWord(const std::string& caption) {
-  Frame().HideMagnifier();
+  Magnifier().HideMagnifier();
   s_.wordPromptText = caption;
   {
     app::ModalDialogGuard modal;
@@ -518,9 +517,8 @@ void Lookup::SpellWordCommand() {
     DocumentsReading().StopReadingIfActive();
     LookupFrame& f = Frame();
     Hourglass pointer(f);
-    f.MagnifierNotTopmost();
+    Magnifier().HideMagnifier();
     if (f.VoiceCommandsOn()) f.DeactivateVoiceCommands();
-    f.HideMagnifier();
     {
       app::ModalDialogGuard modal;
       f.ShowSpellingDialog();
@@ -534,7 +532,7 @@ void Lookup::LookUpTypedWordCommand() {
   LookupFrame& f = Frame();
   const bool voiceCommands = f.VoiceCommandsOn();
   if (voiceCommands) f.DeactivateVoiceCommands();
-  f.HideMagnifier();
+  Magnifier().HideMagnifier();
   zt::Guard("mnuSpecificLexical", [&] {
     frmLexOptions dialog(*this);
     dialog.GetWord();

@@ -142,6 +142,8 @@ class Lookup {
 
   LookupWindows& Windows() const { return ports_.windows; }
   LookupFrame& Frame() const { return ports_.frame; }
+  app::StatusLine& Status() const { return ports_.status; }
+  app::DialogMagnifier& Magnifier() const { return ports_.magnifier; }
   app::BarTools& Bar() const { return ports_.bar; }
   LookupSpeech& Speech() const { return ports_.speech; }
   LookupReading& DocumentsReading() const { return ports_.reading; }

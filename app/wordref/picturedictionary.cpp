@@ -281,7 +281,7 @@ void PictureDictionaries::LookUpWordPicture(const std::string& word, bool noTili
         win.TileDocs(sourceDoc_, htmlResultDoc_);
       }
     }
-    frame.ClearStatusText();
+    lookup_.Status().SetStatusText("");
     frame.SetHourglass(false);
     return;
   }
@@ -504,7 +504,7 @@ void PictureDictionaries::AddPictureResult(const std::string& label, const std::
     textResultDoc_ = NewPictureResultWindow(label);
     if (textResultDoc_ <= 0) return;
     textCaption_ = label;
-    frame.SetStatusText("Opening image file, please wait...");
+    lookup_.Status().SetStatusText("Opening image file, please wait...");
   }
   textBody_ += "<p><img src=\"" + zt::lexical::HtmlEscape(zt::lexical::FileUrl(path)) + "\"></p>\n";
   textBody_ += "<p><font face = \"Arial\" size=5><b>" + zt::lexical::HtmlEscape(label) + "</b></font></p>\n";
@@ -522,7 +522,7 @@ DocTag PictureDictionaries::NewPictureResultWindow(const std::string& caption) {
   if (!busy) frame.SetHourglass(false);
   if (made <= 0) {
     if (previous > 0) win.Focus(previous);
-    frame.ClearStatusText();
+    lookup_.Status().SetStatusText("");
     return 0;
   }
   frame.ApplyCommandState(made);

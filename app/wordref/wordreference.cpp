@@ -8,11 +8,12 @@
 
 namespace LexicalModule {
 
-WordReference::WordReference(LookupWindows& windows, LookupFrame& frame, app::BarTools& bar,
+WordReference::WordReference(LookupWindows& windows, LookupFrame& frame, app::StatusLine& status,
+                             app::DialogMagnifier& magnifier, app::BarTools& bar,
                 LookupSpeech& speech, LookupReading& reading,
                 app::Voice& voice,
                              LookupStore& store)
-    : ports_{windows, frame, bar, speech, reading, voice, store} {}
+    : ports_{windows, frame, status, magnifier, bar, speech, reading, voice, store} {}
 
 WordReference::~WordReference() = default;
 

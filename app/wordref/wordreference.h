@@ -25,7 +25,8 @@ class WordReference final : public FrameWordRef,
                             public app::DictionarySettings {
  public:
   // The ports outlive this object.
-  WordReference(LookupWindows& windows, LookupFrame& frame, app::BarTools& bar,
+  WordReference(LookupWindows& windows, LookupFrame& frame, app::StatusLine& status,
+                app::DialogMagnifier& magnifier, app::BarTools& bar,
                 LookupSpeech& speech, LookupReading& reading,
                 app::Voice& voice,
                 LookupStore& store);

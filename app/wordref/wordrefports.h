@@ -16,6 +16,8 @@
 
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/messagebox.h"
+#include "app/frameface/statusline.h"
 #include "app/frameface/voice.h"
 
 namespace PrefFileModule {
@@ -89,7 +91,8 @@ class LookupWindows {
   virtual void OpenInBrowserAddOn(int32_t socket, const std::string& path) = 0;
 };
 
-// The main frame: messages, status bar, pointer, menus and the rest.
+// The main frame: messages, pointer, menus and the rest (its status bar
+// is the frame's app::StatusLine).
 class LookupFrame {
  public:
   virtual ~LookupFrame() = default;
@@ -98,14 +101,10 @@ class LookupFrame {
   // belongs to, or null.
   virtual int MessageBox(const std::string& text, const std::string& spokenPrompt, int style,
                          zt::forms::Form* owner) = 0;
-  virtual void SetStatusText(const std::string&) = 0;
-  virtual void ClearStatusText() = 0;
   virtual bool IsHourglass() = 0;
   // The hourglass on the main window and the document windows, or the
   // default pointer back.
   virtual void SetHourglass(bool on) = 0;
-  virtual void HideMagnifier() = 0;
-  virtual void MagnifierNotTopmost() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   // The teacher's feature locks.
   virtual bool DictionaryEnabled() = 0;
@@ -134,14 +133,13 @@ class LookupReading {
   virtual void StopReadingIfActive() = 0;
 };
 
-// Speech as the look-up sees it: the reading and interface languages, the
-// speech settings and the windows' spoken feedback.
+// Speech as the look-up sees it: the reading and interface languages and
+// the speech settings.
 class LookupSpeech {
  public:
   virtual ~LookupSpeech() = default;
   virtual int32_t ReadingLanguage() = 0;
   virtual int32_t InterfaceLanguage() = 0;
-  virtual void SpeakButtonName(const std::string& text) = 0;
   virtual bool SilentReading() = 0;
   virtual int32_t VolumeSetting() = 0;
 };
@@ -198,6 +196,11 @@ class LookupStore {
 struct WordRefPorts {
   LookupWindows& windows;
   LookupFrame& frame;
+  // The status bar while a dictionary or a picture opens.
+  app::StatusLine& status;
+  // The spoken-word magnifier, out of the way (no longer on top) while a
+  // dialog or a look-up window stands over it.
+  app::DialogMagnifier& magnifier;
   // The command bar's tools and menu bands: the catalogue's (the picture
   // dictionaries' sub-menu, its separators and Setup) and the entries of
   // the dictionaries, which are added as the lists are read

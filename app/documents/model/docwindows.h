@@ -19,6 +19,7 @@
 
 #include "app/documents/model/docmodel.h"
 #include "app/modes/documentmodes.h"
+#include "app/scanocr/scandocuments.h"
 
 namespace zt::docstore {
 class Document;
@@ -238,10 +239,10 @@ struct DocSettings {
   bool loadColorAsBlackAndWhite = false;
 };
 
-class Documents {
+class Documents final : public captureModule::ScanDocumentFocus {
  public:
   explicit Documents(const DocNeighbours& neighbours);
-  ~Documents();
+  ~Documents() override;
   Documents(const Documents&) = delete;
   Documents& operator=(const Documents&) = delete;
 
@@ -256,13 +257,13 @@ class Documents {
   // The model of an open slot, else null.
   DocModel* Doc(int16_t tag);
   int16_t UpperBound() const { return static_cast<int16_t>(slots_.size()); }
-  bool IsOpenDocTag(int tag) const;
+  bool IsOpenDocTag(int tag) const override;
   int16_t CountOpenDocs() const;
-  int16_t ActiveDocTag() const;
+  int16_t ActiveDocTag() const override;
   bool NoActiveDoc() const { return ActiveDocTag() <= 0; }
   // The open documents while one is active, else 0.
   int16_t NumOpenDocs() const { return NoActiveDoc() ? 0 : CountOpenDocs(); }
-  void SetActiveDocTag(int16_t tag);
+  void SetActiveDocTag(int16_t tag) override;
   // Closes the window without a question: its document object is released
   // and its working file deleted; the slot becomes free.
   void Unload(int16_t tag);

@@ -14,6 +14,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/tests/nullports.h"
 #include "app/docwindow/windowstate.h"
+#include "app/prediction/predictionports.h"
 #include "app/modes/commandstate.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/commandbar/catalogue.h"
@@ -234,14 +235,27 @@ struct CommandBar {
   zt::commandbar::Tavrix bar{zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"))};
 };
 
-// Spelling and word prediction, their calls in one log.
-struct FakeSpelling : docwindow::NullWindowSpellingPorts, docwindow::NullWindowPredictionPorts {
+// Spelling and word prediction, their calls in one log; a note is handed
+// to prediction as the one note box.
+struct FakeSpelling : docwindow::NullWindowSpellingPorts, docwindow::NullWindowPredictionPorts,
+                      docwindow::PredictionNoteBoxes {
+  struct Box : WPModule::NoteBox {
+    std::string Text() override { return {}; }
+    void GetSel(int32_t& start, int32_t& end) override { start = end = 0; }
+    void SetSel(int32_t, int32_t) override {}
+    void SetSelText(const std::string&) override {}
+    void SetFocus() override {}
+    double FontSize() override { return 0; }
+  } box;
+  WPModule::NoteBox* NoteBoxOf(const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
+    return note ? &box : nullptr;
+  }
   bool running = false;
   bool prediction = false;
   int dropped = 0;  // the character word prediction takes away
   std::vector<std::string> calls;
   bool IsSpellCheckRunning() override { return running; }
-  bool WordPredictionOn() override { return prediction; }
+  bool WordPredictionOn() const override { return prediction; }
   void WPKeyPressed(int& character) override {
     calls.push_back("WPKeyPressed " + std::to_string(character));
     if (character == dropped) character = 0;
@@ -251,14 +265,14 @@ struct FakeSpelling : docwindow::NullWindowSpellingPorts, docwindow::NullWindowP
   }
   // A note's key that word prediction takes (0: none).
   int takenNoteKey = 0;
-  bool WPNoteKeyDown(int keyCode, int, const std::shared_ptr<Docuvant::CAnnotationBase>& note) override {
+  bool WPNoteKeyDown(int keyCode, int, WPModule::NoteBox* note) override {
     calls.push_back("WPNoteKeyDown " + std::to_string(keyCode) + (note ? "" : " without a note"));
     return keyCode == takenNoteKey;
   }
-  void WPNoteKeyPressed(int& character, const std::shared_ptr<Docuvant::CAnnotationBase>&) override {
+  void WPNoteKeyPressed(int& character, WPModule::NoteBox*) override {
     calls.push_back("WPNoteKeyPressed " + std::to_string(character));
   }
-  void WPNoteCaretMoved(const std::shared_ptr<Docuvant::CAnnotationBase>&) override {
+  void WPNoteCaretMoved(WPModule::NoteBox*) override {
     calls.push_back("WPNoteCaretMoved");
   }
 };
@@ -304,6 +318,7 @@ struct Fakes {
     s.ocr = &ocr;
     s.spelling = &spelling;
     s.prediction = &spelling;
+    s.noteBoxes = &spelling;
     s.writing = &writing;
     s.documents = &documents;
     s.annotationKinds = Docuvant::MakeAnnotationKinds();

@@ -244,16 +244,23 @@ class NullWindowSpellingPorts : public WindowSpellingPorts {
 
 class NullWindowPredictionPorts : public WindowPredictionPorts {
  public:
-  bool WordPredictionOn() override { return false; }
+  bool WordPredictionOn() const override { return false; }
   void WPClearDialog(int16_t) override {}
   bool WPKeyDown(int, int) override { return false; }
   void WPKeyPressed(int&) override {}
   void WPCaretMoved() override {}
   void TurnOffWordPrediction() override {}
   bool WPInterruptTraining() override { return false; }
-  bool WPNoteKeyDown(int, int, const std::shared_ptr<Docuvant::CAnnotationBase>&) override { return false; }
-  void WPNoteKeyPressed(int&, const std::shared_ptr<Docuvant::CAnnotationBase>&) override {}
-  void WPNoteCaretMoved(const std::shared_ptr<Docuvant::CAnnotationBase>&) override {}
+  bool WPNoteKeyDown(int, int, WPModule::NoteBox*) override { return false; }
+  void WPNoteKeyPressed(int&, WPModule::NoteBox*) override {}
+  void WPNoteCaretMoved(WPModule::NoteBox*) override {}
+};
+
+class NullPredictionNoteBoxes : public PredictionNoteBoxes {
+ public:
+  WPModule::NoteBox* NoteBoxOf(const std::shared_ptr<Docuvant::CAnnotationBase>&) override {
+    return nullptr;
+  }
 };
 
 class NullWindowToolbarsPorts : public WindowToolbarsPorts {
@@ -334,6 +341,7 @@ struct NullDocWindowPortSet {
   NullWindowOcrPorts ocr;
   NullWindowSpellingPorts spelling;
   NullWindowPredictionPorts prediction;
+  NullPredictionNoteBoxes noteBoxes;
   NullWindowToolbarsPorts toolbars;
   NullWindowOnlinePorts online;
   NullWindowWritingPorts writing;
@@ -356,6 +364,7 @@ struct NullDocWindowPortSet {
     if (!s.ocr) s.ocr = &ocr;
     if (!s.spelling) s.spelling = &spelling;
     if (!s.prediction) s.prediction = &prediction;
+    if (!s.noteBoxes) s.noteBoxes = &noteBoxes;
     if (!s.toolbars) s.toolbars = &toolbars;
     if (!s.online) s.online = &online;
     if (!s.writing) s.writing = &writing;

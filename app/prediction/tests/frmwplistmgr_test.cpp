@@ -50,7 +50,7 @@ struct ListManager : ::testing::Test {
     return out;
   }
   void Open() {
-    dialog = std::make_unique<frmWPListMgr>(module, nulls.Fill({&docs, &frame, nullptr, nullptr, nullptr}));
+    dialog = std::make_unique<frmWPListMgr>(module, nulls.Fill({.documents = &docs, .frame = &frame, .status = &frame}));
     dialog->Load();
   }
   std::string UserFile() {
@@ -61,7 +61,7 @@ struct ListManager : ::testing::Test {
   testing::FakeDocuments docs;
   testing::FakeFrame frame;
   testing::NullPredictionPorts nulls;
-  WordPrediction module{nulls.Fill({&docs, &frame, nullptr, nullptr, nullptr})};
+  WordPrediction module{nulls.Fill({.documents = &docs, .frame = &frame, .status = &frame})};
   std::unique_ptr<frmWPListMgr> dialog;
 };
 

@@ -40,10 +40,11 @@ class NullPredictionDocuments : public PredictionDocuments {
   void SelectWordAtCaret(int16_t) override {}
 };
 
-class NullPredictionFrame : public PredictionFrame {
+// The frame and its status bar.
+class NullPredictionFrame : public PredictionFrame, public app::StatusLine {
  public:
   void SetStatusText(const std::string&) override {}
-  void ClearStatusText() override {}
+  std::string StatusText() override { return {}; }
   int MessageBox(const std::string&, const std::string&, int style, bool) override {
     return (style & 7) == 0 ? 1 : (style & 7) == 3 ? 2 : 7;
   }
@@ -67,7 +68,8 @@ class NullPredictionFrame : public PredictionFrame {
 
 using NullPredictionSpeech = app::testing::NullVoice;
 
-class NullPredictionSpelling : public PredictionSpelling {
+// Spell-as-you-type and the engine, every word spelled right.
+class NullPredictionSpelling : public PredictionSpelling, public app::WordCheck {
  public:
   void SpellCheckInit() override {}
   bool IsWordCorrect(const std::string&) override { return true; }
@@ -98,6 +100,8 @@ struct NullPredictionPorts {
     if (!ports.spelling) ports.spelling = &spelling;
     if (!ports.vocabulary) ports.vocabulary = &vocabulary;
     if (!ports.bar) ports.bar = &bar;
+    if (!ports.check) ports.check = &spelling;
+    if (!ports.status) ports.status = &frame;
     return ports;
   }
   NullPredictionDocuments documents;

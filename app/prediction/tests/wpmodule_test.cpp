@@ -71,7 +71,7 @@ struct Module : ::testing::Test {
   FakeSpelling spelling;
   FakeWindow window;
   testing::NullPredictionPorts nulls;
-  WordPrediction wp{nulls.Fill({&docs, &frame, nullptr, &spelling, nullptr})};
+  WordPrediction wp{nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame})};
   std::vector<std::string> reports;
 };
 
@@ -183,7 +183,7 @@ TEST_F(Module, WordsAreCheckedBeforeTheyAreLearned) {
       {"", "abc1", false, {}, false},  // never a word with a digit
   };
   for (const auto& c : cases) {
-    WordPrediction m(nulls.Fill({&docs, &frame, nullptr, &spelling, nullptr}));
+    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}));
     EXPECT_EQ(m.WPAddWords(kTrainSilently, c.previous, c.current), c.result)
         << c.previous << "/" << c.current;
     EXPECT_EQ(m.WordPredictor().WordCount(), static_cast<int32_t>(c.learned.size())) << c.current;
@@ -251,7 +251,7 @@ TEST_F(Module, TrainingWalksTheTextBackwards) {
       {"|", false, "No words trained.", {}, {}},
   };
   for (const auto& c : cases) {
-    WordPrediction m(nulls.Fill({&docs, &frame, nullptr, &spelling, nullptr}));
+    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}));
     docs.Put(c.text);
     const std::string marked = docs.Marked();
     m.WPBuildDatabase(c.selectionOnly);
@@ -398,6 +398,25 @@ TEST_F(Module, ANoteTakesPredictionsAndItsPunctuationToo) {
   EXPECT_EQ(note.start, 13);
 }
 
+// A press on the page empties the words shown, from the box it names on;
+// while prediction is off the window is left alone.
+TEST_F(Module, ClearingTheWindowEmptiesTheShownWordsOnlyWhileOn) {
+  Factory({{"world", 5}, {"word", 3}});
+  wp.ToggleWordPrediction();
+  ASSERT_TRUE(wp.WordPredictionOn()) << (reports.empty() ? "" : reports.back());
+  Type("wor");
+  ASSERT_EQ(window.Shown(), (std::vector<std::string>{"world", "word"}));
+  wp.WPClearDialog(1);
+  EXPECT_EQ(window.Shown(), std::vector<std::string>{"world"});
+  wp.WPClearDialog(0);
+  EXPECT_TRUE(window.Shown().empty());
+  Type("l");
+  ASSERT_EQ(window.Shown(), std::vector<std::string>{"world"});
+  wp.ToggleWordPrediction();
+  wp.WPClearDialog(0);
+  EXPECT_EQ(window.Shown(), std::vector<std::string>{"world"});
+}
+
 TEST_F(Module, CtrlBacktickGivesTheWindowTheFocusAndIsNotUsedUp) {
   EXPECT_FALSE(wp.WPKeyDown(192, kCtrl));
   EXPECT_TRUE(window.focused);
@@ -460,7 +479,7 @@ TEST_F(Module, AReadOnlyUserDatabaseIsMadeWritableAndSaved) {
   Factory({{"word", 1}});
   wp.InitWordPrediction();
   const std::string user = wp.Files().userDatabase;
-  WordPrediction again(nulls.Fill({&docs, &frame, nullptr, &spelling, nullptr}));
+  WordPrediction again(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}));
   ::chmod(user.c_str(), 0444);
   again.InitWordPrediction();
   ASSERT_TRUE(again.DatabaseLoaded());
@@ -497,12 +516,12 @@ TEST_F(Module, ALegacyDatabaseIsConvertedOnce) {
     }
   } reader;
   zt::testing::WriteFile(frame.folders.userFolder + "/Foresel.mdb", "legacy");
-  WordPrediction m(nulls.Fill({&docs, &frame, nullptr, &spelling, nullptr}), &reader);
+  WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}), &reader);
   m.InitWordPrediction();
   EXPECT_EQ(m.WordPredictor().WordFrequency("old"), 4);
   EXPECT_EQ(m.WordPredictor().WordFrequency("gone"), 0);
   EXPECT_EQ(m.WordPredictor().PairFrequency("old", "days"), 2);
-  WordPrediction later(nulls.Fill({&docs, &frame, nullptr, &spelling, nullptr}), &reader);
+  WordPrediction later(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}), &reader);
   later.InitWordPrediction();
   EXPECT_EQ(reader.reads, 1);
   EXPECT_EQ(later.WordPredictor().WordFrequency("old"), 4);

@@ -90,10 +90,8 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   pageview::MagnifierWindow magnifier{magnifierSource};
   Reading::testing::NullReadingVoices noVoices;
   app::testing::NullUserPorts noServer;
-  app::testing::SpeechRecorder silent;
   program::ProgramWordRef wordRef(*docs, noPageView.site, windows, neighbours, frame, reading,
-                                  voices, noVoices.voices, magnifier, spelling, modes, noServer,
-                                  silent);
+                                  voices, noVoices.voices, magnifier, spelling, modes, noServer);
   windows.OpenDocument(root + "/user/doc.txt");
   const int16_t source = docs->ActiveDocTag();
   auto lookUp = [&] {

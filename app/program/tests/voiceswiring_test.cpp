@@ -4,7 +4,6 @@
 // and recognition they reach, which they reach once all are made.
 
 #include "app/documents/model/tests/nulldocports.h"
-#include "app/core/tests/nullspeech.h"
 #include "app/core/tests/nullcore.h"
 #include "app/program/voiceswiring.h"
 
@@ -46,7 +45,6 @@ struct VoicesRig {
   mainframe::FrameSide side;
   app::testing::NullUserPorts noServer;
   PrefFileModule::PrefFiles prefs;
-  app::testing::SpeechRecorder speech;
   ProgramVoicePorts neighbours{docs,  side, reading, link,     writing,
                                wordRef, ocr, modes,  noServer, prefs};
   vocalonModule::ProgramVoices voices{neighbours, modes};
@@ -65,8 +63,7 @@ struct VoicesRig {
   mainframe::testing::Log log;
   mainframe::testing::FakeSpelling spelling{log};
   ProgramWordRef wordRef{docs,     noPageView.site, windows,   windowPorts, frame, reading.Face(),
-                         voices,   voices.Engine(), magnifier, spelling,    modes, noServer,
-                         speech};
+                         voices,   voices.Engine(), magnifier, spelling,    modes, noServer};
 };
 
 class VoicesWiring : public ::testing::Test {

@@ -88,7 +88,7 @@ class WordRefWiringTest : public ::testing::Test {
     windows = std::make_unique<docwindow::DocumentWindows>(neighbours, nullptr);
     wordRef = std::make_unique<ProgramWordRef>(**docs, noPageView.site, *windows, neighbours, frame,
                                                reading, voices, noVoices.voices, magnifier,
-                                               spelling, modes, noServer, speech);
+                                               spelling, modes, noServer);
   }
   void TearDown() override {
     wordRef.reset();

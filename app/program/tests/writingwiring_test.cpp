@@ -77,7 +77,8 @@ struct Rig {
         neighbours(docs,
                    docwindow::DocWindowPortSet{.reading = &reading.WindowReadingPorts(),
                                                .spelling = &spelling.AutoSpell(),
-                                               .prediction = &prediction.WindowTyping()},
+                                               .prediction = &prediction.Module(),
+                                               .noteBoxes = &prediction.NoteBoxes()},
                    noPageView.windows),
         windows(neighbours, nullptr) {}
   app::Documents& docs;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "controls/scanner/capturonctrl.h"
+#include "platform/core/clock.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/roots.h"
 #include "platform/forms/runtime.h"
@@ -61,7 +62,7 @@ void UseSaneTestBackend(const std::string& extra, bool backend = true) {
                              extra);
 }
 
-struct FakePorts : NullCapturePorts, NullFileIntake {
+struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
   explicit FakePorts(std::string dir) : dir_(std::move(dir)) {}
   capturon::CCapturonCtrl& Scanner() override {
     if (!control) {
@@ -70,14 +71,14 @@ struct FakePorts : NullCapturePorts, NullFileIntake {
     }
     return *control;
   }
-  int16_t ActiveDocTag() override { return active; }
-  bool IsOpenDocTag(int16_t doc) override { return doc > 0 && doc <= docs; }
+  int16_t ActiveDocTag() const override { return active; }
+  bool IsOpenDocTag(int doc) const override { return doc > 0 && doc <= docs; }
   bool IsPageDocument(int16_t doc) override { return IsOpenDocTag(doc) && doc != textDoc; }
-  void ActivateDocument(int16_t doc) override { active = doc; }
+  void SetActiveDocTag(int16_t doc) override { active = doc; }
   // The document, and how many pages were queued by then.
   void LeaveThumbnailView(int16_t doc) override { thumbnailsLeft.emplace_back(doc, queued.size()); }
   std::vector<std::pair<int16_t, std::size_t>> thumbnailsLeft;
-  int16_t NewImageFile() override {
+  int16_t NewImageDocument() override {
     ++newDocs;
     active = ++docs;
     return active;
@@ -123,9 +124,8 @@ struct FakePorts : NullCapturePorts, NullFileIntake {
   // Each wait for the control counts a tenth of a second on the hand
   // clock, so a control that never answers times out without the test
   // waiting for it.
-  int64_t NowMs() override { return now; }
   void DoEvents() override {
-    now += 100;
+    clock.Advance(100);
     zt::EventLoop::Ui().WaitForWork(10);
     zt::EventLoop::Ui().RunPending();
   }
@@ -185,7 +185,7 @@ struct FakePorts : NullCapturePorts, NullFileIntake {
   std::string dir_;
   std::unique_ptr<capturon::CCapturonCtrl> control;
   Capture* capture = nullptr;
-  int64_t now = 0;
+  zt::ManualClock clock;
   int16_t active = 0, docs = 0, textDoc = -1, brightness = 0;
   int newDocs = 0, names = 0, feeder = 0, scannerSet = -1, setUps = 0;
   bool scanning = false, runFeeder = false;
@@ -224,7 +224,7 @@ class CaptureTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots_;
   FakePorts ports_{zt::testing::MakeTempDir("scans")};
-  Capture capture_{ports_, ports_, ports_};
+  Capture capture_{{ports_, ports_, ports_, ports_, ports_, ports_.messageBox, ports_.clock, ports_, ports_}};
 };
 
 TEST_F(CaptureTest, AFeederRunFillsOneNewDocumentSheetBySheet) {
@@ -596,7 +596,7 @@ TEST(ScanProgress, TheStatusTextNamesModeSidesPercentAndBrightness) {
   for (const Case& c : cases) {
     FakePorts ports(zt::testing::TestRootDir());
     ports.brightness = c.brightness;
-    Capture capture(ports, ports, ports);
+    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports});
     capture.bColorScanning = c.colour;
     capture.bDuplexMode = c.duplex;
     capture.bDuplexSupported = c.duplexSupported;
@@ -614,7 +614,7 @@ TEST(ScanErrors, EachErrorNumberHasItsMessageAndTheTargetIsReset) {
   };
   for (const auto& [number, text] : cases) {
     FakePorts ports(zt::testing::TestRootDir());
-    Capture capture(ports, ports, ports);
+    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports});
     capture.ScanTargetDoc = 4;
     capture.ScanReplacePage = 2;
     ports.scanning = true;

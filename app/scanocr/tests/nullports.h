@@ -97,18 +97,20 @@ namespace captureModule::testing {
 // timers, no network.  The scanner, the documents and the settings are
 // each test's own.
 class NullCapturePorts : public CapturePorts,
+                         public CaptureFrame,
+                         public CaptureWindows,
+                         public app::ScanningModes,
                          public CaptureRecognition,
                          public TwoPageScanning {
  public:
   TwoPageScanning& TwoPage() override { return *this; }
-  app::Dialogs& Dialogs() override { return dialogs; }
-  app::Dialogs dialogs;  // standing alone
+  app::Dialogs messageBox;  // standing alone
   void RedisplayCurrentPage(int16_t) override {}
   void LeaveThumbnailView(int16_t) override {}
   int32_t CurrentPageNumber(int16_t) override { return 0; }
   std::string ChooseImageFile() override { return {}; }
   void OpenFile(const std::string&) override {}
-  void RefreshCommandStates() override {}
+  void RefreshState() override {}
   void EnableTool(app::CommandId, bool) override {}
   void CheckTool(app::CommandId, bool) override {}
   void SetHourglass(bool) override {}

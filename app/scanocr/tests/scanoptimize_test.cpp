@@ -20,18 +20,19 @@ struct Shot {
   int16_t engine;
 };
 
-class FakePorts : public OptimizationPorts {
+class FakePorts : public OptimizationScanner, public OptimizationDocuments, public OptimizationPorts {
  public:
   void StartScannerOnce() override {}
-  app::Dialogs& Dialogs() override { return dialogs; }
   app::Dialogs dialogs;  // standing alone
-  void Scan(int16_t insertBefore, int16_t replacePage) override {
+  void ScanCommand(int16_t insertBefore, int16_t replacePage) override {
     shots.push_back({insertBefore, replacePage, brightness, thresholding, despeckle, engine});
   }
   int16_t Brightness() override { return brightness; }
   void SetBrightness(int16_t v) override { brightness = v; }
   bool SaveBrightnessOn() override { return saveBrightness; }
   void SaveBrightness(int16_t v) override { savedBrightness = v; }
+  int16_t ScannerDefaultBrightness() const override { return 0; }
+  void SetScannerBrightness(int16_t) override {}
   bool LoadBlockThreshold() override { return thresholding; }
   void SetBlockThreshold(bool on) override { thresholding = on; }
   bool Despeckle() override { return despeckle; }
@@ -42,12 +43,12 @@ class FakePorts : public OptimizationPorts {
   std::vector<int16_t> Engines() override { return engines; }
   int16_t EngineCode() override { return engine; }
   void SelectEngine(int16_t code) override { engine = code; }
-  bool ScannerDialogOn() override { return dialog; }
-  void SetScannerDialog(bool on) override { dialog = on; }
+  bool GetScannerTWAINUISetting() const override { return dialog; }
+  void ShowScannerTWAINUI(bool on, bool) override { dialog = on; }
   bool ColorScanning() override { return colour; }
   void SetColorScanning(bool on) override { colour = on; }
   int16_t RepeatDelay() override { return 2; }
-  bool AnyImageDocsOpen() override { return imageDocsOpen; }
+  bool AnyShowsPicture() override { return imageDocsOpen; }
   int16_t NewImageDocument() override { return noDocument ? 0 : ++lastDoc; }
   void CloseDocument(int16_t doc) override { closed.push_back(doc); }
   int32_t CurrentPageNumber(int16_t) override { return shots.empty() ? 0 : 1; }
@@ -89,7 +90,7 @@ class FakeView : public OptimizationView {
 struct OptRun {
   FakePorts ports;
   FakeView view;
-  ScanOptimizer run{ports};
+  ScanOptimizer run{{ports, ports, ports.dialogs, ports}};
 
   bool Go(OptimizationChoice c) {
     run.Load(view);

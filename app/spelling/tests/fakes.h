@@ -49,7 +49,6 @@ class Reports {
 class FakeFrame : public NullSpellingFrame {
  public:
   void SetStatusText(const std::string& text) override { status.push_back(text); }
-  void ClearStatusText() override { status.push_back(""); }
   int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
                  const std::string* prompt) override {
     (void)style, (void)owner, (void)prompt;
@@ -405,6 +404,7 @@ struct Rig {
     app::Settings.SpellingLimitSuggestions = false;
     SpellingPorts ports;
     ports.frame = &frame;
+    ports.status = &frame;
     ports.documents = &window;
     ports.reading = &window;
     ports.words = &window;

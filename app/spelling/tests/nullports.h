@@ -18,10 +18,11 @@
 
 namespace Spelling::testing {
 
-class NullSpellingFrame : public SpellingFrame {
+// The frame and its status bar.
+class NullSpellingFrame : public SpellingFrame, public app::StatusLine {
  public:
   void SetStatusText(const std::string&) override {}
-  void ClearStatusText() override {}
+  std::string StatusText() override { return {}; }
   int MessageBox(const std::string&, int style, zt::forms::Form*, const std::string*) override {
     return (style & 7) == 0 ? 1 : (style & 7) == 3 ? 2 : 7;
   }
@@ -151,6 +152,7 @@ struct NullSpellingPorts {
     if (!ports.search) ports.search = &search;
     if (!ports.childList) ports.childList = &childList;
     if (!ports.corrections) ports.corrections = &corrections;
+    if (!ports.status) ports.status = &frame;
     return ports;
   }
   NullSpellingFrame frame;

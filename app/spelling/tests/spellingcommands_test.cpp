@@ -41,7 +41,7 @@ class SpellingCommandsTest : public ::testing::Test {
  protected:
   SpellingCommandsTest() {
     app::SpeakButtonsOn = true;
-    AddSpellingCommands(commands, spelling, frame, documents);
+    AddSpellingCommands(commands, spelling, frame, documents, frame);
   }
   ~SpellingCommandsTest() override { app::SpeakButtonsOn = false; }
 

@@ -20,8 +20,10 @@ namespace Vocabulary::testing {
 
 using NullListMenus = app::testing::NullBarTools;
 
-// The frame and its voice.
-class NullVocabularyFrame : public VocabularyFrame, public app::testing::NullVoice {
+// The frame, its voice and the spelling engine.
+class NullVocabularyFrame : public VocabularyFrame,
+                            public app::testing::NullVoice,
+                            public app::WordCheck {
  public:
   int MessageBox(const std::string&, const std::string&, int style) override {
     return (style & 7) == 0 ? 1 : 7;
@@ -46,6 +48,7 @@ class NullVocabularyFrame : public VocabularyFrame, public app::testing::NullVoi
   bool ShiftWasDown() override { return false; }
   void SpellCheckInit() override {}
   bool IsWordCorrect(const std::string&) override { return true; }
+  void AddWordToDictionaryOnly(const std::string&) override {}
   int DocumentWordsBlocked() override { return 0; }
 };
 

@@ -72,6 +72,8 @@ void BM_DefinitionFromSelection(benchmark::State& state, const char* text, int d
   LexicalModule::WordRefPorts ports{*s.windows,
                                     s.bench->frame,
                                     s.bench->frame,
+                                    s.bench->frame,
+                                    s.bench->frame,
                                     s.bench->speech,
                                     s.bench->speech,
                                     s.bench->speech,

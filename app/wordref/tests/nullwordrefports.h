@@ -45,17 +45,19 @@ class NullLookupWindows : public LexicalModule::LookupWindows {
   void OpenInBrowserAddOn(int32_t, const std::string&) override {}
 };
 
-class NullLookupFrame : public LexicalModule::LookupFrame {
+// The frame, its status bar and the magnifier.
+class NullLookupFrame : public LexicalModule::LookupFrame,
+                        public app::StatusLine,
+                        public app::DialogMagnifier {
  public:
   int MessageBox(const std::string&, const std::string&, int, zt::forms::Form*) override {
     return 1;
   }
   void SetStatusText(const std::string&) override {}
-  void ClearStatusText() override { SetStatusText({}); }
+  std::string StatusText() override { return {}; }
   bool IsHourglass() override { return false; }
   void SetHourglass(bool) override {}
   void HideMagnifier() override {}
-  void MagnifierNotTopmost() override {}
   void ShowHelpTopic(const std::string&) override {}
   bool DictionaryEnabled() override { return true; }
   bool SynonymsEnabled() override { return true; }
@@ -72,7 +74,6 @@ class NullLookupSpeech : public LexicalModule::LookupSpeech {
  public:
   int32_t ReadingLanguage() override { return 9; }
   int32_t InterfaceLanguage() override { return 9; }
-  void SpeakButtonName(const std::string&) override {}
   bool SilentReading() override { return false; }
   int32_t VolumeSetting() override { return 100; }
 };
