@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "app/frameface/modeactions.h"
 #include "app/modes/statefacts.h"
 
 class frmChildDoc;
@@ -81,9 +82,8 @@ class DocumentStateFacts : public app::StateFacts {
 };
 
 // What the command sets ask of one document window: its ruler, its note
-// commands, the focus.  A tag that is no open window is left alone.  The
-// other parts' actions are the program's to add over this class.
-class DocumentStateActions : public app::StateActions {
+// commands, the focus.  A tag that is no open window is left alone.
+class DocumentStateActions final : public app::WindowActions {
  public:
   // documents: the open-documents table, which outlives these actions.
   explicit DocumentStateActions(app::Documents& documents) : docs_(documents) {}

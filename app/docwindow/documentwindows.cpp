@@ -44,13 +44,11 @@ class ChildDocView : public app::DocView {
   // placeFirst shows the window before its first page is in: the page is
   // fitted to the window's own size, and the page view does not wait idle
   // for a page decoding ahead.
-  ChildDocView(int16_t tag, const DocWindowPorts& neighbours,
-               std::shared_ptr<WindowActivation> activation,
+  // The form is new or made ahead, and not loaded yet: its Load takes the
+  // settings of this open.
+  ChildDocView(int16_t tag, const DocWindowPorts& neighbours, std::shared_ptr<frmChildDoc> form,
                std::function<void(frmChildDoc&, int16_t)> placeFirst)
-      : tag_(tag),
-        docs_(neighbours.Documents()),
-        placeFirst_(std::move(placeFirst)),
-        form_(std::make_shared<frmChildDoc>(neighbours, std::move(activation))) {
+      : tag_(tag), docs_(neighbours.Documents()), placeFirst_(std::move(placeFirst)), form_(std::move(form)) {
     form_->Load();
   }
   ~ChildDocView() override {
@@ -173,7 +171,7 @@ app::Documents& DocumentWindows::Table() const { return docs_; }
 DocumentWindows::DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame)
     : n_(neighbours), docs_(neighbours.Documents()), frame_(frame) {
   docs_.makeView = [this](int16_t tag) {
-    return std::make_unique<ChildDocView>(tag, n_, activation_, [this](frmChildDoc& w, int16_t t) {
+    return std::make_unique<ChildDocView>(tag, n_, TakeWindow(), [this](frmChildDoc& w, int16_t t) {
       zt::Guard("ShowDocumentWindow", [&] { PlaceWindow(w, t); });
       unfocused_.insert(t);
     });
@@ -185,6 +183,23 @@ DocumentWindows::~DocumentWindows() {
   for (int16_t t = 1; t <= docs_.UpperBound(); ++t)
     if (ViewOf(docs_, t)) docs_.Unload(t);
   docs_.makeView = nullptr;
+  spareWindow_.reset();
+}
+
+std::shared_ptr<frmChildDoc> DocumentWindows::TakeWindow() {
+  if (spareWindow_) return std::exchange(spareWindow_, nullptr);
+  return std::make_shared<frmChildDoc>(n_, activation_);
+}
+
+void DocumentWindows::MakeSpareWindow() {
+  if (spareWindow_) return;
+  zt::Guard("MakeSpareWindow", [&] {
+    auto made = std::make_shared<frmChildDoc>(n_, activation_);
+    // Its sub-window is made now too, hidden: the open sizes, places and
+    // shows it.
+    if (zt::forms::MdiForm* parent = MainFrame()) made->PrepareMdiChild(*parent);
+    spareWindow_ = std::move(made);
+  });
 }
 
 bool DocumentWindows::PlaceWindow(frmChildDoc& w, int16_t tag) {
@@ -223,9 +238,12 @@ void DocumentWindows::ShowDocumentWindow(int16_t tag) {
     if (first) {
       // Once it is painted, the next picture document's working copy is
       // made while the user reads.
-      // A window may be painted after the table is gone.
-      w->AfterFirstPaint([table = docs_.Later()] {
+      // The next document window is made then too, so that the next open
+      // fills and shows it.  A window may be painted after the table, or
+      // these windows, are gone.
+      w->AfterFirstPaint([table = docs_.Later(), windows = std::weak_ptr<DocumentWindows*>(self_)] {
         if (auto docs = table.lock()) fileModule::MakeSpareWorkingCopy(*docs);
+        if (auto self = windows.lock()) (*self)->MakeSpareWindow();
       });
       if (w->IsDisplayingText()) {
         w->Text().FocusDocumentText();

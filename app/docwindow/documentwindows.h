@@ -135,6 +135,9 @@ class DocumentWindows final : public FrameDocuments,
   // Closes every window (the dictionary windows only), each asked in turn;
   // false when one was kept.
   bool CloseAllDocuments(bool dictionaryOnly);
+  // Whether the next open's window waits, made after a window's first
+  // paint (hidden, and in no list of documents or windows).
+  bool WindowMadeAhead() const { return spareWindow_ != nullptr; }
 
   // ---- FrameDocuments
   void InitDocWindows() override;
@@ -238,12 +241,22 @@ class DocumentWindows final : public FrameDocuments,
   int16_t TagOrActive(int16_t doc);
   // Shows and lays out the window; true when it was not shown before.
   bool PlaceWindow(frmChildDoc& w, int16_t tag);
+  // The window for a new view: the one made ahead, else a new one.
+  std::shared_ptr<frmChildDoc> TakeWindow();
+  // Makes the next document window ahead unless one waits: constructed,
+  // not loaded (its Load at the open takes the settings then in force),
+  // hidden in the frame.  It is in no list of open documents or windows.
+  void MakeSpareWindow();
 
   const DocWindowPorts& n_;
   app::Documents& docs_;
   app::FrameFace* frame_;
   std::set<int16_t> unfocused_;  // placed before their first page, not yet focused
   std::shared_ptr<WindowActivation> activation_ = std::make_shared<WindowActivation>();
+  std::shared_ptr<frmChildDoc> spareWindow_;
+  // Held by this object alone: work after a window's first paint finds
+  // through it whether these windows are still there.
+  const std::shared_ptr<DocumentWindows*> self_ = std::make_shared<DocumentWindows*>(this);
 };
 
 }  // namespace docwindow

@@ -51,12 +51,8 @@ class VocabularyWindows final : public Vocabulary::VocabularyDocuments {
   VocabularyWindows(const VocabularyWindows&) = delete;
   VocabularyWindows& operator=(const VocabularyWindows&) = delete;
 
-  // What keeps a list from being made from a document: 1 scanning, 2
-  // editing the underlying text, 3 the zone editor, 4 the header/footer
-  // editor; 0 nothing.
-  int DocumentWordsBlocked();
-
   // ---- Vocabulary::VocabularyDocuments
+  int DocumentWordsBlocked() override;
   int16_t ActiveDocTag() override;
   std::string CaptionName(int16_t doc) override;
   bool OnTextBox(int16_t doc) override;

@@ -17,6 +17,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docprops/printing.h"
 #include "app/docwindow/docwindowports.h"
+#include "app/frameface/modeactions.h"
 #include "app/notes/notequeries.h"
 #include "app/notes/notesface.h"
 #include "app/notes/readingbubblenotes.h"
@@ -43,6 +44,7 @@ struct NoteWord {
 };
 
 class WindowNotes final : public WindowNotesPorts,
+                          public app::FootnoteActions,
                           public Notes::FrameNotes,
                           public Notes::NoteQueries,
                           public Notes::ReadingBubbleNotes,

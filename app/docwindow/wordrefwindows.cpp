@@ -28,7 +28,7 @@ void WordRefWindows::SetHourglass(bool on) {
 }
 
 DocTag WordRefWindows::ActiveDocTag() { return documents_.Table().ActiveDocTag(); }
-DocTag WordRefWindows::CurrentDocTag() { return ports_.CurrentDocTag(); }
+DocTag WordRefWindows::CurrentDocTag() { return documents_.Table().ActiveDocTag(); }
 bool WordRefWindows::IsDisplayingText(DocTag d) {
   frmChildDoc* w = ports_.WindowOfTag(d);
   return w && w->IsDisplayingText() && !w->IsDisplayingIEControl();

@@ -29,8 +29,6 @@ class WordRefWindows final : public LexicalModule::LookupWindows,
   // What the windows' neighbours above them answer.
   class Ports : public WindowLookup {
    public:
-    // The window document procedures work on.
-    virtual DocTag CurrentDocTag() = 0;
     // The result window placed beside its master.
     virtual void PlaceBeside(DocTag master, DocTag sub) = 0;
     // The look-up selects the box's word at the caret.

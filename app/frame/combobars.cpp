@@ -20,6 +20,7 @@
 #include "app/frame/frameports.h"
 #include "app/highlights/highlightsface.h"
 #include "app/frameface/framestate.h"
+#include "app/frameface/modeactions.h"
 #include "app/frame/frmmdi.h"
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewface.h"
@@ -465,7 +466,9 @@ ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {
         ComboLanguageClicked(b.comboLanguage->ListIndex());
       } else {
         FramePorts& n = d_->frame.Ports();
-        n.modes.Actions().UpdateLanguageControl(ActiveDoc(n));
+        if (app::LanguageControl* language = n.modes.Actions().language) {
+          language->UpdateLanguageControl(ActiveDoc(n));
+        }
       }
     };
     auto swallowF4 = [](int& key, int) {
@@ -794,7 +797,9 @@ void ComboBars::ReadModeClicked(int index) {
     if (BrowserAddOnMode && doc > 0) {
       const std::string& mode = app::Settings.ReadMode;
       const char* code = mode == "Self-paced" ? "z12" : mode == "Word by word" ? "z13" : "z11";
-      n.modes.Actions().SendToBrowser(n.modes.Facts().MozillaSocket(doc), code);
+      if (app::BrowserSocket* browser = n.modes.Actions().browser) {
+        browser->MozSendData(static_cast<int16_t>(n.modes.Facts().MozillaSocket(doc)), code);
+      }
     }
     AnnounceIfActivated(n, "Reading mode set to " + app::Settings.ReadMode);
     FocusDocumentText(n, doc);

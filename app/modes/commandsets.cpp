@@ -14,6 +14,8 @@
 #include <span>
 #include <unordered_map>
 
+#include "app/frameface/frameface.h"
+#include "app/frameface/modeactions.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
@@ -312,13 +314,17 @@ constexpr ProcRow kRows[] = {
     {Proc::kEnableFormatCombos, [](Context& c, bool v, Nums) { c.m.EnableFormatCombos(v); }},
     {Proc::kEnableLanguageCombos, [](Context& c, bool v, Nums) { c.m.EnableLanguageCombos(v); }},
     {Proc::kSetImageFillUI, [](Context& c, bool, Nums) { c.m.SetImageFillUI(); }},
-    {Proc::kBuildZoomCombos, [](Context& c, bool v, Nums) { c.m.Actions().BuildZoomCombos(v); }},
+    {Proc::kBuildZoomCombos, [](Context& c, bool v, Nums) {
+         if (auto* view = c.m.Actions().view) view->BuildZoomCombos(v);
+       }},
     {Proc::kEnablePageThumbnail, [](Context& c, bool v, Nums) { c.m.EnablePageThumbnail(v); }},
     {Proc::kEnableThumbnailView, [](Context& c, bool v, Nums) { c.m.EnableThumbnailView(v); }},
     {Proc::kAppBar, [](Context& c, bool, Nums n) {
          if (AppBar* bar = c.m.TheAppBar()) bar->Notify(NumOr(n, 0, 0), NumOr(n, 1, 0));
        }},
-    {Proc::kEnableQuickPicks, [](Context& c, bool v, Nums) { c.m.Actions().EnableQuickPicks(v); }},
+    {Proc::kEnableQuickPicks, [](Context& c, bool v, Nums) {
+         if (auto* picks = c.m.Actions().quickPicks) picks->EnableQuickPicks(v);
+       }},
     {Proc::kSetScanButtons, [](Context& c, bool v, Nums) { c.m.SetScanButtons(v); }},
     {Proc::kUpdateNoteTools, [](Context& c, bool, Nums n) { c.m.UpdateNoteTools(NumOr(n, 0, c.doc)); }},
     {Proc::kEnableCutMenus, [](Context& c, bool v, Nums) { c.m.EnableCutMenus(v); }},
@@ -346,36 +352,61 @@ constexpr ProcRow kRows[] = {
          }
        }},
     {Proc::kUpdateThumbnail, [](Context& c, bool, Nums n) {
-         c.m.Actions().UpdateThumbnail(NumOr(n, 0, -1));
+         if (auto* view = c.m.Actions().view) view->UpdateThumbnail(NumOr(n, 0, -1));
        }},
-    {Proc::kTurnOffWordPrediction, [](Context& c, bool, Nums) { c.m.Actions().TurnOffWordPrediction(); }},
-    {Proc::kEnableBackColorButton, [](Context& c, bool v, Nums) { c.m.Actions().EnableBackColorButton(v); }},
-    {Proc::kLockTextBoxes, [](Context& c, bool, Nums) { c.m.Actions().LockTextBoxes(c.doc); }},
-    {Proc::kUnlockTextBoxes, [](Context& c, bool, Nums) { c.m.Actions().UnlockTextBoxes(c.doc); }},
-    {Proc::kShowEnabledRuler, [](Context& c, bool, Nums) { c.m.Actions().ShowEnabledRuler(c.doc); }},
-    {Proc::kShowDisabledRuler, [](Context& c, bool, Nums) { c.m.Actions().ShowDisabledRuler(c.doc); }},
-    {Proc::kHideRuler, [](Context& c, bool, Nums) { c.m.Actions().HideRuler(c.doc); }},
-    {Proc::kCheckNoteEditingEnabled, [](Context& c, bool, Nums) { c.m.Actions().CheckNoteEditingEnabled(c.doc); }},
+    {Proc::kTurnOffWordPrediction, [](Context& c, bool, Nums) {
+         if (auto* prediction = c.m.Actions().prediction) prediction->TurnOffWordPrediction();
+       }},
+    {Proc::kEnableBackColorButton, [](Context& c, bool v, Nums) {
+         if (auto* button = c.m.Actions().backColor) button->EnableBackColorButton(v);
+       }},
+    {Proc::kLockTextBoxes, [](Context& c, bool, Nums) {
+         if (auto* boxes = c.m.Actions().textBoxes) boxes->LockTextBoxes(c.doc);
+       }},
+    {Proc::kUnlockTextBoxes, [](Context& c, bool, Nums) {
+         if (auto* boxes = c.m.Actions().textBoxes) boxes->UnlockTextBoxes(c.doc);
+       }},
+    {Proc::kShowEnabledRuler, [](Context& c, bool, Nums) {
+         if (auto* w = c.m.Actions().windows) w->ShowEnabledRuler(c.doc);
+       }},
+    {Proc::kShowDisabledRuler, [](Context& c, bool, Nums) {
+         if (auto* w = c.m.Actions().windows) w->ShowDisabledRuler(c.doc);
+       }},
+    {Proc::kHideRuler, [](Context& c, bool, Nums) {
+         if (auto* w = c.m.Actions().windows) w->HideRuler(c.doc);
+       }},
+    {Proc::kCheckNoteEditingEnabled, [](Context& c, bool, Nums) {
+         if (auto* w = c.m.Actions().windows) w->CheckNoteEditingEnabled(c.doc);
+       }},
     {Proc::kRestorePendingSelection, [](Context& c, bool v, Nums) { c.m.RestorePendingSelection(c.doc, v); }},
     {Proc::kUpdateEditCommands, [](Context& c, bool, Nums) { c.m.UpdateEditCommands(c.doc); }},
     {Proc::kFocusDocument, [](Context& c, bool, Nums) {
-         if (!c.m.Facts().NoCurrentDoc()) c.m.Actions().FocusDocument(c.m.Facts().CurrentDocTag());
+         WindowActions* w = c.m.Actions().windows;
+         if (w && !c.m.Facts().NoCurrentDoc()) w->FocusDocument(c.m.Facts().CurrentDocTag());
        }},
     {Proc::kSendBrowserReading, [](Context& c, bool, Nums) {
          const int32_t socket = c.doc > 0 ? c.m.Facts().MozillaSocket(c.doc) : 0;
-         if (socket > 0) c.m.Actions().SendToBrowser(socket, "x21");
+         BrowserSocket* browser = c.m.Actions().browser;
+         if (browser && socket > 0) browser->MozSendData(static_cast<int16_t>(socket), "x21");
        }},
     {Proc::kSendBrowserNotReading, [](Context& c, bool, Nums) {
          const int32_t socket = c.doc > 0 ? c.m.Facts().MozillaSocket(c.doc) : 0;
-         if (socket > 0) c.m.Actions().SendToBrowser(socket, "x20");
+         BrowserSocket* browser = c.m.Actions().browser;
+         if (browser && socket > 0) browser->MozSendData(static_cast<int16_t>(socket), "x20");
        }},
-    {Proc::kCloseFootnote, [](Context& c, bool, Nums) { c.m.Actions().CloseFootnote(c.doc); }},
+    {Proc::kCloseFootnote, [](Context& c, bool, Nums) {
+         if (auto* notes = c.m.Actions().footnotes) notes->CloseFootnote(c.doc);
+       }},
     {Proc::kNoDocumentState, [](Context& c, bool, Nums) { c.m.SetDocumentState(c.doc, 0, false); }},
     {Proc::kSetDocumentActive, [](Context& c, bool v, Nums) { c.m.SetDocumentActiveFlag(v); }},
     {Proc::kSetStateForDocument, [](Context& c, bool, Nums) { c.m.SetStateForDocument(c.doc, false); }},
     {Proc::kEnableReadTheWeb, [](Context& c, bool v, Nums) { c.m.EnableReadTheWeb(v); }},
-    {Proc::kStatusEditUnderlyingText, [](Context& c, bool, Nums) { c.m.Actions().SetStatusText("Edit Underlying Text mode"); }},
-    {Proc::kVLEnableHighlightMenu, [](Context& c, bool v, Nums) { c.m.Actions().VLEnableHighlightMenu(v); }},
+    {Proc::kStatusEditUnderlyingText, [](Context& c, bool, Nums) {
+         if (FrameFace* status = c.m.Actions().status) status->SetStatusText("Edit Underlying Text mode");
+       }},
+    {Proc::kVLEnableHighlightMenu, [](Context& c, bool v, Nums) {
+         if (auto* lists = c.m.Actions().lists) lists->VLEnableHighlightMenu(v);
+       }},
 };
 
 }  // namespace procs

@@ -6,6 +6,8 @@
 #include "app/core/application.h"
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
+#include "app/frameface/frameface.h"
+#include "app/frameface/modeactions.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/frmtesttakingpassword.h"
 #include "app/modes/statefacts.h"
@@ -87,7 +89,9 @@ const ComboRow kRows[frmLockFeatures::kCombos] = {
      "Check Spelling as you type disabled", nullptr},
     {3, 1, "comboOnlineEnabled", "Online Content:", &FeatureLockFlags::OnlineEnabled,
      "Enable online content", "Online Content enabled", "Online Content disabled",
-     [](app::Modes& m, bool f, bool, bool) { m.Actions().EnableOnlineMenus(f); }},
+     [](app::Modes& m, bool f, bool, bool) {
+       if (app::OnlineMenus* online = m.Actions().online) online->EnableOnlineMenus(f);
+     }},
     {4, 1, "comboZoneEnabled", "Zone Editor:", &FeatureLockFlags::ZoneEditorEnabled,
      "Enable zone editor", "Zone editor enabled", "Zone editor disabled",
      [](app::Modes& m, bool f, bool, bool image) {
@@ -166,6 +170,10 @@ void Step(const char* name, F&& body) {
   zt::Guard(name, std::forward<F>(body));
 }
 
+void ClearStatusText(app::Modes& modes) {
+  if (app::FrameFace* status = modes.Actions().status) status->SetStatusText("");
+}
+
 }  // namespace
 
 frmLockFeatures::frmLockFeatures(app::Modes& modes, app::SpeechPorts& speech)
@@ -225,7 +233,7 @@ frmLockFeatures::frmLockFeatures(app::Modes& modes, app::SpeechPorts& speech)
 
   cmdOptionsOK.Click = [this] {
     Step("frmLockFeatures::cmdOptionsOK_Click()", [this] {
-      modes_.Actions().ClearStatusText();
+      ClearStatusText(modes_);
       speech_.SpeakButtonName(cmdOptionsApply.Enabled() ? "Saving new options"
                                                         : "Unloading options dialog");
       SaveNewOptions();
@@ -234,12 +242,12 @@ frmLockFeatures::frmLockFeatures(app::Modes& modes, app::SpeechPorts& speech)
   };
   cmdOptionsCancel.Click = [this] {
     speech_.ShutUpAll();
-    modes_.Actions().ClearStatusText();
+    ClearStatusText(modes_);
     speech_.SpeakButtonName("Cancelling options");
     Unload();
   };
   cmdOptionsApply.Click = [this] {
-    modes_.Actions().ClearStatusText();
+    ClearStatusText(modes_);
     speech_.SpeakButtonName("Saving new options");
     SaveNewOptions();
   };

@@ -9,6 +9,8 @@
 #include "app/core/usersettings.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
+#include "app/frameface/frameface.h"
+#include "app/frameface/modeactions.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
@@ -124,8 +126,9 @@ void Modes::SetBothLists(const char* control, int32_t index) {
 
 void Modes::SendToBrowser(int16_t doc, std::string_view code) {
   StateFacts& f = Facts();
-  if (!f.BrowserAttached() || doc < 1) return;
-  Actions().SendToBrowser(f.MozillaSocket(doc), code);
+  BrowserSocket* browser = Actions().browser;
+  if (!browser || !f.BrowserAttached() || doc < 1) return;
+  browser->MozSendData(static_cast<int16_t>(f.MozillaSocket(doc)), std::string(code));
 }
 
 void Modes::SetReadByMenu(int16_t unit) {
@@ -248,12 +251,12 @@ void Modes::RestorePendingSelection(int16_t doc, bool force) {
   zt::Guard("RestorePendingSelection", [&] {
     const int32_t voice = f.SelectedVoiceNote();
     if (voice > 0) {
-      Actions().SelectSound(doc, voice);
+      if (SoundSelection* sounds = Actions().sounds) sounds->SelectSound(doc, voice, false);
       UpdateNoteTools(doc);
     }
     const int32_t note = f.SelectedFootnote();
     if (note >= 1 && (!f.FootnotePaneVisible(doc) || force)) {
-      Actions().SelectFootnote(doc, note);
+      if (FootnoteActions* notes = Actions().footnotes) notes->SelectFootnote(doc, note, false);
       UpdateNoteTools(doc);
     }
   });
@@ -343,7 +346,7 @@ int16_t Modes::ApplyActiveDocumentState() {
 
 void Modes::ApplyNoDocumentState() {
   SetDocumentState(Facts().CurrentDocTag(), 0, false);
-  Actions().ClearStatusText();
+  if (FrameFace* status = Actions().status) status->SetStatusText("");
   SetDocumentActiveFlag(false);
 }
 
@@ -364,7 +367,7 @@ void Modes::UpdateEditCommands(int16_t doc) {
     CheckTool(app::CommandId::mnuEnableEditing, editable);
     const bool note = f.NoteAnnotationSelected(doc);
     if (note) {
-      Actions().CheckStickyOrTextNoteEditOptions(doc);
+      if (WindowActions* w = Actions().windows) w->CheckStickyOrTextNoteEditOptions(doc);
       if (zt::commandbar::Tavrix* bar = ActiveTB()) {
         auto enabled = [bar](Cmd id) {
           auto t = bar->Tools().Find(app::CommandName(id));
@@ -375,7 +378,7 @@ void Modes::UpdateEditCommands(int16_t doc) {
         EnablePasteMenus(enabled(Cmd::mnuAnnPopupPaste));
       }
     }
-    Actions().UpdateLanguageControl(doc);
+    if (LanguageControl* language = Actions().language) language->UpdateLanguageControl(doc);
     bool clip = false;
     try {
       clip = f.ClipboardHasPasteable();

@@ -2,10 +2,11 @@
 #ifndef APP_MODES_STATEFACTS_H
 #define APP_MODES_STATEFACTS_H
 
-// What the command sets read of the rest of the program, and the few
-// things they ask of it.  The subsystems that own these facts (document
-// windows, scanning, reading, the editors) answer through one StateFacts
-// that the program makes.
+// What the command sets read of the rest of the program, and what they
+// ask of it.  The subsystems that own these facts (document windows,
+// scanning, reading, the editors) answer through one StateFacts that the
+// program makes; what they ask goes to each part's own small interface,
+// which that part implements and the program hands in (StateActions).
 //
 // The frame's toolbars, combo bars and command bar, the floating app bar
 // and the program-state services (help, companion messages, host timers) are
@@ -21,6 +22,20 @@ class Tavrix;
 }
 
 namespace app {
+
+class BackColorSwitch;
+class BrowserSocket;
+class FootnoteActions;
+class FrameFace;
+class LanguageControl;
+class ListMenus;
+class OnlineMenus;
+class PredictionOff;
+class QuickPickSwitch;
+class SoundSelection;
+class TextBoxLocks;
+class ViewActions;
+class WindowActions;
 
 // What the command sets read of scanning; the scanner's capture answers.
 class ScanningFacts {
@@ -107,33 +122,25 @@ class StateFacts {
   virtual int16_t HFEditorDocTag() = 0;
 };
 
-// What the command sets ask the other subsystems to do.
-class StateActions {
- public:
-  virtual ~StateActions() = default;
-  virtual void LockTextBoxes(int16_t) = 0;
-  virtual void UnlockTextBoxes(int16_t) = 0;
-  virtual void ShowEnabledRuler(int16_t) = 0;
-  virtual void ShowDisabledRuler(int16_t) = 0;
-  virtual void HideRuler(int16_t) = 0;
-  virtual void CheckNoteEditingEnabled(int16_t) = 0;
-  virtual void CheckStickyOrTextNoteEditOptions(int16_t) = 0;
-  virtual void UpdateLanguageControl(int16_t) = 0;
-  virtual void BuildZoomCombos(bool forImage) = 0;
-  virtual void UpdateThumbnail(int16_t) = 0;
-  virtual void EnableQuickPicks(bool) = 0;
-  virtual void EnableBackColorButton(bool) = 0;
-  virtual void TweakBackColorButton() = 0;
-  virtual void TurnOffWordPrediction() = 0;
-  virtual void CloseFootnote(int16_t) = 0;
-  virtual void FocusDocument(int16_t) = 0;
-  virtual void SelectSound(int16_t, int32_t) = 0;
-  virtual void SelectFootnote(int16_t, int32_t) = 0;
-  virtual void SendToBrowser(int32_t socket, std::string_view text) = 0;
-  virtual void VLEnableHighlightMenu(bool) = 0;
-  virtual void EnableOnlineMenus(bool) = 0;
-  virtual void SetStatusText(std::string_view) = 0;
-  virtual void ClearStatusText() = 0;
+// The parts the command sets ask to act, each through its own small
+// interface (app/frameface/modeactions.h), handed in by the program once
+// each is made; a part still null is not asked (a test's program without
+// it, or the program while it is being made).
+struct StateActions {
+  WindowActions* windows = nullptr;
+  TextBoxLocks* textBoxes = nullptr;
+  LanguageControl* language = nullptr;
+  ViewActions* view = nullptr;
+  QuickPickSwitch* quickPicks = nullptr;
+  BackColorSwitch* backColor = nullptr;
+  PredictionOff* prediction = nullptr;
+  FootnoteActions* footnotes = nullptr;
+  SoundSelection* sounds = nullptr;
+  BrowserSocket* browser = nullptr;
+  ListMenus* lists = nullptr;
+  OnlineMenus* online = nullptr;
+  // The status bar.
+  FrameFace* status = nullptr;
 };
 
 // One button of a frame toolbar.

@@ -8,6 +8,8 @@
 
 #include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
+#include "app/frameface/frameface.h"
+#include "app/frameface/modeactions.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statefacts.h"
 #include "outside/commandbar/tavrix.h"
@@ -432,7 +434,9 @@ void Modes::ResetState() {
 
 void Modes::SetStateForDocument(int16_t doc, bool force) {
   if (StateUpdatesSuspended()) return;
-  zt::Guard("SetStateForDocument", [this] { Actions().TweakBackColorButton(); });
+  zt::Guard("SetStateForDocument", [this] {
+    if (BackColorSwitch* button = Actions().backColor) button->TweakBackColorButton();
+  });
   if (doc < 1) {
     SetDocumentState(doc, 0, force);
     return;
@@ -479,7 +483,9 @@ void Modes::SetEditUnderlyingTextState(bool on) {
     editOcrDoc_ = doc;
     return;
   }
-  step([this] { Actions().ClearStatusText(); });
+  step([this] {
+    if (FrameFace* status = Actions().status) status->SetStatusText("");
+  });
   editOcrHeld_ = false;
   editOcrDoc_ = 0;
   step([this, doc] { SetStateForDocument(doc, false); });

@@ -508,4 +508,9 @@ void ProgramPageView::SetAnchorSize(int16_t size) { Imaging::ApplyAnchorSize(d_-
 bool ProgramPageView::ImageScrollFrozen() { return d_->host.State().autoScrollImagesOff; }
 void ProgramPageView::SetImageScrollFrozen(bool frozen) { d_->host.State().autoScrollImagesOff = frozen; }
 
+void ProgramPageView::BuildZoomCombos(bool forImage) { viewerModule::BuildZoomCombos(d_->site, forImage); }
+void ProgramPageView::UpdateThumbnail(int16_t doc) {
+  Imaging::UpdateThumbnail(d_->site, doc <= 0 ? d_->site.ActiveWindow() : d_->site.WindowOf(doc));
+}
+
 }  // namespace pageview

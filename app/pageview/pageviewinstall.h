@@ -11,6 +11,7 @@
 #include <string>
 #include <memory>
 
+#include "app/frameface/modeactions.h"
 #include "app/options/optionsports.h"
 
 namespace PrefFileModule {
@@ -63,7 +64,7 @@ class PageViewProgramPorts {
 std::unique_ptr<docwindow::WindowPageViewPorts> MakeWindowPageViewPorts(PageViewSite& site,
                                                                         app::Documents& documents);
 
-class ProgramPageView final : public Options::OptionsPages {
+class ProgramPageView final : public Options::OptionsPages, public app::ViewActions {
  public:
   // The open-documents table, the frame's controls and the program's
   // window state outlive this object; the windows' neighbours, the
@@ -90,6 +91,10 @@ class ProgramPageView final : public Options::OptionsPages {
   void SetAnchorSize(int16_t size) override;
   bool ImageScrollFrozen() override;
   void SetImageScrollFrozen(bool frozen) override;
+
+  // ---- app::ViewActions, as the command sets ask them
+  void BuildZoomCombos(bool forImage) override;
+  void UpdateThumbnail(int16_t doc) override;
 
  private:
   struct Impl;

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/modeactions.h"
 #include "app/prediction/predictionports.h"
 #include "app/prediction/typingprediction.h"
 
@@ -113,8 +114,9 @@ class LegacyDatabaseReader {
                     std::vector<Pair>& pairs) = 0;
 };
 
-// It answers the document windows' typing itself.
-class WordPrediction final : public TypingPrediction {
+// It answers the document windows' typing itself, and the command sets'
+// switch-off.
+class WordPrediction final : public TypingPrediction, public app::PredictionOff {
  public:
   // Every port is needed (a missing one is error 5); legacy: the reader of
   // the legacy database, null: none is converted.

@@ -19,6 +19,7 @@
 
 #include "app/docwindow/docwindowports.h"
 #include "app/online/browserlink/webface.h"
+#include "app/frameface/modeactions.h"
 #include "app/modes/statefacts.h"
 #include "app/options/optionsports.h"
 
@@ -47,6 +48,7 @@ namespace program {
 
 class ProgramLink final : public browserlink::FrameWeb,
                           public app::AppBar,
+                          public app::BrowserSocket,
                           public Options::OptionsWeb {
  public:
   // All four outlive this object.
@@ -63,7 +65,7 @@ class ProgramLink final : public browserlink::FrameWeb,
   void ExtractAndReadCommand(bool useSetting);
 
   // What the windows send the add-on; a window's closed connection.
-  void MozSendData(int16_t socket, const std::string& command);
+  void MozSendData(int16_t socket, const std::string& command) override;
   void CloseMozSocket(int16_t socket);
   // Window tag closes: its attached program is disconnected and let go.
   void ReleaseAttachedApp(int16_t tag);

@@ -4,8 +4,8 @@
 
 // What the modes, the feature locks and the teacher's dialogs ask of the
 // program: the facts the command sets read (the document windows', and
-// those of scanning, the notes, the editors and the browser link), what
-// they ask the parts beside them to do, and the program-state services
+// those of scanning, the notes, the editors and the browser link), and
+// the program-state services
 // (help topics and the help companion window, the frame's side handed on,
 // spell-as-you-type in every open document,
 // the reading language, and the locks the documents opened in this run
@@ -27,10 +27,6 @@ class PageViewSite;
 namespace mainframe {
 class FrameSide;
 }
-
-namespace TextBoxModule {
-class TextWindows;
-}
 namespace vocalonModule {
 class ProgramVoices;
 }  // namespace vocalonModule
@@ -38,34 +34,20 @@ class ProgramVoices;
 namespace program {
 
 class ProgramHighlights;
-class ProgramLink;
 class ProgramNotes;
-class ProgramOnline;
-class ProgramPrediction;
 class ProgramScanning;
 class ProgramSpelling;
-class ProgramToolbars;
-class ProgramVocabulary;
 class ProgramVoiceNotes;
-class ProgramWriting;
 
-// The parts the command sets reach beyond the document windows; each
-// outlives the modes.
+// The parts whose facts the command sets read beyond the document
+// windows; each outlives the modes.
 struct ModeParts {
   pageview::PageViewSite& pageView;
-  mainframe::FrameSide& side;
   docwindow::DocumentWindows& windows;
   ProgramScanning& scanning;
   ProgramHighlights& highlights;
   ProgramNotes& notes;
   ProgramVoiceNotes& voiceNotes;
-  TextBoxModule::TextWindows& textWindows;
-  ProgramPrediction& prediction;
-  ProgramVocabulary& vocabulary;
-  ProgramWriting& writing;
-  ProgramToolbars& toolbars;
-  ProgramOnline& online;
-  ProgramLink& link;
 };
 
 class ProgramStateFacts final : public docwindow::DocumentStateFacts {
@@ -84,34 +66,6 @@ class ProgramStateFacts final : public docwindow::DocumentStateFacts {
   bool BrowserAttached() override;
   bool SilentReadingOn() override;
   bool ChangeUserAllowed() override;
-
- private:
-  ModeParts p_;
-};
-
-class ProgramModeActions final : public docwindow::DocumentStateActions {
- public:
-  ProgramModeActions(const ModeParts& parts, app::Documents& documents)
-      : DocumentStateActions(documents), p_(parts) {}
-
-  void LockTextBoxes(int16_t doc) override;
-  void UnlockTextBoxes(int16_t doc) override;
-  void UpdateLanguageControl(int16_t doc) override;
-  void BuildZoomCombos(bool forImage) override;
-  // Tag 0 or less: the active window.
-  void UpdateThumbnail(int16_t doc) override;
-  void EnableQuickPicks(bool enable) override;
-  void EnableBackColorButton(bool enable) override;
-  void TweakBackColorButton() override;
-  void TurnOffWordPrediction() override;
-  void CloseFootnote(int16_t doc) override;
-  void SelectSound(int16_t doc, int32_t id) override;
-  void SelectFootnote(int16_t doc, int32_t id) override;
-  void SendToBrowser(int32_t socket, std::string_view text) override;
-  void VLEnableHighlightMenu(bool enable) override;
-  void EnableOnlineMenus(bool enable) override;
-  void SetStatusText(std::string_view text) override;
-  void ClearStatusText() override;
 
  private:
   ModeParts p_;

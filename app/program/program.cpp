@@ -80,6 +80,7 @@
 #include "app/program/noteswiring.h"
 #include "app/program/voicenoteswiring.h"
 #include "app/voicenotes/voicenotecommands.h"
+#include "app/voicenotes/voicenotes.h"
 #include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
 #include "app/program/docpropswiring.h"
@@ -92,6 +93,7 @@
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/toolbars/toolbarcommands.h"
+#include "app/toolbars/backcolor.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbars.h"
 #include "app/program/writingwiring.h"
@@ -238,6 +240,16 @@ struct Program {
     frameNeighbours.notes = &notes.Windows();
     frameNeighbours.voiceNotes = &voiceNotes.Notes();
     frameNeighbours.commands = &commands;
+    modeActions.textBoxes = &textWindows;
+    modeActions.language = &writing;
+    modeActions.quickPicks = &toolbars.RecentFiles();
+    modeActions.backColor = &toolbars.BackColor();
+    modeActions.prediction = &prediction.Module();
+    modeActions.footnotes = &notes.Windows();
+    modeActions.sounds = &voiceNotes.Notes();
+    modeActions.browser = &link;
+    modeActions.lists = &vocabulary.Lists();
+    modeActions.online = &online.Books();
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
     Extraction::AddExtractionCommands(commands, extraction, side);
@@ -476,11 +488,12 @@ struct Program {
   // tools' states is handed it as it is made and goes before it; the
   // parts its facts and actions reach are asked only once the program is
   // made.
-  ModeParts modeParts{pageView.Site(), side,       windows,     scanning,   highlights,
-                      notes,           voiceNotes, textWindows, prediction, vocabulary,
-                      writing,         toolbars,   online,      link};
+  ModeParts modeParts{pageView.Site(), windows, scanning, highlights, notes, voiceNotes};
   ProgramStateFacts stateFacts{modeParts, documents};
-  ProgramModeActions modeActions{modeParts, documents};
+  // What the command sets ask to act: the document windows, the page view
+  // and the status bar now, the parts made later once the program is made.
+  docwindow::DocumentStateActions windowActions{documents};
+  app::StateActions modeActions{.windows = &windowActions, .view = &pageView, .status = &side.Face()};
   ProgramModePorts modeHost{side, spelling, voices};
   app::Modes modes;
   // The teacher's Lock Features window, which its command and the key

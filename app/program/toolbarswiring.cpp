@@ -190,9 +190,7 @@ ProgramToolbars::~ProgramToolbars() = default;
 Toolbars::ToolbarsFace& ProgramToolbars::Face() { return d_->subsystem; }
 Toolbars::ToolbarModule& ProgramToolbars::Module() { return d_->subsystem.Module(); }
 QuickPicks::QuickPickList& ProgramToolbars::RecentFiles() { return d_->subsystem.RecentFiles(); }
-void ProgramToolbars::EnableBackColorButton(bool enable) {
-  d_->subsystem.BackColor().EnableBackColorButton(enable);
-}
+BackColorModule::BackColorButton& ProgramToolbars::BackColor() { return d_->subsystem.BackColor(); }
 void ProgramToolbars::TweakBackColorButton() { d_->subsystem.TweakBackColorButton(); }
 
 }  // namespace program

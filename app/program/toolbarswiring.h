@@ -43,6 +43,9 @@ class ToolbarSetServer;
 namespace QuickPicks {
 class QuickPickList;
 }
+namespace BackColorModule {
+class BackColorButton;
+}
 namespace Spelling {
 class AutoSpell;
 }
@@ -69,14 +72,13 @@ class ProgramToolbars final : public docwindow::WindowToolbarsPorts {
                   app::Modes& modes, app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs);
   ~ProgramToolbars() override;
 
-  // The toolbars themselves: the frame's face, the recent files and the
-  // bars with the documents' own toolbar sets.
+  // The toolbars themselves: the frame's face, the recent files, the
+  // bars with the documents' own toolbar sets and the background-colour
+  // button.
   Toolbars::ToolbarsFace& Face();
   QuickPicks::QuickPickList& RecentFiles();
   Toolbars::ToolbarModule& Module();
-
-  // The background-colour button as the command sets enable it.
-  void EnableBackColorButton(bool enable);
+  BackColorModule::BackColorButton& BackColor();
 
   // docwindow::WindowToolbarsPorts
   void TweakBackColorButton() override;

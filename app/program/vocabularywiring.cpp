@@ -97,13 +97,10 @@ class EnginePort final : public Vocabulary::ListEngine {
 
 class FramePort final : public Vocabulary::VocabularyFrame {
  public:
-  // documents: the windows' blocks on a list made from a document.
   FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction,
-            docwindow::VocabularyWindows& documents, TextBoxModule::TextWindows& text,
-            const docwindow::DocWindowPorts& windows, app::UserPorts& users,
-            PrefFileModule::PrefFiles& prefs)
+            TextBoxModule::TextWindows& text, const docwindow::DocWindowPorts& windows,
+            app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
       : prediction_(prediction),
-        documents_(documents),
         text_(text),
         site_(site),
         windows_(windows),
@@ -151,11 +148,9 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   bool HidePredictionWindow() override { return prediction_.HideWindowWhileOn(); }
   void ShowPredictionWindow() override { prediction_.ShowWindowWhileOn(); }
   bool ShiftWasDown() override { return (app::State.LastKeyShiftState & 1) != 0; }
-  int DocumentWordsBlocked() override { return documents_.DocumentWordsBlocked(); }
 
  private:
   ProgramPrediction& prediction_;
-  docwindow::VocabularyWindows& documents_;
   TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
   const docwindow::DocWindowPorts& windows_;
@@ -216,7 +211,7 @@ struct ProgramVocabulary::Impl final {
         engine(predictionPart),
         windowPorts(pv, highlights, windows, extraction),
         documents(windows, windowPorts),
-        framePort(pv, predictionPart, documents, text, windows, users, prefs),
+        framePort(pv, predictionPart, text, windows, users, prefs),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &modes, &framePort, &documents, &voices,
                                           &spelling.Check()}),
         editing(lists) {}
@@ -245,7 +240,6 @@ ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, ProgramPredic
 ProgramVocabulary::~ProgramVocabulary() = default;
 
 Vocabulary::VocabularyLists& ProgramVocabulary::Lists() { return d_->lists; }
-void ProgramVocabulary::EnableListMenus(bool enable) { d_->lists.VLEnableHighlightMenu(enable); }
 bool ProgramVocabulary::HighlightRunning() { return d_->lists.HighlightRunning(); }
 bool ProgramVocabulary::InterruptHighlight(bool stop) { return d_->lists.vocabularyHighlightInterrupt(stop); }
 

@@ -68,8 +68,6 @@ class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
 
   // They answer word prediction and hear the Vocabulary dialog's speech.
   Vocabulary::VocabularyLists& Lists();
-  // The lists' menu entries follow the highlighter's state.
-  void EnableListMenus(bool enable);
   // True while a highlight runs; stop asks it to end.
   bool InterruptHighlight(bool stop);
 

@@ -107,7 +107,6 @@ struct ProgramWordRef::Impl {
    public:
     explicit WindowPorts(Impl& p) : p_(p) {}
     frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(p_.docs, doc); }
-    DocTag CurrentDocTag() override { return p_.docs.ActiveDocTag(); }
     void PlaceBeside(DocTag master, DocTag sub) override {
       captureModule::TileDocs(p_.site, 1, master, sub);
     }

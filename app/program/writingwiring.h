@@ -15,6 +15,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/writingwindows.h"
 #include "app/frame/frameports.h"
+#include "app/frameface/modeactions.h"
 #include "app/textedit/selectionformatting.h"
 
 namespace app {
@@ -32,7 +33,9 @@ namespace program {
 
 class ProgramTextTools;
 
-class ProgramWriting final : public mainframe::FrameWriting, public docwindow::WindowWritingPorts {
+class ProgramWriting final : public mainframe::FrameWriting,
+                             public docwindow::WindowWritingPorts,
+                             public app::LanguageControl {
  public:
   // The open-documents table, side, tools and text outlive this object;
   // the frame may come and go.  text: the text box operations that count
@@ -53,7 +56,7 @@ class ProgramWriting final : public mainframe::FrameWriting, public docwindow::W
   void UpdateWritingControls(int16_t doc) override;
   // The language lists show the language at the window's caret (the
   // reading language for doc 0 or less) and the voice lists follow it.
-  void UpdateLanguageControl(int16_t doc);
+  void UpdateLanguageControl(int16_t doc) override;
   std::string GetTextBackupFileName() override;
   void AutoBackupTextFile(int16_t doc) override;
   void SpeakTyping(int16_t doc, int character) override;

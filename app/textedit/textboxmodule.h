@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/core/settingsowners.h"
+#include "app/frameface/modeactions.h"
 #include "app/textedit/wordconverter.h"
 
 namespace ATX45Lib {
@@ -79,7 +80,8 @@ class BusyPointers {
 
 // The operations on the program's document windows, reached by DocTag
 // through the windows given.
-class TextWindows final : public BusyPointers, public app::TextColourSettings {
+class TextWindows final : public BusyPointers, public app::TextBoxLocks,
+                          public app::TextColourSettings {
  public:
   // Both outlive this object and are asked only from its operations;
   // toWord: the windows' word-processor converter (empty: the program's,
@@ -105,8 +107,8 @@ class TextWindows final : public BusyPointers, public app::TextColourSettings {
   void TextBoxSelectGetRect(int32_t docTag, int32_t start, int32_t length, int32_t& left,
                             int32_t& top, int32_t& right, int32_t& bottom);
   void HideCaretAt(int32_t position);
-  void LockTextBoxes(int32_t docTag);
-  void UnlockTextBoxes(int32_t docTag);
+  void LockTextBoxes(int32_t docTag) override;
+  void UnlockTextBoxes(int32_t docTag) override;
   int32_t GetLineNumberAtPos(int32_t position);
   int32_t TextBoxPageCount(int32_t docTag);
   void UpdateTextPageCount(int32_t docTag);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/frameface/modeactions.h"
 #include "app/toolbars/toolbarports.h"
 
 namespace BackColorModule {
@@ -18,7 +19,7 @@ namespace BackColorModule {
 // The picture shown while colour number n is current (0-21); "" outside.
 std::string PictureForColour(int16_t colour, bool textDocument);
 
-class BackColorButton {
+class BackColorButton final : public app::BackColorSwitch {
  public:
   // All outlive this object.
   BackColorButton(Toolbars::ToolbarFrame& frame, Toolbars::ToolbarDocuments& documents,
@@ -26,11 +27,11 @@ class BackColorButton {
 
   void CycleBackColor();
   // The button from the active document's colour.
-  void TweakBackColorButton();
+  void TweakBackColorButton() override;
   void ToggleBackColorButton(int16_t doc, int16_t cyclePosition);
   void ShowBackColorOnButton(bool textDocument);
   void SetBackColorButtonImage(int16_t colour, bool textDocument);
-  void EnableBackColorButton(bool enable);
+  void EnableBackColorButton(bool enable) override;
 
   int16_t CyclePosition() const { return position_; }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/modeactions.h"
 #include "app/options/optionsports.h"
 #include "app/toolbars/toolbarports.h"
 
@@ -24,7 +25,7 @@ inline constexpr int16_t kMaxEntries = 25;
 // folder as fits in 30 characters, introduced by "...".
 std::string MangleFileName(const std::string& path, const std::string& userFolder);
 
-class QuickPickList final : public Options::OptionsRecentFiles {
+class QuickPickList final : public Options::OptionsRecentFiles, public app::QuickPickSwitch {
  public:
   // All outlive this object.
   QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarDocuments& documents,
@@ -34,7 +35,7 @@ class QuickPickList final : public Options::OptionsRecentFiles {
   void LoadQuickPicks();
   void SetNumberToSave(int16_t count) override;
   void AddQuickPick(const std::string& path);
-  void EnableQuickPicks(bool enable);
+  void EnableQuickPicks(bool enable) override;
   // Entry n (from 1) opened again.
   void OpenQuickPick(int n);
   void BuildQuickPicksMenu();

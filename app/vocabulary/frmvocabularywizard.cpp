@@ -283,7 +283,7 @@ void frmVocabularyWizard::showStep1() {
       "(You can use CTRL F10.)",
       "You must exit the Zone Editor before you can create a list from an existing document.",
       "You must exit the Header/Footer Editor before you can create a list from an existing document."};
-  const int blocked = lists_.Frame().DocumentWordsBlocked();
+  const int blocked = lists_.Documents().DocumentWordsBlocked();
   std::string reason = blocked >= 1 && blocked <= 4 ? kReasons[blocked] : "";
   if (reason.empty() && docTags_.empty()) {
     reason = "To create a list from an existing document, close the vocabulary list dialogs and open a document.";

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/modeactions.h"
 #include "app/frameface/speaker.h"
 #include "app/prediction/predictionports.h"
 #include "app/vocabulary/registry.h"
@@ -32,7 +33,9 @@ struct RefusedList {
   std::string problem;
 };
 
-class VocabularyLists final : public WPModule::PredictionVocabulary, public app::SpeechListener {
+class VocabularyLists final : public WPModule::PredictionVocabulary,
+                              public app::SpeechListener,
+                              public app::ListMenus {
  public:
   // Every port is needed (a missing one is error 5).
   explicit VocabularyLists(VocabularyPorts ports);
@@ -47,7 +50,7 @@ class VocabularyLists final : public WPModule::PredictionVocabulary, public app:
   void VLUnloadAll() override;
   // Menus and table emptied, every list dropped from the engine.
   void DropAll();
-  void VLEnableHighlightMenu(bool enable);
+  void VLEnableHighlightMenu(bool enable) override;
 
   // Of the first list marked for the prediction window that holds the word.
   std::string VLWordPredictionHelpString(const std::string& word) override;

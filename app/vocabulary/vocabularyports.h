@@ -89,10 +89,6 @@ class VocabularyFrame {
   virtual void ShowPredictionWindow() = 0;
   // The Shift key was down at the last key press (bit 1).
   virtual bool ShiftWasDown() = 0;
-  // What keeps a list from being made from a document: 1 scanning, 2
-  // editing the underlying text, 3 the zone editor, 4 the header/footer
-  // editor; 0 nothing.
-  virtual int DocumentWordsBlocked() = 0;
 };
 
 // One recognised word of an image page.
@@ -145,6 +141,10 @@ class VocabularyDocuments {
   // The highlighted words of every page of an image document, as a
   // highlight extraction writes them (one highlight a paragraph).
   virtual std::string ImageHighlightText(int16_t doc) = 0;
+  // What keeps a list from being made from a document: 1 scanning, 2
+  // editing the underlying text, 3 the zone editor, 4 the header/footer
+  // editor; 0 nothing.
+  virtual int DocumentWordsBlocked() = 0;
 };
 
 // Not owned; every one is needed (VocabularyLists refuses a missing one).

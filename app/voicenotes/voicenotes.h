@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/docwindow/data/annotationtables.h"
+#include "app/frameface/modeactions.h"
 #include "app/voicenotes/framevoicenotes.h"
 #include "app/voicenotes/frmwav.h"
 #include "app/highlights/voicenotemarks.h"
@@ -132,6 +133,7 @@ class VoiceNotePorts {
 // highlights, reading aloud and their own commands themselves.
 class VoiceNotes final : public FrameVoiceNotes,
                          public WindowVoiceNotes,
+                         public app::SoundSelection,
                          public Highlight::VoiceNoteMarks,
                          public Reading::ReadingVoiceNotes {
  public:

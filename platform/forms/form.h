@@ -135,6 +135,10 @@ class Form {
   // are set before its first show: each change of a shown child's
   // geometry measures its title bar again.  ShowAsMdiChild shows it.
   void MakeMdiChild(MdiForm& parent);
+  // Makes the child's sub-window ahead, hidden, without loading the form
+  // (a window made while the program is idle, for a later open): the
+  // parent shows it only once ShowAsMdiChild loads and shows it.
+  void PrepareMdiChild(MdiForm& parent);
   bool IsMdiChild() const;
   // For a child shown in its parent: paints now what the parent has to
   // paint (the child's title bar and edges among it), not the form's own

@@ -151,15 +151,20 @@ void MdiForm::ArrangeChildren(Arrange how) {
     }
     case Arrange::TileHorizontal:
     case Arrange::TileVertical: {
-      // Side by side (vertical) or one above the other (horizontal).
-      const int n = static_cast<int>(subs.size());
+      // Side by side (vertical) or one above the other (horizontal); a
+      // hidden child (a window made ahead) takes no place.
+      std::vector<QMdiSubWindow*> shown;
+      for (QMdiSubWindow* sub : subs) {
+        if (sub->isVisible()) shown.push_back(sub);
+      }
+      const int n = static_cast<int>(shown.size());
       if (n == 0) break;
       const QSize size = area->viewport()->size();
       for (int i = 0; i < n; ++i) {
         if (how == Arrange::TileVertical) {
-          subs[i]->setGeometry(i * size.width() / n, 0, size.width() / n, size.height());
+          shown[i]->setGeometry(i * size.width() / n, 0, size.width() / n, size.height());
         } else {
-          subs[i]->setGeometry(0, i * size.height() / n, size.width(), size.height() / n);
+          shown[i]->setGeometry(0, i * size.height() / n, size.width(), size.height() / n);
         }
       }
       break;
@@ -188,9 +193,7 @@ void MdiForm::ArrangeChildren(Arrange how) {
   }
 }
 
-void Form::MakeMdiChild(MdiForm& parent) {
-  Load();
-  if (!d_->loaded) return;
+void Form::PrepareMdiChild(MdiForm& parent) {
   auto& m = parent.MdiInternals();
   if (!d_->subWindow) {
     d_->mdiParent = &parent;
@@ -206,10 +209,18 @@ void Form::MakeMdiChild(MdiForm& parent) {
     if (QMenu* own = d_->subWindow->systemMenu()) {
       for (QAction* action : own->actions()) action->setShortcuts({});
     }
-    if (std::find(m.children.begin(), m.children.end(), this) == m.children.end()) {
-      m.children.push_back(this);
-    }
   }
+  // Listed while hidden too: the frame lets go of its children's windows
+  // before its own go.  Children() names the shown ones only.
+  if (std::find(m.children.begin(), m.children.end(), this) == m.children.end()) {
+    m.children.push_back(this);
+  }
+}
+
+void Form::MakeMdiChild(MdiForm& parent) {
+  Load();
+  if (!d_->loaded) return;
+  PrepareMdiChild(parent);
 }
 
 void Form::ShowAsMdiChild(MdiForm& parent) {

@@ -29,7 +29,6 @@ struct WordrefPortsLog : WordRefWindows::Ports {
   app::Documents& table;
   std::vector<std::string> calls;
   frmChildDoc* WindowOfTag(int16_t doc) override { return ::docwindow::Window(table, doc); }
-  DocTag CurrentDocTag() override { return 0; }
   void PlaceBeside(DocTag master, DocTag sub) override {
     calls.push_back("PlaceBeside " + std::to_string(master) + " " + std::to_string(sub));
   }

@@ -77,32 +77,8 @@ class NullStateFacts : public app::StateFacts, public app::ScanningFacts {
   int16_t HFEditorDocTag() override { return 0; }
 };
 
-class NullStateActions : public app::StateActions {
- public:
-  void LockTextBoxes(int16_t) override {}
-  void UnlockTextBoxes(int16_t) override {}
-  void ShowEnabledRuler(int16_t) override {}
-  void ShowDisabledRuler(int16_t) override {}
-  void HideRuler(int16_t) override {}
-  void CheckNoteEditingEnabled(int16_t) override {}
-  void CheckStickyOrTextNoteEditOptions(int16_t) override {}
-  void UpdateLanguageControl(int16_t) override {}
-  void BuildZoomCombos(bool) override {}
-  void UpdateThumbnail(int16_t) override {}
-  void EnableQuickPicks(bool) override {}
-  void EnableBackColorButton(bool) override {}
-  void TweakBackColorButton() override {}
-  void TurnOffWordPrediction() override {}
-  void CloseFootnote(int16_t) override {}
-  void FocusDocument(int16_t) override {}
-  void SelectSound(int16_t, int32_t) override {}
-  void SelectFootnote(int16_t, int32_t) override {}
-  void SendToBrowser(int32_t, std::string_view) override {}
-  void VLEnableHighlightMenu(bool) override {}
-  void EnableOnlineMenus(bool) override {}
-  void SetStatusText(std::string_view) override {}
-  void ClearStatusText() override {}
-};
+// No part beside the modes: nothing is asked to act.
+struct NullStateActions : app::StateActions {};
 
 class NullModeFrame : public app::ModeFrame {
  public:

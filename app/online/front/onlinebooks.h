@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/modeactions.h"
 #include "app/online/front/onlineface.h"
 #include "app/online/front/onlinemodule.h"
 
@@ -78,7 +79,7 @@ class SearchEventsReceiver {
                             std::string& password, bool& cancel) = 0;
 };
 
-class OnlineBooks final : public FrameOnline {
+class OnlineBooks final : public FrameOnline, public app::OnlineMenus {
  public:
   // modes, which enables the online commands, dialogs, the message box,
   // and prefs, which keep the sites' choices, outlive this object.
@@ -121,7 +122,7 @@ class OnlineBooks final : public FrameOnline {
   void SetCurrentFetch(const BookPtr& book);
   bool IsFetching() const override { return currentFetch_.Fetching; }
   void CancelAllFetches() override;
-  void EnableOnlineMenus(bool enable);
+  void EnableOnlineMenus(bool enable) override;
   void ShowNoDiscMessage();
   std::string GetLastNewsDate();
   void SaveLastNewsDate(const std::string& date);

@@ -568,3 +568,82 @@ TEST(DocumentWindowJoints, AWordDoubleClickedInANoteOfAPageIsReadAloud) {
 }
 
 }  // namespace
+
+namespace {
+
+// Documents opened one after another, each after the one before was
+// painted (when the program makes the next window ahead): each shows in
+// the frame under its own title, the Window menu and the frame's windows
+// are those documents alone, tiled they share the area between them, and
+// a window takes the settings in force at its open.  With all closed none
+// is left, and the next open shows as the first did.
+TEST(DocumentWindowJoints, DocumentsOpenedOneAfterAnotherShowUnderTheirTitlesAndNoOtherWindowCounts) {
+  InWholeProgram([](ProgramRun& run) {
+    auto* windows = dynamic_cast<docwindow::DocumentWindows*>(&run.Frame().Ports().documents);
+    ASSERT_NE(windows, nullptr);
+    app::Documents& docs = run.Documents();
+    auto scan = [&](const std::string& name) {
+      const std::string path = run.Home() + "/" + name;
+      zt::ocr::testing::WriteTiff(path, 800, 1000);
+      return path;
+    };
+    auto menuEntries = [&] {
+      run.Frame().Dispatcher().RebuildWindowMenu();
+      std::vector<std::string> names;
+      for (const char* id : {"mnuWindow1", "mnuWindow2", "mnuWindow3"})
+        if (run.Offered(id)) names.push_back(run.Frame().CommandBar()->Bar().Tools().Find(id)->Name());
+      return names;
+    };
+    auto shownCaptions = [&] {
+      std::vector<std::string> captions;
+      for (zt::forms::Form* child : run.Frame().Children()) captions.push_back(child->Caption());
+      return captions;
+    };
+    // The windows of the start (the welcome, the tip of the day) go first.
+    ASSERT_TRUE(windows->CloseAllDocuments(false));
+    run.Settle();
+    ASSERT_TRUE(shownCaptions().empty());
+    const std::string one = scan("One.tif"), two = scan("Two.tif");
+    const int16_t first = run.Open(one);
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(run.WaitUntil([&] { return windows->WindowMadeAhead(); }));
+    // A setting changed meanwhile is the one the next window takes.
+    app::Settings.AutoBackupText = !app::Settings.AutoBackupText;
+    const int16_t second = run.Open(two);
+    ASSERT_GT(second, 0);
+    frmChildDoc* w1 = docwindow::Window(docs, first);
+    frmChildDoc* w2 = docwindow::Window(docs, second);
+    ASSERT_TRUE(w1 && w2);
+    EXPECT_TRUE(run.WaitUntil([&] { return w2->Visible() && w2->PageShown(); }));
+    EXPECT_EQ(w2->TextBackupTimerOn(), app::Settings.AutoBackupText);
+    ASSERT_TRUE(run.WaitUntil([&] { return windows->WindowMadeAhead(); }));
+    EXPECT_EQ(shownCaptions(), (std::vector<std::string>{"One.tif", "Two.tif"}));
+    EXPECT_EQ(menuEntries(), (std::vector<std::string>{"&1 One.tif", "&2 Two.tif"}));
+    EXPECT_EQ(docs.CountOpenDocs(), 2);
+
+    run.Menu("mnuTileVertical");
+    const int32_t area = run.Frame().CalcClientWidth();
+    EXPECT_EQ(w1->Left(), 0);
+    EXPECT_NEAR(w2->Left(), area / 2, area / 20) << "two windows share the area";
+
+    // Recognised, the scans are closed without being kept.
+    ASSERT_TRUE(run.WaitUntil([&] { return !docs.Recognition().ImageQueueBusy(); }));
+    run.Script().AnswerMessage(7);
+    run.Script().AnswerMessage(7);
+    ASSERT_TRUE(windows->CloseAllDocuments(false));
+    run.Settle();
+    EXPECT_TRUE(shownCaptions().empty());
+    EXPECT_TRUE(menuEntries().empty());
+    EXPECT_EQ(docs.CountOpenDocs(), 0);
+    EXPECT_EQ(run.Frame().ActiveChild(), nullptr);
+
+    const int16_t again = run.Open(one);
+    ASSERT_GT(again, 0);
+    frmChildDoc* w3 = docwindow::Window(docs, again);
+    ASSERT_NE(w3, nullptr);
+    EXPECT_TRUE(run.WaitUntil([&] { return w3->Visible() && w3->PageShown(); }));
+    EXPECT_EQ(shownCaptions(), (std::vector<std::string>{"One.tif"}));
+  });
+}
+
+}  // namespace

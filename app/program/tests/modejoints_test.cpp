@@ -9,9 +9,11 @@
 #include <string>
 
 #include "app/core/registrysettings.h"
+#include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/docwindowports.h"
+#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
@@ -22,6 +24,7 @@
 #include "app/modes/frmtesttakingpassword.h"
 #include "app/prediction/predictionface.h"
 #include "app/program/tests/wholeprogram.h"
+#include "app/scanocr/ocrqueue.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/text.h"
@@ -273,6 +276,40 @@ TEST(ModeJoints, TheLockWindowsBoxesStandOverThemAndTheBoxShowsTheLockKept) {
                          "re-enter the password.",
                          "frmLockFeatures: Invalid password entered!",
                          "frmLockFeatures: Invalid password entered!"}));
+  });
+}
+
+// What the command sets ask of the parts beside them reaches those parts:
+// Enable Editing off protects a text's box and on frees it again; Edit
+// Underlying Text says so on the status bar, and its end clears the bar.
+TEST(ModeJoints, TheCommandSetsReachTheTextBoxAndTheStatusBar) {
+  InWholeProgram([](ProgramRun& run) {
+    app::Settings.EnableEditingDefault = true;
+    const int16_t text = run.Open(run.Write("Essay.txt", "Rivers carry water to the sea.\n"));
+    ASSERT_GT(text, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), text)->Text().TextBox();
+    ASSERT_EQ(box.WriteProtect(), ATX45Lib::kEditable);
+    run.Menu("mnuEnableEditing");
+    ASSERT_FALSE(run.Checked("mnuEnableEditing"));
+    EXPECT_EQ(box.WriteProtect(), ATX45Lib::kReadOnly);
+    run.Menu("mnuEnableEditing");
+    ASSERT_TRUE(run.Checked("mnuEnableEditing"));
+    EXPECT_EQ(box.WriteProtect(), ATX45Lib::kEditable);
+
+    const auto rendered = zt::ocr::testing::RenderTextPage(run.Home() + "/page.png", {"Rivers carry water"});
+    const int16_t page = run.Open(rendered.path);
+    ASSERT_GT(page, 0);
+    frmChildDoc* w = docwindow::Window(run.Documents(), page);
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return w->Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy();
+    }));
+    run.Script().AnswerMessage(6);  // edit the text of a page that was never zone-edited
+    run.Menu("mnuEditUnderlyingText");
+    ASSERT_TRUE(run.Checked("mnuEditUnderlyingText"));
+    EXPECT_EQ(run.Frame().StatusText(), "Edit Underlying Text mode");
+    run.Menu("mnuEditUnderlyingText");
+    ASSERT_FALSE(run.Checked("mnuEditUnderlyingText"));
+    EXPECT_EQ(run.Frame().StatusText(), "");
   });
 }
 

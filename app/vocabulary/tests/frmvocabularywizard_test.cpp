@@ -39,6 +39,8 @@ class WizardDocuments final : public NullVocabularyDocuments {
   ATX45Lib::TextDocument* TextBox(int16_t) override { return &box; }
   std::vector<OpenDocument> OpenDocuments() override { return open; }
   std::vector<std::string> RecognisedPageTexts(int16_t) override { return pages; }
+  int DocumentWordsBlocked() override { return blocked; }
+  int blocked = 0;
   ATX45Lib::TextDocument box;
   std::vector<OpenDocument> open;
   std::vector<std::string> pages;
@@ -47,9 +49,7 @@ class WizardDocuments final : public NullVocabularyDocuments {
 class SpellingFrame final : public NullVocabularyFrame {
  public:
   bool IsWordCorrect(const std::string& word) override { return word != "teh"; }
-  int DocumentWordsBlocked() override { return blocked; }
   ListFolders Folders() override { return folders; }
-  int blocked = 0;
   ListFolders folders;
 };
 
@@ -94,14 +94,14 @@ TEST_F(WizardTest, FirstPageOffersTheDocumentOrSaysWhyNot) {
       {3, false, "You must exit the Zone Editor before you can create a list from an existing document."},
   };
   for (const Case& c : cases) {
-    frame.blocked = c.blocked;
+    docs.blocked = c.blocked;
     docs.open = c.noDocuments ? std::vector<VocabularyDocuments::OpenDocument>{}
                               : std::vector<VocabularyDocuments::OpenDocument>{{2, "Story.rtf"}};
     Open();
     EXPECT_EQ(wizard->AdviceText(), c.reason);
   }
   docs.open = {{1, "Scan.znd"}, {2, "Story.rtf"}};
-  frame.blocked = 0;
+  docs.blocked = 0;
   Open();
   EXPECT_EQ(wizard->CreateFromDocumentCaption(), "Create Vocabulary List from");
 }

@@ -49,7 +49,6 @@ class NullVocabularyFrame : public VocabularyFrame,
   void SpellCheckInit() override {}
   bool IsWordCorrect(const std::string&) override { return true; }
   void AddWordToDictionaryOnly(const std::string&) override {}
-  int DocumentWordsBlocked() override { return 0; }
 };
 
 class NullVocabularyDocuments : public VocabularyDocuments {
@@ -77,6 +76,7 @@ class NullVocabularyDocuments : public VocabularyDocuments {
   bool TextHighlighted(int16_t, int32_t, int32_t) override { return false; }
   std::vector<std::string> RecognisedPageTexts(int16_t) override { return {}; }
   std::string ImageHighlightText(int16_t) override { return {}; }
+  int DocumentWordsBlocked() override { return 0; }
 };
 
 class NullListEditing : public ListEditing {
