@@ -105,9 +105,6 @@ class LanguagePorts {
   virtual std::string ScanLanguageName() = 0;
 };
 
-class SettingsPorts;
-class SettingsQueries;
-
 // What the usage-log reports need of the document windows.
 class UsageLogWindows {
  public:

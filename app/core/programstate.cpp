@@ -47,7 +47,7 @@ void AddShown(app::CommandBarPorts& bar, const char* menu, const std::string& id
 
 }  // namespace
 
-void InitGlobals(app::LanguagePorts& voices, app::ResetPorts& program) {
+void InitGlobals(app::LanguagePorts& voices, const app::ResetPorts& program) {
   auto& st = app::State;
   // The core's own start values.
   PrefFileModule::ResetPrefFileMessages();
@@ -63,19 +63,19 @@ void InitGlobals(app::LanguagePorts& voices, app::ResetPorts& program) {
   st.ComboUpdateInProgress = false;
   st.FindBoxHasFocus = false;
   st.FindText.clear();
-  zt::Guard("InitGlobals", [&] { program.SetTwoPageMode(app::CommandLine.TwoPageStart); });
+  zt::Guard("InitGlobals", [&] { program.twoPage.SetTwoPageMode(app::CommandLine.TwoPageStart); });
   CheckAvailableDicts(voices);
-  zt::Guard("InitGlobals", [&] { program.InitSpellCheckEnglishDialect(); });
+  zt::Guard("InitGlobals", [&] { program.spelling.InitEnglishDialect(); });
   SetImportDialogLoaded(false);
   SetExportDialogLoaded(false);
   SetFloatingOCR(false);
   st.UseWordForConversions = UseWordForConversionsSetting();
   zt::Guard("InitGlobals", [&] {
     int32_t width = 1024 * 15, height = 768 * 15;
-    program.ScreenTwips(width, height);
+    program.screen.ScreenTwips(width, height);
     st.Screen.WidthTwips = width;
     st.Screen.HeightTwips = height;
-    st.Screen.CaretBlinkMs = program.CaretBlinkMs();
+    st.Screen.CaretBlinkMs = program.screen.CaretBlinkMs();
   });
 }
 

@@ -71,23 +71,38 @@ class CommandBarPorts {
   virtual void EnableTool(const std::string& id, bool enable) = 0;
   virtual void CheckTool(const std::string& id, bool check) = 0;
 };
-// What the start-up reset asks of the program it resets; the frame's load
-// hands the program's own.
-class ResetPorts {
+// What the start-up reset asks of the parts it resets, one port for each,
+// which that part answers itself; the frame's load hands them.
+//
+// The main window's screen.
+class ScreenFacts {
  public:
-  virtual ~ResetPorts() = default;
+  virtual ~ScreenFacts() = default;
   // The screen's size in twips; what it leaves is 1024 x 768 pixels at 96
   // per inch.
   virtual void ScreenTwips(int32_t& width, int32_t& height) = 0;
   // The caret's blink, shown or hidden, in milliseconds (0: none).
   virtual int CaretBlinkMs() = 0;
-  // Two-page scanning switched as the command line asks ("-2page"); the
-  // switch checks its menu entry and tells the user itself when the mode
-  // cannot be used.
-  virtual void SetTwoPageMode(bool on) = 0;
-  // Spelling reads the user's English dialect (the folders are set by
-  // then).
-  virtual void InitSpellCheckEnglishDialect() = 0;
+};
+// Scanning: two-page scanning switched as the command line asks
+// ("-2page"); the switch checks its menu entry and tells the user itself
+// when the mode cannot be used (false).
+class TwoPageStart {
+ public:
+  virtual ~TwoPageStart() = default;
+  virtual bool SetTwoPageMode(bool on) = 0;
+};
+// Spelling reads the user's English dialect (its lexicon folders set
+// first).
+class DialectStart {
+ public:
+  virtual ~DialectStart() = default;
+  virtual void InitEnglishDialect() = 0;
+};
+struct ResetPorts {
+  ScreenFacts& screen;
+  TwoPageStart& twoPage;
+  DialectStart& spelling;
 };
 
 }  // namespace app
@@ -96,7 +111,7 @@ namespace varModule {
 
 // voices: whether a dictionary's language has a voice; program: the
 // screen and the spelling's dialect.
-void InitGlobals(app::LanguagePorts& voices, app::ResetPorts& program);
+void InitGlobals(app::LanguagePorts& voices, const app::ResetPorts& program);
 
 // A dictionary of a language beyond English is offered only while a voice
 // of that language is installed (voices).

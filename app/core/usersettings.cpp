@@ -47,8 +47,7 @@ using Target = std::variant<std::monostate, bool*, int16_t*, int32_t*, double*, 
 // where its writes gather.
 struct Around {
   app::CommandBarPorts* menus;  // null: no command bar
-  app::SettingsPorts& owners;
-  app::SettingsQueries& queries;
+  const app::SettingsOwners& owners;
   SettingsWrites& writes;
   PrefFileModule::PrefFiles& prefs;
 };
@@ -57,7 +56,7 @@ struct Value {
   std::string name;
   Store store;
   Type type;
-  std::function<TextValue(app::SettingsQueries&)> defaultValue;
+  std::function<TextValue(const app::SettingsOwners&)> defaultValue;
   Target target;
 };
 
@@ -72,16 +71,16 @@ struct Row {
 
 Value V(std::string name, Store store, Type type, TextValue def, Target target) {
   return Value{std::move(name), store, type,
-               [def = std::move(def)](app::SettingsQueries&) { return def; }, target};
+               [def = std::move(def)](const app::SettingsOwners&) { return def; }, target};
 }
 Value VF(std::string name, Store store, Type type, std::function<TextValue()> def,
          Target target) {
   return Value{std::move(name), store, type,
-               [def = std::move(def)](app::SettingsQueries&) { return def(); }, target};
+               [def = std::move(def)](const app::SettingsOwners&) { return def(); }, target};
 }
 // A default one of the owners of a rule answers.
 Value VQ(std::string name, Store store, Type type,
-         std::function<TextValue(app::SettingsQueries&)> def, Target target) {
+         std::function<TextValue(const app::SettingsOwners&)> def, Target target) {
   return Value{std::move(name), store, type, std::move(def), target};
 }
 
@@ -149,7 +148,7 @@ void Assign(const Target& target, bool b, double number, const std::string& text
 
 // Reads one value into its variable; the text it stands for is returned.
 std::string Load(const Row& row, const Value& v, const Around& a) {
-  const TextValue def = v.defaultValue(a.queries);
+  const TextValue def = v.defaultValue(a.owners);
   auto readText = [&] { return ReadText(row, v, def, a); };
   const std::string& d = def.Text();
   std::string text;
@@ -247,7 +246,7 @@ std::vector<Row> BuildTable() {
   });
   stepWith(5, [](const Around& a) {
     UserLog::logUserEventError(kUsageLoggedIn, app::CurrentUserName, "");
-    a.owners.LogServerEvent(kUsageLoggedIn, app::CurrentUserName);
+    a.owners.users.LogServerEvent(kUsageLoggedIn, app::CurrentUserName);
   });
   add(6, "User", {V("DictionaryInUse", U, T::kInt, 0, &s.DictionaryInUse)},
       [&s](const std::vector<std::string>&) {
@@ -265,23 +264,23 @@ std::vector<Row> BuildTable() {
        V("SpanishDictionary", U, T::kInt, 20, &s.SpanishDictionary),
        V("DutchDictionary", U, T::kInt, 30, &s.DutchDictionary)});
   addWith(9, "", {}, [](const std::vector<std::string>&, const Around& a) {
-    a.owners.SetCurrentDictionary(-1);
+    a.owners.dictionaries.SetCurrentDictionary(-1);
     if (a.menus) BuildDictMenus(*a.menus);
-    a.owners.LoadPictureDictionaries(true, a.writes);
+    a.owners.dictionaries.LoadPictureDictionaries(true, &a.writes.user);
   });
   stepWith(10, [](const Around& a) {
-    for (int32_t lang : {9, 12, 10, 7, 19, 16}) a.owners.LoadLanguageVoice(lang, a.writes);
+    for (int32_t lang : {9, 12, 10, 7, 19, 16}) a.owners.voices.LoadLanguageVoice(lang, &a.writes.user);
   });
   add(11, "User", {V("Volume", M, T::kInt, 70, &s.Volume)});
   addWith(12, "Speech", {V("ReadingLanguage_v8", U, T::kInt, 9, &s.ReadingLanguage_v8)},
       [&s](const std::vector<std::string>&, const Around& a) {
         const int32_t lang = s.ReadingLanguage_v8;
-        auto& sink = a.owners;
+        auto& sink = a.owners.voices;
         sink.ChangeReadingLanguage(lang);
         sink.SetMessageVoice(app::LanguageVoiceChoice.English.voice);
         sink.SpeakMessage("");
         sink.SwitchSpeakerLanguage(lang);
-        sink.ActivateVoiceForLanguage(a.queries.LanguageVoice(lang), lang);
+        sink.ActivateVoiceForLanguage(Language::GetLanguageVoice(lang, a.owners.languages, a.prefs), lang);
       });
   add(13, "View", {V("ImageDefaultFitCode", U, T::kInt, 3, &s.ImageDefaultFitCode)});
   add(14, "Speech", {V("ReadMode", U, T::kText, "Continuous", &s.ReadMode)},
@@ -306,7 +305,7 @@ std::vector<Row> BuildTable() {
        V("ImageBackgroundColor", U, T::kColor, 15, &s.ImageBackgroundColor),
        V("HighlightColorNumber", U, T::kColor, 14, &s.HighlightColorNumber)},
       [&s](const std::vector<std::string>&, const Around& a) {
-        a.owners.SetHighlighterInactive();
+        a.owners.highlighter.CancelHighlighter(0);
         if (s.HighlightColorNumber == 12) s.HighlightColorNumber = 14;
       });
   add(19, "Magnifier",
@@ -315,7 +314,7 @@ std::vector<Row> BuildTable() {
   stepWith(20, [&s](const Around& a) {
     if (s.NewColors) return;
     bool valid = false;
-    zt::Guard("LoadSettings", [&] { valid = a.queries.ValidTextColorNumber(s.TextColorNumber); });
+    zt::Guard("LoadSettings", [&] { valid = a.owners.textColours.ValidTextColorNumber(s.TextColorNumber); });
     if (!valid) {
       s.TextColorNumber = 0;
       s.BackgroundColorNumber = 15;
@@ -348,7 +347,7 @@ std::vector<Row> BuildTable() {
       {V("StatusBarOn", U, T::kBool, true, &s.StatusBarOn),
        V("MainWindowMaximized", U, T::kBool, true, &s.MainWindowMaximized),
        V("MainWindowMinimized", U, T::kBool, false, &s.MainWindowMinimized)},
-      [](const std::vector<std::string>&, const Around& a) { a.owners.SetWindowStateBeforeReadTheWeb(-1); });
+      [](const std::vector<std::string>&, const Around& a) { a.owners.frame.KeepWindowStateBeforeReadTheWeb(-1); });
   add(25, "View",
       {V("MainWindowTop", U, T::kTextLong, 0, &s.MainWindowTop),
        VF("MainWindowHeight", U, T::kTextLong,
@@ -367,7 +366,7 @@ std::vector<Row> BuildTable() {
   addWith(31, "User", {V("ColorThreshold", M, T::kTextInt, 65, &s.ColorThreshold)},
       [&s](const std::vector<std::string>&, const Around& a) {
         if (s.ColorThreshold < 0 || s.ColorThreshold > 100) s.ColorThreshold = 65;
-        a.owners.LoadBlockThreshold();
+        a.owners.scanner.LoadBlockThreshold();
       });
   add(32, "User",
       {V("StopReadingOnForwardRewind", U, T::kBool, true, &s.StopReadingOnForwardRewind)});
@@ -377,7 +376,7 @@ std::vector<Row> BuildTable() {
       [&s](const std::vector<std::string>&, const Around& a) {
         if (s.OCREngineCode != 0) return;
         bool available = false;
-        zt::Guard("LoadSettings", [&] { available = a.queries.ExperVisionAvailable(); });
+        zt::Guard("LoadSettings", [&] { available = a.owners.recognition.OcrEngineAvailable(s.OCREngineCode); });
         if (!available) s.OCREngineCode = 1;
       });
   add(36, "Scan", {V("PageOrientationCode", U, T::kInt, 5, &s.PageOrientationCode)},
@@ -400,7 +399,7 @@ std::vector<Row> BuildTable() {
   addWith(38, "Scan",
       {VF("ScanLanguageName", U, T::kText, [] { return TextValue(Language::GetLangNameFromID(9)); },
           &app::ScanLanguageName)},
-      [](const std::vector<std::string>&, const Around& a) { a.owners.ChangeScanLanguage(app::ScanLanguageName); });
+      [](const std::vector<std::string>&, const Around& a) { a.owners.recognition.ChangeScanLanguage(app::ScanLanguageName); });
   add(39, "Scan",
       {V("ScanLanguageFollowsReadingLanguage", U, T::kBool, true,
          &s.ScanLanguageFollowsReadingLanguage)});
@@ -414,7 +413,7 @@ std::vector<Row> BuildTable() {
       {V("VoiceCommandsOn", U, T::kTextBool, false, &s.VoiceCommandsOn),
        V("SpeakMessagesOn", U, T::kTextBool, false, &app::SpeakMessagesOn),
        V("SpeakButtonsOn", U, T::kTextBool, false, &app::SpeakButtonsOn)},
-      [](const std::vector<std::string>&, const Around& a) { a.owners.ApplyVoiceCommandsSetting(); });
+      [](const std::vector<std::string>&, const Around& a) { a.owners.voices.ApplyVoiceCommandsSetting(); });
   add(46, "User",
       {V("MagnifyWindowTop", U, T::kInt, 300, &s.MagnifyWindowTop),
        V("MagnifyWindowLeft", U, T::kInt, 150, &s.MagnifyWindowLeft),
@@ -428,7 +427,7 @@ std::vector<Row> BuildTable() {
   addWith(49, "View",
       {V("MyZoomValue", U, T::kInt, 100, &s.MyZoomValue),
        V("ShowThumbnail", U, T::kBool, false, &s.ShowThumbnail)},
-      [](const std::vector<std::string>&, const Around& a) { a.owners.LoadSpeakTypingSettings(a.writes); });
+      [](const std::vector<std::string>&, const Around& a) { a.owners.typing.LoadSpeakTypingSettings(&a.writes.user); });
   add(50, "View",
       {V("ShowRuler", U, T::kBool, false, &s.ShowRuler),
        V("RulerUnits", U, T::kInt, 0, &s.RulerUnits)});
@@ -438,7 +437,7 @@ std::vector<Row> BuildTable() {
   addWith(52, "Scan",
       {V("IllegibleCharacter", U, T::kText, "", &s.IllegibleCharacter),
        V("ColorImageQuality", U, T::kInt, 2, &s.ColorImageQuality)},
-      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetIllegibleCharacter(s.IllegibleCharacter); });
+      [&s](const std::vector<std::string>&, const Around& a) { a.owners.recognition.SetIllegibleCharacter(s.IllegibleCharacter); });
   add(53, "Scan",
       {V("RemoveCrease", U, T::kTextBool, false, &s.RemoveCrease),
        V("SolidBackground", U, T::kTextBool, true, &s.SolidBackground)});
@@ -447,7 +446,7 @@ std::vector<Row> BuildTable() {
   add(55, "Scan", {V("SaveScanBrightness", U, T::kBool, true, &s.SaveScanBrightness)});
   add(56, "Scan",
       {VQ("ScanBrightness", U, T::kTextInt,
-          [](app::SettingsQueries& q) { return TextValue(int(q.ScannerDefaultBrightness())); },
+          [](const app::SettingsOwners& o) { return TextValue(int(o.scanner.ScannerDefaultBrightness())); },
           &s.ScanBrightness)});
   add(57, "Speech", {V("SilentWhenMinimized", U, T::kTextBool, false, &s.SilentWhenMinimized)});
   add(58, "View", {V("ImageCaretWidth", U, T::kInt, 3, &s.ImageCaretWidth)});
@@ -457,7 +456,7 @@ std::vector<Row> BuildTable() {
       [&s](const std::vector<std::string>&, const Around& a) {
         if (app::CommandLine.DespeckleOverride >= 0) s.Despeckle = app::CommandLine.DespeckleOverride != 0;
         if (app::CommandLine.DeskewOverride >= 0) s.Deskew = app::CommandLine.DeskewOverride != 0;
-        a.owners.LoadScannerTWAINUISetting();
+        a.owners.scanner.LoadScannerTWAINUISetting();
       });
   add(60, "Scan", {V("MyConfidenceValue", U, T::kInt, 95, &s.MyConfidenceValue)});
   add(61, "User",
@@ -491,13 +490,12 @@ std::vector<Row> BuildTable() {
       {V("CaretColorNumber", U, T::kInt, 12, &s.CaretColorNumber),
        V("TextHighlightMode", U, T::kInt, 1, &s.TextHighlightMode)});
   addWith(68, "View", {V("ThumbnailSize", U, T::kInt, 3, &s.ThumbnailSize)},
-      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetThumbnailSize(s.ThumbnailSize, a.writes); });
+      [&s](const std::vector<std::string>&, const Around& a) { a.owners.pageView.SetThumbnailSize(s.ThumbnailSize, &a.writes.user); });
   stepWith(69, [](const Around& a) {
-    auto& sink = a.owners;
-    sink.LoadLockSettingsFromMachine(a.writes);
-    sink.GetServerLockFeatures(a.writes);
+    a.owners.locks.LoadLockSettingsFromMachine(&a.writes.machine);
+    a.owners.server.GetServerLockFeatures(&a.writes.machine);
     PostHelpCompanionSettings();
-    sink.LoadAutoSpellSetting(a.writes);
+    a.owners.spelling.LoadAutoSpellSetting(&a.writes.user);
   });
   add(70, "User", {V("SuppressHP8200Check", M, T::kTextBool, false, &s.SuppressHP8200Check)});
   add(71, "Speech",
@@ -521,7 +519,7 @@ std::vector<Row> BuildTable() {
     });
   }
   addWith(75, "StudySkills", {V("AnchorSize", U, T::kInt, 0, &s.AnchorSize)},
-      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetAnchorSize(s.AnchorSize, a.writes); });
+      [&s](const std::vector<std::string>&, const Around& a) { a.owners.pageView.SetAnchorSize(s.AnchorSize, &a.writes.user); });
   add(76, "StudySkills", {V("EmptyNoteSize", U, T::kInt, 32, &s.EmptyNoteSize)});
   add(77, "StudySkills",
       {V("HighlightLineBreaksEnable", U, T::kInt, 0, &s.HighlightLineBreaksEnable)},
@@ -551,7 +549,7 @@ std::vector<Row> BuildTable() {
       {V("RMBEnabled", U, T::kBool, true, &s.RMBEnabled),
        V("EnableDragDrop", U, T::kBool, true, &s.EnableDragDrop)});
   addWith(84, "StudySkills", {V("AnchorSize", U, T::kInt, 0, &s.AnchorSize)},
-      [&s](const std::vector<std::string>&, const Around& a) { a.owners.SetAnchorSize(s.AnchorSize, a.writes); });
+      [&s](const std::vector<std::string>&, const Around& a) { a.owners.pageView.SetAnchorSize(s.AnchorSize, &a.writes.user); });
   add(85, "User",
       {V("AutoBackupText", U, T::kBool, true, &s.AutoBackupText),
        V("AutoBackupTextInterval", U, T::kInt, 5, &s.AutoBackupTextInterval)});
@@ -572,7 +570,7 @@ std::vector<Row> BuildTable() {
        VF("HomepageFileName", M, T::kText,
           [] { return TextValue(app::Paths.ProgramDataFolder + "/Zandrel Tessaly Homepage.rtf"); },
           &s.HomepageFileName)});
-  stepWith(90, [](const Around& a) { a.owners.LoadNoteOptionsFromUserPrefs(a.writes); });
+  stepWith(90, [](const Around& a) { a.owners.notes.LoadNoteOptionsFromUserPrefs(&a.writes.user); });
   return rows;
 }
 
@@ -583,10 +581,10 @@ const std::string& NameOf(const Row& row, std::size_t i) {
 
 }  // namespace
 
-void LoadSettings(app::CommandBarPorts* menus, app::SettingsPorts& owners,
-                  app::SettingsQueries& queries, PrefFileModule::PrefFiles& prefs) {
+void LoadSettings(app::CommandBarPorts* menus, const app::SettingsOwners& owners,
+                  PrefFileModule::PrefFiles& prefs) {
   SettingsWrites writes;
-  const Around around{menus, owners, queries, writes, prefs};
+  const Around around{menus, owners, writes, prefs};
   for (const Row& row : BuildTable()) {
     std::vector<std::string> texts;
     texts.reserve(row.values.size());
@@ -608,21 +606,21 @@ void LoadSettings(app::CommandBarPorts* menus, app::SettingsPorts& owners,
   writes.machine.Commit();
 }
 
-std::vector<SettingsRowInfo> SettingsRows(app::SettingsQueries& queries) {
+std::vector<SettingsRowInfo> SettingsRows(const app::SettingsOwners& owners) {
   std::vector<SettingsRowInfo> out;
   for (const Row& row : BuildTable()) {
     SettingsRowInfo info{row.number, row.group, {}, {}, {}};
     for (std::size_t i = 0; i < row.values.size(); ++i) {
       info.names.push_back(NameOf(row, i));
       info.machine.push_back(row.values[i].store == Store::kMachine);
-      info.defaults.push_back(row.values[i].defaultValue(queries).Text());
+      info.defaults.push_back(row.values[i].defaultValue(owners).Text());
     }
     out.push_back(std::move(info));
   }
   return out;
 }
 
-void InitStrings(app::SettingsPorts& owners) {
+void InitStrings(app::VoiceSettings& voices) {
   static const char* const kNames[app::kRmbItemCount] = {
       "RMBShowCut", "RMBShowCopy", "RMBShowPaste", "RMBShowEditUnderlyingText",
       "RMBShowChangeSpokenWord", "RMBShowReadPause", "RMBShowGetDefinition",
@@ -640,7 +638,7 @@ void InitStrings(app::SettingsPorts& owners) {
       "RMBShowImageFillDarkYellow", "RMBShowImageFillDarkGray", "RMBShowImageFillPick",
       "RMBShowHFEditor"};
   for (int i = 0; i < app::kRmbItemCount; ++i) app::RMBItemNames[i] = kNames[i];
-  zt::Guard("InitStrings", [&owners] { owners.ClearVoiceCommandSet(); });
+  zt::Guard("InitStrings", [&voices] { voices.ClearVoiceCommandSet(); });
   app::LineFeed = std::string(1, '\n');
   // The help pages and tips ship with the program's data.
   const std::string& data =

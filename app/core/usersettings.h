@@ -5,10 +5,10 @@
 // The logged-on user's settings: one program-wide variable per setting,
 // named after its value name, filled by varModule::LoadSettings from one
 // table of rows (group, value names, store, type, default, follow-up) run
-// in row order.  A follow-up that belongs to a later subsystem (voices,
-// scan language, locks, note options...) is a member of SettingsPorts,
-// which that subsystem fills when it lands; until then it does nothing,
-// and its queries answer as a program without that subsystem would.
+// in row order.  A follow-up or check that belongs to another subsystem
+// (voices, scan language, locks, note options...) is a member of that
+// subsystem's own port, which it implements; the load is handed them all
+// as SettingsOwners.
 //
 // Whoever changes a setting later writes both the variable and its store.
 
@@ -21,6 +21,7 @@
 
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
+#include "app/core/settingsowners.h"
 
 namespace varModule {
 
@@ -178,58 +179,6 @@ extern std::array<std::string, kRmbItemCount> RMBItemNames;
 // Line feed: the single character 10.
 extern std::string LineFeed;
 
-// The follow-ups of the settings rows owned by other subsystems: the load
-// hands each owner the values it keeps or the rows it reads itself.  An
-// owner that reads settings of its own is handed the load's writes, so
-// that what it writes back goes out with the load's.
-class SettingsPorts {
- public:
-  virtual ~SettingsPorts() = default;
-  virtual void SetCurrentDictionary(int16_t number) = 0;
-  virtual void LoadPictureDictionaries(bool reload, varModule::SettingsWrites& writes) = 0;
-  virtual void LoadLanguageVoice(int32_t language, varModule::SettingsWrites& writes) = 0;
-  virtual void ChangeReadingLanguage(int32_t language) = 0;
-  virtual void SetMessageVoice(int16_t voice) = 0;
-  virtual void SpeakMessage(const std::string& text) = 0;
-  virtual void SwitchSpeakerLanguage(int32_t language) = 0;
-  virtual void ActivateVoiceForLanguage(int16_t voice, int32_t language) = 0;
-  virtual void SetHighlighterInactive() = 0;
-  // The frame's window state kept over a Read the Web session (-1: none).
-  virtual void SetWindowStateBeforeReadTheWeb(int16_t state) = 0;
-  virtual void LoadBlockThreshold() = 0;
-  virtual void ChangeScanLanguage(const std::string& name) = 0;
-  virtual void ApplyVoiceCommandsSetting() = 0;
-  virtual void LoadSpeakTypingSettings(varModule::SettingsWrites& writes) = 0;
-  virtual void SetIllegibleCharacter(const std::string& text) = 0;
-  virtual void LoadScannerTWAINUISetting() = 0;
-  virtual void SetThumbnailSize(int16_t size, varModule::SettingsWrites& writes) = 0;
-  virtual void LoadLockSettingsFromMachine(varModule::SettingsWrites& writes) = 0;
-  virtual void GetServerLockFeatures(varModule::SettingsWrites& writes) = 0;
-  virtual void LoadAutoSpellSetting(varModule::SettingsWrites& writes) = 0;
-  virtual void SetAnchorSize(int16_t size, varModule::SettingsWrites& writes) = 0;
-  virtual void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites& writes) = 0;
-  // Empties the name of the active voice-command set.
-  virtual void ClearVoiceCommandSet() = 0;
-  // The classroom server's usage log (the user logged on).
-  virtual void LogServerEvent(int code, const std::string& text) = 0;
-};
-
-// What the settings rows ask of the subsystems that own a value's rule.
-class SettingsQueries {
- public:
-  virtual ~SettingsQueries() = default;
-  // Whether a colour number may colour text.
-  virtual bool ValidTextColorNumber(int16_t number) = 0;
-  // Whether the ExperVision OCR engine is installed.
-  virtual bool ExperVisionAvailable() = 0;
-  // The scanner's default brightness, recorded when the scanner was
-  // initialised (0 before).
-  virtual int16_t ScannerDefaultBrightness() = 0;
-  // The voice chosen for a language (the table's, or the one the voices
-  // find for a language it does not keep).
-  virtual int16_t LanguageVoice(int32_t language) = 0;
-};
-
 }  // namespace app
 
 namespace varModule {
@@ -238,14 +187,14 @@ namespace varModule {
 // and the owners it hands its writes write back go out in one replacement
 // of each preference file and one pass over the machine settings.  menus is the main frame's command bar,
 // null while there is none: its dictionary menu and highlight captions
-// are then left as they are.  owners take the rows' follow-ups; queries
-// answer the rows' checks and the defaults their rules give; the user's
-// values are read from prefs.
-void LoadSettings(app::CommandBarPorts* menus, app::SettingsPorts& owners,
-                  app::SettingsQueries& queries, PrefFileModule::PrefFiles& prefs);
+// are then left as they are.  owners take the rows' follow-ups and answer
+// the rows' checks and the defaults their rules give; the user's values
+// are read from prefs.
+void LoadSettings(app::CommandBarPorts* menus, const app::SettingsOwners& owners,
+                  PrefFileModule::PrefFiles& prefs);
 // Fills RMBItemNames, the line feed and the program paths; the voices'
 // owner forgets its voice-command set.
-void InitStrings(app::SettingsPorts& owners);
+void InitStrings(app::VoiceSettings& voices);
 // A colour number as text; while NewColors is False the old numbering is
 // mapped (below 1: 0, 1-7: 9-15, above 7 unchanged).
 std::string ColorNumberSetting(PrefFileModule::PrefFiles& prefs, std::string_view keyPath,
@@ -264,7 +213,7 @@ struct SettingsRowInfo {
   std::vector<bool> machine;
   std::vector<std::string> defaults;
 };
-std::vector<SettingsRowInfo> SettingsRows(app::SettingsQueries& queries);
+std::vector<SettingsRowInfo> SettingsRows(const app::SettingsOwners& owners);
 
 }  // namespace varModule
 

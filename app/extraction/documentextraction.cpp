@@ -522,6 +522,10 @@ void DocumentExtraction::ShowHelpTopic(const std::string& topic) { HelpModule::S
 app::Dialogs& DocumentExtraction::Dialogs() { return docs_.Ports().Dialogs(); }
 PrefFileModule::PrefFiles& DocumentExtraction::Prefs() { return n_.Prefs(); }
 
+void DocumentExtraction::LoadNoteOptionsFromUserPrefs(PrefFileModule::PendingWrites* pending) {
+  Extraction::LoadNoteOptionsFromUserPrefs(noteDefaults_, Prefs(), pending);
+}
+
 // ---- StickyOptionsPorts ---------------------------------------------------------------------
 
 // The sticky note dialog lists the writing row's second copy.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/bubblenotes/teachernotetext.h"
+#include "app/core/settingsowners.h"
 #include "app/docprops/printing.h"
 #include "app/extraction/extractiondocuments.h"
 #include "app/documents/formats/formatsports.h"
@@ -100,7 +101,8 @@ class DocumentExtraction final : public FrameExtraction,
                                  public Printing::PrintedLists,
                                  public fileFormats::RecognisedPageTexts,
                                  public ExtractPorts,
-                                 public StickyOptionsPorts {
+                                 public StickyOptionsPorts,
+                                 public app::NoteSettings {
  public:
   // All outlive this object; docs is the open-documents table, documents
   // its windows; speech the windows' spoken feedback; pages the windows'
@@ -123,6 +125,8 @@ class DocumentExtraction final : public FrameExtraction,
 
   // The user's default note options.
   NoteDefaultOptions& NoteDefaults() { return noteDefaults_; }
+  // The settings load: those options read from the user's preferences.
+  void LoadNoteOptionsFromUserPrefs(PrefFileModule::PendingWrites* pending) override;
 
   // The highlighted text printing lists: an image document's highlights
   // of stored pages from..to with their recognised words, or a text

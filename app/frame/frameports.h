@@ -28,10 +28,9 @@ class Dialogs;
 class LanguagePorts;
 class Modes;
 class PanedWindow;
-class ResetPorts;
+struct ResetPorts;
 class HostPorts;
-class SettingsPorts;
-class SettingsQueries;
+struct SettingsOwners;
 class SpeechPorts;
 class StartupWindows;
 struct UsageLogPorts;
@@ -127,8 +126,7 @@ struct FramePorts {
   // The mode state: the commands' and the frame buttons' states.
   app::Modes& modes;
   // Who takes the settings load's follow-ups and answers its checks.
-  app::SettingsPorts& settings;
-  app::SettingsQueries& settingsQueries;
+  const app::SettingsOwners& settings;
   // The window and the status bar of the usage log's reports.
   app::UsageLogPorts& usageLog;
   // The classroom network client and word prediction, as the log-on and
@@ -142,7 +140,7 @@ struct FramePorts {
   app::Dialogs& dialogs;
   // What the load's reset of the program state asks: the screen, the
   // spelling's dialect.
-  app::ResetPorts& reset;
+  const app::ResetPorts& reset;
   // The user's preference files, which the classroom server shadows.
   PrefFileModule::PrefFiles& prefs;
   // The windows of start-up, which a change of user shows again (the

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/core/application.h"
+#include "app/core/programstate.h"
+#include "app/core/settingsowners.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/documents/model/docwindows.h"
 #include "app/extraction/extractionframe.h"
@@ -79,7 +81,9 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public Extraction::ExtractionFrame,
                         public app::ModeFrame,
                         public captureModule::CaptureFrame,
-                        public TextBoxModule::SearchFindBar {
+                        public TextBoxModule::SearchFindBar,
+                        public app::FrameSettings,
+                        public app::ScreenFacts {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -179,6 +183,10 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   bool BrowserAddOnMode() override;
   void SetBrowserAddOnMode(bool on) override;
   void KeepWindowStateBeforeReadTheWeb(int16_t state) override;
+  // The screen the frame shows on and its caret's blink, for the start-up
+  // reset.
+  void ScreenTwips(int32_t& width, int32_t& height) override;
+  int CaretBlinkMs() override;
   // The state kept, given back once (normal when none was kept).
   void RestoreWindowStateBeforeReadTheWeb() override;
   // A command of the frame's dispatch on the document with that tag, as

@@ -18,6 +18,7 @@
 #include "app/modes/commandstate.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/lists.h"
+#include "platform/forms/runtime.h"
 #include "platform/forms/statusbar.h"
 #include "platform/forms/toolbar.h"
 
@@ -161,6 +162,11 @@ void FrameSide::SetBrowserAddOnMode(bool on) { mainframe::BrowserAddOnMode = on;
 void FrameSide::KeepWindowStateBeforeReadTheWeb(int16_t state) {
   mainframe::WindowStateBeforeReadTheWeb = state;
 }
+void FrameSide::ScreenTwips(int32_t& width, int32_t& height) {
+  width = zt::forms::Runtime::ScreenWidthTwips();
+  height = zt::forms::Runtime::ScreenHeightTwips();
+}
+int FrameSide::CaretBlinkMs() { return zt::forms::Runtime::CaretBlinkMs(); }
 void FrameSide::RestoreWindowStateBeforeReadTheWeb() {
   ShowInState(mainframe::WindowStateBeforeReadTheWeb);
   mainframe::WindowStateBeforeReadTheWeb = -1;

@@ -402,10 +402,10 @@ void frmMDI::OnLoad() {
          app::StartupInProgress = true;
          varModule::InitGlobals(n.languages, n.reset);
        }},
-      {80, [&n] { varModule::InitStrings(n.settings); }},
+      {80, [&n] { varModule::InitStrings(n.settings.voices); }},
       {130, [&n] { n.voices.ResetVoiceIndexes(); }},
       {140, [this, &n] {
-         varModule::LoadSettings(Menus(), n.settings, n.settingsQueries, n.prefs);
+         varModule::LoadSettings(Menus(), n.settings, n.prefs);
        }},
       {150, [this] { EnableOpenWithCommands(); }},
       {160, [&n] {

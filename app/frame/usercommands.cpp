@@ -53,7 +53,7 @@ void ChangeUser(frmMDI& frame) {
 void ReloadUserSettings(frmMDI& frame) {
   FramePorts& n = frame.Ports();
   const std::pair<const char*, std::function<void()>> steps[] = {
-      {"LoadSettings", [&frame, &n] { varModule::LoadSettings(frame.Menus(), n.settings, n.settingsQueries, n.prefs); }},
+      {"LoadSettings", [&frame, &n] { varModule::LoadSettings(frame.Menus(), n.settings, n.prefs); }},
       {"InitToolbars", [&n] {
          if (n.toolbars) n.toolbars->InitToolbars();
        }},

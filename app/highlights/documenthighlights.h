@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/settingsowners.h"
 #include "app/docwindow/data/annotationtables.h"
 #include "app/highlights/findobject.h"
 #include "app/highlights/highlightedwindow.h"
@@ -85,7 +86,8 @@ class DocumentHighlights : public FrameHighlights,
                            public Reading::HighlighterRuns,
                            public Reading::LanguageTags,
                            public Spelling::SpellingLanguageTags,
-                           public TextBoxModule::FindObjectCloser {
+                           public TextBoxModule::FindObjectCloser,
+                           public app::HighlighterSettings {
  public:
   // windows: the neighbours the document windows share, asked once a
   // window is open; voice: null when there are none.  The highlighter's

@@ -264,6 +264,10 @@ ScopedStateUpdatesResumed::~ScopedStateUpdatesResumed() { --modes_.resumeHolds_;
 
 namespace app {
 
+void Modes::LoadLockSettingsFromMachine(varModule::PendingMachineWrites* pending) {
+  varModule::LoadLockSettingsFromMachine(n_.host, pending);
+}
+
 void Modes::DocumentWindowClosed(int16_t doc) {
   if (editOcrHeld_ && editOcrDoc_ == doc) {
     editOcrHeld_ = false;

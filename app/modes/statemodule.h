@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/core/settingsowners.h"
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
 #include "app/modes/documentmodes.h"
@@ -101,7 +102,7 @@ namespace app {
 // neighbours it is made with.  The program makes one and hands it to whoever
 // changes or reads tool states; a test makes its own.  UI thread only.
 class Modes final : public ToolStates, public HighlighterButtons, public ReadMenus, public BarTools,
-                    public DocumentModes, public ScanningModes {
+                    public DocumentModes, public ScanningModes, public LockSettings {
  public:
   explicit Modes(ModePorts neighbours);
   ~Modes() override;
@@ -112,6 +113,9 @@ class Modes final : public ToolStates, public HighlighterButtons, public ReadMen
   StateFacts& Facts() { return n_.facts; }
   StateActions& Actions() { return n_.actions; }
   ModeProgramPorts& TheModeProgramPorts() override { return n_.host; }
+  // The settings load: every lock read from the machine, the windows
+  // following through the host.
+  void LoadLockSettingsFromMachine(varModule::PendingMachineWrites* pending) override;
   FrameToolbars* Toolbars() { return n_.toolbars; }
   FrameControls* Controls() { return n_.controls; }
   AppBar* TheAppBar() { return n_.appBar; }

@@ -20,7 +20,7 @@
 // The composition root makes one Client on the UI thread with its ports
 // (networkports.h); the program's app::UserPorts forwards to
 // client.UserPorts(), the program's preference files are made over
-// Store(), and the program calls GetServerLockFeatures from the settings sink,
+// Store(), which takes the settings load's GetServerLockFeatures,
 // GetServerToolbarSetRequests and GetServerMessages at the main window's
 // first activation and after a change of user, and LogOffOfServer(false)
 // when the main window unloads.

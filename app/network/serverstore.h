@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/core/networkprefs.h"
+#include "app/core/settingsowners.h"
 
 namespace varModule {
 class PendingMachineWrites;
@@ -43,7 +44,7 @@ class Connection;
 class NetworkFrame;
 class NetworkToolbars;
 
-class ServerStore : public app::NetworkPrefStore {
+class ServerStore : public app::NetworkPrefStore, public app::ServerSettings {
  public:
   // networkMode: whether the program started in network mode (read at
   // each usage event); modes: the mode state the server's locks go to.
@@ -85,7 +86,7 @@ class ServerStore : public app::NetworkPrefStore {
   // Applies the server's feature locks, unless a document's are in force;
   // true when applied.  They are kept on the machine, through pending when
   // handed it (a settings load's writes).
-  bool GetServerLockFeatures(varModule::PendingMachineWrites* pending = nullptr);
+  bool GetServerLockFeatures(varModule::PendingMachineWrites* pending = nullptr) override;
   bool ServerLockFeaturesLoaded() const;
 
   // In network mode: sends the usage event (code, text), waited for.  The

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/settingsowners.h"
 #include "app/documents/model/docwindows.h"
 #include "app/ocrglue/twopage.h"
 #include "app/options/optionsports.h"
@@ -70,7 +71,8 @@ class ScanOptimizationRun {
 class ProgramOcr final : public Options::OptionsOcr,
                          public app::DocRecognition,
                          public app::DocPageEditors,
-                         public captureModule::CaptureRecognition {
+                         public captureModule::CaptureRecognition,
+                         public app::RecognitionSettings {
  public:
   // documents: the open-documents table whose windows are recognised;
   // windows: the document windows' neighbours (among them this object's
@@ -136,7 +138,7 @@ class ProgramOcr final : public Options::OptionsOcr,
   // an illegible character is recognised as.  A control made later takes
   // them as it is made.  The Scanning pane's choice too.
   void ChangeScanLanguage(const std::string& name) override;
-  void SetIllegibleCharacter(const std::string& text);
+  void SetIllegibleCharacter(const std::string& text) override;
 
  private:
   struct Impl;

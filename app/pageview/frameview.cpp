@@ -42,6 +42,9 @@ void FrameView::SetThumbnailSize(int16_t code) { viewerModule::SetThumbnailSize(
 void FrameView::SetThumbnailSize(int16_t code, PrefFileModule::PendingWrites* pending) {
   viewerModule::SetThumbnailSize(site_, code, pending);
 }
+void FrameView::SetAnchorSize(int16_t size, PrefFileModule::PendingWrites* pending) {
+  Imaging::SetAnchorSize(site_, size, pending);
+}
 void FrameView::SetShowThumbnail(bool show) { captureModule::SetShowThumbnail(site_, show); }
 bool FrameView::ThumbnailPaneShown() { return site_.Ports().State().thumbnailPaneShown; }
 

@@ -6,6 +6,7 @@
 // state over the viewer, capture and imaging procedures.  It is also the
 // one zoom decision the documents ask for a page opened or turned to.
 
+#include "app/core/settingsowners.h"
 #include "app/documents/model/docwindows.h"
 #include "app/pageview/pageviewface.h"
 
@@ -17,7 +18,7 @@ namespace pageview {
 class PageViewSite;
 class PageWindow;
 
-class FrameView final : public FramePageView, public app::DocPageFit {
+class FrameView final : public FramePageView, public app::DocPageFit, public app::PageViewSettings {
  public:
   explicit FrameView(PageViewSite& site) : site_(site) {}
   void ZoomIn() override;
@@ -39,7 +40,8 @@ class FrameView final : public FramePageView, public app::DocPageFit {
   void SetThumbnailView(bool on) override;
   void SetThumbnailSize(int16_t code) override;
   // The settings load's: stored with the load's writes.
-  void SetThumbnailSize(int16_t code, PrefFileModule::PendingWrites* pending);
+  void SetThumbnailSize(int16_t code, PrefFileModule::PendingWrites* pending) override;
+  void SetAnchorSize(int16_t size, PrefFileModule::PendingWrites* pending) override;
   void SetShowThumbnail(bool show) override;
   bool ThumbnailPaneShown() override;
   int16_t GetZoomPercent() override;

@@ -11,7 +11,6 @@
 #include "app/core/networkprefs.h"
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
-#include "app/core/language.h"
 #include "app/core/startup.h"
 #include "app/core/users.h"
 #include "app/core/preffilemodule.h"
@@ -40,7 +39,6 @@
 #include "app/docprops/printing.h"
 #include "app/extraction/documentextraction.h"
 #include "app/extraction/extractioncommands.h"
-#include "app/extraction/notedefaults.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
@@ -48,16 +46,13 @@
 #include "app/frame/startupwindows.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/frameface.h"
-#include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
 #include "app/network/networkmodule.h"
 #include "app/network/serverstore.h"
-#include "app/modes/featurelocks.h"
 #include "app/modes/lockcommands.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/correctionlist.h"
-#include "app/ocrglue/ocrengines.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
 #include "app/ocrglue/windowsearch.h"
@@ -108,7 +103,6 @@
 #include "app/program/voiceswiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/program/vocabularywiring.h"
-#include "app/pageview/imaging.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/readingcommands.h"
 #include "app/reading/engine/windowdocuments.h"
@@ -123,7 +117,6 @@
 #include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellingdialogs.h"
-#include "app/textedit/textcolours.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "app/thumbnails/thumbnailmodule.h"
 #include "app/underlying/editcache.h"
@@ -151,13 +144,13 @@ namespace {
 struct Program {
   Program(RunHooks hooks, app::Dialogs& programDialogs)
       : dialogs(programDialogs),
+        voices(voiceNeighbours, modes),
         pageView(documents, windowNeighbours, thumbnails, side.PageViewControls(), windowState,
                  pageViewNeighbours),
         modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
                &side.ModeCommandBar()}),
         magnifierSource(pageView.Site(), side),
         magnifier(magnifierSource),
-        voices(voiceNeighbours, modes),
         highlights(documents, pageView.Site(), windowNeighbours, modes, search, &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
                 notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
@@ -208,10 +201,9 @@ struct Program {
         options(documents, pageView, side, reading, windows, toolbars.Face(),
                 toolbars.RecentFiles(), voices, spelling, prediction, scanning.Capture(), ocr, link,
                 textTools, magnifier, modes, users, prefs, &extraction),
-        frameNeighbours{windows, frameView,         reading.Face(),        voices,
-                        modes,   settingsFollowUps, settingsAnswers,       usageLog,
-                        users,   feedback,          voices.Languages(),    dialogs,
-                        reset,   prefs},
+        frameNeighbours{windows,  frameView,      reading.Face(), voices,   modes,
+                        settingsOwners, usageLog,  users,          feedback, voices.Languages(),
+                        dialogs,  reset,          prefs},
         receivers{reading.Face(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
               voices.Engine(), feedback),
@@ -314,32 +306,6 @@ struct Program {
     voices.Engine().ReleaseSpeechControl();
   }
 
-  // The windows' spoken feedback, the voices' own, for the parts made
-  // before the voices; asked only once the program is made.
-  struct Feedback final : app::SpeechPorts {
-    explicit Feedback(Program& p) : p_(p) {}
-    app::SpeechPorts& Own() { return p_.voices.VoiceSpeechPorts(); }
-    void ShutUpAll() override { Own().ShutUpAll(); }
-    bool SpeakMessage(const std::string& text) override { return Own().SpeakMessage(text); }
-    void SpeakControlText(const std::string& text) override { Own().SpeakControlText(text); }
-    void SpeakButtonName(const std::string& text) override { Own().SpeakButtonName(text); }
-    Program& p_;
-  };
-
-  // What the frame's load resets the program state with: the screen,
-  // spelling's dialect.
-  struct Reset final : app::ResetPorts {
-    explicit Reset(Program& p) : p_(p) {}
-    void ScreenTwips(int32_t& width, int32_t& height) override {
-      width = zt::forms::Runtime::ScreenWidthTwips();
-      height = zt::forms::Runtime::ScreenHeightTwips();
-    }
-    int CaretBlinkMs() override { return zt::forms::Runtime::CaretBlinkMs(); }
-    void SetTwoPageMode(bool on) override { p_.scanning.Capture().SetTwoPageMode(on); }
-    void InitSpellCheckEnglishDialect() override { p_.spelling.InitEnglishDialect(); }
-    Program& p_;
-  };
-
   // What the log-on, the usage events and the change of user folder ask:
   // word prediction lets the databases of the user before go when the
   // user folder changes.
@@ -360,76 +326,6 @@ struct Program {
     bool InitNetwork(bool a, bool b) override { return p_.network.Users().InitNetwork(a, b); }
     bool IsConnectedToServer() override { return p_.network.Users().IsConnectedToServer(); }
     int NetworkLogonOption() override { return p_.network.Users().NetworkLogonOption(); }
-    Program& p_;
-  };
-
-  // What the settings rows ask: the text colours, the OCR engines, the
-  // scanner.
-  struct SettingsAnswers final : app::SettingsQueries {
-    explicit SettingsAnswers(Program& p) : p_(p) {}
-    bool ValidTextColorNumber(int16_t number) override { return TextBoxModule::ValidTextColorNumber(number); }
-    // Without the recognition control (before the frame loads) no engine is.
-    bool ExperVisionAvailable() override { return ocrglue::EngineAvailable(p_.ocr.Control(), 0); }
-    int16_t ScannerDefaultBrightness() override { return p_.scanning.Capture().ScannerDefaultBrightness(); }
-    int16_t LanguageVoice(int32_t language) override {
-      return Language::GetLanguageVoice(language, p_.voices.Languages(), p_.prefs);
-    }
-    Program& p_;
-  };
-
-  // The settings load's follow-ups, each to the part that keeps the value
-  // or reads its rows.
-  struct SettingsFollowUps final : app::SettingsPorts {
-    explicit SettingsFollowUps(Program& p) : p_(p) {}
-    vocalonModule::VoiceSettingsFollowUps& Voices() { return p_.voices.SettingsFollowUps(); }
-    void SetCurrentDictionary(int16_t number) override { p_.wordRef.SetCurrentDictionary(number); }
-    void LoadPictureDictionaries(bool reload, varModule::SettingsWrites& writes) override {
-      p_.wordRef.LoadPictureDictionaries(reload, &writes.user);
-    }
-    void LoadLanguageVoice(int32_t language, varModule::SettingsWrites& writes) override {
-      Voices().LoadLanguageVoice(language, &writes.user);
-    }
-    void ChangeReadingLanguage(int32_t language) override { Voices().ChangeReadingLanguage(language); }
-    void SetMessageVoice(int16_t voice) override { Voices().SetMessageVoice(voice); }
-    void SpeakMessage(const std::string& text) override { Voices().SpeakMessage(text); }
-    void SwitchSpeakerLanguage(int32_t language) override { Voices().SwitchSpeakerLanguage(language); }
-    void ActivateVoiceForLanguage(int16_t voice, int32_t language) override {
-      Voices().ActivateVoiceForLanguage(voice, language);
-    }
-    void ApplyVoiceCommandsSetting() override { Voices().ApplyVoiceCommandsSetting(); }
-    void ClearVoiceCommandSet() override { Voices().ClearVoiceCommandSet(); }
-    void SetHighlighterInactive() override { p_.highlights.CancelHighlighter(0); }
-    void SetWindowStateBeforeReadTheWeb(int16_t state) override {
-      mainframe::WindowStateBeforeReadTheWeb = state;
-    }
-    void LoadBlockThreshold() override { p_.scanning.Capture().LoadBlockThreshold(); }
-    void LoadScannerTWAINUISetting() override { p_.scanning.Capture().LoadScannerTWAINUISetting(); }
-    void ChangeScanLanguage(const std::string& name) override { p_.ocr.ChangeScanLanguage(name); }
-    void SetIllegibleCharacter(const std::string& text) override { p_.ocr.SetIllegibleCharacter(text); }
-    void LoadSpeakTypingSettings(varModule::SettingsWrites& writes) override {
-      p_.textTools.LoadSpeakTypingSettings(&writes.user);
-    }
-    void SetThumbnailSize(int16_t size, varModule::SettingsWrites& writes) override {
-      p_.frameView.SetThumbnailSize(size, &writes.user);
-    }
-    void SetAnchorSize(int16_t size, varModule::SettingsWrites& writes) override {
-      Imaging::SetAnchorSize(p_.pageView.Site(), size, &writes.user);
-    }
-    void LoadLockSettingsFromMachine(varModule::SettingsWrites& writes) override {
-      varModule::LoadLockSettingsFromMachine(p_.modes.TheModeProgramPorts(), &writes.machine);
-    }
-    void GetServerLockFeatures(varModule::SettingsWrites& writes) override {
-      p_.network.GetServerLockFeatures(&writes.machine);
-    }
-    void LoadAutoSpellSetting(varModule::SettingsWrites& writes) override {
-      p_.spelling.AutoSpell().LoadAutoSpellSetting(&writes.user);
-    }
-    void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites& writes) override {
-      Extraction::LoadNoteOptionsFromUserPrefs(p_.extraction.NoteDefaults(), p_.prefs, &writes.user);
-    }
-    void LogServerEvent(int code, const std::string& text) override {
-      p_.users.LogServerEvent(code, text);
-    }
     Program& p_;
   };
 
@@ -556,12 +452,17 @@ struct Program {
     Program& p_;
   };
   LendingLink lending{*this};
-  // The links to the parts made later that the first parts are handed:
-  // the windows' spoken feedback (the voices'), the network client and
-  // word prediction.
-  Feedback feedback{*this};
+  // The link to the parts made later that the first parts are handed:
+  // the network client and word prediction.
   Users users{*this};
-  Reset reset{*this};
+  // The voices' neighbours before the voices, which hold them; the parts
+  // they reach are made later and asked only once the program is made.
+  ProgramVoicePorts voiceNeighbours{documents, side, reading, link, writing, wordRef, ocr, modes,
+                                    users,     prefs};
+  // Made before every part that speaks: the windows' spoken feedback is
+  // theirs.
+  vocalonModule::ProgramVoices voices;
+  app::SpeechPorts& feedback = voices.VoiceSpeechPorts();
   // The procedures of the commands, which each subsystem adds for its own
   // and the frame's dispatcher runs; what they say goes to the voices.
   app::CommandRegistry commands{feedback, dialogs};
@@ -600,12 +501,6 @@ struct Program {
   app::LockFeaturesWindow lockFeatures{modes, feedback};
   pageview::WindowMagnifierSource magnifierSource;
   pageview::MagnifierWindow magnifier;
-  // The voices' neighbours before the voices, which hold them; the parts
-  // they reach are made later and asked only once the program is made.
-  ProgramVoicePorts voiceNeighbours{documents, side, reading, link, writing, wordRef, ocr, modes,
-                                    users,     prefs};
-  // Made before reading, which speaks with them.
-  vocalonModule::ProgramVoices voices;
   // Before the notes, the highlights and reading, which ask them, and the
   // windows' neighbours, which hand them on; reading and the notes are
   // asked once the program is made.
@@ -645,8 +540,6 @@ struct Program {
   app::UsageLogPorts usageLog{windows, side};
   ProgramPageViewPorts pageViewNeighbours{zones,   search,   highlights, textWindows,
                                           reading, feedback, prefs};
-  SettingsAnswers settingsAnswers{*this};
-  SettingsFollowUps settingsFollowUps{*this};
   pageview::FrameView frameView{pageView.Site()};
   ProgramWordRef wordRef;
   ProgramNetwork network;
@@ -673,6 +566,19 @@ struct Program {
   ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
                            extraction,      modes,      documents,  feedback,
                            ocr.PagePool()};
+  // What the frame's load resets the program state with: the frame's
+  // screen, two-page scanning, spelling's dialect.
+  app::ResetPorts reset{side, scanning.Capture(), spelling};
+  // Whom the settings load hands each follow-up and asks each check: the
+  // part that keeps the value or reads its rows.
+  app::SettingsOwners settingsOwners{wordRef.Face(),        voices.SettingsFollowUps(),
+                                     voices.Languages(),    highlights.Highlights(),
+                                     side,                  scanning.Capture(),
+                                     ocr,                   textTools,
+                                     frameView,             modes,
+                                     network.Client().Store(), users,
+                                     spelling.AutoSpell(),  extraction,
+                                     textWindows};
   // What the message box and the file dialogs ask once the program is
   // made: the voices, the magnifier, the frame's window.
   app::DialogPorts dialogPorts{voices.VoiceSpeechPorts(), magnifier, side};

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include "app/core/programstate.h"
+
 namespace PrefFileModule {
 class PrefFiles;
 }
@@ -55,7 +57,7 @@ namespace program {
 class ProgramPrediction;
 class ProgramUnderlyingText;
 
-class ProgramSpelling {
+class ProgramSpelling final : public app::DialectStart {
  public:
   // All outlive this object.  windows and prediction are used only once
   // the program is made; tags: the language tags the check asks; underlying: the edit mode whose
@@ -70,7 +72,7 @@ class ProgramSpelling {
                   ProgramUnderlyingText& underlying, ocrglue::CorrectionList& corrections,
                   TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
                   app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
-  ~ProgramSpelling();
+  ~ProgramSpelling() override;
   ProgramSpelling(const ProgramSpelling&) = delete;
   ProgramSpelling& operator=(const ProgramSpelling&) = delete;
 
@@ -78,7 +80,7 @@ class ProgramSpelling {
   Spelling::AutoSpell& AutoSpell();
   // The start-up reset: the English dialect read over the program's
   // folders (set by then).
-  void InitEnglishDialect();
+  void InitEnglishDialect() override;
 
   // Spelling's face: its dialogs over the check; they hear the speech of
   // "Word Spelling" too.

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "app/core/settingsowners.h"
+
 namespace PrefFileModule {
 class PrefFiles;
 }
@@ -39,20 +41,20 @@ class PendingWrites;
 }  // namespace PrefFileModule
 namespace program {
 
-class ProgramTextTools {
+class ProgramTextTools final : public app::TypingSettings {
  public:
   // Every argument outlives this object; docs is the open-documents
   // table; prefs hold the speak-as-you-type settings.
   ProgramTextTools(app::Documents& docs, mainframe::FrameSide& side,
                    Reading::ProgramReading& reading, vocalonModule::Voices& voices,
                    PrefFileModule::PrefFiles& prefs);
-  ~ProgramTextTools();
+  ~ProgramTextTools() override;
 
   TextBoxModule::TextAutoBackup& Backup();
   SpeakTyping::SpeakTyping& Typing();
   // The settings load's follow-up: the speak-as-you-type settings (their
   // defaults written back into pending when handed it).
-  void LoadSpeakTypingSettings(PrefFileModule::PendingWrites* pending = nullptr);
+  void LoadSpeakTypingSettings(PrefFileModule::PendingWrites* pending = nullptr) override;
 
  private:
   struct Impl;

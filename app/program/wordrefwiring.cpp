@@ -222,10 +222,6 @@ ProgramWordRef::~ProgramWordRef() = default;
 
 LexicalModule::WordReference& ProgramWordRef::Face() { return d_->reference; }
 LexicalModule::DictionaryPageReading& ProgramWordRef::PageReading() { return d_->pageReading; }
-void ProgramWordRef::SetCurrentDictionary(int16_t number) { d_->reference.Lookup().State().current.number = number; }
-void ProgramWordRef::LoadPictureDictionaries(bool reload, PrefFileModule::PendingWrites* pending) {
-  d_->reference.Lookup().Pictures().LoadPictureDictionaries(reload, pending);
-}
 LexicalModule::Lookup& ProgramWordRef::Lookup() { return d_->reference.Lookup(); }
 void ProgramWordRef::AddCommands(app::CommandRegistry& commands) {
   LexicalModule::AddWordRefCommands(commands, d_->reference, d_->commandPorts, d_->documents,

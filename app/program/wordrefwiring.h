@@ -42,9 +42,6 @@ class FrameVoices;
 class Voices;
 }
 
-namespace PrefFileModule {
-class PendingWrites;
-}  // namespace PrefFileModule
 namespace pageview {
 class MagnifierWindow;
 class PageViewSite;
@@ -72,10 +69,6 @@ class ProgramWordRef {
   // The reading of the dictionary windows' pages: its speech's receiver,
   // and an observer of reading's stops.
   LexicalModule::DictionaryPageReading& PageReading();
-  // The settings load's follow-ups: the dictionary in use (-1: none
-  // chosen yet) and the picture dictionaries.
-  void SetCurrentDictionary(int16_t number);
-  void LoadPictureDictionaries(bool reload, PrefFileModule::PendingWrites* pending = nullptr);
   // The look-up, its data opened on the first call.
   LexicalModule::Lookup& Lookup();
   // The Select Dictionary menu shows the language's dictionaries, its

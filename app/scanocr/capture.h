@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+#include "app/core/programstate.h"
+#include "app/core/settingsowners.h"
 #include "app/frameface/commandids.h"
 #include "app/modes/scanningmodes.h"
 #include "app/modes/statefacts.h"
@@ -160,7 +162,9 @@ struct CaptureParts {
 // the Options dialog's scanner, and what the command sets read of it.
 class Capture final : public FrameScanning,
                       public OptimizationScanner,
-                      public app::ScanningFacts {
+                      public app::ScanningFacts,
+                      public app::ScannerSettings,
+                      public app::TwoPageStart {
  public:
   // The parts outlive this object.
   explicit Capture(const CaptureParts& parts);
@@ -179,7 +183,7 @@ class Capture final : public FrameScanning,
   bool SCLIsAvailable();
   std::string ActiveScannerKey();
   void ShowScannerTWAINUI(bool show, bool noSave) override;
-  void LoadScannerTWAINUISetting();
+  void LoadScannerTWAINUISetting() override;
   bool GetScannerTWAINUISetting() const override { return bShowTWAINUI; }
   int16_t ScannerDefaultBrightness() const override { return DefaultScanBrightness; }
   // The brightness the user set, into a started scanner; one not yet

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "app/core/settingsowners.h"
 #include "app/spelling/spellingsettings.h"
 #include "app/spelling/windowspelling.h"
 
@@ -32,7 +33,7 @@ namespace Spelling {
 
 class SpellCheck;
 
-class AutoSpell final : public WindowSpelling, public AutoSpellSwitch {
+class AutoSpell final : public WindowSpelling, public AutoSpellSwitch, public app::AutoSpellSettings {
  public:
   explicit AutoSpell(SpellCheck& check);
   // The interactive check runs (asked without stopping it).
@@ -46,7 +47,7 @@ class AutoSpell final : public WindowSpelling, public AutoSpellSwitch {
 
   // --- switching on and off ----------------------------------------------------
   // A load handed pending writes gathers the default it writes back there.
-  void LoadAutoSpellSetting(PrefFileModule::PendingWrites* pending = nullptr);
+  void LoadAutoSpellSetting(PrefFileModule::PendingWrites* pending = nullptr) override;
   void autoSpellStartDocument(int16_t doc) override;
   void autoSpellQueueCheck(int16_t doc) override;
   void autoSpellEnableAll();

@@ -7,6 +7,7 @@
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
 #include "app/core/messagehook.h"
+#include "app/textedit/textcolours.h"
 #include "app/textedit/textwindow.h"
 #include "app/textedit/wordconverter.h"
 #include "controls/speech/insertmarksctrl.h"
@@ -518,6 +519,10 @@ void TextWindows::ShowHourglass(bool on) {
   } else {
     RestoreMousePointer();
   }
+}
+
+bool TextWindows::ValidTextColorNumber(int16_t number) {
+  return TextBoxModule::ValidTextColorNumber(number);
 }
 
 void TextWindows::RestoreMousePointer() {

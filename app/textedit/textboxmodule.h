@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/core/settingsowners.h"
 #include "app/frameface/modeactions.h"
 #include "app/textedit/wordconverter.h"
 
@@ -79,7 +80,8 @@ class BusyPointers {
 
 // The operations on the program's document windows, reached by DocTag
 // through the windows given.
-class TextWindows final : public BusyPointers, public app::TextBoxLocks {
+class TextWindows final : public BusyPointers, public app::TextBoxLocks,
+                          public app::TextColourSettings {
  public:
   // Both outlive this object and are asked only from its operations;
   // toWord: the windows' word-processor converter (empty: the program's,
@@ -119,6 +121,9 @@ class TextWindows final : public BusyPointers, public app::TextBoxLocks {
   void SetMousePointer(int16_t pointer);
   void RestoreMousePointer();
   void ShowHourglass(bool on) override;
+
+  // The settings load's check of a text colour (TextBoxModule's rule).
+  bool ValidTextColorNumber(int16_t number) override;
 
  private:
   TextWindow* WindowOf(int32_t docTag);

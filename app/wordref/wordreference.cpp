@@ -28,6 +28,12 @@ Lookup& WordReference::Lookup() {
   return *lookup_;
 }
 
+void WordReference::SetCurrentDictionary(int16_t number) { Lookup().State().current.number = number; }
+
+void WordReference::LoadPictureDictionaries(bool reload, PrefFileModule::PendingWrites* pending) {
+  Lookup().Pictures().LoadPictureDictionaries(reload, pending);
+}
+
 void WordReference::LexicalCommand(const std::string& command) { Lookup().LexicalCommand(command); }
 void WordReference::LookUpTypedWord() { Lookup().LookUpTypedWordCommand(); }
 void WordReference::DictionaryChoice(int index) { Lookup().DictionaryChoiceCommand(index); }

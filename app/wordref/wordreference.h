@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/settingsowners.h"
 #include "app/frameface/speaker.h"
 #include "app/wordref/wordrefface.h"
 #include "app/wordref/wordrefports.h"
@@ -19,7 +20,9 @@ namespace LexicalModule {
 class Lookup;
 struct LexicalData;
 
-class WordReference final : public FrameWordRef, public app::SpeechListener {
+class WordReference final : public FrameWordRef,
+                            public app::SpeechListener,
+                            public app::DictionarySettings {
  public:
   // The ports outlive this object.
   WordReference(LookupWindows& windows, LookupFrame& frame, app::StatusLine& status,
@@ -33,6 +36,11 @@ class WordReference final : public FrameWordRef, public app::SpeechListener {
 
   // The look-up, its data opened on the first call.
   LexicalModule::Lookup& Lookup();
+
+  // The settings load: the dictionary in use (the look-up's state), the
+  // picture dictionaries.
+  void SetCurrentDictionary(int16_t number) override;
+  void LoadPictureDictionaries(bool reload, PrefFileModule::PendingWrites* pending) override;
 
   // FrameWordRef
   void LexicalCommand(const std::string& command) override;

@@ -35,11 +35,10 @@ struct World {
     app::State.Screen = {11520, 15360, 530};
     zt::SetReporter([](bool, std::string_view) {});
     varModule::InitStrings(owners);
-    varModule::LoadSettings(nullptr, owners, queries, prefs);  // every value stored: later loads write nothing
+    varModule::LoadSettings(nullptr, owners, prefs);  // every value stored: later loads write nothing
   }
   zt::testing::ScopedRoots roots;
   app::testing::NullSettingsPorts owners;
-  app::testing::NullSettingsQueries queries;
   PrefFileModule::PrefFiles prefs;
   std::string file;
 };
@@ -52,14 +51,14 @@ World& TheWorld() {
 void BM_LoadSettingsExistingUser(benchmark::State& state) {
   TheWorld();
   World& w = TheWorld();
-  for (auto _ : state) varModule::LoadSettings(nullptr, w.owners, w.queries, w.prefs);
+  for (auto _ : state) varModule::LoadSettings(nullptr, w.owners, w.prefs);
 }
 BENCHMARK(BM_LoadSettingsExistingUser)->Unit(benchmark::kMicrosecond);
 
 // The same reads through the same readers, with nothing else.
 void BM_StoreReadsOfALoad(benchmark::State& state) {
   World& w = TheWorld();
-  const auto rows = varModule::SettingsRows(w.queries);
+  const auto rows = varModule::SettingsRows(w.owners);
   for (auto _ : state) {
     for (const auto& row : rows) {
       const std::string key = varModule::SettingsKey(row.group);
@@ -81,7 +80,7 @@ void BM_LoadSettingsNewUser(benchmark::State& state) {
     zt::testing::WriteFile(w.file, "; none\n");
     zt::prefs::PreferenceFile::ForgetCache();
     state.ResumeTiming();
-    varModule::LoadSettings(nullptr, w.owners, w.queries, w.prefs);
+    varModule::LoadSettings(nullptr, w.owners, w.prefs);
   }
 }
 BENCHMARK(BM_LoadSettingsNewUser)->Unit(benchmark::kMicrosecond);

@@ -61,11 +61,13 @@ struct NullLanguagePorts : LanguagePorts {
 
 // The start-up reset over no program: the screen it starts from, no
 // spelling.
-struct NullResetPorts : ResetPorts {
+struct NullResetPorts : ScreenFacts, TwoPageStart, DialectStart {
+  // Every part the reset asks is this one.
+  operator ResetPorts() { return {*this, *this, *this}; }
   void ScreenTwips(int32_t&, int32_t&) override {}
   int CaretBlinkMs() override { return 530; }
-  void SetTwoPageMode(bool) override {}
-  void InitSpellCheckEnglishDialect() override {}
+  bool SetTwoPageMode(bool) override { return true; }
+  void InitEnglishDialect() override {}
 };
 
 struct NullUsageLogParts : UsageLogWindows, UsageLogStatus {
@@ -80,46 +82,56 @@ struct NullUsageLogPorts : NullUsageLogParts, UsageLogPorts {
   NullUsageLogPorts& operator=(const NullUsageLogPorts&) = delete;
 };
 
-// The standard dark colours below 9 and white colour text; no second OCR
-// engine; no scanner; no voices beyond the table's.
-struct NullSettingsQueries : SettingsQueries {
-  bool ValidTextColorNumber(int16_t n) override { return n < 9 || n == 15; }
-  bool ExperVisionAvailable() override { return false; }
-  int16_t ScannerDefaultBrightness() override { return 0; }
-  // The table's choice; a language it does not keep finds no voice.
-  int16_t LanguageVoice(int32_t language) override {
-    NullLanguagePorts none;
-    PrefFileModule::PrefFiles prefs;
-    return Language::GetLanguageVoice(language, none, prefs);
+// No subsystem takes a follow-up of the settings load, and its checks
+// answer as a program without them: the standard dark colours below 9 and
+// white colour text; no second OCR engine; no scanner; no voices beyond
+// the table's; no server.
+struct NullSettingsPorts : DictionarySettings,
+                           VoiceSettings,
+                           HighlighterSettings,
+                           FrameSettings,
+                           ScannerSettings,
+                           RecognitionSettings,
+                           TypingSettings,
+                           PageViewSettings,
+                           LockSettings,
+                           ServerSettings,
+                           AutoSpellSettings,
+                           NoteSettings,
+                           TextColourSettings,
+                           NullUserPorts,
+                           NullLanguagePorts {
+  // Every owner of the load is this one.
+  operator SettingsOwners() {
+    return {*this, *this, *this, *this, *this, *this, *this, *this,
+            *this, *this, *this, *this, *this, *this, *this};
   }
-};
-
-// No subsystem takes a follow-up of the settings load.
-struct NullSettingsPorts : SettingsPorts {
   void SetCurrentDictionary(int16_t) override {}
-  void LoadPictureDictionaries(bool, varModule::SettingsWrites&) override {}
-  void LoadLanguageVoice(int32_t, varModule::SettingsWrites&) override {}
+  void LoadPictureDictionaries(bool, PrefFileModule::PendingWrites*) override {}
+  void LoadLanguageVoice(int32_t, PrefFileModule::PendingWrites*) override {}
   void ChangeReadingLanguage(int32_t) override {}
   void SetMessageVoice(int16_t) override {}
   void SpeakMessage(const std::string&) override {}
   void SwitchSpeakerLanguage(int32_t) override {}
   void ActivateVoiceForLanguage(int16_t, int32_t) override {}
-  void SetHighlighterInactive() override {}
-  void SetWindowStateBeforeReadTheWeb(int16_t) override {}
-  void LoadBlockThreshold() override {}
-  void ChangeScanLanguage(const std::string&) override {}
   void ApplyVoiceCommandsSetting() override {}
-  void LoadSpeakTypingSettings(varModule::SettingsWrites&) override {}
-  void SetIllegibleCharacter(const std::string&) override {}
-  void LoadScannerTWAINUISetting() override {}
-  void SetThumbnailSize(int16_t, varModule::SettingsWrites&) override {}
-  void LoadLockSettingsFromMachine(varModule::SettingsWrites&) override {}
-  void GetServerLockFeatures(varModule::SettingsWrites&) override {}
-  void LoadAutoSpellSetting(varModule::SettingsWrites&) override {}
-  void SetAnchorSize(int16_t, varModule::SettingsWrites&) override {}
-  void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites&) override {}
   void ClearVoiceCommandSet() override {}
-  void LogServerEvent(int, const std::string&) override {}
+  void CancelHighlighter(int16_t) override {}
+  void KeepWindowStateBeforeReadTheWeb(int16_t) override {}
+  bool LoadBlockThreshold() override { return false; }
+  void LoadScannerTWAINUISetting() override {}
+  int16_t ScannerDefaultBrightness() const override { return 0; }
+  void ChangeScanLanguage(const std::string&) override {}
+  void SetIllegibleCharacter(const std::string&) override {}
+  bool OcrEngineAvailable(int16_t) override { return false; }
+  void LoadSpeakTypingSettings(PrefFileModule::PendingWrites*) override {}
+  void SetThumbnailSize(int16_t, PrefFileModule::PendingWrites*) override {}
+  void SetAnchorSize(int16_t, PrefFileModule::PendingWrites*) override {}
+  void LoadLockSettingsFromMachine(varModule::PendingMachineWrites*) override {}
+  bool GetServerLockFeatures(varModule::PendingMachineWrites*) override { return false; }
+  void LoadAutoSpellSetting(PrefFileModule::PendingWrites*) override {}
+  void LoadNoteOptionsFromUserPrefs(PrefFileModule::PendingWrites*) override {}
+  bool ValidTextColorNumber(int16_t n) override { return n < 9 || n == 15; }
 };
 
 }  // namespace app::testing

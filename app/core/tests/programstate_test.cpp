@@ -155,18 +155,21 @@ TEST_F(ProgramStateTest, SiteLoginsStayInMemoryAndNeverReachALog) {
 
 TEST_F(ProgramStateTest, InitGlobalsSwitchesTwoPageScanningAsTheCommandLineAsksAndKeepsWideScreens) {
   std::vector<std::string> order;
-  struct WideScreen final : app::ResetPorts {
+  struct WideScreen final : app::ScreenFacts, app::TwoPageStart, app::DialectStart {
     explicit WideScreen(std::vector<std::string>& o) : order(o) {}
     void ScreenTwips(int32_t& w, int32_t& h) override { w = 7680 * 15, h = 2160 * 15; }
     int CaretBlinkMs() override { return 600; }
-    void SetTwoPageMode(bool on) override { order.push_back(on ? "two-page on" : "two-page off"); }
-    void InitSpellCheckEnglishDialect() override { order.push_back("dialect"); }
+    bool SetTwoPageMode(bool on) override {
+      order.push_back(on ? "two-page on" : "two-page off");
+      return true;
+    }
+    void InitEnglishDialect() override { order.push_back("dialect"); }
     std::vector<std::string>& order;
   } program{order};
   app::State.RecentWords = {"old"};
   app::ProgramClosing = true;
   app::CommandLine.TwoPageStart = true;  // "-2page"
-  varModule::InitGlobals(voices, program);
+  varModule::InitGlobals(voices, {program, program, program});
   app::CommandLine.TwoPageStart = false;
   EXPECT_EQ(order, (std::vector<std::string>{"two-page on", "dialect"}));
   EXPECT_EQ(app::State.Screen.CaretBlinkMs, 600);

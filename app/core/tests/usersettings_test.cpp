@@ -32,13 +32,13 @@ namespace fs = std::filesystem;
 using zt::registry::RegistryControl;
 
 // Every follow-up and query, by name, in the order called.
-class RecordingSettingsPorts : public app::testing::NullSettingsPorts, public app::testing::NullSettingsQueries {
+class RecordingSettingsPorts : public app::testing::NullSettingsPorts {
  public:
   std::vector<std::string> calls;
   bool expervision = false;
   void SetCurrentDictionary(int16_t n) override { calls.push_back("SetCurrentDictionary " + std::to_string(n)); }
-  void LoadPictureDictionaries(bool, varModule::SettingsWrites&) override { calls.push_back("LoadPictureDictionaries"); }
-  void LoadLanguageVoice(int32_t l, varModule::SettingsWrites&) override {
+  void LoadPictureDictionaries(bool, PrefFileModule::PendingWrites*) override { calls.push_back("LoadPictureDictionaries"); }
+  void LoadLanguageVoice(int32_t l, PrefFileModule::PendingWrites*) override {
     calls.push_back("LoadLanguageVoice " + std::to_string(l));
   }
   void ChangeReadingLanguage(int32_t l) override { calls.push_back("ChangeReadingLanguage " + std::to_string(l)); }
@@ -46,39 +46,45 @@ class RecordingSettingsPorts : public app::testing::NullSettingsPorts, public ap
   void SpeakMessage(const std::string& t) override { calls.push_back("SpeakMessage '" + t + "'"); }
   void SwitchSpeakerLanguage(int32_t) override { calls.push_back("SwitchSpeakerLanguage"); }
   void ActivateVoiceForLanguage(int16_t, int32_t) override { calls.push_back("ActivateVoiceForLanguage"); }
-  void SetHighlighterInactive() override { calls.push_back("SetHighlighterInactive"); }
+  void CancelHighlighter(int16_t) override { calls.push_back("SetHighlighterInactive"); }
   bool ValidTextColorNumber(int16_t n) override {
     calls.push_back("ValidTextColorNumber");
-    return NullSettingsQueries::ValidTextColorNumber(n);
+    return NullSettingsPorts::ValidTextColorNumber(n);
   }
-  void SetWindowStateBeforeReadTheWeb(int16_t) override { calls.push_back("SetWindowStateBeforeReadTheWeb"); }
-  void LoadBlockThreshold() override { calls.push_back("LoadBlockThreshold"); }
-  bool ExperVisionAvailable() override {
+  void KeepWindowStateBeforeReadTheWeb(int16_t) override { calls.push_back("SetWindowStateBeforeReadTheWeb"); }
+  bool LoadBlockThreshold() override {
+    calls.push_back("LoadBlockThreshold");
+    return false;
+  }
+  bool OcrEngineAvailable(int16_t) override {
     calls.push_back("ExperVisionAvailable");
     return expervision;
   }
   void ChangeScanLanguage(const std::string& n) override { calls.push_back("ChangeScanLanguage " + n); }
   void ApplyVoiceCommandsSetting() override { calls.push_back("ApplyVoiceCommandsSetting"); }
-  void LoadSpeakTypingSettings(varModule::SettingsWrites&) override { calls.push_back("LoadSpeakTypingSettings"); }
+  void LoadSpeakTypingSettings(PrefFileModule::PendingWrites*) override { calls.push_back("LoadSpeakTypingSettings"); }
   void SetIllegibleCharacter(const std::string&) override { calls.push_back("SetIllegibleCharacter"); }
-  int16_t ScannerDefaultBrightness() override { return 140; }
+  int16_t ScannerDefaultBrightness() const override { return 140; }
   void LoadScannerTWAINUISetting() override { calls.push_back("LoadScannerTWAINUISetting"); }
-  void SetThumbnailSize(int16_t s, varModule::SettingsWrites&) override {
+  void SetThumbnailSize(int16_t s, PrefFileModule::PendingWrites*) override {
     calls.push_back("SetThumbnailSize " + std::to_string(s));
   }
   // The owners' own reads write back with the load's.
-  void LoadLockSettingsFromMachine(varModule::SettingsWrites& writes) override {
+  void LoadLockSettingsFromMachine(varModule::PendingMachineWrites* pending) override {
     calls.push_back("LoadLockSettingsFromMachine");
     varModule::GetRegistrySetting(varModule::SettingsKey("TestTaking"), "DictionaryEnabled", true, false,
-                                  &writes.machine);
+                                  pending);
   }
-  void GetServerLockFeatures(varModule::SettingsWrites&) override { calls.push_back("GetServerLockFeatures"); }
-  void LoadAutoSpellSetting(varModule::SettingsWrites& writes) override {
+  bool GetServerLockFeatures(varModule::PendingMachineWrites*) override {
+    calls.push_back("GetServerLockFeatures");
+    return false;
+  }
+  void LoadAutoSpellSetting(PrefFileModule::PendingWrites* pending) override {
     calls.push_back("LoadAutoSpellSetting");
-    prefs.GetBoolFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", false, &writes.user);
+    prefs.GetBoolFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", false, pending);
   }
-  void SetAnchorSize(int16_t, varModule::SettingsWrites&) override { calls.push_back("SetAnchorSize"); }
-  void LoadNoteOptionsFromUserPrefs(varModule::SettingsWrites&) override { calls.push_back("LoadNoteOptionsFromUserPrefs"); }
+  void SetAnchorSize(int16_t, PrefFileModule::PendingWrites*) override { calls.push_back("SetAnchorSize"); }
+  void LoadNoteOptionsFromUserPrefs(PrefFileModule::PendingWrites*) override { calls.push_back("LoadNoteOptionsFromUserPrefs"); }
   PrefFileModule::PrefFiles prefs;
 };
 
@@ -173,7 +179,7 @@ class Replacements {
 TEST_F(UserSettingsTest, ANewUserGetsEveryDefaultInOneReplacementAndTheFollowUpsInRowOrder) {
   ASSERT_TRUE(prefs.AddNewSettingsFile("ANN"));
   Replacements replaced(app::Paths.SettingsFolder, "ZTessalySettings.zqs");
-  varModule::LoadSettings(&bar, sink, sink, prefs);
+  varModule::LoadSettings(&bar, sink, prefs);
   EXPECT_EQ(replaced.Count(), 1);
   EXPECT_TRUE(reports.empty()) << reports.front();
 
@@ -222,14 +228,14 @@ TEST_F(UserSettingsTest, ANewUserGetsEveryDefaultInOneReplacementAndTheFollowUps
 
   // A second load of the same user writes nothing.
   sink.calls.clear();
-  varModule::LoadSettings(&bar, sink, sink, prefs);
+  varModule::LoadSettings(&bar, sink, prefs);
   EXPECT_EQ(replaced.Count(), 1);
 }
 
 TEST_F(UserSettingsTest, OldColourNumbersAreMappedOnceAndAnInvalidTextColourBecomesBlackOnWhite) {
   Store("[Colors]\nTextColorNumber=3\nBackgroundColorNumber=7\nWordColorNumber=2\n"
         "HighlightColorNumber=12\n");
-  varModule::LoadSettings(&bar, sink, sink, prefs);
+  varModule::LoadSettings(&bar, sink, prefs);
   const app::UserSettings& s = app::Settings;
   EXPECT_EQ(s.TextColorNumber, 0);  // 3 -> 11, not a text colour
   EXPECT_EQ(s.BackgroundColorNumber, 15);
@@ -241,7 +247,7 @@ TEST_F(UserSettingsTest, OldColourNumbersAreMappedOnceAndAnInvalidTextColourBeco
   EXPECT_EQ(Stored("Colors", "NewColors"), "True");
   // Mapped once: a second load reads the new numbers as they stand.
   prefs.SaveToPrefFile(varModule::SettingsKey("Colors"), "WordColorNumber", "2");
-  varModule::LoadSettings(&bar, sink, sink, prefs);
+  varModule::LoadSettings(&bar, sink, prefs);
   EXPECT_EQ(app::Settings.WordColorNumber, 2);
 }
 
@@ -277,24 +283,24 @@ TEST_F(UserSettingsTest, StoredValuesAreNormalisedOnLoad) {
   for (const Case& c : cases) {
     Store(std::string("[") + c.group + "]\n" + c.name + "=" + c.stored + "\n");
     app::Settings = {};
-    varModule::LoadSettings(&bar, sink, sink, prefs);
+    varModule::LoadSettings(&bar, sink, prefs);
     EXPECT_EQ(c.loaded(), c.expected) << c.name << "=" << c.stored;
   }
   // The colour JPEG choice the user made is kept, not replaced.
   Store("[Scan]\nColorImageQuality=1\n");
-  varModule::LoadSettings(&bar, sink, sink, prefs);
+  varModule::LoadSettings(&bar, sink, prefs);
   EXPECT_EQ(app::Settings.ColorImageQuality, 1);
   EXPECT_EQ(Stored("Scan", "ColorImageQuality"), "1");
   // The dictionary in use only serves as the English one's default.
   Store("[User]\nDictionaryInUse=16\n");
-  varModule::LoadSettings(&bar, sink, sink, prefs);
+  varModule::LoadSettings(&bar, sink, prefs);
   EXPECT_EQ(app::Settings.EnglishDictionary, 16);
   // An empty margin takes the default, written back.
   EXPECT_EQ(Stored("Printing", "LeftMargin"), "1.0");
   // A colour that is no number fails alone: the row's others still load.
   Store("[Colors]\nNewColors=True\nTextColorNumber=blue\nWordColorNumber=9\n");
   reports.clear();
-  varModule::LoadSettings(&bar, sink, sink, prefs);
+  varModule::LoadSettings(&bar, sink, prefs);
   EXPECT_EQ(app::Settings.TextColorNumber, 0);
   EXPECT_EQ(app::Settings.WordColorNumber, 9);
   EXPECT_EQ(reports, std::vector<std::string>{"LoadSettings"});
@@ -304,12 +310,12 @@ TEST_F(UserSettingsTest, MachineValuesAreClampedAndAFailedConversionIsReported) 
   const std::pair<const char*, int> thresholds[] = {{"150", 65}, {"-3", 65}, {"100", 100}, {"0", 0}};
   for (const auto& [stored, expected] : thresholds) {
     Machine("User", "ColorThreshold", stored);
-    varModule::LoadSettings(&bar, sink, sink, prefs);
+    varModule::LoadSettings(&bar, sink, prefs);
     EXPECT_EQ(app::Settings.ColorThreshold, expected) << stored;
   }
   EXPECT_TRUE(reports.empty()) << reports.front();
   Machine("User", "ColorThreshold", "lots");
-  varModule::LoadSettings(&bar, sink, sink, prefs);
+  varModule::LoadSettings(&bar, sink, prefs);
   EXPECT_EQ(app::Settings.ColorThreshold, 65);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], "LoadSettings");
@@ -317,13 +323,13 @@ TEST_F(UserSettingsTest, MachineValuesAreClampedAndAFailedConversionIsReported) 
 
 TEST_F(UserSettingsTest, CommandLineOverridesChangeOnlyTheVariables) {
   Store("[Scan]\nPageOrientationCode=3\nDespeckle=False\nDeskew=True\n");
-  varModule::LoadSettings(&bar, sink, sink, prefs);
+  varModule::LoadSettings(&bar, sink, prefs);
   EXPECT_EQ(app::Derived.ScanRotation, 180);
   EXPECT_FALSE(app::Derived.AutoRotation);
   app::CommandLine.PageOrientationOverride = 5;
   app::CommandLine.DespeckleOverride = 1;
   app::CommandLine.DeskewOverride = 0;
-  varModule::LoadSettings(&bar, sink, sink, prefs);
+  varModule::LoadSettings(&bar, sink, prefs);
   EXPECT_EQ(app::Settings.PageOrientationCode, 5);
   EXPECT_EQ(app::Derived.ScanRotation, 0);
   EXPECT_TRUE(app::Derived.AutoRotation);
@@ -336,7 +342,7 @@ TEST_F(UserSettingsTest, CommandLineOverridesChangeOnlyTheVariables) {
 TEST_F(UserSettingsTest, ADamagedFileGivesDefaultsWithOneReportAndIsKeptAside) {
   const char damaged[] = "[Fonts]\nFontSize=\xff\xfe\x01garbage\n\x80\x81\x82\x83\n";
   Store(std::string(damaged, sizeof damaged - 1));
-  varModule::LoadSettings(&bar, sink, sink, prefs);
+  varModule::LoadSettings(&bar, sink, prefs);
   EXPECT_EQ(app::Settings.FontSize, 18);
   ASSERT_EQ(reports.size(), 1u) << reports.back();
   EXPECT_NE(reports[0].find("damaged"), std::string::npos);
@@ -349,7 +355,7 @@ TEST_F(UserSettingsTest, ADamagedFileGivesDefaultsWithOneReportAndIsKeptAside) {
 
 TEST_F(UserSettingsTest, AFullDiskKeepsTheFileWholeAndTheValuesInMemoryWithOneReport) {
   // The machine values exist already, so only the user's file is written.
-  varModule::LoadSettings(&bar, sink, sink, prefs);
+  varModule::LoadSettings(&bar, sink, prefs);
   const std::string before = "[Fonts]\nFontSize=24\n";
   Store(before);
   reports.clear();
@@ -359,7 +365,7 @@ TEST_F(UserSettingsTest, AFullDiskKeepsTheFileWholeAndTheValuesInMemoryWithOneRe
   struct rlimit small = old;
   small.rlim_cur = 256;  // no file beyond 256 bytes: the disk is full
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  varModule::LoadSettings(&bar, sink, sink, prefs);
+  varModule::LoadSettings(&bar, sink, prefs);
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::signal(SIGXFSZ, oldHandler);
 

@@ -760,8 +760,8 @@ struct FakeFramePorts {
   TestCommandBar commandBar;
   app::Modes modes{
       {modeFacts, modeActions, modeHost, nullptr, &modeControls, nullptr, &commandBar}};
-  app::testing::NullSettingsPorts settings;
-  app::testing::NullSettingsQueries settingsQueries;
+  app::testing::NullSettingsPorts settingsPorts;
+  app::SettingsOwners settings = settingsPorts;
   app::testing::NullUsageLogPorts usageLog;
   FakeUsers users;
   // What the frame says, recorded.
@@ -769,12 +769,12 @@ struct FakeFramePorts {
   app::testing::NullLanguagePorts languages;
   // The boxes stand alone unless a test puts its dialog ports under them.
   app::Dialogs dialogs;
-  app::testing::NullResetPorts reset;
+  app::testing::NullResetPorts resetPorts;
+  app::ResetPorts reset = resetPorts;
   // The user's preference files, no classroom server.
   PrefFileModule::PrefFiles prefs;
-  FramePorts neighbours{documents,       view,     reading, voices, modes,     settings,
-                        settingsQueries, usageLog, users,   speech, languages, dialogs,
-                        reset,           prefs};
+  FramePorts neighbours{documents, view,   reading,   voices,  modes, settings, usageLog,
+                        users,     speech, languages, dialogs, reset, prefs};
   // Not in neighbours unless a test puts them there.
   FakeSpelling spelling{log};
   FakePrediction prediction{log};

@@ -168,10 +168,10 @@ TEST_F(MainFrameTest, AFailingStepIsLoggedOnceAndTheLoadGoesOn) {
     using FakeVoices::FakeVoices;
     bool ActivateReadingVoice() override { throw zt::Error(5, "No voice"); }
   } voices{ran};
-  FramePorts n{docs,        fakes.view,     fakes.reading,         voices,
-               fakes.modes, fakes.settings, fakes.settingsQueries, fakes.usageLog,
-               fakes.users, fakes.speech,   fakes.languages,       fakes.dialogs,
-               fakes.reset, fakes.prefs};
+  FramePorts n{docs,           fakes.view,     fakes.reading, voices,
+               fakes.modes,    fakes.settings, fakes.usageLog, fakes.users,
+               fakes.speech,   fakes.languages, fakes.dialogs, fakes.reset,
+               fakes.prefs};
   frame = std::make_unique<frmMDI>(n, fakes.run, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons"));
   fakes.commandBar.side.Attach(frame.get());
   FillFrameCommands(*frame);

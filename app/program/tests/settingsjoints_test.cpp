@@ -82,7 +82,7 @@ TEST(SettingsJoints, ALoadHandsItsValuesToTheirOwners) {
     mainframe::WindowStateBeforeReadTheWeb = 2;
 
     mainframe::FramePorts& ports = run.Frame().Ports();
-    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.settingsQueries, ports.prefs);
+    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.prefs);
     run.Settle();
     // The page view's anchor size, as the document window reads it.
     EXPECT_EQ(window->Ports().PageView().AnchorSize(), 1);
@@ -134,7 +134,7 @@ TEST(SettingsJoints, ANewUsersLoadRewritesEachPreferenceFileOnceWithEveryOwnersD
     zt::prefs::PreferenceFile::ForgetCache();
     Replacements userReplaced(user), localReplaced(local);
     mainframe::FramePorts& ports = run.Frame().Ports();
-    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.settingsQueries, ports.prefs);
+    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.prefs);
     EXPECT_EQ(userReplaced.Count(), 1);
     EXPECT_EQ(localReplaced.Count(), 1);
     auto stored = [](const std::string& file, const char* group, const char* name) {
@@ -166,7 +166,7 @@ TEST(SettingsJoints, FileDialogsFollowTheLargeMessageBoxesSetting) {
     run.Frame().Ports().prefs.SaveToPrefFile(varModule::SettingsKey("User"), "LargeMessageBoxes",
                                              "False");
     mainframe::FramePorts& ports = run.Frame().Ports();
-    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.settingsQueries, ports.prefs);
+    varModule::LoadSettings(run.Frame().Menus(), ports.settings, ports.prefs);
     run.Settle();
     const std::size_t shown = run.Script().Inputs().size();
     EXPECT_FALSE(openDialogIsLarge());

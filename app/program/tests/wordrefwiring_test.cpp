@@ -231,7 +231,7 @@ TEST_F(WordRefWiringTest, APictureWindowIsNamedAfterTheWordFormItShows) {
                                    {"PictDictPath1", pictures},
                                    {"PictDictOptions1", "1"}})
     PrefFileModule::SaveToLocalPrefFile(group, key, value);
-  wordRef->LoadPictureDictionaries(true);
+  wordRef->Face().LoadPictureDictionaries(true, nullptr);
   const int16_t sourceTag = OpenDocument().DocTag();
   wordRef->Face().LexicalCommand("Picture");
   const int16_t tag = (*docs)->ActiveDocTag();
@@ -243,10 +243,10 @@ TEST_F(WordRefWiringTest, APictureWindowIsNamedAfterTheWordFormItShows) {
 }
 
 TEST_F(WordRefWiringTest, TheSettingsLoadsFollowUpsReachTheLookUp) {
-  wordRef->LoadPictureDictionaries(true);
+  wordRef->Face().LoadPictureDictionaries(true, nullptr);
   EXPECT_TRUE(wordRef->Lookup().Pictures().MenuBuilt());
   wordRef->Lookup().State().current.number = 0;
-  wordRef->SetCurrentDictionary(-1);
+  wordRef->Face().SetCurrentDictionary(-1);
   EXPECT_EQ(wordRef->Lookup().State().current.number, -1);
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/settingsowners.h"
 #include "app/options/optionsports.h"
 #include "app/reading/voices/voicesface.h"
 
@@ -33,21 +34,21 @@ class VoiceModulePorts;
 class Voices;
 
 // The settings load's voice follow-ups.
-class VoiceSettingsFollowUps {
+class VoiceSettingsFollowUps final : public app::VoiceSettings {
  public:
   // All three outlive this object.
   VoiceSettingsFollowUps(Voices& voices, asrModule::VoiceCommands& commands,
                          app::SpeechPorts& feedback)
       : voices_(voices), commands_(commands), feedback_(feedback) {}
-  void LoadLanguageVoice(int32_t language, PrefFileModule::PendingWrites* pending);
-  void ChangeReadingLanguage(int32_t language);
-  void SetMessageVoice(int16_t voice);
-  void SpeakMessage(const std::string& text);
-  void SwitchSpeakerLanguage(int32_t language);
-  void ActivateVoiceForLanguage(int16_t voice, int32_t language);
-  void ApplyVoiceCommandsSetting();
+  void LoadLanguageVoice(int32_t language, PrefFileModule::PendingWrites* pending) override;
+  void ChangeReadingLanguage(int32_t language) override;
+  void SetMessageVoice(int16_t voice) override;
+  void SpeakMessage(const std::string& text) override;
+  void SwitchSpeakerLanguage(int32_t language) override;
+  void ActivateVoiceForLanguage(int16_t voice, int32_t language) override;
+  void ApplyVoiceCommandsSetting() override;
   // Empties the name of the active voice-command set.
-  void ClearVoiceCommandSet();
+  void ClearVoiceCommandSet() override;
 
  private:
   Voices& voices_;
