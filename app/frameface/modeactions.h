@@ -7,7 +7,8 @@
 // implements: the document windows, the text boxes, the writing row, the
 // page view, the recent files, the background-colour button, word
 // prediction, the footnotes and voice notes, the browser link, the
-// vocabulary lists and the online books.  The program hands each in
+// vocabulary lists, the online books, spell-as-you-type and the reading
+// language.  The program hands each in
 // (app::StateActions).  UI thread only.
 
 #include <cstdint>
@@ -110,6 +111,22 @@ class PredictionOff {
  public:
   virtual ~PredictionOff() = default;
   virtual void TurnOffWordPrediction() = 0;
+};
+
+// Spell-as-you-type: on (or off) in every open document and in the user's
+// preferences.  The spelling's automatic check answers.
+class SpellAsYouType {
+ public:
+  virtual ~SpellAsYouType() = default;
+  virtual void SwitchEverywhere(bool on) = 0;
+};
+
+// The reading language (its voice, speed and setting follow).  The voices
+// answer.
+class ReadingLanguageChoice {
+ public:
+  virtual ~ReadingLanguageChoice() = default;
+  virtual void ChangeReadingLanguage(int32_t language) = 0;
 };
 
 }  // namespace app

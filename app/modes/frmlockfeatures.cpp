@@ -489,7 +489,7 @@ void frmLockFeatures::SaveCategory(int index) {
       if (choice == app::FeatureLocks.AutoSpellEnabled) return;
       app::FeatureLocks.AutoSpellEnabled = choice;
       varModule::SaveLockSetting("AutoSpellEnabled", choice);
-      modes_.TheModeProgramPorts().SetSpellAsYouType(choice);
+      if (app::SpellAsYouType* spell = modes_.Actions().spellAsYouType) spell->SwitchEverywhere(choice);
     });
   }
 }

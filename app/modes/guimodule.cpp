@@ -181,7 +181,7 @@ void Modes::CheckReadLanguageMenu() {
 }
 
 void Modes::SetReadLanguage(int32_t language) {
-  TheModeProgramPorts().ChangeReadingLanguage(language);
+  if (ReadingLanguageChoice* choice = Actions().readingLanguage) choice->ChangeReadingLanguage(language);
   CheckReadLanguageMenu();
 }
 

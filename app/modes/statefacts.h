@@ -32,7 +32,9 @@ class ListMenus;
 class OnlineMenus;
 class PredictionOff;
 class QuickPickSwitch;
+class ReadingLanguageChoice;
 class SoundSelection;
+class SpellAsYouType;
 class TextBoxLocks;
 class ViewActions;
 class WindowActions;
@@ -139,6 +141,8 @@ struct StateActions {
   BrowserSocket* browser = nullptr;
   ListMenus* lists = nullptr;
   OnlineMenus* online = nullptr;
+  SpellAsYouType* spellAsYouType = nullptr;
+  ReadingLanguageChoice* readingLanguage = nullptr;
   // The status bar.
   FrameFace* status = nullptr;
 };
@@ -198,8 +202,7 @@ class ModeFrame {
 };
 
 // Program-state services the locks and the dialogs use: help, the help
-// companion window, the main frame, the reading language and the locks
-// the documents brought.
+// companion window, the main frame and the locks the documents brought.
 class ModeProgramPorts {
  public:
   virtual ~ModeProgramPorts() = default;
@@ -207,11 +210,6 @@ class ModeProgramPorts {
   virtual void PostHelpCompanionLocks(int32_t bits) = 0;
   virtual void PostHelpCompanionSettings() = 0;
   virtual ModeFrame& Frame() = 0;
-  // Spell-as-you-type on (or off) in every open document, and in the
-  // user's preferences.
-  virtual void SetSpellAsYouType(bool) = 0;
-  // The reading language (its voice, speed and setting follow).
-  virtual void ChangeReadingLanguage(int32_t language) = 0;
   // The packed locks of the documents opened in this run, in the order
   // they came, kept for as long as the program runs: they stay in force
   // when the machine's locks are read again.

@@ -16,12 +16,8 @@
 #include "app/program/noteswiring.h"
 #include "app/program/scanwiring.h"
 #include "app/scanocr/capture.h"
-#include "app/program/spellingwiring.h"
 #include "app/program/voicenoteswiring.h"
-#include "app/reading/voices/programvoices.h"
-#include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/voices.h"
-#include "app/spelling/autospell.h"
 
 namespace program {
 
@@ -57,11 +53,5 @@ void ProgramModePorts::PostHelpCompanionSettings() { varModule::PostHelpCompanio
 int ProgramModePorts::LockHashCost() { return app::kLockHashCost; }
 
 app::ModeFrame& ProgramModePorts::Frame() { return side_; }
-
-void ProgramModePorts::SetSpellAsYouType(bool on) { spelling_.AutoSpell().SwitchEverywhere(on); }
-
-void ProgramModePorts::ChangeReadingLanguage(int32_t language) {
-  voices_.Engine().ChangeReadingLanguage(language);
-}
 
 }  // namespace program

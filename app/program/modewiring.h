@@ -7,9 +7,7 @@
 // those of scanning, the notes, the editors and the browser link), and
 // the program-state services
 // (help topics and the help companion window, the frame's side handed on,
-// spell-as-you-type in every open document,
-// the reading language, and the locks the documents opened in this run
-// brought, which it keeps).  UI thread only; made before the modes and
+// and the locks the documents opened in this run brought, which it keeps).  UI thread only; made before the modes and
 // before most of the parts they reach, used once the program is made.
 
 #include <string>
@@ -27,16 +25,12 @@ class PageViewSite;
 namespace mainframe {
 class FrameSide;
 }
-namespace vocalonModule {
-class ProgramVoices;
-}  // namespace vocalonModule
 
 namespace program {
 
 class ProgramHighlights;
 class ProgramNotes;
 class ProgramScanning;
-class ProgramSpelling;
 class ProgramVoiceNotes;
 
 // The parts whose facts the command sets read beyond the document
@@ -73,25 +67,18 @@ class ProgramStateFacts final : public docwindow::DocumentStateFacts {
 
 class ProgramModePorts final : public app::ModeProgramPorts {
  public:
-  // All outlive this object; spelling and voices, made after it, are
-  // asked only once the program is made.
-  ProgramModePorts(mainframe::FrameSide& side, ProgramSpelling& spelling,
-                   vocalonModule::ProgramVoices& voices)
-      : side_(side), spelling_(spelling), voices_(voices) {}
+  // The side outlives this object.
+  explicit ProgramModePorts(mainframe::FrameSide& side) : side_(side) {}
 
   void ShowHelpTopic(std::string_view topic) override;
   void PostHelpCompanionLocks(int32_t bits) override;
   void PostHelpCompanionSettings() override;
   app::ModeFrame& Frame() override;
-  void SetSpellAsYouType(bool on) override;
-  void ChangeReadingLanguage(int32_t language) override;
   std::vector<std::string>& DocumentLocks() override { return documentLocks_; }
   int LockHashCost() override;
 
  private:
   mainframe::FrameSide& side_;
-  ProgramSpelling& spelling_;
-  vocalonModule::ProgramVoices& voices_;
   std::vector<std::string> documentLocks_;
 };
 

@@ -250,6 +250,8 @@ struct Program {
     modeActions.browser = &link;
     modeActions.lists = &vocabulary.Lists();
     modeActions.online = &online.Books();
+    modeActions.spellAsYouType = &spelling.AutoSpell();
+    modeActions.readingLanguage = &voices.Engine();
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
     Extraction::AddExtractionCommands(commands, extraction, side);
@@ -494,7 +496,7 @@ struct Program {
   // and the status bar now, the parts made later once the program is made.
   docwindow::DocumentStateActions windowActions{documents};
   app::StateActions modeActions{.windows = &windowActions, .view = &pageView, .status = &side.Face()};
-  ProgramModePorts modeHost{side, spelling, voices};
+  ProgramModePorts modeHost{side};
   app::Modes modes;
   // The teacher's Lock Features window, which its command and the key
   // layer share.

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "app/core/settingsowners.h"
+#include "app/frameface/modeactions.h"
 #include "app/spelling/spellingsettings.h"
 #include "app/spelling/windowspelling.h"
 
@@ -33,7 +34,10 @@ namespace Spelling {
 
 class SpellCheck;
 
-class AutoSpell final : public WindowSpelling, public AutoSpellSwitch, public app::AutoSpellSettings {
+class AutoSpell final : public WindowSpelling,
+                        public AutoSpellSwitch,
+                        public app::AutoSpellSettings,
+                        public app::SpellAsYouType {
  public:
   explicit AutoSpell(SpellCheck& check);
   // The interactive check runs (asked without stopping it).
@@ -54,7 +58,7 @@ class AutoSpell final : public WindowSpelling, public AutoSpellSwitch, public ap
   void autoSpellDisableAll();
   // The user's switch: on (or off) in every open document and in the
   // user's preferences.
-  void SwitchEverywhere(bool on);
+  void SwitchEverywhere(bool on) override;
   // The switch as the Options dialog sets it: on (or off) in every open
   // document; the dialog stores the preference itself.
   void SwitchInEveryDocument(bool on) override;

@@ -24,6 +24,7 @@
 #include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
 #include "app/frameface/messagebox.h"
+#include "app/frameface/modeactions.h"
 #include "app/toolbars/toolbarsface.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
@@ -696,7 +697,7 @@ struct DocFacts : modes_test::NullStateFacts {
 };
 
 // The reading languages the modes were asked to change to.
-struct FakeModeProgramPorts : modes_test::NullModeProgramPorts {
+struct FakeReadingLanguage : app::ReadingLanguageChoice {
   void ChangeReadingLanguage(int32_t language) override { languages.push_back(language); }
   std::vector<int32_t> languages;
 };
@@ -744,7 +745,10 @@ struct RecordedRun : FrameRun {
 };
 
 struct FakeFramePorts {
-  FakeFramePorts() { neighbours.wordRef = &wordRef; }
+  FakeFramePorts() {
+    neighbours.wordRef = &wordRef;
+    modeActions.readingLanguage = &readingLanguage;
+  }
   Log log;
   RecordedRun run;
   FakeDocuments documents{log};
@@ -755,7 +759,8 @@ struct FakeFramePorts {
   // The mode state the frame's commands change.
   DocFacts modeFacts;
   modes_test::NullStateActions modeActions;
-  FakeModeProgramPorts modeHost;
+  FakeReadingLanguage readingLanguage;
+  modes_test::NullModeProgramPorts modeHost;
   LateFrameControls modeControls;
   TestCommandBar commandBar;
   app::Modes modes{

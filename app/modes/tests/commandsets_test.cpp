@@ -10,6 +10,7 @@
 
 #include "app/core/language.h"
 #include "app/core/usersettings.h"
+#include "app/frameface/modeactions.h"
 #include "app/modes/tests/modesfixture.h"
 
 namespace {
@@ -406,14 +407,16 @@ namespace {
 // language changes the reading language through the host and moves the
 // check mark.
 TEST_F(ModesTest, TheLanguageMenuChecksTheReadingLanguage) {
-  struct FakeModeProgramPorts : NullModeProgramPorts {
+  struct FakeReadingLanguage : app::ReadingLanguageChoice {
     void ChangeReadingLanguage(int32_t language) override {
       changed.push_back(language);
       app::Settings.ReadingLanguage_v8 = static_cast<int16_t>(language);
     }
     std::vector<int32_t> changed;
   } languageHost;
-  app::Modes withHost{{facts, actions, languageHost, &toolbars, &controls, &appBar, &commandBar}};
+  NullStateActions withLanguage;
+  withLanguage.readingLanguage = &languageHost;
+  app::Modes withHost{{facts, withLanguage, host, &toolbars, &controls, &appBar, &commandBar}};
   const app::SpeakerLanguageTable saved = app::SpeakerLanguageList;
   const int16_t reading = app::Settings.ReadingLanguage_v8;
   app::SpeakerLanguageList = {{"English", "German", "French"}, {9, 7, 12}};

@@ -93,8 +93,6 @@ class NullModeProgramPorts : public app::ModeProgramPorts {
   void PostHelpCompanionLocks(int32_t) override {}
   void PostHelpCompanionSettings() override {}
   app::ModeFrame& Frame() override { return frame; }
-  void SetSpellAsYouType(bool) override {}
-  void ChangeReadingLanguage(int32_t) override {}
   std::vector<std::string>& DocumentLocks() override { return documentLocks; }
   // Cheap hashes: a test makes many.
   int LockHashCost() override { return 10; }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/core/language.h"
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
@@ -26,6 +27,7 @@
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrqueue.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "outside/prefs/preferencefile.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/text.h"
 #include "platform/forms/containers.h"
@@ -310,6 +312,44 @@ TEST(ModeJoints, TheCommandSetsReachTheTextBoxAndTheStatusBar) {
     run.Menu("mnuEditUnderlyingText");
     ASSERT_FALSE(run.Checked("mnuEditUnderlyingText"));
     EXPECT_EQ(run.Frame().StatusText(), "");
+  });
+}
+
+// A user preference as the program stored it.
+std::string StoredPreference(ProgramRun& run, const char* group, const char* name) {
+  zt::prefs::PreferenceFile::ForgetCache();
+  zt::prefs::PreferenceFile file;
+  file.FileName(run.Frame().Ports().prefs.FindPrefFile());
+  return file.GetValue(group, name, "<missing>");
+}
+
+// A language picked from the Language menu becomes the reading language
+// the voices read in, and the user's preference.
+TEST(ModeJoints, TheLanguageMenuChangesTheReadingLanguage) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_FALSE(Language::SamePrimaryLanguage(app::Settings.ReadingLanguage_v8, 7));
+    run.Menu("mnuLangChoice7");
+    EXPECT_EQ(app::Settings.ReadingLanguage_v8, 1031);
+    EXPECT_EQ(StoredPreference(run, "Speech", "ReadingLanguage_v8"), "1031");
+  });
+}
+
+// Lock Features' Writing tab turning Spell Check As You Type off (and on)
+// switches the check off (and on) in the user's preferences.
+TEST(ModeJoints, LockFeaturesSwitchesSpellCheckAsYouType) {
+  InWholeProgram([](ProgramRun& run) {
+    namespace user = zt::forms::user;
+    for (const bool on : {false, true}) {
+      run.Script().OnModal([on](zt::forms::Form& f) {
+        auto& w = dynamic_cast<frmLockFeatures&>(f);
+        w.ShowTab(2);
+        user::Choose(w.Combo("comboAutoSpell"), on ? 1 : 0);
+        user::Press(w.cmdOptionsOK);
+      });
+      run.Menu("mnuMachineOptions");
+      EXPECT_EQ(app::FeatureLocks.AutoSpellEnabled, on);
+      EXPECT_EQ(StoredPreference(run, "SpellCheck", "AutoSpellCheck"), on ? "True" : "False");
+    }
   });
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "app/frameface/modeactions.h"
 #include "app/frameface/speaker.h"
 #include "app/frameface/voice.h"
 #include "app/online/browserlink/browserlinkports.h"
@@ -74,7 +75,8 @@ class Voices final : public Options::OptionsVoiceTest,
                      public audioexport::ExportVoices,
                      public browserlink::LinkVoices,
                      public listeditors::PronunciationVoice,
-                     public listeditors::EditedList {
+                     public listeditors::EditedList,
+                     public app::ReadingLanguageChoice {
  public:
   // All outlive this object.
   Voices(VoiceModulePorts& neighbours, SpeechControl& speech, app::Modes& modes);
@@ -153,7 +155,7 @@ class Voices final : public Options::OptionsVoiceTest,
   bool CheckVoiceCanEncodeMP3();
 
   // --- Reading language (readinglanguage.h) ---------------------------------
-  void ChangeReadingLanguage(int32_t language);
+  void ChangeReadingLanguage(int32_t language) override;
   // A language with the top bit set stands for the reading language.
   bool SwitchSpeakerLanguage(int32_t language) override;
   bool CheckPhraseUnitForLanguage();
