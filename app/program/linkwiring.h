@@ -22,6 +22,7 @@
 #include "app/frameface/modeactions.h"
 #include "app/modes/statefacts.h"
 #include "app/options/optionsports.h"
+#include "app/reading/voices/voicemoduleports.h"
 
 namespace app {
 class CommandRegistry;
@@ -47,7 +48,7 @@ class AppBarWindow;
 namespace program {
 
 class ProgramLink final : public browserlink::FrameWeb,
-                          public app::AppBar,
+                          public vocalonModule::VoiceAppBar,
                           public app::BrowserSocket,
                           public Options::OptionsWeb {
  public:
@@ -89,7 +90,7 @@ class ProgramLink final : public browserlink::FrameWeb,
   // command sets' state pair.
   void Notify(int32_t first, int32_t second) override;
   // The app bar's speed range (member 21), words per minute.
-  void AppBarSpeedRange(int32_t minimum, int32_t maximum);
+  void AppBarSpeedRange(int32_t minimum, int32_t maximum) override;
   // The floating app bar itself.
   zt::appbar::AppBarWindow& AppBarWindow();
   // The reading mirrored into the program or page that lent a window its

@@ -144,7 +144,7 @@ namespace {
 struct Program {
   Program(RunHooks hooks, app::Dialogs& programDialogs)
       : dialogs(programDialogs),
-        voices(voiceNeighbours, modes),
+        voices(voiceNeighbours, voiceParts, modes),
         pageView(documents, windowNeighbours, thumbnails, side.PageViewControls(), windowState,
                  pageViewNeighbours),
         modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
@@ -252,6 +252,8 @@ struct Program {
     modeActions.online = &online.Books();
     modeActions.spellAsYouType = &spelling.AutoSpell();
     modeActions.readingLanguage = &voices.Engine();
+    voiceParts.language = &writing;
+    voiceParts.appBar = &link;
     spelling.AddCommands(commands);
     WPModule::AddPredictionCommands(commands, prediction.Face());
     Extraction::AddExtractionCommands(commands, extraction, side);
@@ -459,8 +461,9 @@ struct Program {
   Users users{*this};
   // The voices' neighbours before the voices, which hold them; the parts
   // they reach are made later and asked only once the program is made.
-  ProgramVoicePorts voiceNeighbours{documents, side, reading, link, writing, wordRef, ocr, modes,
-                                    users,     prefs};
+  ProgramVoicePorts voiceNeighbours{documents, side, reading, wordRef, ocr, modes, prefs};
+  // The usage log now, the writing row and the app bar once they are made.
+  vocalonModule::VoiceParts voiceParts{.users = &users};
   // Made before every part that speaks: the windows' spoken feedback is
   // theirs.
   vocalonModule::ProgramVoices voices;

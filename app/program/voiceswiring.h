@@ -4,10 +4,10 @@
 
 // The voices' neighbours in the program: the main frame's share
 // (framevoices.h) and, from the other parts, the reading engine's flag,
-// the scanning language and its warning, the writing row's language, the
-// Select Dictionary menu, the app bar's speed and the server's usage log.  Made before the voices
-// and every part it names, which it only holds until the program is made
-// and then reaches on each call.  UI thread only.
+// the scanning language and its warning and the Select Dictionary menu.
+// Made before the voices and every part it names, which it only holds
+// until the program is made and then reaches on each call.  UI thread
+// only.
 
 #include <cstdint>
 #include <string>
@@ -16,7 +16,6 @@
 
 namespace app {
 class Documents;
-class UserPorts;
 }
 namespace ocrglue {
 class ProgramOcr;
@@ -27,38 +26,28 @@ class ProgramReading;
 
 namespace program {
 
-class ProgramLink;
 class ProgramWordRef;
-class ProgramWriting;
 
 class ProgramVoicePorts final : public mainframe::FrameVoicePorts {
  public:
   // All outlive this object; none is touched here.
   ProgramVoicePorts(app::Documents& docs, mainframe::FrameSide& side,
-                    Reading::ProgramReading& reading, ProgramLink& link, ProgramWriting& writing,
-                    ProgramWordRef& wordRef, ocrglue::ProgramOcr& ocr, app::Modes& modes,
-                    app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
+                    Reading::ProgramReading& reading, ProgramWordRef& wordRef,
+                    ocrglue::ProgramOcr& ocr, app::Modes& modes, PrefFileModule::PrefFiles& prefs);
 
   void ClearReadingActive() override;
   void ReadingSpeechHandedOn() override;
   void RearmScanLanguageWarning() override;
   void ChangeScanLanguage(const std::string& languageName) override;
-  void UpdateLanguageControl() override;
   void DictionaryMenusFollow(int32_t language) override;
-  void AppBarSpeed(int32_t wordsPerMinute) override;
-  void AppBarSpeedRange(int32_t minimum, int32_t maximum) override;
-  void LogServerEvent(int code, const std::string& text) override;
   PrefFileModule::PrefFiles& Prefs() override { return prefs_; }
 
  private:
   Reading::FrameReading& ReadingFace() override;
 
   Reading::ProgramReading& reading_;
-  ProgramLink& link_;
-  ProgramWriting& writing_;
   ProgramWordRef& wordRef_;
   ocrglue::ProgramOcr& ocr_;
-  app::UserPorts& users_;
   PrefFileModule::PrefFiles& prefs_;
 };
 

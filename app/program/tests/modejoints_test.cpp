@@ -17,6 +17,7 @@
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/frameports.h"
+#include "app/frame/combobars.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/hostforms.h"
 #include "app/highlights/highlightsface.h"
@@ -27,6 +28,7 @@
 #include "app/program/tests/wholeprogram.h"
 #include "app/scanocr/ocrqueue.h"
 #include "outside/ocr/tests/testpictures.h"
+#include "outside/appbar/appbarwindow.h"
 #include "outside/prefs/preferencefile.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/text.h"
@@ -349,6 +351,22 @@ TEST(ModeJoints, LockFeaturesSwitchesSpellCheckAsYouType) {
       run.Menu("mnuMachineOptions");
       EXPECT_EQ(app::FeatureLocks.AutoSpellEnabled, on);
       EXPECT_EQ(StoredPreference(run, "SpellCheck", "AutoSpellCheck"), on ? "True" : "False");
+    }
+  });
+}
+
+// The speed buttons beside the words-per-minute box move the floating app
+// bar's speed with it.
+TEST(ModeJoints, TheSpeedButtonsMoveTheAppBarsSpeed) {
+  InWholeProgram([](ProgramRun& run) {
+    mainframe::ComboBars& bars = *run.Frame().Combos();
+    zt::forms::TextBox& wpm = *bars.Bar(0).txtWPM;
+    for (zt::forms::CommandButton* button : {bars.Bar(0).spnWPMUp, bars.Bar(0).spnWPMDown}) {
+      const std::string before = wpm.Text();
+      zt::forms::user::Press(*button);
+      run.Settle();
+      ASSERT_NE(wpm.Text(), before);
+      EXPECT_EQ(std::to_string(run.AppBar().Speed()), wpm.Text());
     }
   });
 }

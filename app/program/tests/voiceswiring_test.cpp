@@ -45,9 +45,9 @@ struct VoicesRig {
   mainframe::FrameSide side;
   app::testing::NullUserPorts noServer;
   PrefFileModule::PrefFiles prefs;
-  ProgramVoicePorts neighbours{docs,  side, reading, link,     writing,
-                               wordRef, ocr, modes,  noServer, prefs};
-  vocalonModule::ProgramVoices voices{neighbours, modes};
+  ProgramVoicePorts neighbours{docs, side, reading, wordRef, ocr, modes, prefs};
+  vocalonModule::VoiceParts voiceParts{.users = &noServer};
+  vocalonModule::ProgramVoices voices{neighbours, voiceParts, modes};
   Reading::ProgramReading reading{docs,      noReading,       noReading, noReading,
                                   noReading, voices.Engine(), modes, noReading, noReading, nullptr, nullptr};
   docwindow::TestDocWindowPorts windowPorts{docs, {}, modes};

@@ -29,7 +29,7 @@ int32_t ReadingSpeed(Voices& voices) {
 }  // namespace
 
 struct ProgramVoices::Impl {
-  Impl(VoiceModulePorts& n, app::Modes& m) : modes(m), voices(n, speech, m) {}
+  Impl(VoiceModulePorts& n, const VoiceParts& p, app::Modes& m) : modes(m), voices(n, p, speech, m) {}
   app::Modes& modes;
   SpeechControl speech;
   Voices voices;
@@ -38,8 +38,8 @@ struct ProgramVoices::Impl {
   VoiceSettingsFollowUps settings{voices, commands, services};
 };
 
-ProgramVoices::ProgramVoices(VoiceModulePorts& neighbours, app::Modes& modes)
-    : d_(std::make_unique<Impl>(neighbours, modes)) {}
+ProgramVoices::ProgramVoices(VoiceModulePorts& neighbours, const VoiceParts& parts, app::Modes& modes)
+    : d_(std::make_unique<Impl>(neighbours, parts, modes)) {}
 ProgramVoices::~ProgramVoices() = default;
 
 Voices& ProgramVoices::Engine() { return d_->voices; }
@@ -121,7 +121,7 @@ bool ProgramVoices::CheckPhraseUnitForLanguage() { return d_->voices.CheckPhrase
 void ProgramVoices::UpdateReadMenus() {
   viewerModule::UpdateReadMenus(d_->modes, d_->voices.Ports());
 }
-void ProgramVoices::SaveReadMode() { viewerModule::SaveReadMode(d_->modes, d_->voices.Ports()); }
+void ProgramVoices::SaveReadMode() { viewerModule::SaveReadMode(d_->modes, d_->voices.Ports(), d_->voices.Parts().users); }
 void ProgramVoices::RefreshSpeedOnToolbar() { viewerModule::RefreshSpeedOnToolbar(d_->voices); }
 void ProgramVoices::ToggleSilentReading() { d_->voices.ToggleSilentReading(); }
 void ProgramVoices::RefreshASRCommandSet() { asrModule::RefreshASRCommandSet(); }

@@ -31,6 +31,7 @@ namespace vocalonModule {
 
 class SpeechControl;
 class VoiceModulePorts;
+struct VoiceParts;
 class Voices;
 
 // The settings load's voice follow-ups.
@@ -58,8 +59,8 @@ class VoiceSettingsFollowUps final : public app::VoiceSettings {
 
 class ProgramVoices final : public FrameVoices, public Options::OptionsVoices {
  public:
-  // Both outlive this object.
-  ProgramVoices(VoiceModulePorts& neighbours, app::Modes& modes);
+  // All outlive this object; the parts may be filled in later.
+  ProgramVoices(VoiceModulePorts& neighbours, const VoiceParts& parts, app::Modes& modes);
   ~ProgramVoices() override;
   ProgramVoices(const ProgramVoices&) = delete;
   ProgramVoices& operator=(const ProgramVoices&) = delete;

@@ -10,6 +10,7 @@
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
+#include "app/frameface/modeactions.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
@@ -91,7 +92,7 @@ void Voices::ChangeReadingLanguage(int32_t language) {
                                std::to_string(id));
       if (app::Settings.ScanLanguageFollowsReadingLanguage)
         n.ChangeScanLanguage(Language::GetLangNameFromID(id));
-      n.UpdateLanguageControl();
+      if (parts_.language) parts_.language->UpdateLanguageControl(static_cast<int16_t>(n.ActiveDocTag()));
     }
     n.DictionaryMenusFollow(app::ReadingLanguage());
     CheckPhraseUnitForLanguage();

@@ -4,6 +4,7 @@
 #include "app/core/language.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
+#include "app/core/application.h"
 #include "app/core/usersettings.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
@@ -50,13 +51,14 @@ void UpdateReadMenus(app::Modes& modes, vocalonModule::VoiceModulePorts& n) {
   });
 }
 
-void SaveReadMode(app::Modes& modes, vocalonModule::VoiceModulePorts& neighbours) {
-  zt::Guard("viewerModule.SaveReadMode", [&modes, &neighbours] {
+void SaveReadMode(app::Modes& modes, vocalonModule::VoiceModulePorts& neighbours,
+                  app::UserPorts* users) {
+  zt::Guard("viewerModule.SaveReadMode", [&modes, &neighbours, users] {
     modes.CheckTool(app::CommandId::mnuReadContinuous, false);
     modes.CheckTool(app::CommandId::mnuReadWordbyWord, false);
     modes.CheckTool(app::CommandId::mnuReadSelfPaced, false);
     const std::string mode = app::Settings.ReadMode;
-    neighbours.LogServerEvent(315, mode);
+    if (users) users->LogServerEvent(315, mode);
     std::string stored = "Continuous";
     if (mode == "Continuous") {
       modes.CheckTool(app::CommandId::mnuReadContinuous, true);

@@ -14,18 +14,25 @@
 
 namespace app {
 class Modes;
+class UserPorts;
 }
 namespace vocalonModule {
 class VoiceModulePorts;
 class Voices;
 }  // namespace vocalonModule
 
+namespace app {
+class UserPorts;
+}  // namespace app
+
 namespace viewerModule {
 
 // The commands and both copies of the frame's boxes follow the settings.
 void UpdateReadMenus(app::Modes& modes, vocalonModule::VoiceModulePorts& frame);
-// The mode goes to the classroom server's usage log too (neighbours).
-void SaveReadMode(app::Modes& modes, vocalonModule::VoiceModulePorts& neighbours);
+// The mode goes to the classroom server's usage log too (users, when
+// there is one).
+void SaveReadMode(app::Modes& modes, vocalonModule::VoiceModulePorts& neighbours,
+                  app::UserPorts* users);
 void RefreshSpeedOnToolbar(vocalonModule::Voices& voices);
 
 }  // namespace viewerModule

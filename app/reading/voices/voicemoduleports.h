@@ -4,18 +4,25 @@
 
 // What the voices and speech services ask of the rest of the program: the
 // main frame's speed boxes and reading combo boxes, the reading engine, the
-// document windows, the Options dialog's speech test, scanning, the text
-// boxes' language control, the dictionary menus, the browser add-on, the
-// app bar and the classroom server's usage log.  The program gives its own
-// to the voices (ProgramVoices); the tests' null object answers "none".
+// document windows, the Options dialog's speech test, scanning, the
+// dictionary menus and the browser add-on.  The program gives its own to
+// the voices (ProgramVoices); the tests' null object answers "none".  The
+// parts made after the voices (the writing row's language box, the app
+// bar, the classroom server's usage log) come as VoiceParts.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/modes/statefacts.h"
+
 namespace PrefFileModule {
 class PrefFiles;
 }
+namespace app {
+class LanguageControl;
+class UserPorts;
+}  // namespace app
 
 namespace vocalonModule {
 
@@ -56,22 +63,33 @@ class VoiceModulePorts {
   // differ; the scan language follows the reading language.
   virtual void RearmScanLanguageWarning() = 0;
   virtual void ChangeScanLanguage(const std::string& languageName) = 0;
-  // Text editing: the active document's language control.
-  virtual void UpdateLanguageControl() = 0;
   // Dictionary: its menus follow the reading language.
   virtual void DictionaryMenusFollow(int32_t language) = 0;
   // Browser add-on: whether the program works with it, and a text sent
   // on the active document's link.
   virtual bool BrowserAddOn() = 0;
   virtual void SendToBrowser(int32_t docTag, const std::string& text) = 0;
-  // App bar: the current speed and the speed range.
-  virtual void AppBarSpeed(int32_t wordsPerMinute) = 0;
-  virtual void AppBarSpeedRange(int32_t minimum, int32_t maximum) = 0;
-  // The classroom server's usage log (a speed or reading mode chosen).
-  virtual void LogServerEvent(int code, const std::string& text) = 0;
   // The user's preference files, which keep the voices, speeds, reading
   // language and reading mode chosen.
   virtual PrefFileModule::PrefFiles& Prefs() = 0;
+};
+
+// The floating app bar: its news pair (the speed is member 5) and its
+// speed range, words per minute.
+class VoiceAppBar : public app::AppBar {
+ public:
+  virtual void AppBarSpeedRange(int32_t minimum, int32_t maximum) = 0;
+};
+
+// The voices' neighbours made after them, handed in by the program once
+// each is made; one still null is not asked (a test's program without it,
+// or the program while it is being made).
+struct VoiceParts {
+  // The active document's language box follows the reading language.
+  app::LanguageControl* language = nullptr;
+  VoiceAppBar* appBar = nullptr;
+  // The classroom server's usage log (a speed or reading mode chosen).
+  app::UserPorts* users = nullptr;
 };
 
 // The captions of the reading boxes.

@@ -9,6 +9,7 @@
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/speechhook.h"
+#include "app/core/application.h"
 #include "app/core/usersettings.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/featurelocks.h"
@@ -99,8 +100,10 @@ std::shared_ptr<vocalon::CRefereedVoice> Voices::GetRefereedVoice() {
   return state_.ActiveRefereedVoice;
 }
 
-Voices::Voices(VoiceModulePorts& neighbours, SpeechControl& speech, app::Modes& modes)
+Voices::Voices(VoiceModulePorts& neighbours, const VoiceParts& parts, SpeechControl& speech,
+               app::Modes& modes)
     : neighbours_(neighbours),
+      parts_(parts),
       speech_(speech),
       modes_(modes),
       lists_(std::make_unique<PronunciationLists>()),
@@ -238,7 +241,7 @@ void Voices::ShutUpAll() {
 
 void Voices::SetVoiceSpeed(int32_t speed, bool log) {
   zt::Guard("vocalonModule.SetVoiceSpeed", [&] {
-    if (log) neighbours_.LogServerEvent(314, std::to_string(speed));
+    if (log && parts_.users) parts_.users->LogServerEvent(314, std::to_string(speed));
     auto& voice = state_.ActiveVoice;
     if (!voice) return;
     voice->SetSpeed(speed);
@@ -267,7 +270,7 @@ void Voices::ChangeToolbarSpeed(const std::string& direction) {
     if (speed > s.MaxSpeed) speed = s.MaxSpeed;
     SetSpeedOnToolbar(speed);
     ChangeSpeedInternational(speed);
-    neighbours_.AppBarSpeed(speed);
+    if (parts_.appBar) parts_.appBar->Notify(5, speed);
   });
 }
 
@@ -282,7 +285,7 @@ void Voices::SetSpeedOnToolbar(int32_t wordsPerMinute) {
 
 void Voices::SetAppBarSpeedRange() {
   try {
-    neighbours_.AppBarSpeedRange(state_.MinSpeed, state_.MaxSpeed);
+    if (parts_.appBar) parts_.appBar->AppBarSpeedRange(state_.MinSpeed, state_.MaxSpeed);
   } catch (const std::exception&) {
     // The app bar only shows the range; nothing depends on it.
   }

@@ -45,6 +45,7 @@ namespace vocalonModule {
 
 class VoiceLanguages;
 class VoiceModulePorts;
+struct VoiceParts;
 struct PronunciationLists;
 struct PronunciationListState;
 
@@ -79,12 +80,14 @@ class Voices final : public Options::OptionsVoiceTest,
                      public app::ReadingLanguageChoice {
  public:
   // All outlive this object.
-  Voices(VoiceModulePorts& neighbours, SpeechControl& speech, app::Modes& modes);
+  Voices(VoiceModulePorts& neighbours, const VoiceParts& parts, SpeechControl& speech,
+         app::Modes& modes);
   ~Voices() override;
   Voices(const Voices&) = delete;
   Voices& operator=(const Voices&) = delete;
 
   VoiceModulePorts& Ports() { return neighbours_; }
+  const VoiceParts& Parts() const { return parts_; }
   // The speech control whose voices these are.
   SpeechControl& Speech() { return speech_; }
   // These voices as the language procedures ask them (voicechoice.h).
@@ -225,6 +228,7 @@ class Voices final : public Options::OptionsVoiceTest,
   bool ProductLike(std::initializer_list<const char*> patterns);
 
   VoiceModulePorts& neighbours_;
+  const VoiceParts& parts_;
   SpeechControl& speech_;
   app::Modes& modes_;
   ActiveVoiceState state_;

@@ -128,8 +128,9 @@ struct NullReadingFrame : ReadingFrame {
 // the mode state they and reading are handed.
 struct NullReadingVoices : modes_test::NullModes {
   voicetests::NullVoiceModulePorts voiceNeighbours;
+  vocalonModule::VoiceParts noParts;
   vocalonModule::SpeechControl speech;
-  vocalonModule::Voices voices{voiceNeighbours, speech, modes};
+  vocalonModule::Voices voices{voiceNeighbours, noParts, speech, modes};
 };
 
 // A window's page without words, highlights, view or scrolling.

@@ -37,13 +37,9 @@ class NullVoiceModulePorts : public vocalonModule::VoiceModulePorts {
   bool SpeechTestRunning() override { return false; }
   void RearmScanLanguageWarning() override {}
   void ChangeScanLanguage(const std::string&) override {}
-  void UpdateLanguageControl() override {}
   void DictionaryMenusFollow(int32_t) override {}
   bool BrowserAddOn() override { return false; }
   void SendToBrowser(int32_t, const std::string&) override {}
-  void AppBarSpeed(int32_t) override {}
-  void AppBarSpeedRange(int32_t, int32_t) override {}
-  void LogServerEvent(int, const std::string&) override {}
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }
   PrefFileModule::PrefFiles prefs;
 };

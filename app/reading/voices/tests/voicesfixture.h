@@ -50,8 +50,9 @@
 
 namespace voicetests {
 
-// The frame, the reading engine and the documents as the services see them.
-struct FakeFrame : NullVoiceModulePorts {
+// The frame, the reading engine, the documents and the app bar as the
+// services see them.
+struct FakeFrame : NullVoiceModulePorts, vocalonModule::VoiceAppBar {
   std::vector<std::string> status, wpm, boxes, browser;
   std::vector<bool> boxSpeechFlags;  // SpeakMessagesOn while each box showed
   std::string wpmText = "170";
@@ -88,7 +89,10 @@ struct FakeFrame : NullVoiceModulePorts {
   bool SpeechTestRunning() override { return speechTest; }
   bool BrowserAddOn() override { return addOn; }
   void SendToBrowser(int32_t, const std::string& t) override { browser.push_back(t); }
-  void AppBarSpeed(int32_t s) override { appBarSpeed = s; }
+  void Notify(int32_t member, int32_t s) override {
+    if (member == 5) appBarSpeed = s;
+  }
+  void AppBarSpeedRange(int32_t, int32_t) override {}
 };
 
 struct VoiceSpec {
@@ -122,7 +126,7 @@ class VoicesFixture : public ::testing::Test {
                             });
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     modeState.commandBar.bar = &bar;
-    program = std::make_unique<vocalonModule::ProgramVoices>(frame, modeState.modes);
+    program = std::make_unique<vocalonModule::ProgramVoices>(frame, parts, modeState.modes);
   }
   void TearDown() override {
     V().ResetPronunciationLists();
@@ -197,6 +201,7 @@ class VoicesFixture : public ::testing::Test {
   std::vector<VoiceSpec> voices = {{"Ann"}, {"Zoe", "Zandrel", "Scripted", 0x040C},
                                    {"Dirk", "Zandrel", "Scripted", 0x0407}};
   FakeFrame frame;
+  vocalonModule::VoiceParts parts{.appBar = &frame};
   // The commands' check marks go to the bar through the mode state.
   modes_test::NullModes modeState;
   std::unique_ptr<vocalonModule::ProgramVoices> program;
