@@ -78,9 +78,18 @@ class BusyPointers {
   virtual void ShowHourglass(bool on) = 0;
 };
 
+// The pointer on every window (2 cross-hair, 11 hourglass), and the one
+// each window had before.
+class MousePointers {
+ public:
+  virtual ~MousePointers() = default;
+  virtual void SetMousePointer(int16_t pointer) = 0;
+  virtual void RestoreMousePointer() = 0;
+};
+
 // The operations on the program's document windows, reached by DocTag
 // through the windows given.
-class TextWindows final : public BusyPointers, public app::TextBoxLocks,
+class TextWindows final : public BusyPointers, public MousePointers, public app::TextBoxLocks,
                           public app::TextColourSettings {
  public:
   // Both outlive this object and are asked only from its operations;
@@ -118,8 +127,8 @@ class TextWindows final : public BusyPointers, public app::TextBoxLocks,
 
   // --- the mouse pointer -------------------------------------------------------------
   // Nothing while the main window shows the hourglass.
-  void SetMousePointer(int16_t pointer);
-  void RestoreMousePointer();
+  void SetMousePointer(int16_t pointer) override;
+  void RestoreMousePointer() override;
   void ShowHourglass(bool on) override;
 
   // The settings load's check of a text colour (TextBoxModule's rule).
