@@ -148,6 +148,8 @@ class WindowReadingPorts : public SoundModule::VoiceNoteReading {
   virtual void StopReadingAndClear() = 0;
   virtual void StopReadingOnUserAction() = 0;
   virtual void ResetReading() = 0;
+  // Text was pasted into the active text document.
+  virtual void UpdateReadingAfterPaste() = 0;
   virtual void ClearReadingSelections() = 0;
   virtual void ReadingMouseDown(int16_t button, int32_t selLength) = 0;
   virtual void ReadingMouseUp(int16_t button, int32_t selLength) = 0;

@@ -141,7 +141,7 @@ class DocumentHighlights : public FrameHighlights,
   // window's opening, and a document window's closing).
   void ShowFindObject() override;
   void CloseFindObject() override;
-  bool FindObjectOpen() const;
+  bool FindObjectOpen() const override;
   // It has the keyboard: its keys are its own.
   bool FindObjectActive() const override;
 

@@ -194,6 +194,7 @@ void WindowSearch::ShowReplaceDialog(bool replaceLayout, const std::string& sear
 }
 void WindowSearch::CloseReplaceDialog() { TextBoxModule::CloseReplaceDialog(dialog_.get()); }
 bool WindowSearch::DialogOpen() const { return dialog_ && dialog_->Loaded(); }
+bool WindowSearch::FindDialogsOpen() const { return DialogOpen() || findObject_.FindObjectOpen(); }
 bool WindowSearch::SearchRunning() const { return dialog_ && dialog_->Busy(); }
 void WindowSearch::InterruptSearch() {
   if (dialog_) dialog_->InterruptSearch();

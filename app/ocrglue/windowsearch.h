@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/docwindow/windowlookup.h"
+#include "app/pageview/pageviewinstall.h"
 #include "app/textedit/frmreplace.h"
 #include "app/textedit/searchface.h"
 
@@ -41,12 +42,14 @@ class CorrectionList;
 
 class WindowSearch final : public TextBoxModule::FrameSearch,
                            public TextBoxModule::ReplaceDialogCloser,
-                           public TextBoxModule::ReplacePorts {
+                           public TextBoxModule::ReplacePorts,
+                           public pageview::PageViewSearch {
  public:
   // All outlive this object; table: the open-documents table whose pages
   // are counted; languages: the language tags of a page's words; lookup
   // finds the window a tag names; site: the page view's; findObject: the
-  // Find Object window, closed as the dialog opens.
+  // Find Object window, closed as the dialog opens and counted as a find
+  // dialog open.
   WindowSearch(app::Documents& table, docwindow::FrameDocuments& documents,
                docwindow::WindowLookup& lookup, pageview::PageViewSite& site,
                Reading::ProgramReading& reading, Reading::ReadingAnnotations& languages,
@@ -68,8 +71,11 @@ class WindowSearch final : public TextBoxModule::FrameSearch,
   // The dialog is loaded, and its search runs; the main window's Esc asks
   // a running search to stop.
   bool DialogOpen() const;
-  bool SearchRunning() const;
-  void InterruptSearch();
+
+  // ---- pageview::PageViewSearch
+  bool SearchRunning() const override;
+  void InterruptSearch() override;
+  bool FindDialogsOpen() const override;
 
   // ---- TextBoxModule::ReplacePorts
   int16_t ActiveDocTag() override;

@@ -30,7 +30,9 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
+#include "app/textedit/textboxmodule.h"
 #include "app/zones/zonedialogs.h"
+#include "app/zones/zonesface.h"
 #include "controls/pageimage/annotationsite.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/picture.h"
@@ -51,7 +53,7 @@ class InstalledPorts : public PageViewPorts {
  public:
   // The site is the one over this host; it is used only once both are made.
   InstalledPorts(app::Documents& documents, const docwindow::DocWindowPorts& windows,
-                 ThumbnailModule::ViewThumbnails& thumbnails, PageViewProgramPorts& program,
+                 ThumbnailModule::ViewThumbnails& thumbnails, const PageViewProgramParts& program,
                  PageViewSite& site)
       : docs_(documents), n_(windows), thumbnails_(thumbnails), p_(program), site_(site) {}
   // The window's own part, made with it by the ports below.
@@ -90,8 +92,8 @@ class InstalledPorts : public PageViewPorts {
   }
   void StopReadingOnUserAction() override { n_.ReadingAloud().StopReadingOnUserAction(); }
   void ResetReadingString() override { n_.ReadingAloud().ResetReadingString(true); }
-  void UpdateReadingAfterPaste() override { p_.UpdateReadingAfterPaste(); }
-  void SpeakButtonName(const std::string& text) override { p_.SpeakButtonName(text); }
+  void UpdateReadingAfterPaste() override { n_.ReadingAloud().UpdateReadingAfterPaste(); }
+  void SpeakButtonName(const std::string& text) override { p_.feedback.SpeakButtonName(text); }
   int32_t SelectedFootnote() override { return n_.Notes().SelectedFootnoteId(); }
   int32_t FootnoteAnchorAtXY(int16_t tag, int32_t x, int32_t y) override {
     return n_.Notes().FootnoteAnchorAtXY(tag, x, y);
@@ -183,7 +185,10 @@ class InstalledPorts : public PageViewPorts {
     n_.Ocr().ZoneAdjustFinish();
     n_.Ocr().HFAdjustFinish();
   }
-  void CancelRectangleAdjustments() override { p_.CancelRectangleAdjustments(); }
+  void CancelRectangleAdjustments() override {
+    p_.zones.ZoneAdjustCancel();
+    p_.zones.HFAdjustCancel();
+  }
   // Esc leaves the extracted-text window alone.
   int16_t ExtractedTextDocumentTag() override {
     for (int16_t t = 1; t <= docs_.UpperBound(); ++t) {
@@ -192,16 +197,16 @@ class InstalledPorts : public PageViewPorts {
     }
     return 0;
   }
-  bool SearchRunning() override { return p_.SearchRunning(); }
-  void RequestSearchStop() override { p_.RequestSearchStop(); }
-  bool FindDialogsOpen() override { return p_.FindDialogsOpen(); }
+  bool SearchRunning() override { return p_.search.SearchRunning(); }
+  void RequestSearchStop() override { p_.search.InterruptSearch(); }
+  bool FindDialogsOpen() override { return p_.search.FindDialogsOpen(); }
   void SaveSetting(const std::string& group, const std::string& name, const std::string& value,
                    PrefFileModule::PendingWrites* pending) override {
-    p_.Prefs().SaveToPrefFile(varModule::SettingsKey(group), name, value, pending);
+    p_.prefs.SaveToPrefFile(varModule::SettingsKey(group), name, value, pending);
   }
-  PrefFileModule::PrefFiles& Prefs() override { return p_.Prefs(); }
-  void SetMousePointer(int16_t pointer) override { p_.SetMousePointer(pointer); }
-  void RestoreMousePointer() override { p_.RestoreMousePointer(); }
+  PrefFileModule::PrefFiles& Prefs() override { return p_.prefs; }
+  void SetMousePointer(int16_t pointer) override { p_.pointers.SetMousePointer(pointer); }
+  void RestoreMousePointer() override { p_.pointers.RestoreMousePointer(); }
   // Tiling lets each window draw before the next one moves.
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
   // The hidden controls: colour pages are put together in the background
@@ -308,7 +313,7 @@ class InstalledPorts : public PageViewPorts {
   app::Documents& docs_;
   const docwindow::DocWindowPorts& n_;
   ThumbnailModule::ViewThumbnails& thumbnails_;
-  PageViewProgramPorts& p_;
+  const PageViewProgramParts p_;
   PageViewSite& site_;
   Hidden background_, colour_;
   AnchorPictures anchors_;
@@ -508,7 +513,7 @@ static std::unique_ptr<ColorLayerDecoder> Decoder() {
 struct ProgramPageView::Impl {
   Impl(app::Documents& documents, const docwindow::DocWindowPorts& windows,
        ThumbnailModule::ViewThumbnails& thumbnails, FrameControls& frame, docwindow::WindowState& state,
-       PageViewProgramPorts& program)
+       const PageViewProgramParts& program)
       : host(documents, windows, thumbnails, program, site), site(host, frame, state, decoder.get()) {}
   InstalledPorts host;
   std::unique_ptr<ColorLayerDecoder> decoder = Decoder();
@@ -517,7 +522,7 @@ struct ProgramPageView::Impl {
 
 ProgramPageView::ProgramPageView(app::Documents& documents, const docwindow::DocWindowPorts& windows,
                                  ThumbnailModule::ViewThumbnails& thumbnails, FrameControls& frame,
-                                 docwindow::WindowState& state, PageViewProgramPorts& program)
+                                 docwindow::WindowState& state, const PageViewProgramParts& program)
     : d_(std::make_unique<Impl>(documents, windows, thumbnails, frame, state, program)) {
   ViewState& s = d_->host.State();
   s.thumbnailPaneShown = app::Settings.ShowThumbnail;

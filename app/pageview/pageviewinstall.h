@@ -19,14 +19,21 @@ class PrefFiles;
 }
 namespace app {
 class Documents;
+class SpeechPorts;
 }
 namespace docwindow {
 class DocWindowPorts;
 class WindowPageViewPorts;
 struct WindowState;
 }  // namespace docwindow
+namespace TextBoxModule {
+class MousePointers;
+}
 namespace ThumbnailModule {
 class ViewThumbnails;
+}
+namespace zones {
+class ZonesFace;
 }
 
 namespace pageview {
@@ -35,28 +42,29 @@ class FrameControls;
 class PageViewPorts;
 class PageViewSite;
 
-// What the page view asks of the program's parts that the document
-// windows' neighbours do not reach.  The program implements it.
-class PageViewProgramPorts {
+// The find-and-replace dialog as the page view's Esc and key handling
+// see it.
+class PageViewSearch {
  public:
-  virtual ~PageViewProgramPorts() = default;
-  // The zone and header/footer editors drop an adjustment under way.
-  virtual void CancelRectangleAdjustments() = 0;
-  // The find-and-replace dialog's search: running, asked to stop (it
-  // stops at its next check).
-  virtual bool SearchRunning() = 0;
-  virtual void RequestSearchStop() = 0;
-  // The find-and-replace or the find-object dialog is open.
-  virtual bool FindDialogsOpen() = 0;
-  // The pointer on every window (2 cross-hair, 11 hourglass) and back.
-  virtual void SetMousePointer(int16_t pointer) = 0;
-  virtual void RestoreMousePointer() = 0;
-  // Reading after text was pasted into the active text document.
-  virtual void UpdateReadingAfterPaste() = 0;
+  virtual ~PageViewSearch() = default;
+  // Its search runs; asked to stop, it stops at its next check.
+  virtual bool SearchRunning() const = 0;
+  virtual void InterruptSearch() = 0;
+  // It or the find-object dialog is open.
+  virtual bool FindDialogsOpen() const = 0;
+};
+
+// The program's parts the page view asks that the document windows'
+// neighbours do not reach; all outlive the page view.
+struct PageViewProgramParts {
+  // The zone and header/footer editors: an adjustment under way dropped.
+  zones::ZonesFace& zones;
+  PageViewSearch& search;
+  TextBoxModule::MousePointers& pointers;
   // The windows' spoken feedback: a control's name or state.
-  virtual void SpeakButtonName(const std::string& text) = 0;
+  app::SpeechPorts& feedback;
   // The user's preference files, where the page view's settings are kept.
-  virtual PrefFileModule::PrefFiles& Prefs() = 0;
+  PrefFileModule::PrefFiles& prefs;
 };
 
 // The document window's calls into the page view over the site and the
@@ -72,7 +80,7 @@ class ProgramPageView final : public Options::OptionsPages, public app::ViewActi
   // only while the whole program stands.
   ProgramPageView(app::Documents& documents, const docwindow::DocWindowPorts& windows,
                   ThumbnailModule::ViewThumbnails& thumbnails, FrameControls& frame,
-                  docwindow::WindowState& state, PageViewProgramPorts& program);
+                  docwindow::WindowState& state, const PageViewProgramParts& program);
   // Lets the hidden controls go; before the program's end, while the UI
   // loop still stands.
   ~ProgramPageView() override;

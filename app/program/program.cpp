@@ -96,7 +96,6 @@
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbars.h"
 #include "app/program/writingwiring.h"
-#include "app/program/pageviewwiring.h"
 #include "app/program/underlyingwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
@@ -146,7 +145,7 @@ struct Program {
       : dialogs(programDialogs),
         voices(voiceNeighbours, modes),
         pageView(documents, windowNeighbours, thumbnails, side.PageViewControls(), windowState,
-                 pageViewNeighbours),
+                 {zones, search, textWindows, feedback, prefs}),
         modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
                &side.ModeCommandBar()}),
         magnifierSource(pageView.Site(), side),
@@ -521,8 +520,6 @@ struct Program {
                    windowState, users, magnifier, prediction.Face(), feedback};
   // The usage-log reports' window and wait.
   app::UsageLogPorts usageLog{windows, side};
-  ProgramPageViewPorts pageViewNeighbours{zones,   search,   highlights, textWindows,
-                                          reading, feedback, prefs};
   pageview::FrameView frameView{pageView.Site()};
   ProgramWordRef wordRef;
   ProgramNetwork network;

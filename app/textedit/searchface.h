@@ -31,6 +31,7 @@ class FindObjectCloser {
  public:
   virtual ~FindObjectCloser() = default;
   virtual void CloseFindObject() = 0;
+  virtual bool FindObjectOpen() const = 0;
 };
 
 // The find and replace dialog, closed as the Find Object window opens.

@@ -92,9 +92,18 @@ class TextPages : public BusyPointers {
   virtual bool IsMouseHourglass() = 0;
 };
 
+// The pointer on every window (2 cross-hair, 11 hourglass), and the one
+// each window had before.
+class MousePointers {
+ public:
+  virtual ~MousePointers() = default;
+  virtual void SetMousePointer(int16_t pointer) = 0;
+  virtual void RestoreMousePointer() = 0;
+};
+
 // The operations on the program's document windows, reached by DocTag
 // through the windows given.
-class TextWindows final : public TextPages, public app::TextBoxLocks,
+class TextWindows final : public TextPages, public MousePointers, public app::TextBoxLocks,
                           public app::TextColourSettings {
  public:
   // Both outlive this object and are asked only from its operations;
@@ -132,8 +141,8 @@ class TextWindows final : public TextPages, public app::TextBoxLocks,
 
   // --- the mouse pointer -------------------------------------------------------------
   // Nothing while the main window shows the hourglass.
-  void SetMousePointer(int16_t pointer);
-  void RestoreMousePointer();
+  void SetMousePointer(int16_t pointer) override;
+  void RestoreMousePointer() override;
   void ShowHourglass(bool on) override;
   // Whether the main window shows the hourglass.
   bool IsMouseHourglass() override;

@@ -90,6 +90,7 @@ class NullWindowReadingPorts : public WindowReadingPorts {
   void StopReading() override {}
   void StopReadingAndClear() override {}
   void StopReadingOnUserAction() override {}
+  void UpdateReadingAfterPaste() override {}
   void ResetReading() override {}
   void ResetReadingString(bool) override {}
   void ClearReadingSelections() override {}
@@ -332,6 +333,7 @@ class NullWindowFramePorts : public WindowFramePorts,
   void HideFindBar() override {}
   void CloseReplaceDialog() override {}
   void CloseFindObject() override {}
+  bool FindObjectOpen() const override { return false; }
 };
 
 class NullWindowNoteDefaultsPorts : public WindowNoteDefaultsPorts {

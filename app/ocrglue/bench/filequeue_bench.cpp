@@ -165,7 +165,7 @@ struct Parts {
                                   nullptr, &ocr.WindowReadingPorts()},
       windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::testing::NullPageViewProgramPorts programNeighbours;
+  pageview::testing::NullPageViewProgramParts programNeighbours;
   Parts(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
 };

@@ -155,7 +155,7 @@ class ProgramOcrTest : public ::testing::Test {
                                     nullptr, &ocr.WindowReadingPorts()},
         windowState};
     docwindow::DocumentWindows windows{neighbours, nullptr};
-    pageview::testing::NullPageViewProgramPorts programNeighbours;
+    pageview::testing::NullPageViewProgramParts programNeighbours;
     Parts(const std::string& user, const std::string& temp) : table(services, user, temp) {
     }
   };

@@ -57,7 +57,9 @@ class WindowSearchTest : public dwtest::OpenWindowsTest {
   // The Find Object window, counting its closes.
   struct FindObject final : TextBoxModule::FindObjectCloser {
     void CloseFindObject() override { ++closed; }
+    bool FindObjectOpen() const override { return open; }
     int closed = 0;
+    bool open = false;
   } findObject;
   pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;
@@ -135,6 +137,23 @@ TEST_F(WindowSearchTest, TheDialogClosesFindObjectAsItOpensAndGoesWhenClosed) {
   EXPECT_TRUE(s.DialogOpen());
   s.CloseReplaceDialog();
   EXPECT_FALSE(s.DialogOpen());
+}
+
+// The page view's Esc leaves a find dialog alone: the find and replace
+// dialog or the Find Object window, either one open.
+TEST_F(WindowSearchTest, EitherFindDialogOpenCountsAsAFindDialogOpen) {
+  WindowSearch& s = Search();
+  OpenText("Once upon a time there was a cat");
+  struct Case {
+    bool replaceOpen, findObjectOpen, expected;
+  };
+  for (const Case c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, true},
+                       Case{true, true, true}}) {
+    if (c.replaceOpen) s.ShowReplaceDialog(false, "cat");
+    findObject.open = c.findObjectOpen;
+    EXPECT_EQ(s.FindDialogsOpen(), c.expected) << c.replaceOpen << c.findObjectOpen;
+    s.CloseReplaceDialog();
+  }
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ struct PageViewParts {
   docwindow::WindowState windowState;
   NoThumbnails thumbnails;
   FakeFrame frame;
-  NullPageViewProgramPorts program;
+  NullPageViewProgramParts program;
   ProgramPageView view;
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam;
   docwindow::TestDocWindowPorts neighbours;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/core/preffilemodule.h"
+#include "app/core/speechhook.h"
 #include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/magnifiercommands.h"
@@ -23,6 +24,8 @@
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/windowmagnifiersource.h"
+#include "app/textedit/textboxmodule.h"
+#include "app/zones/zonesface.h"
 
 namespace pageview::testing {
 
@@ -320,18 +323,52 @@ class NullFramePageView : public FramePageView {
 };
 
 // The program's other parts, absent: no editor adjusts, no find dialog is
-// open, the pointer stays, reading is left as it is.
-class NullPageViewProgramPorts : public PageViewProgramPorts {
+// open, the pointer stays, nothing is said.
+class NullPageViewProgramParts {
  public:
-  void CancelRectangleAdjustments() override {}
-  bool SearchRunning() override { return false; }
-  void RequestSearchStop() override {}
-  bool FindDialogsOpen() override { return false; }
-  void SetMousePointer(int16_t) override {}
-  void RestoreMousePointer() override {}
-  void UpdateReadingAfterPaste() override {}
-  void SpeakButtonName(const std::string&) override {}
-  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
+  operator PageViewProgramParts() { return {zones, search, pointers, feedback, prefs}; }
+
+  struct Zones final : zones::ZonesFace {
+    int16_t ZoneEditorDocTag() override { return 0; }
+    int16_t HFEditorDocTag() override { return 0; }
+    bool ZoneSelected() override { return false; }
+    bool ZonesChangedOnPage(int16_t) override { return false; }
+    bool HFSelected() override { return false; }
+    void ZoneEditorQuit() override {}
+    void HFEditorQuit() override {}
+    void ZoneAdjustFinish() override {}
+    void HFAdjustFinish() override {}
+    void ZoneAdjustCancel() override {}
+    void HFAdjustCancel() override {}
+    void ZoneMouseUp(int16_t, int16_t, int32_t, int32_t) override {}
+    void HFMouseUp(int16_t, int16_t, int32_t, int32_t) override {}
+    bool ZoneKeyCapHandler(int16_t, int16_t) override { return false; }
+    bool HFKeyCapHandler(int16_t, int16_t) override { return false; }
+    bool PageChanging(int16_t, int32_t) override { return true; }
+    void PageChanged(int16_t) override {}
+    void ClearPageZones(int16_t) override {}
+    void PutZones(int16_t, zt::ocr::OcrPage&) override {}
+    void ZoneEditorCleanup() override {}
+    void PageRecognitionSettled(int16_t) override {}
+    int16_t FirstMinorRegion(int16_t, const std::shared_ptr<zt::docstore::Page>&) override { return 0; }
+    void LoadHeaderFooters(int16_t) override {}
+    bool RectInHeaderFooter(int16_t, int32_t, int32_t, int32_t, int32_t) override { return false; }
+  } zones;
+  struct Search final : PageViewSearch {
+    bool SearchRunning() const override { return false; }
+    void InterruptSearch() override {}
+    bool FindDialogsOpen() const override { return false; }
+  } search;
+  struct Pointers final : TextBoxModule::MousePointers {
+    void SetMousePointer(int16_t) override {}
+    void RestoreMousePointer() override {}
+  } pointers;
+  struct Silence final : app::SpeechPorts {
+    void ShutUpAll() override {}
+    bool SpeakMessage(const std::string&) override { return false; }
+    void SpeakControlText(const std::string&) override {}
+    void SpeakButtonName(const std::string&) override {}
+  } feedback;
   PrefFileModule::PrefFiles prefs;
 };
 

@@ -109,7 +109,7 @@ struct Parts {
                                   .annotationKinds = Docuvant::MakeAnnotationKinds()},
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::testing::NullPageViewProgramPorts programNeighbours;
+  pageview::testing::NullPageViewProgramParts programNeighbours;
   Parts(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
 };

@@ -176,7 +176,7 @@ struct Rig {
                                       &extraction}),
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::testing::NullPageViewProgramPorts programNeighbours;
+  pageview::testing::NullPageViewProgramParts programNeighbours;
   mainframe::FrameSide side;
   NewTexts formats{windows};
   app::testing::SpeechRecorder speech;

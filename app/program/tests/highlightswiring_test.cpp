@@ -116,7 +116,7 @@ struct HighlightRig {
                                       &highlights, &notes.Windows(), &ocr.WindowReadingPorts()}),
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::testing::NullPageViewProgramPorts programNeighbours;
+  pageview::testing::NullPageViewProgramParts programNeighbours;
   HighlightRig(const std::string& user, const std::string& temp)
       : table(services.WithHighlights(highlights), user, temp) {}
 };

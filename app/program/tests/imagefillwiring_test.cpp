@@ -81,7 +81,7 @@ struct FillRig {
                                       nullptr, &ocr.WindowReadingPorts()}),
       windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::testing::NullPageViewProgramPorts programNeighbours;
+  pageview::testing::NullPageViewProgramParts programNeighbours;
 };
 
 // Every pixel of the shown picture, 0x00BBGGRR.

@@ -105,7 +105,7 @@ struct UnderlyingRig {
                                       nullptr, &ocr.WindowReadingPorts()}),
       windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::testing::NullPageViewProgramPorts programNeighbours;
+  pageview::testing::NullPageViewProgramParts programNeighbours;
   UnderlyingRig(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
 };

@@ -129,7 +129,7 @@ struct VoiceRig {
                                       .voiceNotes = &voiceNotes.Notes()}),
       modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
-  pageview::testing::NullPageViewProgramPorts programNeighbours;
+  pageview::testing::NullPageViewProgramParts programNeighbours;
   VoiceRig(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
 };

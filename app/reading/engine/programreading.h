@@ -100,6 +100,7 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
   void StopReadingOnUserAction() override;
   void ResetReading() override;
   void ResetReadingString(bool force) override;
+  void UpdateReadingAfterPaste() override;
   void ClearReadingSelections() override;
   void ReadingMouseDown(int16_t button, int32_t selLength) override;
   void ReadingMouseUp(int16_t button, int32_t selLength) override;
