@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/core/settingsowners.h"
+#include "app/documents/model/docpageguard.h"
 #include "app/docwindow/data/annotationtables.h"
 #include "app/highlights/findobject.h"
 #include "app/highlights/highlightedwindow.h"
@@ -87,7 +88,8 @@ class DocumentHighlights : public FrameHighlights,
                            public Reading::LanguageTags,
                            public Spelling::SpellingLanguageTags,
                            public TextBoxModule::FindObjectCloser,
-                           public app::HighlighterSettings {
+                           public app::HighlighterSettings,
+                           public app::DocPageGuard {
  public:
   // windows: the neighbours the document windows share, asked once a
   // window is open; voice: null when there are none.  The highlighter's

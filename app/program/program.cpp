@@ -335,23 +335,6 @@ struct Program {
   // What the documents ask of the program.
   struct ProgramDocPorts final : app::DocPorts {
     explicit ProgramDocPorts(Program& p) : p_(p) {}
-    bool RefuseIfPageAnnotated(int16_t tag) override {
-      return p_.highlights.Highlights().RefuseIfPageAnnotated(tag);
-    }
-    int32_t TextBoxPageCount(int16_t tag) override {
-      return p_.textWindows.TextBoxPageCount(tag);
-    }
-    void TextBoxGoTopage(int16_t tag, int32_t page) override {
-      p_.textWindows.TextBoxGoTopage(tag, page);
-    }
-    void TextBoxSelect(int16_t tag, int32_t start, int32_t length) override {
-      p_.textWindows.TextBoxSelect(tag, start, length);
-    }
-    void UpdateTextPageCount(int16_t tag) override {
-      p_.textWindows.UpdateTextPageCount(tag);
-    }
-    bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(p_.pageView.Site()); }
-    void ShowHourglass(bool on) override { p_.textWindows.ShowHourglass(on); }
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
       return p_.controls.ConvertToRtf(p_.documents, path);
     }
@@ -483,7 +466,7 @@ struct Program {
   // editors of recognised pages), the frame, the page view and the modes:
   // the parts those reach are asked only once the program is made.
   ProgramDocPorts documentServices{*this};
-  app::Documents documents{{documentServices, ocr, ocr, side, frameView, modes}};
+  app::Documents documents{{documentServices, textWindows, ocr, ocr, side, frameView, modes, highlights}};
   mainframe::FrameSide side;
   pageview::ProgramPageView pageView;
   // What reading asks of the windows' page view.

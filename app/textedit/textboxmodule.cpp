@@ -521,6 +521,8 @@ void TextWindows::ShowHourglass(bool on) {
   }
 }
 
+bool TextWindows::IsMouseHourglass() { return frame_.MousePointer() == kPointerHourglass; }
+
 bool TextWindows::ValidTextColorNumber(int16_t number) {
   return TextBoxModule::ValidTextColorNumber(number);
 }

@@ -78,6 +78,20 @@ class BusyPointers {
   virtual void ShowHourglass(bool on) = 0;
 };
 
+// What the document model asks of the text boxes: the text pages of a text
+// document, which its box lays out (their count, at least 1; the caret to
+// the start of page, from 1; a range selected; the count and the caret's
+// page shown on the main window's page boxes), and the busy pointer over
+// the main window and the document windows, and whether it shows.
+class TextPages : public BusyPointers {
+ public:
+  virtual int32_t TextBoxPageCount(int32_t docTag) = 0;
+  virtual void TextBoxGoTopage(int32_t docTag, int32_t page) = 0;
+  virtual void TextBoxSelect(int32_t docTag, int32_t start, int32_t length) = 0;
+  virtual void UpdateTextPageCount(int32_t docTag) = 0;
+  virtual bool IsMouseHourglass() = 0;
+};
+
 // The pointer on every window (2 cross-hair, 11 hourglass), and the one
 // each window had before.
 class MousePointers {
@@ -89,7 +103,7 @@ class MousePointers {
 
 // The operations on the program's document windows, reached by DocTag
 // through the windows given.
-class TextWindows final : public BusyPointers, public MousePointers, public app::TextBoxLocks,
+class TextWindows final : public TextPages, public MousePointers, public app::TextBoxLocks,
                           public app::TextColourSettings {
  public:
   // Both outlive this object and are asked only from its operations;
@@ -111,7 +125,7 @@ class TextWindows final : public BusyPointers, public MousePointers, public app:
   std::string GetTextBoxText(int32_t docTag);
 
   // --- selection, caret, pages -----------------------------------------------------
-  void TextBoxSelect(int32_t docTag, int32_t start, int32_t length);
+  void TextBoxSelect(int32_t docTag, int32_t start, int32_t length) override;
   // The screen rectangle of a range, twips; the range is left selected.
   void TextBoxSelectGetRect(int32_t docTag, int32_t start, int32_t length, int32_t& left,
                             int32_t& top, int32_t& right, int32_t& bottom);
@@ -119,10 +133,10 @@ class TextWindows final : public BusyPointers, public MousePointers, public app:
   void LockTextBoxes(int32_t docTag) override;
   void UnlockTextBoxes(int32_t docTag) override;
   int32_t GetLineNumberAtPos(int32_t position);
-  int32_t TextBoxPageCount(int32_t docTag);
-  void UpdateTextPageCount(int32_t docTag);
+  int32_t TextBoxPageCount(int32_t docTag) override;
+  void UpdateTextPageCount(int32_t docTag) override;
   // page counts from 1.
-  void TextBoxGoTopage(int32_t docTag, int32_t page);
+  void TextBoxGoTopage(int32_t docTag, int32_t page) override;
   void TextBoxResize();
 
   // --- the mouse pointer -------------------------------------------------------------
@@ -130,6 +144,8 @@ class TextWindows final : public BusyPointers, public MousePointers, public app:
   void SetMousePointer(int16_t pointer) override;
   void RestoreMousePointer() override;
   void ShowHourglass(bool on) override;
+  // Whether the main window shows the hourglass.
+  bool IsMouseHourglass() override;
 
   // The settings load's check of a text colour (TextBoxModule's rule).
   bool ValidTextColorNumber(int16_t number) override;

@@ -17,6 +17,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/frameface/messagebox.h"
+#include "app/textedit/textboxmodule.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/pagivane.h"
@@ -483,7 +484,7 @@ bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
     doc->DocEditingEnabled = true;
     doc->MarkDirty();
     box.SetWriteProtect(ATX45Lib::kEditable);
-    doc->TextPages = docs.Ports().TextBoxPageCount(tag);
+    doc->TextPages = docs.TextPages().TextBoxPageCount(tag);
     box.SetUnDoAction(0);
     return true;
   });

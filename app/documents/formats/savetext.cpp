@@ -172,7 +172,7 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
   if (!rich) ports.CheckItems(tag);
   doc->FormFileIsZNDLFile = false;
   doc->strFormFile = target;
-  doc->TextPages = docs.Ports().TextBoxPageCount(tag);
+  doc->TextPages = docs.TextPages().TextBoxPageCount(tag);
   ports.UpdatePageSelection(tag);
   doc->SetCaption(target);
   return fileModule::kSaved;

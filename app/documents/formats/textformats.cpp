@@ -193,7 +193,7 @@ void frmImport::Ok() {
       }
       box.SetSelStart(0);
       box.SetUnDoAction(0);
-      doc.TextPages = ports_.Documents().Ports().TextBoxPageCount(tag);
+      doc.TextPages = ports_.Documents().TextPages().TextBoxPageCount(tag);
       doc.MarkClean();
       imported_ = tag;
     }

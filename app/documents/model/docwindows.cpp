@@ -26,11 +26,13 @@ std::string FirstOf(const std::string& a, const std::string& b) { return a.empty
 
 Documents::Documents(const DocNeighbours& neighbours)
     : ports_(neighbours.program),
+      textPages_(neighbours.textPages),
       recognition_(neighbours.recognition),
       editors_(neighbours.editors),
       frame_(neighbours.frame),
       pageView_(neighbours.pageView),
       modes_(neighbours.modes),
+      highlights_(neighbours.highlights),
       self_(this, [](Documents*) {}),
       store_(std::make_unique<zt::docstore::Pagivane>()) {
   userFolder = FirstOf(Paths.UserDocumentFolder, Paths.MyDocumentsFolder);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/documents/model/docmodel.h"
+#include "app/documents/model/docpageguard.h"
 #include "app/modes/documentmodes.h"
 #include "app/scanocr/scandocuments.h"
 
@@ -29,6 +30,9 @@ class Pagivane;
 
 namespace PrefFileModule {
 class PrefFiles;
+}
+namespace TextBoxModule {
+class TextPages;
 }
 namespace app {
 class Dialogs;
@@ -178,26 +182,11 @@ class DocPorts {
   // Whether the page shown carries highlights, notes, voice notes or
   // bookmarks (a plain-text document has the one page).
   virtual bool PageHasMarks(int16_t tag) = 0;
-  // True, after its message, when the page shown carries annotations or
-  // bookmarks and may not be deleted.
-  virtual bool RefuseIfPageAnnotated(int16_t tag) = 0;
-  // The text pages of a text document, which its text box lays out: their
-  // count (at least 1), the caret to the start of page (from 1), a range
-  // selected in the box, and the count and the caret's page shown on the
-  // main window's page boxes.
-  virtual int32_t TextBoxPageCount(int16_t tag) = 0;
-  virtual void TextBoxGoTopage(int16_t tag, int32_t page) = 0;
-  virtual void TextBoxSelect(int16_t tag, int32_t start, int32_t length) = 0;
-  virtual void UpdateTextPageCount(int16_t tag) = 0;
   virtual void AddRecentFile(const std::string& path) = 0;
   // A page-based document's own toolbar set: applied when it has opened,
   // rewritten from the current layout before it is saved.
   virtual void ApplyDocToolbar(int16_t tag) = 0;
   virtual void SaveDocToolbar(int16_t tag) = 0;
-  // The busy pointer over the main window and the document windows, and
-  // whether it shows.
-  virtual bool IsMouseHourglass() = 0;
-  virtual void ShowHourglass(bool on) = 0;
   virtual bool IsServerLost() = 0;
   // A close is about to ask whether to save: word prediction goes off and a
   // minimised main window comes back, so that the question is seen.
@@ -215,11 +204,13 @@ class DocPorts {
 // outlive the table.
 struct DocNeighbours {
   DocPorts& program;
+  TextBoxModule::TextPages& textPages;
   DocRecognition& recognition;
   DocPageEditors& editors;
   DocFrame& frame;
   DocPageFit& pageView;
   DocumentModes& modes;
+  DocPageGuard& highlights;
 };
 
 class Documents;
@@ -277,11 +268,13 @@ class Documents final : public captureModule::ScanDocumentFocus {
   std::function<int32_t(const std::string& rtf, const std::string& target, int32_t flags)>
       wordConverter;
   DocPorts& Ports() { return ports_; }
+  TextBoxModule::TextPages& TextPages() { return textPages_; }
   DocRecognition& Recognition() { return recognition_; }
   DocPageEditors& Editors() { return editors_; }
   DocFrame& Frame() { return frame_; }
   DocPageFit& PageView() { return pageView_; }
   DocumentModes& Modes() { return modes_; }
+  DocPageGuard& Highlights() { return highlights_; }
   DocSettings settings;
   std::string userFolder;    // the user's document folder
   std::string tempFolder;    // the private temp folder
@@ -331,11 +324,13 @@ class Documents final : public captureModule::ScanDocumentFocus {
     bool free = true;
   };
   DocPorts& ports_;
+  TextBoxModule::TextPages& textPages_;
   DocRecognition& recognition_;
   DocPageEditors& editors_;
   DocFrame& frame_;
   DocPageFit& pageView_;
   DocumentModes& modes_;
+  DocPageGuard& highlights_;
   // Owns nothing: it hands out weak pointers that expire with the table.
   std::shared_ptr<Documents> self_;
   std::unique_ptr<zt::docstore::Pagivane> store_;

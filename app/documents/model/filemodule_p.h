@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/documents/model/docwindows.h"
+#include "app/textedit/textboxmodule.h"
 #include "platform/core/errors.h"
 
 namespace fileModule {
@@ -43,7 +44,7 @@ inline void SetStatus(app::Documents& docs, const std::string& text) {
 class HourglassWhile {
  public:
   explicit HourglassWhile(app::Documents& docs)
-      : ports_(docs.Ports()), own_(!docs.Ports().IsMouseHourglass()) {
+      : ports_(docs.TextPages()), own_(!ports_.IsMouseHourglass()) {
     if (own_) ports_.ShowHourglass(true);
   }
   ~HourglassWhile() {
@@ -53,7 +54,7 @@ class HourglassWhile {
   HourglassWhile& operator=(const HourglassWhile&) = delete;
 
  private:
-  app::DocPorts& ports_;
+  TextBoxModule::TextPages& ports_;
   bool own_;
 };
 

@@ -40,8 +40,8 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
   if (IsTextDocument(*doc)) {
     // The box lays its pages out; it puts the caret at the page's start,
     // which the page boxes show.
-    zt::Guard("GoToPage", [&] { docs.Ports().TextBoxGoTopage(tag, std::max<int32_t>(p, 1)); });
-    zt::Guard("GoToPage", [&] { docs.Ports().UpdateTextPageCount(tag); });
+    zt::Guard("GoToPage", [&] { docs.TextPages().TextBoxGoTopage(tag, std::max<int32_t>(p, 1)); });
+    zt::Guard("GoToPage", [&] { docs.TextPages().UpdateTextPageCount(tag); });
     return;
   }
   if (!doc->CurrentSection) return;
@@ -123,8 +123,8 @@ void GoToLastPage(app::Documents& docs, int16_t tag) {
   if (IsTextDocument(*doc)) {
     // The caret stays at the end of the text, whose page the boxes show.
     zt::Guard("GoToPage", [&] {
-      docs.Ports().TextBoxSelect(tag, doc->View().TextBox().TextLength(), 0);
-      docs.Ports().UpdateTextPageCount(tag);
+      docs.TextPages().TextBoxSelect(tag, doc->View().TextBox().TextLength(), 0);
+      docs.TextPages().UpdateTextPageCount(tag);
     });
     return;
   }
@@ -150,7 +150,7 @@ void GoToNextPage(app::Documents& docs, int16_t tag) {
     DocModel* doc = docs.Doc(tag);
     if (doc && IsTextDocument(*doc)) {
       const int32_t at = TextPageIndex(*doc);
-      if (docs.Ports().TextBoxPageCount(tag) > at + 1) GoToPage(docs, tag, at + 2);
+      if (docs.TextPages().TextBoxPageCount(tag) > at + 1) GoToPage(docs, tag, at + 2);
     } else if (doc && doc->CurrentPage()) {
       GoToPage(docs, tag, doc->CurrentPage()->PageNumber() + 1);
     }
@@ -163,7 +163,7 @@ int16_t GetNumPages(app::Documents& docs, int16_t tag) {
   return zt::GuardValue<int16_t>("GetNumPages", 1, [&]() -> int16_t {
     DocModel* doc = docs.Doc(tag);
     if (!doc) return 1;
-    if (IsTextDocument(*doc)) return static_cast<int16_t>(docs.Ports().TextBoxPageCount(tag));
+    if (IsTextDocument(*doc)) return static_cast<int16_t>(docs.TextPages().TextBoxPageCount(tag));
     return static_cast<int16_t>(doc->CurrentSection->Pages()->Count());
   });
 }
@@ -178,7 +178,7 @@ void DeleteCurrentPage(app::Documents& docs, bool skipChecks) {
                      zt::mb::kOk | zt::mb::kExclamation);
       return;
     }
-    if (docs.Ports().RefuseIfPageAnnotated(tag)) return;
+    if (docs.Highlights().RefuseIfPageAnnotated(tag)) return;
     if (zt::ShowNotice("This will delete the current page!  Are you sure this is what you want "
                        "to do?",
                        zt::mb::kYesNo | zt::mb::kExclamation) != zt::mb::kAnswerYes)

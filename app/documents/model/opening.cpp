@@ -448,7 +448,7 @@ bool OpenTextFile(app::Documents& docs, const std::string& path, int16_t tag,
     if (!shown) return false;
     // A long text still being laid out is counted once its layout is done
     // (its window asks then).
-    if (doc.View().TextBox().LaidOut()) doc.TextPages = docs.Ports().TextBoxPageCount(tag);
+    if (doc.View().TextBox().LaidOut()) doc.TextPages = docs.TextPages().TextBoxPageCount(tag);
     doc.View().TextBox().SetUnDoAction(0);
     return true;
   });

@@ -77,9 +77,6 @@ struct HighlightRig {
                        const std::string& colour) override {
       return rig.ocr.ReadAddedPage(tag, page, colour);
     }
-    bool RefuseIfPageAnnotated(int16_t tag) override {
-      return rig.highlights.Highlights().RefuseIfPageAnnotated(tag);
-    }
     int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
       return doctest::WriteTextWindowAs(rig.docs, tag, name);
     }
@@ -120,8 +117,8 @@ struct HighlightRig {
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramParts programNeighbours;
-  HighlightRig(const std::string& user, const std::string& temp) : table(services, user, temp) {
-  }
+  HighlightRig(const std::string& user, const std::string& temp)
+      : table(services.WithHighlights(highlights), user, temp) {}
 };
 
 struct HighlightRec {

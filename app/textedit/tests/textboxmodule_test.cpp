@@ -426,6 +426,20 @@ TEST_F(TextBoxModuleTest, TextPages) {
   EXPECT_EQ(host.pageBox, pages + 10);
 }
 
+// The document model asks whether the busy pointer shows before it shows
+// its own: only the main window's hourglass counts.
+TEST_F(TextBoxModuleTest, BusyPointerAsTheDocumentsSeeIt) {
+  EXPECT_FALSE(windows.IsMouseHourglass());
+  windows.ShowHourglass(true);
+  EXPECT_TRUE(windows.IsMouseHourglass());
+  windows.ShowHourglass(false);
+  EXPECT_FALSE(windows.IsMouseHourglass());
+  windows.SetMousePointer(kPointerCustom);
+  EXPECT_FALSE(windows.IsMouseHourglass());
+  host.mainPointer = kPointerHourglass;
+  EXPECT_TRUE(windows.IsMouseHourglass());
+}
+
 TEST_F(TextBoxModuleTest, PointersOverTheWholeProgram) {
   FakeWindow& other = host.Add(2);
   windows.SetMousePointer(kPointerCustom);

@@ -19,6 +19,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/modes/documentmodes.h"
 #include "app/modes/tests/nullmodes.h"
+#include "app/textedit/textboxmodule.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/text.h"
 
@@ -40,15 +41,21 @@ inline int16_t WriteTextWindowAs(app::Documents& docs, int16_t tag, const std::s
 }
 
 class NullDocPorts : public app::DocPorts,
+                     public TextBoxModule::TextPages,
                      public app::DocRecognition,
                      public app::DocTwoPage,
                      public app::DocPageEditors,
                      public app::DocFrame,
                      public app::DocPageFit,
-                     public app::DocumentModes {
+                     public app::DocumentModes,
+                     public app::DocPageGuard {
  public:
   // Every neighbour of the documents is this one.
-  operator app::DocNeighbours() { return {*this, *this, *this, *this, *this, *this}; }
+  operator app::DocNeighbours() { return WithHighlights(*this); }
+  // Every neighbour but the student's highlights, which are given.
+  app::DocNeighbours WithHighlights(app::DocPageGuard& highlights) {
+    return {*this, *this, *this, *this, *this, *this, *this, highlights};
+  }
 
   bool DocumentHas(int16_t, app::DocContent) override { return false; }
   std::optional<std::string> AskOpenPassword(int) override { return std::nullopt; }
@@ -83,10 +90,10 @@ class NullDocPorts : public app::DocPorts,
   bool RefuseIfPageAnnotated(int16_t) override { return false; }
   bool EditorPageChanging(int16_t, int32_t) override { return true; }
   void EditorPageChanged(int16_t) override {}
-  int32_t TextBoxPageCount(int16_t) override { return 1; }
-  void TextBoxGoTopage(int16_t, int32_t) override {}
-  void TextBoxSelect(int16_t, int32_t, int32_t) override {}
-  void UpdateTextPageCount(int16_t) override {}
+  int32_t TextBoxPageCount(int32_t) override { return 1; }
+  void TextBoxGoTopage(int32_t, int32_t) override {}
+  void TextBoxSelect(int32_t, int32_t, int32_t) override {}
+  void UpdateTextPageCount(int32_t) override {}
   void SetStateForDocument(int16_t, bool) override {}
   app::ModeProgramPorts& TheModeProgramPorts() override { return noWindows_; }
   void AddRecentFile(const std::string&) override {}
