@@ -71,6 +71,23 @@ class FakeFrame : public NetworkFrame {
 constexpr const char* kUntitled = "The file is untitled. Do you want to save it?";
 constexpr const char* kChanged = "The file has been changed. Do you want to save it?";
 
+// Ports that hand the mail program's arguments to `started` and never ask
+// the desktop.
+NetworkModule::MailPorts RecordingPorts(FakeDocuments& docs, FakeFrame& frame,
+                                        std::vector<std::string>& started) {
+  NetworkModule::MailPorts ports;
+  ports.frame = &frame;
+  ports.documents = &docs;
+  ports.reading = &docs;
+  ports.mailProgram = "mailer";
+  ports.start = [&started](const std::vector<std::string>& args) {
+    started = args;
+    return std::string();
+  };
+  ports.mailClient = [] { return true; };
+  return ports;
+}
+
 TEST(frmMAPI, WhatIsHandedToTheMailProgram) {
   struct Case {
     const char* name;
@@ -148,17 +165,7 @@ TEST(frmMAPI, WhatIsHandedToTheMailProgram) {
     frame.answer = c.answer;
     c.setup(docs);
     std::vector<std::string> started;
-    NetworkModule::MailPorts ports;
-    ports.frame = &frame;
-    ports.documents = &docs;
-    ports.reading = &docs;
-    ports.mailProgram = "mailer";
-    ports.start = [&](const std::vector<std::string>& args) {
-      started = args;
-      return std::string();
-    };
-    ports.mailClient = [] { return true; };  // the desktop is not asked
-    frmMAPI mail(ports);
+    frmMAPI mail(RecordingPorts(docs, frame, started));
     mail.SendMail(c.attach);
     EXPECT_EQ(frame.texts, c.boxes) << c.name;
     EXPECT_EQ(started, c.args) << c.name;
@@ -176,17 +183,7 @@ TEST(frmMAPI, APageDocumentIsMailedPageByPage) {
   docs.current = 6;
   FakeFrame frame;
   std::vector<std::string> started;
-  NetworkModule::MailPorts ports;
-  ports.frame = &frame;
-  ports.documents = &docs;
-  ports.reading = &docs;
-  ports.mailProgram = "mailer";
-  ports.start = [&](const std::vector<std::string>& args) {
-    started = args;
-    return std::string();
-  };
-  ports.mailClient = [] { return true; };  // the desktop is not asked
-  frmMAPI(ports).SendMail(false);
+  frmMAPI(RecordingPorts(docs, frame, started)).SendMail(false);
   EXPECT_EQ(started, (std::vector<std::string>{"mailer", "--utf8", "--subject", "Notes.rtf",
                                                "--body",
                                                "First page.\nSecond\npage.\nThird page."}));
