@@ -9,13 +9,11 @@
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/modes/featurelocks.h"
-#include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
 #include "app/reading/engine/readingface.h"
-#include "app/reading/voices/voicesface.h"
 #include "app/spelling/autospell.h"
 #include "app/thumbnails/thumbnailsite.h"
 #include "app/toolbars/toolbarsubsystem.h"
@@ -27,23 +25,18 @@
 namespace program {
 namespace {
 
-// The page images' background, the active view, the spelling check and
-// the user's folder, as the bars' commands ask them.
+// The page images' background and the user's folder, as the bars'
+// commands ask them.
 class Documents final : public Toolbars::ToolbarDocuments {
  public:
-  Documents(pageview::PageViewSite& site, mainframe::FrameSide& side, Spelling::AutoSpell& autoSpell)
-      : side_(side), autoSpell_(autoSpell), site_(site) {}
+  explicit Documents(pageview::PageViewSite& site) : site_(site) {}
   void SetImageBackgroundColor(int16_t colourNumber) override {
     app::Settings.ImageBackgroundColor = colourNumber;
     captureModule::SetImageBackgroundColor(site_, colourNumber);
   }
-  void UpdateActiveView() override { side_.PrepareForCommand(); }
-  void QueueSpellCheck(int16_t doc) override { autoSpell_.autoSpellQueueCheck(doc); }
   std::string UserFolder() override { return app::Paths.UserDocumentFolder; }
 
  private:
-  mainframe::FrameSide& side_;
-  Spelling::AutoSpell& autoSpell_;
   pageview::PageViewSite& site_;
 };
 
@@ -51,22 +44,13 @@ class Documents final : public Toolbars::ToolbarDocuments {
 class PadActions final : public DirectInputModule::GamePadActions {
  public:
   PadActions(app::Documents& docs, pageview::PageViewSite& site, mainframe::FrameSide& side,
-             docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
-             vocalonModule::FrameVoices& voices, app::Modes& modes)
-      : docs_(docs),
-        side_(side),
-        windows_(windows),
-        reading_(reading),
-        voices_(voices),
-        site_(site),
-        modes_(modes) {}
+             docwindow::FrameDocuments& windows)
+      : docs_(docs), side_(side), windows_(windows), site_(site) {}
   bool CommandEnabled(app::CommandId id) override {
     return side_.CommandTools().Enabled(std::string(app::CommandName(id)));
   }
   bool ReadingAllowed() override { return StateModule::ReadingAllowed(); }
   bool DictionaryAllowed() override { return app::FeatureLocks.DictionaryEnabled; }
-  bool IsReading() override { return reading_.IsReading(); }
-  bool ThumbView(int16_t doc) override { return modes_.Facts().ThumbView(doc); }
   void ThumbnailButton(int16_t doc, int button, bool pressed) override {
     int32_t number = button;
     if (zt::thumbnails::Miniara* view = ThumbnailModule::ThumbnailView(docs_, doc))
@@ -99,17 +83,13 @@ class PadActions final : public DirectInputModule::GamePadActions {
     if (pageview::PageWindow* w = site_.WindowOf(windows_.ActiveDocTag()))
       Selection::LeadLeftArrowKey(site_, *w, 0);
   }
-  void StopSpeech() override { voices_.ShutUpAll(); }
 
  private:
   void Run(app::CommandId id) { side_.RunMenuCommand(id, 0, true); }
   app::Documents& docs_;
   mainframe::FrameSide& side_;
   docwindow::FrameDocuments& windows_;
-  Reading::FrameReading& reading_;
-  vocalonModule::FrameVoices& voices_;
   pageview::PageViewSite& site_;
-  app::Modes& modes_;
 };
 
 }  // namespace
@@ -118,17 +98,17 @@ struct ProgramToolbars::Impl {
   pageview::PageViewSite& site;
   Impl(app::Documents& docs, pageview::PageViewSite& pv, mainframe::FrameSide& side,
        docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
-       vocalonModule::FrameVoices& voices, Toolbars::ToolbarSetServer& classroom,
-       Spelling::AutoSpell& autoSpell, std::unique_ptr<zt::gamepad::GamePad> pads,
-       app::Modes& modes, app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
+       Toolbars::ToolbarSetServer& classroom, Spelling::AutoSpell& autoSpell,
+       std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes,
+       app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
       : site(pv),
-        documents(pv, side, autoSpell),
-        padActions(docs, pv, side, windows, reading, voices, modes),
+        documents(pv),
+        padActions(docs, pv, side, windows),
         sounds(zt::gamepad::MakeDesktopSoundPlayerOnFirstSound()),
         pad(std::move(pads)),
-        subsystem(Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), windows, documents,
-                                         classroom, modes, feedback, docs.Ports().Dialogs(),
-                                         prefs},
+        subsystem(Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), windows,
+                                         documents, classroom, side, autoSpell, reading, modes,
+                                         feedback, docs.Ports().Dialogs(), prefs},
                   padActions, *pad, *sounds, zt::EventLoop::Ui()) {}
   Documents documents;
   PadActions padActions;
@@ -140,11 +120,11 @@ struct ProgramToolbars::Impl {
 ProgramToolbars::ProgramToolbars(app::Documents& docs, pageview::PageViewSite& site,
                                  mainframe::FrameSide& side,
                                  docwindow::FrameDocuments& documents,
-                                 Reading::FrameReading& reading, vocalonModule::FrameVoices& voices,
+                                 Reading::FrameReading& reading,
                                  Toolbars::ToolbarSetServer& server, Spelling::AutoSpell& autoSpell,
                                  std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes,
                                  app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(docs, site, side, documents, reading, voices, server, autoSpell,
+    : d_(std::make_unique<Impl>(docs, site, side, documents, reading, server, autoSpell,
                                 std::move(pads), modes, feedback, prefs)) {}
 
 ProgramToolbars::~ProgramToolbars() = default;

@@ -4,8 +4,8 @@
 
 // The toolbars and customisation of the program: the subsystem with its
 // ports over the document windows, the frame's bar area and command bar,
-// reading and the voices; the system's game pads and the desktop's event
-// sounds.  It answers the frame (Toolbars::ToolbarsFace) and the document
+// spell-as-you-type, reading and the voices' spoken feedback; the
+// system's game pads and the desktop's event sounds.  It answers the frame (Toolbars::ToolbarsFace) and the document
 // windows (their toolbars ports), and keeps the recent files and the
 // documents' own toolbar sets as files open and save.
 
@@ -28,9 +28,6 @@ class FrameReading;
 }
 namespace docwindow {
 class FrameDocuments;
-}
-namespace vocalonModule {
-class FrameVoices;
 }
 namespace mainframe {
 class FrameSide;
@@ -64,10 +61,11 @@ class ProgramToolbars final : public docwindow::WindowToolbarsPorts {
   // server: the classroom server's toolbar sets; autoSpell queues an
   // opened file's check; pads: the game pads whose events the toolbars
   // turn into commands; modes: the mode state that enables, shows and
-  // checks their commands; feedback: the windows' spoken feedback.
+  // checks their commands; feedback: the windows' spoken feedback, which
+  // the pad's directions silence.
   ProgramToolbars(app::Documents& docs, pageview::PageViewSite& site, mainframe::FrameSide& side,
                   docwindow::FrameDocuments& documents, Reading::FrameReading& reading,
-                  vocalonModule::FrameVoices& voices, Toolbars::ToolbarSetServer& server,
+                  Toolbars::ToolbarSetServer& server,
                   Spelling::AutoSpell& autoSpell, std::unique_ptr<zt::gamepad::GamePad> pads,
                   app::Modes& modes, app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs);
   ~ProgramToolbars() override;

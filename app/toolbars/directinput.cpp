@@ -2,6 +2,9 @@
 #include "app/toolbars/directinput.h"
 
 #include "app/core/errorlog.h"
+#include "app/core/speechhook.h"
+#include "app/frameface/modalneighbours.h"
+#include "app/modes/statefacts.h"
 #include "app/toolbars/toolbarports.h"
 #include "outside/gamepad/eventsoundplayer.h"
 #include "platform/core/errors.h"
@@ -16,8 +19,8 @@ constexpr int64_t kRepeatMs = 100;
 
 }  // namespace
 
-EventSounds::EventSounds(zt::gamepad::EventSoundPlayer& player, GamePadActions& actions)
-    : player_(player), actions_(actions) {}
+EventSounds::EventSounds(zt::gamepad::EventSoundPlayer& player, app::ReadingStop& reading)
+    : player_(player), reading_(reading) {}
 
 std::string EventSounds::GetEventSoundFile(const std::string& eventName) {
   try {
@@ -31,7 +34,7 @@ std::string EventSounds::GetEventSoundFile(const std::string& eventName) {
 }
 
 bool EventSounds::PlayEventSound(const std::string& eventName) {
-  if (actions_.IsReading()) return false;
+  if (reading_.IsReading()) return false;
   const std::string sound = GetEventSoundFile(eventName);
   if (sound.empty()) return false;
   try {
@@ -42,8 +45,14 @@ bool EventSounds::PlayEventSound(const std::string& eventName) {
 }
 
 GamePadInput::GamePadInput(Toolbars::ToolbarWindows& windows, GamePadActions& actions,
-                           EventSounds& sounds, zt::EventLoop& loop)
-    : windows_(windows), actions_(actions), sounds_(sounds), loop_(loop) {}
+                           app::StateFacts& facts, app::SpeechPorts& speech, EventSounds& sounds,
+                           zt::EventLoop& loop)
+    : windows_(windows),
+      actions_(actions),
+      facts_(facts),
+      speech_(speech),
+      sounds_(sounds),
+      loop_(loop) {}
 
 GamePadInput::~GamePadInput() { StopRepeat(); }
 
@@ -53,7 +62,7 @@ void GamePadInput::DirectInputButtonPressed(int button, bool pressed) {
     GamePadActions& a = actions_;
     const int16_t doc = windows_.ActiveDocTag();
     bool handled = false;
-    if (doc > 0 && a.ThumbView(doc) && !(button == 5 && pressed)) {
+    if (doc > 0 && facts_.ThumbView(doc) && !(button == 5 && pressed)) {
       zt::Guard("DirectInputButtonPressed", [&] { a.ThumbnailButton(doc, button, pressed); });
       handled = true;
     }
@@ -125,7 +134,7 @@ void GamePadInput::DirectionKeyAction(int direction) {
   zt::Guard("DirectionKeyAction", [&] {
     GamePadActions& a = actions_;
     const int16_t doc = windows_.ActiveDocTag();
-    if (doc > 0 && a.ThumbView(doc)) {
+    if (doc > 0 && facts_.ThumbView(doc)) {
       a.ThumbnailDirection(doc, direction);
       return;
     }
@@ -149,7 +158,7 @@ void GamePadInput::DirectionKeyAction(int direction) {
       default:
         break;
     }
-    a.StopSpeech();
+    speech_.ShutUpAll();
   });
 }
 

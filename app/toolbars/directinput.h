@@ -19,6 +19,11 @@
 #include "app/frameface/commandids.h"
 #include "outside/gamepad/gamepad.h"
 
+namespace app {
+class ReadingStop;
+class SpeechPorts;
+class StateFacts;
+}  // namespace app
 namespace Toolbars {
 class ToolbarWindows;
 }
@@ -32,7 +37,8 @@ class EventSoundPlayer;
 namespace DirectInputModule {
 
 // What the pad's actions reach in the program beyond the document windows
-// (the active one and its page turns, Toolbars::ToolbarWindows).
+// (the active one and its page turns, Toolbars::ToolbarWindows), the
+// windows' facts (the thumbnail view), reading and the voices.
 class GamePadActions {
  public:
   virtual ~GamePadActions() = default;
@@ -40,9 +46,7 @@ class GamePadActions {
   virtual bool CommandEnabled(app::CommandId id) = 0;
   virtual bool ReadingAllowed() = 0;
   virtual bool DictionaryAllowed() = 0;
-  virtual bool IsReading() = 0;
-  // The window shows its thumbnails; a button or direction handed to them.
-  virtual bool ThumbView(int16_t doc) = 0;
+  // A button or direction handed to the thumbnails of the window.
   virtual void ThumbnailButton(int16_t doc, int button, bool pressed) = 0;
   virtual void ThumbnailDirection(int16_t doc, int direction) = 0;
   virtual void PauseOrResumeReading() = 0;
@@ -55,26 +59,26 @@ class GamePadActions {
   virtual void MoveSelectionUpDown(bool up) = 0;
   virtual void MoveSelectionRight() = 0;
   virtual void MoveSelectionLeft() = 0;
-  virtual void StopSpeech() = 0;
 };
 
 class EventSounds {
  public:
-  explicit EventSounds(zt::gamepad::EventSoundPlayer& player, GamePadActions& actions);
+  EventSounds(zt::gamepad::EventSoundPlayer& player, app::ReadingStop& reading);
   // True when a sound was started; nothing while reading aloud runs.
   bool PlayEventSound(const std::string& eventName);
   static std::string GetEventSoundFile(const std::string& eventName);
 
  private:
   zt::gamepad::EventSoundPlayer& player_;
-  GamePadActions& actions_;
+  app::ReadingStop& reading_;
 };
 
 class GamePadInput final : public zt::gamepad::GamePadEvents {
  public:
-  // loop: whose timers repeat a held direction.
-  GamePadInput(Toolbars::ToolbarWindows& windows, GamePadActions& actions, EventSounds& sounds,
-               zt::EventLoop& loop);
+  // facts: whether a window shows its thumbnails; speech: silenced after
+  // each direction's move; loop: whose timers repeat a held direction.
+  GamePadInput(Toolbars::ToolbarWindows& windows, GamePadActions& actions, app::StateFacts& facts,
+               app::SpeechPorts& speech, EventSounds& sounds, zt::EventLoop& loop);
   ~GamePadInput() override;
 
   void ButtonChanged(int button, bool pressed) override { DirectInputButtonPressed(button, pressed); }
@@ -90,6 +94,8 @@ class GamePadInput final : public zt::gamepad::GamePadEvents {
 
   Toolbars::ToolbarWindows& windows_;
   GamePadActions& actions_;
+  app::StateFacts& facts_;
+  app::SpeechPorts& speech_;
   EventSounds& sounds_;
   zt::EventLoop& loop_;
   int repeatDirection_ = 0;

@@ -60,8 +60,16 @@ std::string MangleFileName(const std::string& rawPath, const std::string& userFo
 
 QuickPickList::QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarWindows& windows,
                              Toolbars::ToolbarDocuments& documents,
-                             app::Modes& modes, PrefFileModule::PrefFiles& prefs)
-    : tools_(tools), windows_(windows), documents_(documents), modes_(modes), prefs_(prefs) {}
+                             Toolbars::ToolbarCommandFrame& frame,
+                             Spelling::WindowSpelling& spelling, app::Modes& modes,
+                             PrefFileModule::PrefFiles& prefs)
+    : tools_(tools),
+      windows_(windows),
+      documents_(documents),
+      frame_(frame),
+      spelling_(spelling),
+      modes_(modes),
+      prefs_(prefs) {}
 
 void QuickPickList::LoadQuickPicks() {
   Step([&] { use_ = prefs_.GetBoolFromPrefFile(Key(), "UseQuickPicks", true); });
@@ -197,10 +205,10 @@ void QuickPickList::EnableQuickPicks(bool enable) {
 
 void QuickPickList::OpenQuickPick(int n) {
   if (n < 1 || n > static_cast<int>(list_.size()) || list_[static_cast<std::size_t>(n - 1)].empty()) return;
-  documents_.UpdateActiveView();
+  frame_.PrepareForCommand();
   const std::string path = list_[static_cast<std::size_t>(n - 1)];
   const int16_t result = windows_.OpenRecentFile(path);
-  if (result > 0) documents_.QueueSpellCheck(windows_.ActiveDocTag());
+  if (result > 0) spelling_.autoSpellQueueCheck(windows_.ActiveDocTag());
 }
 
 }  // namespace QuickPicks

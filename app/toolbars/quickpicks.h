@@ -14,6 +14,7 @@
 
 #include "app/frameface/modeactions.h"
 #include "app/options/optionsports.h"
+#include "app/spelling/windowspelling.h"
 #include "app/toolbars/toolbarports.h"
 
 namespace QuickPicks {
@@ -27,9 +28,12 @@ std::string MangleFileName(const std::string& path, const std::string& userFolde
 
 class QuickPickList final : public Options::OptionsRecentFiles, public app::QuickPickSwitch {
  public:
-  // All outlive this object.
+  // All outlive this object.  An entry opened settles the frame first and
+  // queues spell-as-you-type's check of the window it opened in.
   QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarWindows& windows,
-                Toolbars::ToolbarDocuments& documents, app::Modes& modes, PrefFileModule::PrefFiles& prefs);
+                Toolbars::ToolbarDocuments& documents, Toolbars::ToolbarCommandFrame& frame,
+                Spelling::WindowSpelling& spelling, app::Modes& modes,
+                PrefFileModule::PrefFiles& prefs);
 
   // Reads the group and builds the menu.
   void LoadQuickPicks();
@@ -60,6 +64,8 @@ class QuickPickList final : public Options::OptionsRecentFiles, public app::Quic
   Toolbars::CommandTools& tools_;
   Toolbars::ToolbarWindows& windows_;
   Toolbars::ToolbarDocuments& documents_;
+  Toolbars::ToolbarCommandFrame& frame_;
+  Spelling::WindowSpelling& spelling_;
   app::Modes& modes_;
   PrefFileModule::PrefFiles& prefs_;
   bool use_ = true;

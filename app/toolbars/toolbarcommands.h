@@ -10,6 +10,8 @@
 // hidden), the combo bars shown or hidden, the main menu.  A changed
 // layout is stored.
 
+#include "app/toolbars/toolbarports.h"
+
 namespace app {
 class CommandRegistry;
 }
@@ -21,15 +23,9 @@ namespace Toolbars {
 
 class ToolbarsFace;
 
-// What applying a toolbar set asks of the frame: settled first.  Word
-// prediction is switched off while the bars are rebuilt and on again
+// Applying a toolbar set settles the frame first (ToolbarCommandFrame).
+// Word prediction is switched off while the bars are rebuilt and on again
 // after, so that it stays on.
-class ToolbarCommandFrame {
- public:
-  virtual ~ToolbarCommandFrame() = default;
-  virtual void PrepareForCommand() = 0;
-};
-
 // Adds the procedures; toolbars, frame and prediction outlive the
 // registry's use of them.
 void AddToolbarCommands(app::CommandRegistry& commands, ToolbarsFace& toolbars,

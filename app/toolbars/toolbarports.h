@@ -4,8 +4,9 @@
 
 // What the toolbars ask of the program around them: the main window's bar
 // area (its toolbar controls, combo strips and layout), its command bar's
-// tools, the document windows, the classroom server's toolbar sets, and
-// the mode state that enables and checks the commands.  The program fills
+// tools, the document windows, the classroom server's toolbar sets,
+// spell-as-you-type, reading aloud, and the mode state that enables and
+// checks the commands.  The program fills
 // one ToolbarPorts for the run; the main window's parts answer "none"
 // while no main window exists.  UI thread only.
 
@@ -20,7 +21,11 @@ class PrefFiles;
 namespace app {
 class Dialogs;
 class Modes;
+class ReadingStop;
 class SpeechPorts;
+}
+namespace Spelling {
+class WindowSpelling;
 }
 namespace zt::forms {
 class Form;
@@ -121,18 +126,22 @@ class ToolbarWindows {
 };
 
 // What the bars' commands ask around the windows: the page images'
-// background, the active view, the spelling check and the user's folder.
+// background and the user's folder.
 class ToolbarDocuments {
  public:
   virtual ~ToolbarDocuments() = default;
   // The image background colour number of every black-and-white page.
   virtual void SetImageBackgroundColor(int16_t colourNumber) = 0;
-  // Brings the active document's view up to date before a command.
-  virtual void UpdateActiveView() = 0;
-  // The spell-as-you-type check of the whole document, queued.
-  virtual void QueueSpellCheck(int16_t doc) = 0;
   // The user's own document folder (recent files in it show by name).
   virtual std::string UserFolder() = 0;
+};
+
+// The frame, settled before a command of the bars runs: the active
+// document's view brought up to date.
+class ToolbarCommandFrame {
+ public:
+  virtual ~ToolbarCommandFrame() = default;
+  virtual void PrepareForCommand() = 0;
 };
 
 // The classroom server's toolbar sets, while connected.
@@ -150,6 +159,11 @@ struct ToolbarPorts {
   ToolbarWindows& windows;
   ToolbarDocuments& documents;
   ToolbarSetServer& server;
+  ToolbarCommandFrame& commandFrame;
+  // Spell-as-you-type: a recent file opened again has its check queued.
+  Spelling::WindowSpelling& spelling;
+  // Reading aloud, which the game pad's event sounds keep quiet for.
+  app::ReadingStop& reading;
   app::Modes& modes;
   // The windows' spoken feedback (the dialogs' controls say their names).
   app::SpeechPorts& speech;

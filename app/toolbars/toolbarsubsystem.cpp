@@ -3,6 +3,7 @@
 
 #include "app/core/application.h"
 #include "app/core/usersettings.h"
+#include "app/modes/statemodule.h"
 #include "app/toolbars/frmrmbcustomize.h"
 #include "app/toolbars/frmtoolbars.h"
 #include "outside/gamepad/gamepad.h"
@@ -14,10 +15,11 @@ ToolbarSubsystem::ToolbarSubsystem(ToolbarPorts ports,
                                    zt::gamepad::GamePad& pad, zt::gamepad::EventSoundPlayer& sounds,
                                    zt::EventLoop& loop)
     : module_(ports),
-      quickPicks_(ports.tools, ports.windows, ports.documents, ports.modes, ports.prefs),
+      quickPicks_(ports.tools, ports.windows, ports.documents, ports.commandFrame, ports.spelling,
+                  ports.modes, ports.prefs),
       backColor_(ports.frame, ports.windows, ports.documents, ports.modes, ports.prefs),
-      eventSounds_(sounds, padActions),
-      padInput_(ports.windows, padActions, eventSounds_, loop),
+      eventSounds_(sounds, ports.reading),
+      padInput_(ports.windows, padActions, ports.modes.Facts(), ports.speech, eventSounds_, loop),
       pad_(pad) {
   pad_.SetSink(&padInput_);
 }
@@ -44,7 +46,7 @@ void ToolbarSubsystem::CustomizeToolbars() {
 
 void ToolbarSubsystem::CustomizeRightMouseButton() {
   zt::Guard("frmMDI::mnuCustomizeRMB_Click()", [this] {
-    module_.Ports().documents.UpdateActiveView();
+    module_.Ports().commandFrame.PrepareForCommand();
     app::ModalDialogGuard modal;
     frmRMBCustomize dialog(module_.Ports().tools, module_.Ports().prefs);
     dialog.Show(true, module_.Ports().frame.Window());
@@ -52,7 +54,7 @@ void ToolbarSubsystem::CustomizeRightMouseButton() {
 }
 
 void ToolbarSubsystem::CycleBackColor() {
-  module_.Ports().documents.UpdateActiveView();
+  module_.Ports().commandFrame.PrepareForCommand();
   backColor_.CycleBackColor();
 }
 

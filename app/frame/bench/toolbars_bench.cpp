@@ -15,6 +15,8 @@
 #include "app/frame/frmmdi.h"
 #include "app/frame/tests/dispatchfakes.h"
 #include "app/frameface/framestate.h"
+#include "app/frameface/tests/nullmodalneighbours.h"
+#include "app/spelling/tests/nullwindowspelling.h"
 #include "app/toolbars/tests/nulltoolbarports.h"
 #include "app/toolbars/toolbars.h"
 #include "platform/forms/runtime.h"
@@ -60,9 +62,12 @@ struct Bench {
   Toolbars::testing::NullToolbarWindows windows;
   Toolbars::testing::NullToolbarDocuments documents;
   Toolbars::testing::NullToolbarSetServer server;
-  Toolbars::ToolbarModule module{Toolbars::ToolbarPorts{frame.BarParts(), frame.BarParts(),
-                                                        windows, documents, server, fakes.modes,
-                                                        fakes.speech, fakes.dialogs, fakes.prefs}};
+  Toolbars::testing::NullToolbarCommandPorts commandFrame;
+  Spelling::testing::NullWindowSpelling spelling;
+  app::testing::NullReadingStop reading;
+  Toolbars::ToolbarModule module{Toolbars::ToolbarPorts{
+      frame.BarParts(), frame.BarParts(), windows,     documents,    server,       commandFrame,
+      spelling,         reading,          fakes.modes, fakes.speech, fakes.dialogs, fakes.prefs}};
 };
 
 void BM_ApplyToolbarSet(benchmark::State& state) {

@@ -176,7 +176,8 @@ TEST_F(ToolbarsFixture, SaveToolbarViewChecksTheName) {
   };
   zt::testing::WriteFile(app::Paths.SettingsFolder + "/ToolbarSet_Taken.zqs", "[ToolbarSet]\n");
   ToolbarModule module{
-      ToolbarPorts{frame, tools, docs, docs, server, modeState.modes, speech, dialogs, prefs}};
+      ToolbarPorts{frame,  tools,           docs,   docs,    server, around,
+                   around, around,          modeState.modes, speech, dialogs, prefs}};
   for (const Case& c : cases) {
     frmButtonSet dialog(module);
     dialog.Load();
@@ -247,7 +248,8 @@ TEST_F(ToolbarsFixture, AViewKeptOnTheClassroomServerLoadsIntoTheDialog) {
   } store;
   PrefFileModule::PrefFiles classroomPrefs(&store);
   ToolbarModule module{
-      ToolbarPorts{frame, tools, docs, docs, classroom, modeState.modes, speech, dialogs, classroomPrefs}};
+      ToolbarPorts{frame,  tools,  docs,            docs,   classroom, around,
+                   around, around, modeState.modes, speech, dialogs,   classroomPrefs}};
   module.InitToolbars();
   frmToolbars customize{module};
   customize.Load();

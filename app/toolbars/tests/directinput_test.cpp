@@ -7,6 +7,9 @@
 
 #include <set>
 
+#include "app/core/tests/nullspeech.h"
+#include "app/frameface/tests/nullmodalneighbours.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/toolbars/tests/nulltoolbarports.h"
 #include "outside/gamepad/eventsoundplayer.h"
 #include "outside/gamepad/gamepad.h"
@@ -26,13 +29,11 @@ struct Actions final : GamePadActions, Toolbars::testing::NullToolbarWindows {
   std::set<Cmd> enabled{Cmd::mnuReadStartReading, Cmd::mnuNextPage,      Cmd::mnuPreviousPage,
                         Cmd::mnuScanNew,          Cmd::mnuThumbnailView, Cmd::mnuGetDefinition};
   int16_t doc = 1;
-  bool reading = false, readingAllowed = true, thumbs = false;
+  bool readingAllowed = true;
   int16_t ActiveDocTag() override { return doc; }
   bool CommandEnabled(Cmd id) override { return enabled.count(id) > 0; }
   bool ReadingAllowed() override { return readingAllowed; }
   bool DictionaryAllowed() override { return true; }
-  bool IsReading() override { return reading; }
-  bool ThumbView(int16_t) override { return thumbs; }
   void ThumbnailButton(int16_t, int b, bool p) override { ran.push_back("thumb " + std::to_string(b) + (p ? "+" : "-")); }
   void ThumbnailDirection(int16_t, int d) override { ran.push_back("thumb dir " + std::to_string(d)); }
   void PauseOrResumeReading() override { ran.push_back("read"); }
@@ -46,7 +47,13 @@ struct Actions final : GamePadActions, Toolbars::testing::NullToolbarWindows {
   void MoveSelectionUpDown(bool up) override { ran.push_back(up ? "up" : "down"); }
   void MoveSelectionRight() override { ran.push_back("right"); }
   void MoveSelectionLeft() override { ran.push_back("left"); }
-  void StopSpeech() override {}
+};
+
+// Whether the window shows its thumbnails, reading aloud and the voices.
+struct Around final : modes_test::NullStateFacts, app::testing::NullReadingStop {
+  bool thumbs = false, reading = false;
+  bool ThumbView(int16_t) override { return thumbs; }
+  bool IsReading() override { return reading; }
 };
 
 struct Player final : zt::gamepad::EventSoundPlayer {
@@ -74,9 +81,11 @@ class GamePadTest : public ::testing::Test {
   zt::ManualClock clock;
   zt::EventLoop loop{&clock};
   Actions actions;
+  Around around;
+  app::testing::SpeechRecorder voices{true};
   Player player;
-  EventSounds sounds{player, actions};
-  GamePadInput input{actions, actions, sounds, loop};
+  EventSounds sounds{player, around};
+  GamePadInput input{actions, actions, around, voices, sounds, loop};
   zt::gamepad::FakeGamePad pad;
 };
 
@@ -111,14 +120,14 @@ TEST_F(GamePadTest, LocksDisabledCommandsAndTheThumbnailsTakeTheirShare) {
 
   actions.ran.clear();
   actions.doc = 1;
-  actions.thumbs = true;
+  around.thumbs = true;
   pad.Button(2, true);
   pad.Button(5, true);  // leaves the thumbnails
   pad.Direction(zt::gamepad::kEast, true);
   EXPECT_EQ(actions.ran, (std::vector<std::string>{"thumb 2+", "thumbnails", "thumb dir 7"}));
   // While reading aloud no sound plays, the command still runs.
-  actions.thumbs = false;
-  actions.reading = true;
+  around.thumbs = false;
+  around.reading = true;
   player.played.clear();
   pad.Button(2, true);
   EXPECT_TRUE(player.played.empty());
@@ -139,6 +148,8 @@ TEST_F(GamePadTest, AHeldDirectionRepeatsAfterHalfASecondThenTenTimesASecond) {
   EXPECT_EQ(actions.ran.size(), 7u);
   EXPECT_FALSE(input.RepeatRunning());
   EXPECT_EQ(player.played, std::vector<std::string>(7, "bell"));
+  // Each move silenced the voices, as a key press does.
+  EXPECT_EQ(voices.said, std::vector<std::string>(7, "stop"));
   // Even codes carry nothing.
   pad.Direction(2, true);
   EXPECT_EQ(actions.ran.size(), 7u);

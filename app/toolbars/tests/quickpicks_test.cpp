@@ -22,7 +22,7 @@ class QuickPicksTest : public ToolbarsFixture {
     }
     return e;
   }
-  QuickPickList list{tools, docs, docs, modeState.modes, prefs};
+  QuickPickList list{tools, docs, docs, around, around, modeState.modes, prefs};
 };
 
 TEST_F(QuickPicksTest, ANewUserHasTenEmptyPlaces) {
@@ -55,7 +55,7 @@ TEST_F(QuickPicksTest, TheListKeepsTheMostRecentFirstWithoutDuplicates) {
     for (const std::string& path : c.opened) list.AddQuickPick(path);
     EXPECT_EQ(Filled(), c.list);
     // Stored as shown, and so after the next start.
-    QuickPickList again(tools, docs, docs, modeState.modes, prefs);
+    QuickPickList again(tools, docs, docs, around, around, modeState.modes, prefs);
     again.LoadQuickPicks();
     EXPECT_EQ(again.Entries().size(), 10u);
     EXPECT_EQ(again.Entries()[0], c.list[0]);
@@ -97,6 +97,20 @@ TEST_F(QuickPicksTest, ChoosingAnEntryOpensItsFileAndAGoneFileStays) {
   list.OpenQuickPick(0);
   EXPECT_EQ(docs.opened, (std::vector<std::string>{"/gone/file.zts"}));
   EXPECT_EQ(list.CountQuickPicks(), 1);
+}
+
+// The frame is settled before the open; spell-as-you-type checks the
+// window the file opened in, and nothing when the open failed.
+TEST_F(QuickPicksTest, AnEntryOpenedHasItsWindowsSpellingCheckQueued) {
+  list.LoadQuickPicks();
+  list.AddQuickPick("/d/a.zts");
+  docs.active = 3;
+  list.OpenQuickPick(1);
+  EXPECT_EQ(around.ran, (std::vector<std::string>{"settle", "check 3"}));
+  around.ran.clear();
+  docs.openResult = 0;
+  list.OpenQuickPick(1);
+  EXPECT_EQ(around.ran, (std::vector<std::string>{"settle"}));
 }
 
 TEST_F(QuickPicksTest, LongPathsAreShortenedForTheMenu) {

@@ -20,7 +20,9 @@
 #include "app/core/tests/nullspeech.h"
 #include "app/frameface/framestate.h"
 #include "app/frameface/messagebox.h"
+#include "app/frameface/tests/nullmodalneighbours.h"
 #include "app/modes/tests/nullmodes.h"
+#include "app/spelling/tests/nullwindowspelling.h"
 #include "app/toolbars/layoutplan.h"
 #include "app/toolbars/tests/nulltoolbarports.h"
 #include "app/toolbars/toolbars.h"
@@ -159,6 +161,16 @@ struct FakeDocs final : NullToolbarWindows, NullToolbarDocuments {
   }
 };
 
+// The frame settled before a command, spell-as-you-type's queue and
+// reading aloud, as the bars meet them: what ran, in order.
+struct FakeAround final : NullToolbarCommandPorts,
+                          Spelling::testing::NullWindowSpelling,
+                          app::testing::NullReadingStop {
+  std::vector<std::string> ran;
+  void PrepareForCommand() override { ran.push_back("settle"); }
+  void autoSpellQueueCheck(int16_t doc) override { ran.push_back("check " + std::to_string(doc)); }
+};
+
 class ToolbarsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -200,13 +212,15 @@ class ToolbarsFixture : public ::testing::Test {
   FakeFrame frame;
   FakeTools tools;
   FakeDocs docs;
+  FakeAround around;
   NullToolbarSetServer server;
   modes_test::NullModes modeState;
   app::testing::SpeechRecorder speech;
   app::Dialogs dialogs;  // standing alone
   PrefFileModule::PrefFiles prefs;
   ToolbarModule toolbars{
-      ToolbarPorts{frame, tools, docs, docs, server, modeState.modes, speech, dialogs, prefs}};
+      ToolbarPorts{frame,  tools,           docs,   docs,    server, around,
+                   around, around,          modeState.modes, speech, dialogs, prefs}};
 };
 
 inline std::vector<std::string> Keys(std::initializer_list<int> ids) {
