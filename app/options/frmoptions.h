@@ -92,6 +92,7 @@ class frmOptions : public zt::forms::Form {
   Options::OptionsBars& Bars() { return ports_.bars; }
   Options::OptionsToolbars& Toolbars() { return ports_.toolbars; }
   Options::OptionsRecentFiles& RecentFiles() { return ports_.recentFiles; }
+  Options::OptionsBackColor& BackColor() { return ports_.backColor; }
   Options::OptionsVoiceTest& VoiceTest() { return ports_.voiceTest; }
   app::SpeechPorts& Speech() { return ports_.speech; }
   Options::OptionsWindows& Windows() { return ports_.windows; }
@@ -106,6 +107,7 @@ class frmOptions : public zt::forms::Form {
   app::ReadMenus& ReadMenus() { return ports_.readMenus; }
   Options::OptionsReadingHighlight& ReadingHighlight() { return ports_.readingHighlight; }
   Options::OptionsTextBackup& TextBackup() { return ports_.textBackup; }
+  app::TypingSettings& Typing() { return ports_.typing; }
   Options::OptionsMagnifier& Magnifier() { return ports_.magnifier; }
   Options::OptionsVoiceCommands& VoiceCommands() { return ports_.voiceCommands; }
   Options::OptionsTwoPage& TwoPage() { return ports_.twoPage; }

@@ -6,6 +6,7 @@
 #include "app/core/apppaths.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
+#include "app/core/settingsowners.h"
 #include "app/core/speechhook.h"
 #include "app/core/users.h"
 #include "app/core/usersettings.h"
@@ -486,15 +487,15 @@ void GeneralPane::Save() {
   });
   step(kChars, [&] {
     prefs.SaveToPrefFile(SpeechKey(), "SpeakTypedCharacters", zt::vb::BoolText(v.speakCharacters));
-    ports.ResetSpeakTypingState();
+    f_.Typing().LoadSpeakTypingSettings(nullptr);
   });
   step(kWords, [&] {
     prefs.SaveToPrefFile(SpeechKey(), "SpeakTypedWords", zt::vb::BoolText(v.speakWords));
-    ports.ResetSpeakTypingState();
+    f_.Typing().LoadSpeakTypingSettings(nullptr);
   });
   step(kSentences, [&] {
     prefs.SaveToPrefFile(SpeechKey(), "SpeakTypedSentences", zt::vb::BoolText(v.speakSentences));
-    ports.ResetSpeakTypingState();
+    f_.Typing().LoadSpeakTypingSettings(nullptr);
   });
   step(kStatusBar, [&] {
     Bars.statusBarOn = app::Settings.StatusBarOn = v.statusBar;

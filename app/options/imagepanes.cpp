@@ -264,7 +264,6 @@ void ImagePane::InitImageCombos() {
 void ImagePane::Save() {
   PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
-  OptionsPorts& ports = f_.Ports();
   app::UserSettings& s = app::Settings;
   const std::string colors = Group("Colors"), view = Group("View");
   auto step = [this](Setting setting, auto&& body) {
@@ -283,7 +282,7 @@ void ImagePane::Save() {
   });
   step(kBackground, [&] {
     f_.Pages().SetImageBackgroundColor(v.background);
-    ports.ShowBackColorOnButton(false);
+    f_.BackColor().ShowBackColorOnButton(false);
   });
   step(kFit, [&] {
     s.ImageDefaultFitCode = v.fit;

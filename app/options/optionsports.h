@@ -21,6 +21,7 @@
 namespace app {
 class Dialogs;
 class SpeechPorts;
+class TypingSettings;
 }
 namespace PrefFileModule {
 class PrefFiles;
@@ -50,9 +51,6 @@ class OptionsPorts {
   // The program users' names (varModule::GetUserNameList).
   virtual std::vector<std::string> UserNames() = 0;
 
-  // Speak-as-you-type reads its three settings again.
-  virtual void ResetSpeakTypingState() = 0;
-
   // Word prediction: the phonetic map loaded or let go (and the
   // predictions refreshed while prediction is on).
   virtual void SetPhoneticSpelling(bool on) = 0;
@@ -60,10 +58,6 @@ class OptionsPorts {
   // has one.
   virtual bool ExtractSetupAvailable() = 0;
   virtual void ShowExtractSetup() = 0;
-
-  // The Text pane: the background-colour button shows the colour of text documents
-  // (true) or of page images (false).
-  virtual void ShowBackColorOnButton(bool textDocument) = 0;
 
   // The Reading pane: the browser maker's download page; false when no browser could be
   // started.
@@ -217,6 +211,14 @@ class OptionsToolbars {
   virtual void ApplyToolbarLayout(bool save) = 0;
 };
 
+// The background-colour button: it takes the stored colour of text
+// documents (true) or of page images (false) as its own and shows it.
+class OptionsBackColor {
+ public:
+  virtual ~OptionsBackColor() = default;
+  virtual void ShowBackColorOnButton(bool textDocument) = 0;
+};
+
 // The recent-files list: how many names it keeps (stores and trims).
 class OptionsRecentFiles {
  public:
@@ -294,6 +296,7 @@ struct OptionsPortSet {
   OptionsBars& bars;
   OptionsToolbars& toolbars;
   OptionsRecentFiles& recentFiles;
+  OptionsBackColor& backColor;
   OptionsVoiceTest& voiceTest;
   app::SpeechPorts& speech;
   OptionsWindows& windows;
@@ -306,10 +309,12 @@ struct OptionsPortSet {
   WPModule::PredictionListManager& listManager;
   app::ToolSwitch& tools;
   app::ReadMenus& readMenus;
-  // Above the dialog: reading, the text backup, the magnifier, the voice
-  // commands and two-page scanning.
+  // Above the dialog: reading, the text backup, speak-as-you-type, the
+  // magnifier, the voice commands and two-page scanning.
   OptionsReadingHighlight& readingHighlight;
   OptionsTextBackup& textBackup;
+  // Speak-as-you-type, which reads its three settings again.
+  app::TypingSettings& typing;
   OptionsMagnifier& magnifier;
   OptionsVoiceCommands& voiceCommands;
   OptionsTwoPage& twoPage;

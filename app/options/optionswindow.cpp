@@ -16,6 +16,8 @@ void OptionsWindow::Show(zt::forms::Form* owner) {
   showing_ = nullptr;
 }
 
+void OptionsWindow::ShowOptions() { Show(frame_.MainWindow()); }
+
 void OptionsWindow::TurnTab(bool back) {
   if (!showing_) return;
   if (back)
@@ -24,7 +26,7 @@ void OptionsWindow::TurnTab(bool back) {
     showing_->GoToNextTab();
 }
 
-bool OptionsWindow::SpeechTestRunning() const {
+bool OptionsWindow::SpeechTestRunning() {
   return showing_ && showing_->PaneAs<ReadingPane>(kReading).SpeechTestRunning;
 }
 

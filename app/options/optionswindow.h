@@ -2,9 +2,10 @@
 #ifndef APP_OPTIONS_OPTIONSWINDOW_H
 #define APP_OPTIONS_OPTIONSWINDOW_H
 
-// The program's one Options dialog over its ports: shown modally and
-// never twice at once; while it shows, the frame turns its panes and the
-// speech events reach its Reading pane's speech test.
+// The program's one Options dialog over its ports: shown modally over the
+// main window and never twice at once; while it shows, the frame turns
+// its panes and the speech events reach its Reading pane's speech test.
+// It is the frame's FrameOptions.
 
 #include "app/options/optionsports.h"
 
@@ -16,24 +17,28 @@ class frmOptions;
 
 namespace Options {
 
-class OptionsWindow {
+class OptionsWindow final : public FrameOptions {
  public:
-  // The ports outlive this object.
-  explicit OptionsWindow(const OptionsPortSet& ports) : ports_(ports) {}
+  // The ports and the main window's source outlive this object.
+  OptionsWindow(const OptionsPortSet& ports, app::MainWindowSource& frame)
+      : ports_(ports), frame_(frame) {}
   OptionsWindow(const OptionsWindow&) = delete;
   OptionsWindow& operator=(const OptionsWindow&) = delete;
 
   // Shows the dialog over owner (null: none) and returns when it has
   // closed; at once while it already shows.
   void Show(zt::forms::Form* owner);
-  bool Showing() const { return showing_ != nullptr; }
+  // Over the main window.
+  void ShowOptions() override;
+  bool Showing() override { return showing_ != nullptr; }
   // The next pane (back: the previous one); nothing while it is closed.
-  void TurnTab(bool back);
-  bool SpeechTestRunning() const;
-  void SpeechTestReset();
+  void TurnTab(bool back) override;
+  bool SpeechTestRunning() override;
+  void SpeechTestReset() override;
 
  private:
   OptionsPortSet ports_;
+  app::MainWindowSource& frame_;
   frmOptions* showing_ = nullptr;
 };
 

@@ -457,7 +457,6 @@ void TextPane::SetDefaultTextFont() {
 void TextPane::Save() {
   PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
-  OptionsPorts& ports = f_.Ports();
   app::UserSettings& s = app::Settings;
   auto store = [this](Setting setting, auto&& body) {
     if (!flags_[setting]) return;
@@ -472,7 +471,7 @@ void TextPane::Save() {
   store(kBackColour, [&] {
     s.BackgroundColorNumber = v.background;
     prefs.SaveToPrefFile(colors, "BackgroundColorNumber", std::to_string(v.background));
-    ports.ShowBackColorOnButton(true);
+    f_.BackColor().ShowBackColorOnButton(true);
   });
   store(kWordColour, [&] {
     s.WordColorNumber = v.word;

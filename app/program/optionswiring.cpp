@@ -35,6 +35,7 @@
 #include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingdialogs.h"
 #include "app/textedit/autobackup.h"
+#include "app/toolbars/backcolor.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbarsface.h"
 #include "platform/shell/launch.h"
@@ -43,7 +44,8 @@ namespace program {
 struct ProgramOptions::Impl final : Options::OptionsPorts {
   Impl(app::Documents& table, pageview::ProgramPageView& pv, mainframe::FrameSide& s,
        Reading::ProgramReading& rd, docwindow::DocumentWindows& w, Toolbars::ToolbarsFace& t,
-       QuickPicks::QuickPickList& r, vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
+       QuickPicks::QuickPickList& r, BackColorModule::BackColorButton& b,
+       vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
        ProgramPrediction& p, Options::OptionsScanner& sc, ocrglue::ProgramOcr& o, Options::OptionsWeb& wb,
        ProgramTextTools& tt, pageview::MagnifierWindow& m, app::Modes& md, app::UserPorts& u,
        PrefFileModule::PrefFiles& pf, Extraction::FrameExtraction* x)
@@ -51,24 +53,21 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         side(s),
         reading(rd),
         windows(w),
-        toolbars(t),
         voices(v),
         prediction(p),
         ocr(o),
-        textTools(tt),
         magnifier(m),
         users(u),
         prefs(pf),
         extraction(x),
-        window{{*this, table.Ports().Dialogs(), v, wb, s, s.Bars(), t, r, v.Engine(), v.VoiceSpeechPorts(), w, pv, o, sc,
-                sp.Check(), sp.AutoSpell(), sp.Face(), p.Face(), md, md, rd.Engine(), tt.Backup(), m,
-                v.Commands(), o.TwoPage()}} {}
+        ports{*this, table.Ports().Dialogs(), v, wb, s, s.Bars(), t, r, b, v.Engine(),
+              v.VoiceSpeechPorts(), w, pv, o, sc, sp.Check(), sp.AutoSpell(), sp.Face(), p.Face(),
+              md, md, rd.Engine(), tt.Backup(), tt, m, v.Commands(), o.TwoPage()} {}
 
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }
   void SetDocumentBusy(bool) override {}
   std::vector<std::string> UserNames() override { return varModule::GetUserNameList(users); }
-  void ResetSpeakTypingState() override { textTools.LoadSpeakTypingSettings(); }
   void SetPhoneticSpelling(bool on) override {
     const int16_t doc = windows.ActiveDocTag();
     prediction.Module().SetPhoneticSpelling(on, doc != 0, doc != 0 && windows.IsDisplayingPicture(doc));
@@ -78,7 +77,6 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void ShowExtractSetup() override {
     if (extraction) extraction->ShowHighlightOptions(0);
   }
-  void ShowBackColorOnButton(bool) override { toolbars.TweakBackColorButton(); }
   bool OpenWebPage(const std::string& address) override { return zt::shell::OpenWebAddress(address).Started(); }
 
   bool ShowNewScans() override { return docs.settings.displayNewScans; }
@@ -88,41 +86,35 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   mainframe::FrameSide& side;
   Reading::ProgramReading& reading;
   docwindow::DocumentWindows& windows;
-  Toolbars::ToolbarsFace& toolbars;
   vocalonModule::ProgramVoices& voices;
   ProgramPrediction& prediction;
   ocrglue::ProgramOcr& ocr;
-  ProgramTextTools& textTools;
   pageview::MagnifierWindow& magnifier;
   app::UserPorts& users;
   PrefFileModule::PrefFiles& prefs;
   Extraction::FrameExtraction* extraction;
-  Options::OptionsWindow window;
+  Options::OptionsPortSet ports;
 };
 
 ProgramOptions::ProgramOptions(
     app::Documents& docs, pageview::ProgramPageView& pageView, mainframe::FrameSide& side,
     Reading::ProgramReading& reading, docwindow::DocumentWindows& windows,
     Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
-    vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
+    BackColorModule::BackColorButton& backColor, vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
     Options::OptionsScanner& scanner, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
     ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
     app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
     Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(docs, pageView, side, reading, windows, toolbars, recentFiles,
-                                voices, spelling, prediction, scanner, ocr, web, textTools,
+                                backColor, voices, spelling, prediction, scanner, ocr, web, textTools,
                                 magnifier, modes, users, prefs, extraction)) {}
 
 ProgramOptions::~ProgramOptions() = default;
 
-void ProgramOptions::ShowOptions() { d_->window.Show(d_->side.Frame()); }
-bool ProgramOptions::Showing() { return d_->window.Showing(); }
-void ProgramOptions::TurnTab(bool back) { d_->window.TurnTab(back); }
-bool ProgramOptions::SpeechTestRunning() { return d_->window.SpeechTestRunning(); }
-void ProgramOptions::SpeechTestReset() { d_->window.SpeechTestReset(); }
+const Options::OptionsPortSet& ProgramOptions::Ports() const { return d_->ports; }
 
-void ProgramOptions::AddCommands(app::CommandRegistry& commands) {
-  Options::AddOptionsCommands(commands, *this,
+void ProgramOptions::AddCommands(app::CommandRegistry& commands, Options::FrameOptions& window) {
+  Options::AddOptionsCommands(commands, window,
                               {d_->reading.Face(), d_->prediction.Face(), d_->windows, d_->side},
                               d_->magnifier);
 }

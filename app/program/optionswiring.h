@@ -2,12 +2,13 @@
 #ifndef APP_PROGRAM_OPTIONSWIRING_H
 #define APP_PROGRAM_OPTIONSWIRING_H
 
-// The Options dialog of the program: it opens over the frame and asks each
-// neighbour that answers a port of it (the frame and its bars, the
-// toolbars, the recent files, the voices, the windows, the page view,
-// recognition, the web link, the scanner) directly; the rest (spelling,
-// prediction, the text tools, the magnifier, the modes) through the
-// program's own port.
+// The Options dialog's ports in the program: each neighbour that answers a
+// port of it (the frame and its bars, the toolbars, the recent files, the
+// background-colour button, the voices, the windows, the page view,
+// recognition, the web link, the scanner, spelling, prediction, the text
+// tools, the magnifier, the modes) is handed on; the rest through the
+// program's own port.  The dialog itself (Options::OptionsWindow) is made
+// over these ports by the root and is the frame's FrameOptions.
 
 #include <memory>
 
@@ -30,6 +31,9 @@ class FrameSide;
 }
 namespace Toolbars {
 class ToolbarsFace;
+}
+namespace BackColorModule {
+class BackColorButton;
 }
 namespace vocalonModule {
 class ProgramVoices;
@@ -57,7 +61,7 @@ class ProgramSpelling;
 class ProgramPrediction;
 class ProgramTextTools;
 
-class ProgramOptions final : public Options::FrameOptions {
+class ProgramOptions final {
  public:
   // Every argument outlives this object; docs is the open-documents
   // table; users the program users' list (the server's while connected);
@@ -65,21 +69,21 @@ class ProgramOptions final : public Options::FrameOptions {
   ProgramOptions(app::Documents& docs, pageview::ProgramPageView& pageView,
                  mainframe::FrameSide& side, Reading::ProgramReading& reading,
                  docwindow::DocumentWindows& windows, Toolbars::ToolbarsFace& toolbars,
-                 QuickPicks::QuickPickList& recentFiles, vocalonModule::ProgramVoices& voices,
+                 QuickPicks::QuickPickList& recentFiles, BackColorModule::BackColorButton& backColor,
+                 vocalonModule::ProgramVoices& voices,
                  ProgramSpelling& spelling, ProgramPrediction& prediction,
                  Options::OptionsScanner& scanner, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
                  ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
                  Extraction::FrameExtraction* extraction = nullptr);
-  ~ProgramOptions() override;
+  ~ProgramOptions();
+  ProgramOptions(const ProgramOptions&) = delete;
+  ProgramOptions& operator=(const ProgramOptions&) = delete;
 
-  void ShowOptions() override;
-  bool Showing() override;
-  void TurnTab(bool back) override;
-  bool SpeechTestRunning() override;
-  void SpeechTestReset() override;
-  // Adds the Options command to the program's registry.
-  void AddCommands(app::CommandRegistry& commands);
+  const Options::OptionsPortSet& Ports() const;
+  // Adds the Options command, which shows window, to the program's
+  // registry.
+  void AddCommands(app::CommandRegistry& commands, Options::FrameOptions& window);
 
  private:
   struct Impl;

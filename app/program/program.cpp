@@ -57,6 +57,7 @@
 #include "app/ocrglue/twopage.h"
 #include "app/ocrglue/windowsearch.h"
 #include "app/online/front/onlinebooks.h"
+#include "app/options/optionswindow.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/magnifiercommands.h"
@@ -153,7 +154,7 @@ struct Program {
         highlights(documents, pageView.Site(), windowNeighbours, modes, search, &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
                 notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
-                &textWindows, &voiceNotes.Notes(), &options),
+                &textWindows, &voiceNotes.Notes(), &optionsWindow),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
             &underlying.Editor(), &feedback, &underlying.Cache()),
@@ -198,8 +199,9 @@ struct Program {
                  network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
                  prefs),
         options(documents, pageView, side, reading, windows, toolbars.Face(),
-                toolbars.RecentFiles(), voices, spelling, prediction, scanning.Capture(), ocr, link,
-                textTools, magnifier, modes, users, prefs, &extraction),
+                toolbars.RecentFiles(), toolbars.BackColor(), voices, spelling, prediction,
+                scanning.Capture(), ocr, link, textTools, magnifier, modes, users, prefs,
+                &extraction),
         frameNeighbours{windows,  frameView,      reading.Face(), voices,   modes,
                         settingsOwners, usageLog,  users,          feedback, voices.Languages(),
                         dialogs,  reset,          prefs},
@@ -218,7 +220,7 @@ struct Program {
     frameNeighbours.wordRef = &wordRef.Face();
     receivers.pronunciationTest = &audio.PronunciationTest();
     frameNeighbours.toolbars = &toolbars.Face();
-    frameNeighbours.options = &options;
+    frameNeighbours.options = &optionsWindow;
     frameNeighbours.lockFeatures = &lockFeatures;
     frameNeighbours.network = &network.Client();
     frameNeighbours.mail = &network.Mail();
@@ -272,7 +274,7 @@ struct Program {
     TextBoxModule::AddParagraphCommands(commands, {windows, side, writing});
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, prediction.Face());
     fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
-    options.AddCommands(commands);
+    options.AddCommands(commands, optionsWindow);
     app::AddLockCommands(commands, lockFeatures,
                          {reading.Face(), prediction.Face(), windows, side, magnifier});
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
@@ -531,6 +533,8 @@ struct Program {
   ProgramToolbars toolbars;
   ProgramTextTools textTools{documents, side, reading, voices.Engine(), prefs};
   ProgramOptions options;
+  // The one Options dialog, the frame's way to it.
+  Options::OptionsWindow optionsWindow{options.Ports(), side};
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;
   ProgramAudio audio;

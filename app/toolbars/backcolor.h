@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/frameface/modeactions.h"
+#include "app/options/optionsports.h"
 #include "app/toolbars/toolbarports.h"
 
 namespace BackColorModule {
@@ -19,7 +20,7 @@ namespace BackColorModule {
 // The picture shown while colour number n is current (0-21); "" outside.
 std::string PictureForColour(int16_t colour, bool textDocument);
 
-class BackColorButton final : public app::BackColorSwitch {
+class BackColorButton final : public app::BackColorSwitch, public Options::OptionsBackColor {
  public:
   // All outlive this object.
   BackColorButton(Toolbars::ToolbarFrame& frame, Toolbars::ToolbarWindows& windows,
@@ -29,7 +30,7 @@ class BackColorButton final : public app::BackColorSwitch {
   // The button from the active document's colour.
   void TweakBackColorButton() override;
   void ToggleBackColorButton(int16_t doc, int16_t cyclePosition);
-  void ShowBackColorOnButton(bool textDocument);
+  void ShowBackColorOnButton(bool textDocument) override;
   void SetBackColorButtonImage(int16_t colour, bool textDocument);
   void EnableBackColorButton(bool enable) override;
 

@@ -17,6 +17,7 @@
 #include "app/core/tests/nullcore.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
+#include "app/core/settingsowners.h"
 #include "app/core/speechhook.h"
 #include "app/core/users.h"
 #include "app/core/usersettings.h"
@@ -27,6 +28,7 @@
 #include "app/options/imagepanes.h"
 #include "app/options/optionswindow.h"
 #include "app/options/readingpane.h"
+#include "app/options/tests/nulloptions.h"
 #include "app/options/scanningpane.h"
 #include "outside/richtext/atx45.h"
 #include "app/options/textpane.h"
@@ -52,16 +54,18 @@ using mainframe::BarState;
 // voices and the web link, in order.
 struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::OptionsWeb,
                         Options::OptionsFrame, Options::OptionsBars, Options::OptionsToolbars,
-                        Options::OptionsRecentFiles, Options::OptionsVoiceTest, app::SpeechPorts,
+                        Options::OptionsRecentFiles, Options::OptionsBackColor,
+                        Options::OptionsVoiceTest, app::SpeechPorts,
                         Options::OptionsWindows, Options::OptionsPages, Options::OptionsOcr,
                         Options::OptionsScanner, Spelling::EnglishDialect, Spelling::AutoSpellSwitch,
                         Spelling::PrivateDictionaryEditor, WPModule::PredictionListManager,
                         app::ToolSwitch, app::ReadMenus, Options::OptionsReadingHighlight,
-                        Options::OptionsTextBackup, Options::OptionsMagnifier,
+                        Options::OptionsTextBackup, app::TypingSettings, Options::OptionsMagnifier,
                         Options::OptionsVoiceCommands, Options::OptionsTwoPage {
   operator Options::OptionsPortSet() {
-    return {*this, dialogs, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this,
-            *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
+    return {*this, dialogs, *this, *this, *this, *this, *this, *this, *this, *this, *this,
+            *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this,
+            *this, *this, *this, *this, *this};
   }
   std::vector<std::string> said, calls;
   app::Dialogs dialogs;  // standing alone
@@ -92,7 +96,7 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
   void SetStatusBarVisible(bool on) override { calls.push_back(on ? "status bar on" : "status bar off"); }
   int16_t NumberToSave() const override { return recent; }
   void SetNumberToSave(int16_t n) override { recent = n; }
-  void ResetSpeakTypingState() override { calls.push_back("speak typing"); }
+  void LoadSpeakTypingSettings(PrefFileModule::PendingWrites*) override { calls.push_back("speak typing"); }
   void CheckDragDropEnabled() override { calls.push_back("drag drop"); }
   void ApplyVoiceCommandsSetting() override {}
   bool VoiceCommandsAvailable() override { return false; }
@@ -312,7 +316,8 @@ TEST_F(OptionsTest, OpensOnTheLastPaneAndCyclesWithCtrlTab) {
 }
 
 TEST_F(OptionsTest, TheOneWindowShowsOnceAndTurnsPanesAndEndsTheSpeechTestOnlyWhileShown) {
-  Options::OptionsWindow window(ports);
+  Options::testing::NullOptionsCommandNeighbours noMainWindow;
+  Options::OptionsWindow window(ports, noMainWindow);
   window.TurnTab(false);  // closed: nothing to turn or reset
   window.SpeechTestReset();
   EXPECT_FALSE(window.Showing());
@@ -331,7 +336,7 @@ TEST_F(OptionsTest, TheOneWindowShowsOnceAndTurnsPanesAndEndsTheSpeechTestOnlyWh
     EXPECT_FALSE(window.SpeechTestRunning());
     zt::forms::user::Press(f.cmdOptionsCancel);
   });
-  window.Show(nullptr);
+  window.ShowOptions();  // over the main window: none here
   EXPECT_EQ(script.ModalForms().size(), 1u);
   EXPECT_FALSE(window.Showing());
 }

@@ -19,6 +19,7 @@
 #include "app/options/frmoptions.h"
 #include "app/options/imagepanes.h"
 #include "app/options/textpane.h"
+#include "app/pageview/viewermodule.h"
 #include "app/program/tests/wholeprogram.h"
 #include "controls/pageimage/annotationsite.h"
 #include "outside/ocr/tests/testpictures.h"
@@ -118,6 +119,31 @@ TEST(OptionsJoints, TheTextPaneGivesAPlainTextTheStoredFontThroughout) {
     }
     EXPECT_EQ(bars->Bar(0).comboWritingFont->Text(), "Riverside Sans");
     EXPECT_EQ(bars->Bar(1).comboWritingFont->Text(), "Riverside Sans");
+  });
+}
+
+// Options > Text > a colour preset and OK: the background button takes the
+// text background chosen as its own, so its next click steps on from it.
+TEST(OptionsJoints, TheBackgroundButtonStepsOnFromTheTextBackgroundChosen) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Rivers.txt", "Rivers carry water.\n"));
+    ASSERT_GT(doc, 0);
+    run.Script().OnModal([](zt::forms::Form& form) {
+      auto& options = dynamic_cast<frmOptions&>(form);
+      options.ShowTab(Options::kText);
+      auto* preset = dynamic_cast<zt::forms::CommandButton*>(options.FindControl("cmdMask1Colors"));
+      ASSERT_NE(preset, nullptr);
+      zt::forms::user::Press(*preset);  // grey text background, colour 7
+      zt::forms::user::Press(options.cmdOptionsOK);
+    });
+    run.Menu("mnuOptions");
+    ASSERT_EQ(run.Script().PendingModalActions(), 0);
+    ASSERT_EQ(app::Settings.BackgroundColorNumber, 7);
+    run.Toolbar("tlbBackColor");
+    EXPECT_EQ(app::Settings.BackgroundColorNumber, 8);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Text().TextBox().BackColor(), static_cast<int32_t>(viewerModule::ColorNumberToRGB(8)));
   });
 }
 
