@@ -82,7 +82,7 @@ class FrameSearch;
 
 namespace mainframe {
 
-class FrameKeys;
+struct KeyNeighbours;
 
 // The format of a text selection as the writing row shows it; an empty
 // name or a size of 0 holds more than one value.
@@ -158,7 +158,7 @@ struct FramePorts {
   // The key capture control and what its rules reach beyond the faces
   // above; either null: no keyboard layer, no hot keys.
   zt::keycapture::KeyCaptureControl* keyCapture = nullptr;
-  FrameKeys* keys = nullptr;
+  const KeyNeighbours* keys = nullptr;
   // The word reference's look-ups; null: its commands do nothing.
   LexicalModule::FrameWordRef* wordRef = nullptr;
   // The toolbars subsystem; null: the bars keep what they hold.

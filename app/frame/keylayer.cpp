@@ -8,21 +8,26 @@
 #include "app/core/programstate.h"
 #include "app/core/registrysettings.h"
 #include "app/docwindow/docwindowface.h"
+#include "app/extraction/extractionface.h"
 #include "app/frame/framecommands.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/hostforms.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/messagebox.h"
+#include "app/highlights/highlightsface.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
+#include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/pageviewface.h"
 #include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
+#include "app/underlying/underlyingface.h"
 #include "app/wordref/wordrefface.h"
+#include "app/zones/zonesface.h"
 #include "platform/core/errors.h"
 #include "platform/forms/buttons.h"
 
@@ -53,8 +58,9 @@ void Inform(app::Dialogs& dialogs, const std::string& text) {
 
 }  // namespace
 
-KeyLayer::KeyLayer(frmMDI& frame, zt::keycapture::KeyCaptureControl& control, FrameKeys& keys)
-    : frame_(frame), control_(control), keys_(keys) {
+KeyLayer::KeyLayer(frmMDI& frame, zt::keycapture::KeyCaptureControl& control,
+                   const KeyNeighbours& keys)
+    : frame_(frame), control_(control), n_(keys), keys_(keys.rest) {
   control_.Advise(this);
 }
 
@@ -171,13 +177,13 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
     return;
   // 9, 10: the editors' own keys.
   if (Rule(kName, [&] {
-        if (!keys_.ZoneKeyCapHandler(key, flags)) return false;
+        if (!n_.editors.ZoneKeyCapHandler(key, flags)) return false;
         swallow();
         return true;
       }))
     return;
   if (Rule(kName, [&] {
-        if (!keys_.HFKeyCapHandler(key, flags)) return false;
+        if (!n_.editors.HFKeyCapHandler(key, flags)) return false;
         swallow();
         return true;
       }))
@@ -236,7 +242,7 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
         if (key != kEsc) return false;
         if (app::MenuOpenDepth > 0) return true;
         // The highlighter goes first.
-        if (keys_.HighlighterOn()) keys_.CancelHighlighter(doc);
+        if (n_.pen.HighlighterActive()) n_.pen.CancelHighlighter(doc);
         keys_.EscapeKeyCommand();
         return false;
       }))
@@ -272,8 +278,8 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
         if (!n.documents.IsDisplayingPicture(doc)) return false;
         // The zone and header/footer editors keep the selection's keys.
         const bool editor = n.documents.ZoneEditorDocTag() != 0 || n.documents.HFEditorDocTag() != 0;
-        if (!editor && !keys_.ShowsThumbnails(doc) && keys_.ImageKeyDown(doc, key, flags)) swallow();
-        if (!keys_.IsEditable(doc) && n.documents.ActiveDocHasSelectedNote()) swallow();
+        if (!editor && !n_.facts.ThumbView(doc) && keys_.ImageKeyDown(doc, key, flags)) swallow();
+        if (!n_.facts.IsEditable(doc) && n.documents.ActiveDocHasSelectedNote()) swallow();
         return true;
       }))
     return;
@@ -322,7 +328,8 @@ bool KeyLayer::EscapeInterrupts(int16_t& key) {
   if (LexicalModule::FrameWordRef* wordRef = frame_.Ports().wordRef;
       wordRef && wordRef->InterruptPictureLookup())
     return true;
-  return keys_.InterruptHighlightExtraction();
+  // A highlight extraction ends after the highlight in hand.
+  return n_.extraction.ExtractionRunning(true);
 }
 
 void KeyLayer::LeaveDocumentRefused(int16_t doc) {
@@ -352,7 +359,7 @@ void KeyLayer::KeyUp(int16_t& key, int16_t& flags) {
   });
   if (underlying) {
     Rule(kName, [&] {
-      if (keys_.EditOCRKeyPressed(key, flags)) control_.SwallowKey();
+      if (n_.underlying.EditOCRKeyPressed(key, flags)) control_.SwallowKey();
       return true;
     });
     return;
@@ -370,7 +377,7 @@ void KeyLayer::KeyUp(int16_t& key, int16_t& flags) {
   }
   if (key == kShiftKey) {
     Rule(kName, [&] {
-      if (keys_.HighlighterOn()) keys_.DoHighlight(n.documents.ActiveDocTag());
+      if (n_.pen.HighlighterActive()) keys_.DoHighlight(n.documents.ActiveDocTag());
       return false;
     });
   } else if (key == kContextMenuKey) {

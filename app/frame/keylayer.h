@@ -26,15 +26,28 @@
 #include "app/textedit/textformat.h"
 #include "outside/keycapture/keycapture.h"
 
+namespace app {
+class StateFacts;
+}
+namespace Extraction {
+class FrameExtraction;
+}
+namespace Highlight {
+class HighlighterPen;
+}
+namespace underlying {
+class UnderlyingKeys;
+}
+namespace zones {
+class EditorKeys;
+}
+
 namespace mainframe {
 
 class frmMDI;
 
 // What the key rules ask of the parts of the program that the frame's
-// other faces do not reach.  The frame answers the rest itself: its find
-// bar, and through its faces the writing row, the word reference, word
-// prediction and the two windows whose panes Ctrl+Tab turns (Options,
-// Lock Features).
+// other faces and the key layer's neighbours do not reach.
 class FrameKeys {
  public:
   virtual ~FrameKeys() = default;
@@ -42,9 +55,6 @@ class FrameKeys {
   // A window that stands beside the documents (Find Object) has the
   // keyboard.
   virtual bool ModelessDialogActive() = 0;
-  // The zone and header/footer editors' own keys; true when taken.
-  virtual bool ZoneKeyCapHandler(int16_t key, int16_t flags) = 0;
-  virtual bool HFKeyCapHandler(int16_t key, int16_t flags) = 0;
   virtual void ActivateNextDocument() = 0;
 
   // A format key on a text document's text box: Ctrl+B, I, U, Ctrl+=
@@ -58,28 +68,21 @@ class FrameKeys {
   virtual bool InterruptVocabularyHighlight() = 0;
   virtual bool InterruptSpellCheck() = 0;
   virtual bool InterruptSearch() = 0;
-  virtual bool InterruptHighlightExtraction() = 0;
   // Esc in a document window, once the highlighter is let go (a footnote
   // closes, editing the underlying text ends).
   virtual void EscapeKeyCommand() = 0;
 
   // The page image's keys (selection by the keyboard), while no editor
-  // is open.
-  virtual bool ShowsThumbnails(int16_t doc) = 0;
-  virtual bool IsEditable(int16_t doc) = 0;
-  // True when the key was taken (it goes no further).
+  // is open and the window shows no thumbnails; true when the key was
+  // taken (it goes no further).
   virtual bool ImageKeyDown(int16_t doc, int16_t key, int16_t flags) = 0;
 
-  // Key up: the underlying-text editor's keys (true when taken) and the
-  // edit-conflict dialog's (the key's new code).
-  virtual bool EditOCRKeyPressed(int16_t key, int16_t flags) = 0;
+  // Key up: the edit-conflict dialog's keys (the key's new code).
   virtual bool RestoreOCREditShowing() = 0;
   virtual int16_t RestoreOCREditHandleKey(int16_t key) = 0;
-  // The highlighter: on, and what the user selected with Shift and the
-  // arrow keys highlighted.
-  virtual bool HighlighterOn() = 0;
+  // What the user selected with Shift and the arrow keys, highlighted
+  // with the pen chosen.
   virtual void DoHighlight(int16_t doc) = 0;
-  virtual void CancelHighlighter(int16_t doc) = 0;
   // The context-menu key: the right-button menu, or the pop-up of the
   // selected note.
   virtual void RightButtonPopup(int16_t doc) = 0;
@@ -88,6 +91,25 @@ class FrameKeys {
   // The hot keys' actions.
   virtual void ScanCommand(bool newScan, bool fromHotKey) = 0;
   virtual void ExtractAndReadCommand(bool useSetting) = 0;
+};
+
+// What the key rules ask beyond the frame's faces, each of the part that
+// does the work.  The frame answers the rest itself: its find bar, and
+// through its faces the writing row, the word reference, word prediction
+// and the two windows whose panes Ctrl+Tab turns (Options, Lock
+// Features).
+struct KeyNeighbours {
+  // The windows' facts: the thumbnail view, editing allowed.
+  app::StateFacts& facts;
+  // The highlighter pen: on, and let go as Esc lets it go.
+  Highlight::HighlighterPen& pen;
+  // The zone and header/footer editors' own keys.
+  zones::EditorKeys& editors;
+  // The underlying-text editor's keys.
+  underlying::UnderlyingKeys& underlying;
+  // The highlight extraction, which Esc ends after the highlight in hand.
+  Extraction::FrameExtraction& extraction;
+  FrameKeys& rest;
 };
 
 class KeyLayer final : public zt::keycapture::KeyCaptureEvents {
@@ -105,7 +127,7 @@ class KeyLayer final : public zt::keycapture::KeyCaptureEvents {
 
   // All three outlive the layer.  Advises the control; the destructor
   // lets it go.
-  KeyLayer(frmMDI& frame, zt::keycapture::KeyCaptureControl& control, FrameKeys& keys);
+  KeyLayer(frmMDI& frame, zt::keycapture::KeyCaptureControl& control, const KeyNeighbours& keys);
   ~KeyLayer() override;
   KeyLayer(const KeyLayer&) = delete;
   KeyLayer& operator=(const KeyLayer&) = delete;
@@ -128,6 +150,7 @@ class KeyLayer final : public zt::keycapture::KeyCaptureEvents {
 
   frmMDI& frame_;
   zt::keycapture::KeyCaptureControl& control_;
+  KeyNeighbours n_;
   FrameKeys& keys_;
   std::array<int32_t, 3> hotKeyIds_{};
 };

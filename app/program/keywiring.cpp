@@ -6,7 +6,6 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/extraction/extractionface.h"
 #include "app/frame/commanddispatch.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
@@ -45,13 +44,11 @@ struct ProgramKeys::Impl {
 ProgramKeys::ProgramKeys(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                          ProgramLink& link, Spelling::SpellCheck& spelling,
                          ProgramScanning& scanning,
-                         ProgramUnderlyingText& underlying, ProgramVocabulary* vocabulary,
-                         Extraction::FrameExtraction* extraction)
+                         ProgramUnderlyingText& underlying, ProgramVocabulary* vocabulary)
     : d_(std::make_unique<Impl>(site, windows, link, spelling)),
       scanning_(scanning),
       underlying_(underlying),
-      vocabulary_(vocabulary),
-      extraction_(extraction) {}
+      vocabulary_(vocabulary) {}
 
 ProgramKeys::~ProgramKeys() = default;
 
@@ -63,8 +60,6 @@ bool ProgramKeys::ModelessDialogActive() { return d_->windows.Highlights().FindO
 bool ProgramKeys::InterruptVocabularyHighlight() {
   return vocabulary_ && vocabulary_->InterruptHighlight(true);
 }
-// A highlight extraction ends after the highlight in hand.
-bool ProgramKeys::InterruptHighlightExtraction() { return extraction_ && extraction_->ExtractionRunning(true); }
 bool ProgramKeys::InterruptSpellCheck() { return d_->spelling.IsSpellCheckRunning(true); }
 bool ProgramKeys::InterruptSearch() { return viewerModule::InterruptSearch(d_->site); }
 void ProgramKeys::EscapeKeyCommand() { viewerModule::EscapeKeyCommand(d_->site); }
@@ -74,27 +69,10 @@ bool ProgramKeys::FormatText(int16_t doc, TextChange change) {
   return w && TextBoxModule::ChangeFont(w->Text().TextBox(), change);
 }
 
-bool ProgramKeys::ShowsThumbnails(int16_t doc) {
-  frmChildDoc* w = Window(d_->windows.Documents(), doc);
-  return w && w->bThumbView;
-}
-
 bool ProgramKeys::ImageKeyDown(int16_t doc, int16_t key, int16_t flags) {
   frmChildDoc* w = Window(d_->windows.Documents(), doc);
   pageview::PageWindow* pw = w ? pageview::WindowPartOf(*w) : nullptr;
   return pw && Selection::ImageKeyDown(d_->site, *pw, key, flags);
-}
-
-bool ProgramKeys::ZoneKeyCapHandler(int16_t key, int16_t flags) {
-  return d_->windows.Ocr().ZoneKeyCapHandler(key, flags);
-}
-
-bool ProgramKeys::HFKeyCapHandler(int16_t key, int16_t flags) {
-  return d_->windows.Ocr().HFKeyCapHandler(key, flags);
-}
-
-bool ProgramKeys::EditOCRKeyPressed(int16_t key, int16_t flags) {
-  return d_->windows.Ocr().EditOCRKeyPressed(key, flags);
 }
 
 void ProgramKeys::RightButtonPopup(int16_t doc) {
@@ -111,15 +89,6 @@ bool ProgramKeys::RestoreOCREditShowing() { return underlying_.ConflictDialogSho
 int16_t ProgramKeys::RestoreOCREditHandleKey(int16_t key) {
   return underlying_.ConflictDialogKey(key);
 }
-
-bool ProgramKeys::IsEditable(int16_t doc) {
-  frmChildDoc* w = Window(d_->windows.Documents(), doc);
-  return w && w->IsEditable();
-}
-
-bool ProgramKeys::HighlighterOn() { return d_->windows.Highlights().HighlighterActive(); }
-
-void ProgramKeys::CancelHighlighter(int16_t doc) { d_->windows.Highlights().CancelHighlighter(doc); }
 
 void ProgramKeys::DoHighlight(int16_t doc) {
   docwindow::WindowHighlightPorts& h = d_->windows.Highlights();

@@ -4,12 +4,12 @@
 
 // The keyboard layer in the program: the key capture control (the keys of
 // the program's windows first, the system-wide hot keys through the X
-// server) and what its rules reach beyond the frame's faces: the text box
-// formats of a text document, the page view's next document, find, the
-// spelling run and Esc, the window's thumbnails and editing state, the
-// highlighter, the pop-up of the selected note, the underlying text's
-// conflict dialog, and the hot keys' new scan and extract-and-read.  UI thread only; made once the
-// forms runtime runs.
+// server) and what its rules reach beyond the frame's faces and the key
+// layer's neighbours: the text box formats of a text document, the page
+// view's next document, find, the spelling run and Esc, the highlight of
+// a Shift selection, the pop-up of the selected note, the underlying
+// text's conflict dialog, and the hot keys' new scan and
+// extract-and-read.  UI thread only; made once the forms runtime runs.
 
 #include <memory>
 
@@ -18,9 +18,6 @@
 
 namespace docwindow {
 class DocWindowPorts;
-}
-namespace Extraction {
-class FrameExtraction;
 }
 namespace zt::keycapture {
 class KeyCaptureControl;
@@ -45,8 +42,7 @@ class ProgramKeys final : public mainframe::FrameKeys {
   // the program is made.
   ProgramKeys(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows, ProgramLink& link,
               Spelling::SpellCheck& spelling, ProgramScanning& scanning, ProgramUnderlyingText& underlying,
-              ProgramVocabulary* vocabulary = nullptr,
-              Extraction::FrameExtraction* extraction = nullptr);
+              ProgramVocabulary* vocabulary = nullptr);
   ~ProgramKeys() override;
   ProgramKeys(const ProgramKeys&) = delete;
   ProgramKeys& operator=(const ProgramKeys&) = delete;
@@ -57,15 +53,10 @@ class ProgramKeys final : public mainframe::FrameKeys {
   bool ModelessDialogActive() override;
   bool FormatText(int16_t doc, TextChange change) override;
   bool InterruptVocabularyHighlight() override;
-  bool InterruptHighlightExtraction() override;
   bool InterruptSpellCheck() override;
   bool InterruptSearch() override;
   void EscapeKeyCommand() override;
-  bool ShowsThumbnails(int16_t doc) override;
-  bool IsEditable(int16_t doc) override;
-  bool HighlighterOn() override;
   void DoHighlight(int16_t doc) override;
-  void CancelHighlighter(int16_t doc) override;
   void ScanCommand(bool newScan, bool fromHotKey) override;
   void ExtractAndReadCommand(bool useSetting) override;
   void RightButtonPopup(int16_t doc) override;
@@ -73,9 +64,6 @@ class ProgramKeys final : public mainframe::FrameKeys {
   bool RestoreOCREditShowing() override;
   int16_t RestoreOCREditHandleKey(int16_t key) override;
   bool ImageKeyDown(int16_t doc, int16_t key, int16_t flags) override;
-  bool ZoneKeyCapHandler(int16_t key, int16_t flags) override;
-  bool HFKeyCapHandler(int16_t key, int16_t flags) override;
-  bool EditOCRKeyPressed(int16_t key, int16_t flags) override;
 
  private:
   struct Impl;
@@ -83,7 +71,6 @@ class ProgramKeys final : public mainframe::FrameKeys {
   ProgramScanning& scanning_;
   ProgramUnderlyingText& underlying_;
   ProgramVocabulary* vocabulary_ = nullptr;
-  Extraction::FrameExtraction* extraction_ = nullptr;
 };
 
 }  // namespace program

@@ -210,13 +210,13 @@ struct Program {
               voices.Engine(), feedback),
         link(windows, reading, side, voices.Engine()),
         keys(pageView.Site(), windowNeighbours, link, spelling.Check(), scanning, underlying,
-             &vocabulary, &extraction),
+             &vocabulary),
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
                &link),
         formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents,
                 extraction) {
     frameNeighbours.keyCapture = &keys.Control();
-    frameNeighbours.keys = &keys;
+    frameNeighbours.keys = &keyNeighbours;
     frameNeighbours.wordRef = &wordRef.Face();
     receivers.pronunciationTest = &audio.PronunciationTest();
     frameNeighbours.toolbars = &toolbars.Face();
@@ -540,6 +540,8 @@ struct Program {
   ProgramAudio audio;
   ProgramLink link;
   ProgramKeys keys;
+  mainframe::KeyNeighbours keyNeighbours{modes.Facts(), highlights.Highlights(), zones,
+                                         underlying.Editor(), extraction, keys};
   ProgramOnline online;
   ProgramFormats formats;
   ProgramDocProps docProps{side, voices, toolbars.Module(), modes, documents, feedback, prefs};

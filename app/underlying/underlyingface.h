@@ -11,9 +11,16 @@
 
 namespace underlying {
 
-class UnderlyingFace {
+// A key released in the mode, as the keyboard layer hands it on: true
+// when the editor took it (F9 to F12 step through the words).
+class UnderlyingKeys {
  public:
-  virtual ~UnderlyingFace() = default;
+  virtual ~UnderlyingKeys() = default;
+  virtual bool EditOCRKeyPressed(int16_t key, int16_t shift) = 0;
+};
+
+class UnderlyingFace : public UnderlyingKeys {
+ public:
   // ---- the document windows
   virtual bool EditOCRModeOn() = 0;
   // The window in the mode; 0 none.
@@ -24,7 +31,6 @@ class UnderlyingFace {
   virtual void ShowEditOCRTools(bool on) = 0;
   virtual void EditOCRTextBoxMouseUp() = 0;
   virtual void EditOCRFieldChanged() = 0;
-  virtual bool EditOCRKeyPressed(int16_t key, int16_t shift) = 0;
   virtual std::string EditOCRSelectedWord() = 0;
   // ---- the documents: the window's page turns in the mode, the pending
   // edits applied first, the new page's words shown after.

@@ -20,9 +20,18 @@ class OcrPage;
 
 namespace zones {
 
-class ZonesFace {
+// The editors' own keys, as the keyboard layer offers them before the
+// window sees them: modifier bits 1 Shift, 2 Ctrl, 4 Alt; true when the
+// editor took the key.
+class EditorKeys {
  public:
-  virtual ~ZonesFace() = default;
+  virtual ~EditorKeys() = default;
+  virtual bool ZoneKeyCapHandler(int16_t key, int16_t shift) = 0;
+  virtual bool HFKeyCapHandler(int16_t key, int16_t shift) = 0;
+};
+
+class ZonesFace : public EditorKeys {
+ public:
 
   // ---- the document windows
   virtual int16_t ZoneEditorDocTag() = 0;
@@ -39,9 +48,6 @@ class ZonesFace {
   virtual void HFAdjustCancel() = 0;
   virtual void ZoneMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) = 0;
   virtual void HFMouseUp(int16_t button, int16_t shift, int32_t x, int32_t y) = 0;
-  // Modifier bits 1 Shift, 2 Ctrl, 4 Alt; true when the editor took the key.
-  virtual bool ZoneKeyCapHandler(int16_t key, int16_t shift) = 0;
-  virtual bool HFKeyCapHandler(int16_t key, int16_t shift) = 0;
   // Before the window turns its page to toPage: false keeps the page (the
   // user cancelled, or the page is recognised again first: the page
   // change follows once that recognition is settled).

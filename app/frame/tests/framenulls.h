@@ -27,24 +27,16 @@ class NullDispatchFrame : public DispatchFrame {
 class NullFrameKeys : public FrameKeys {
  public:
   bool ModelessDialogActive() override { return false; }
-  bool ZoneKeyCapHandler(int16_t, int16_t) override { return false; }
-  bool HFKeyCapHandler(int16_t, int16_t) override { return false; }
   void ActivateNextDocument() override {}
   bool FormatText(int16_t, TextChange) override { return false; }
   bool InterruptVocabularyHighlight() override { return false; }
   bool InterruptSpellCheck() override { return false; }
   bool InterruptSearch() override { return false; }
-  bool InterruptHighlightExtraction() override { return false; }
   void EscapeKeyCommand() override {}
-  bool ShowsThumbnails(int16_t) override { return false; }
-  bool IsEditable(int16_t) override { return true; }
   bool ImageKeyDown(int16_t, int16_t, int16_t) override { return false; }
-  bool EditOCRKeyPressed(int16_t, int16_t) override { return false; }
   bool RestoreOCREditShowing() override { return false; }
   int16_t RestoreOCREditHandleKey(int16_t key) override { return key; }
-  bool HighlighterOn() override { return false; }
   void DoHighlight(int16_t) override {}
-  void CancelHighlighter(int16_t) override {}
   void RightButtonPopup(int16_t) override {}
   void SelectedNotePopup(int16_t) override {}
   void ScanCommand(bool, bool) override {}

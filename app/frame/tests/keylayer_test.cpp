@@ -13,13 +13,18 @@
 #include "app/documents/formats/formatcommands.h"
 #include "app/core/tests/nullcore.h"
 #include "app/documents/formats/tests/nullformats.h"
+#include "app/extraction/tests/nullports.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/hostforms.h"
 #include "app/frame/tests/framefixture.h"
 #include "app/frame/tests/framenulls.h"
+#include "app/highlights/tests/nullports.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/options/optionsports.h"
+#include "app/underlying/tests/nullports.h"
+#include "app/zones/tests/nullports.h"
 #include "platform/forms/buttons.h"
 
 namespace mainframe {
@@ -51,7 +56,12 @@ class FakeOptionsWindow : public Options::FrameOptions {
 };
 
 // The rest of the program as the key rules reach it, logged.
-class FakeKeys : public testing::NullFrameKeys {
+class FakeKeys : public testing::NullFrameKeys,
+                 public modes_test::NullStateFacts,
+                 public Highlight::NullFrameHighlights,
+                 public zones::testing::NullEditorKeys,
+                 public underlying::testing::NullUnderlyingKeys,
+                 public Extraction::NullFrameExtraction {
  public:
   explicit FakeKeys(testing::Log& log) : options(log, "frmOptions"), locks(log, "frmLockFeatures"), log_(log) {}
   bool ModelessDialogActive() override { return modeless; }
@@ -76,7 +86,7 @@ class FakeKeys : public testing::NullFrameKeys {
     Say("EditOCR.EditOCRKeyPressed " + std::to_string(key) + "/" + std::to_string(flags));
     return key >= 120 && key <= 123 && flags == 0;
   }
-  bool HighlighterOn() override { return highlighter; }
+  bool HighlighterActive() override { return highlighter; }
   void DoHighlight(int16_t doc) override { Say("Highlight.DoHighlight " + std::to_string(doc)); }
   void CancelHighlighter(int16_t doc) override { Say("Highlight.CancelHighlighter " + std::to_string(doc)); }
   void RightButtonPopup(int16_t doc) override { Say("viewerModule.RightButtonPopup " + std::to_string(doc)); }
@@ -115,7 +125,7 @@ class KeyLayerTest : public testing::FrameFixture {
   void SetUp() override {
     FrameFixture::SetUp();
     fakes.neighbours.keyCapture = &capture;
-    fakes.neighbours.keys = &keys;
+    fakes.neighbours.keys = &keyNeighbours;
     fakes.neighbours.options = &keys.options;
     fakes.neighbours.lockFeatures = &keys.locks;
     fakes.neighbours.writing = &fakes.writing;
@@ -142,6 +152,7 @@ class KeyLayerTest : public testing::FrameFixture {
  public:
   testing::FakeKeyCapture capture;
   FakeKeys keys{fakes.log};
+  KeyNeighbours keyNeighbours{keys, keys, keys, keys, keys, keys};
   std::optional<app::ModalDialogGuard> modal;  // a dialog open over the frame
 };
 

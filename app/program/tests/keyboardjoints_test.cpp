@@ -15,6 +15,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
+#include "app/highlights/highlightsface.h"
 #include "app/prediction/predictionface.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/reading/engine/readingface.h"
@@ -95,6 +96,23 @@ TEST(KeyboardJoints, TheSpokenWordMagnifierLeavesTheKeysToTheDocument) {
     user::PressKeyInWindow("frmHighlightDisplay", 114);  // F3
     run.Settle();
     EXPECT_TRUE(reading.IsReading());
+  });
+}
+
+// Esc in a document lets the highlighter pen go.
+TEST(KeyboardJoints, EscInTheDocumentPutsTheHighlighterPenDown) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Essay.txt", "Rivers carry water to the sea."));
+    ASSERT_GT(doc, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->Text().TextBox();
+    FocusOnText(box, run);
+    Highlight::FrameHighlights& highlights = *run.Frame().Ports().highlights;
+    run.Menu("mnuHighlightYellow");
+    ASSERT_TRUE(highlights.HighlighterActive());
+    user::PressKeyAtFocus(27);
+    run.Settle();
+    EXPECT_FALSE(highlights.HighlighterActive());
+    EXPECT_FALSE(run.Checked("mnuHighlightYellow"));
   });
 }
 

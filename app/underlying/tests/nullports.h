@@ -11,6 +11,7 @@
 #include "app/underlying/editcache.h"
 #include "app/underlying/editocr.h"
 #include "app/underlying/frameunderlying.h"
+#include "app/underlying/underlyingface.h"
 
 namespace EditOCR::testing {
 
@@ -75,6 +76,12 @@ class NullFrameUnderlyingText : public FrameUnderlyingText {
  public:
   void EditUnderlyingTextCommand() override {}
   void ChangeUnderlyingWordCommand() override {}
+};
+
+// No key taken.
+class NullUnderlyingKeys : public UnderlyingKeys {
+ public:
+  bool EditOCRKeyPressed(int16_t, int16_t) override { return false; }
 };
 
 }  // namespace underlying::testing

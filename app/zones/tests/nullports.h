@@ -14,6 +14,7 @@
 #include "app/zones/framezones.h"
 #include "app/zones/hfstore.h"
 #include "app/zones/zonecommands.h"
+#include "app/zones/zonesface.h"
 
 namespace zones::testing {
 
@@ -109,6 +110,13 @@ class NullFrameZones : public FrameZones {
 class NullZoneCommandDocuments : public ZoneCommandDocuments {
  public:
   int16_t ActiveDocTag() override { return 0; }
+};
+
+// No editor takes a key.
+class NullEditorKeys : public EditorKeys {
+ public:
+  bool ZoneKeyCapHandler(int16_t, int16_t) override { return false; }
+  bool HFKeyCapHandler(int16_t, int16_t) override { return false; }
 };
 
 }  // namespace zones::testing
