@@ -29,7 +29,7 @@ class LanguagePorts;
 class Modes;
 class PanedWindow;
 struct ResetPorts;
-class HostPorts;
+struct HostNeighbours;
 struct SettingsOwners;
 class SpeechPorts;
 class StartupWindows;
@@ -151,7 +151,7 @@ struct FramePorts {
   Notes::FrameNotes* notes = nullptr;
   // What the hidden host form's timers and handlers ask and hand on; null:
   // the frame makes no hidden host form.
-  app::HostPorts* hostPorts = nullptr;
+  const app::HostNeighbours* host = nullptr;
   // Spelling and word prediction; null: their commands do nothing.
   Spelling::FrameSpelling* spelling = nullptr;
   WPModule::FramePrediction* prediction = nullptr;

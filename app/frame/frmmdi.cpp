@@ -561,10 +561,10 @@ void frmMDI::OnHintShown(const std::string& text) {
 
 void frmMDI::LoadInvisibleControls() {
   // A frame without the program's host ports has no hidden host form.
-  if (d_->invisible || !d_->neighbours.hostPorts) return;
+  if (d_->invisible || !d_->neighbours.host) return;
   // Loaded by the frame's first activation: this is the intended load.
   app::ScanRun.InvisibleControlsLoadAllowed = true;
-  d_->invisible = std::make_unique<frmInvisibleControls>(*d_->neighbours.hostPorts);
+  d_->invisible = std::make_unique<frmInvisibleControls>(*d_->neighbours.host);
   d_->invisible->startUp = d_->startUp.get();
   d_->invisible->Load();
 }

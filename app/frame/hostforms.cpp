@@ -7,6 +7,10 @@
 #include "app/core/messagehook.h"
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
+#include "app/docwindow/docwindowports.h"
+#include "app/frameface/modalneighbours.h"
+#include "app/modes/featurelocks.h"
+#include "app/scanocr/scancommands.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 
@@ -54,13 +58,14 @@ void frmStartUpControls::OnLoad() { EnableKeyCap(true); }
 
 void frmStartUpControls::EnableKeyCap(bool enable) { keyCapDisabled_ = !enable; }
 
-frmInvisibleControls::frmInvisibleControls(app::HostPorts& ports)
+frmInvisibleControls::frmInvisibleControls(const app::HostNeighbours& neighbours)
     : Form("frmInvisibleControls"),
       tmrADF(Add<Timer>("tmrADF")),
       tmrMarathonMode(Add<Timer>("tmrMarathonMode")),
       tmrCursor(Add<Timer>("tmrCursor")),
       tmrBatchMode(Add<Timer>("tmrBatchMode")),
-      ports_(ports) {
+      n_(neighbours),
+      ports_(neighbours.rest) {
   SetBorderStyle(BorderStyle::None);
   SetControlBox(false);
   SetShowInTaskbar(false);
@@ -69,7 +74,7 @@ frmInvisibleControls::frmInvisibleControls(app::HostPorts& ports)
   HostTimer(*this, tmrMarathonMode, "tmrMarathonMode", 100, true, [this] {
     if (!app::Settings.MarathonModeOn || app::ScanRun.ScanCancelled) return;
     if (zt::EventLoop* loop = zt::EventLoop::Current()) loop->DoEvents(&app::ScanRun);
-    ports_.NextScan(app::ScanRun.ScanDocTag);
+    n_.scanning.ContinueScanRun(static_cast<int16_t>(app::ScanRun.ScanDocTag));
   });
   HostTimer(*this, tmrCursor, "tmrCursor", 530, false, [this] { CaretTick(); });
   HostTimer(*this, tmrBatchMode, "tmrBatchMode", 1000, false, [this] { BatchTick(); });
@@ -102,8 +107,8 @@ void frmInvisibleControls::AdfStep() {
   }
   // The feeder is asked once a tick that ends the step: asking it turns
   // its paper sensor on and off again.
-  if (!waitingForPages_ && ask.ADFReady()) {
-    host.NextScan(s.ScanDocTag);  // paper left in the feeder
+  if (!waitingForPages_ && n_.scanning.ADFReady()) {
+    n_.scanning.ContinueScanRun(static_cast<int16_t>(s.ScanDocTag));  // paper left in the feeder
     tmrADF.SetEnabled(false);
     return;
   }
@@ -113,8 +118,8 @@ void frmInvisibleControls::AdfStep() {
   waitingForPages_ = ask.PagesArriving(s.ScanDocTag);
   if (waitingForPages_) return;
   bool backSidesStarted = false;
-  if (ask.DuplexOn() && s.DuplexPass == 1) {
-    host.HideMagnifier();
+  if (n_.scanning.DuplexMode() && s.DuplexPass == 1) {
+    n_.magnifier.HideMagnifier();
     const int32_t pages = ask.PageCount(s.ScanDocTag);
     std::string prompt;
     if (pages == s.PagesBeforeScan + 1) {
@@ -139,9 +144,9 @@ void frmInvisibleControls::AdfStep() {
     }
     s.BackSideFirstPage = pages + 1;
     s.DuplexPass = 2;
-    host.NextScan(s.ScanDocTag);
+    n_.scanning.ContinueScanRun(static_cast<int16_t>(s.ScanDocTag));
     backSidesStarted = true;
-  } else if (ask.DuplexOn() && s.DuplexPass == 2) {
+  } else if (n_.scanning.DuplexMode() && s.DuplexPass == 2) {
     // The back sides are done.  Only when the prompt did not just start
     // them: else no back side would ever be scanned.
     s.FeederLoaded = false;
@@ -169,7 +174,7 @@ void frmInvisibleControls::BatchTick() {
     if (batch_) batch_->lblSeconds.SetCaption("---");
     tmrBatchMode.SetEnabled(false);
     s.BatchSecondsLeft = app::Settings.BatchModeInterval;
-    ports_.NextScan(s.ScanDocTag);
+    n_.scanning.ContinueScanRun(static_cast<int16_t>(s.ScanDocTag));
   } else if (batch_) {
     batch_->lblSeconds.SetCaption(std::to_string(s.BatchSecondsLeft));
   }
@@ -191,7 +196,7 @@ void frmInvisibleControls::SetBatchModeState(bool on) {
     } else {
       tmrBatchMode.SetEnabled(false);
       if (batch_ && batch_->Loaded()) batch_->Unload();
-      ports_.BatchModeEnded();
+      n_.scanning.BatchModeEnded();
     }
   });
 }
@@ -200,7 +205,7 @@ void frmInvisibleControls::CaretTick() {
   auto& s = app::ScanRun;
   app::HostPorts& host = ports_;
   app::HostPorts& ask = ports_;
-  if (ask.IsReading()) {
+  if (n_.reading.IsReading()) {
     host.RemoveSelectionMarks();
     s.CaretVisible = false;
     tmrCursor.SetEnabled(false);
@@ -241,13 +246,12 @@ void frmInvisibleControls::StartCaretBlink() {
 void frmInvisibleControls::ReadEvent() {
   zt::Guard("PavlinTessalyAppBar1_ReadEvent", [this] {
     if (app::ProgramClosing) return;
-    app::HostPorts& ask = ports_;
-    if (ask.ReadingLocked()) return;
+    if (!app::FeatureLocks.ReadingEnabled) return;
     // The usage event tells that reading started, so only then.
-    if (!ask.StartReading()) return;
-    const std::string caption = ask.ActiveDocCaption();
+    if (!ports_.StartReading()) return;
+    const std::string caption = ports_.ActiveDocCaption();
     UserLog::logUserEventError(kUsageReadingStarted, caption, "");
-    ask.LogServerEvent(kUsageReadingStarted, caption);
+    n_.users.LogServerEvent(kUsageReadingStarted, caption);
   });
 }
 

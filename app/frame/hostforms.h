@@ -28,6 +28,17 @@
 #include "platform/forms/timer.h"
 
 namespace app {
+class ReadingStop;
+class UserPorts;
+}  // namespace app
+namespace captureModule {
+class ScanRunSteps;
+}
+namespace docwindow {
+class WindowMagnifierPorts;
+}
+
+namespace app {
 
 // The program-wide state of a scan run that the timers read and write.
 struct ScanRunState {
@@ -44,10 +55,10 @@ struct ScanRunState {
 };
 extern ScanRunState ScanRun;
 
-// What the hosts' timers and handlers ask of the rest of the program:
-// what they need to know before they act, and the work they hand on.
-// Each is carried out by its owner; none may be left undone, so there is
-// no default.
+// What the hosts' timers and handlers ask of the rest of the program
+// beyond their neighbours: what they need to know before they act, and
+// the work they hand on.  Each is carried out by its owner; none may be
+// left undone, so there is no default.
 class HostPorts {
  public:
   virtual ~HostPorts() = default;
@@ -57,32 +68,18 @@ class HostPorts {
   // Scanned pages of the document are still on their way into it (the
   // file queue adds them one by one after the scan).
   virtual bool PagesArriving(int32_t docTag) = 0;
-  // Paper is left in the scanner's document feeder.
-  virtual bool ADFReady() = 0;
-  virtual bool DuplexOn() = 0;
   virtual void SetScanningState(bool on) = 0;
-  // The next sheet of the run into its document (a new scan when that is
-  // gone): the feeder's, batch mode's and repeated scanning's.
-  virtual void NextScan(int32_t docTag) = 0;
-  // Batch mode was left ("End Scanning" or the command): its commands
-  // come back.
-  virtual void BatchModeEnded() = 0;
   // The feeder commands, as far as scanning can.
   virtual void EnableFeederCommands() = 0;
-  // The spoken-word magnifier off the screen, before the feeder prompt.
-  virtual void HideMagnifier() = 0;
   // A two-pass feeder scan into the document, which had pagesBefore
   // pages: the back sides, the first of them at backStart, go between the
   // fronts.  Shows the collate dialog modally.
   virtual void CollatePages(int32_t docTag, int32_t pagesBefore, int32_t backStart) = 0;
-  // Reading; true when reading started.
+  // Reading from the app bar; true when reading started.  The caption
+  // its usage event names.
   virtual bool StartReading() = 0;
-  virtual bool ReadingLocked() = 0;
   virtual std::string ActiveDocCaption() = 0;
-  // The classroom server's usage log (reading started).
-  virtual void LogServerEvent(int code, const std::string& text) = 0;
   // The blinking caret of an empty image selection.
-  virtual bool IsReading() = 0;
   virtual int32_t CurrentDocTag() = 0;
   // The active window's selection is still an empty one whose caret
   // blinks.
@@ -95,6 +92,21 @@ class HostPorts {
   virtual void HideFloatingWindows() = 0;
   // A tool's hint is shown: its text is said as a button's name is.
   virtual void SpeakHint(const std::string& text) = 0;
+};
+
+// The hosts' neighbours, each the part that does the work, and the rest
+// through the HostPorts.
+struct HostNeighbours {
+  // The scan run between its sheets: the feeder, the duplex switch, the
+  // next sheet, batch mode left.
+  captureModule::ScanRunSteps& scanning;
+  // Reading aloud, while which no caret blinks.
+  ReadingStop& reading;
+  // The spoken-word magnifier, off the screen before the feeder prompt.
+  docwindow::WindowMagnifierPorts& magnifier;
+  // The classroom server's usage log (reading started).
+  UserPorts& users;
+  HostPorts& rest;
 };
 
 }  // namespace app
@@ -117,8 +129,8 @@ class frmBatchMode;
 
 class frmInvisibleControls : public zt::forms::Form {
  public:
-  // ports outlives the form.
-  explicit frmInvisibleControls(app::HostPorts& ports);
+  // The neighbours outlive the form.
+  explicit frmInvisibleControls(const app::HostNeighbours& neighbours);
   ~frmInvisibleControls() override;
   void OnLoad() override;
 
@@ -159,6 +171,7 @@ class frmInvisibleControls : public zt::forms::Form {
   void AdfStep();
   void BatchTick();
   void CaretTick();
+  app::HostNeighbours n_;
   app::HostPorts& ports_;
   // The feeder had no paper; the scanned pages are still coming.
   bool waitingForPages_ = false;

@@ -12,27 +12,21 @@
 #include "app/frame/commanddispatch.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
-#include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/frmhighlightdisplay.h"
 #include "app/prediction/predictionface.h"
-#include "app/program/scanwiring.h"
-#include "app/scanocr/capture.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 
 namespace program {
 
 void ProgramHost::SetScanningState(bool on) { modes_.SetScanningState(on); }
-void ProgramHost::NextScan(int32_t docTag) { scanning_.Capture().ContinueScanRun(static_cast<int16_t>(docTag)); }
-void ProgramHost::BatchModeEnded() { scanning_.Capture().BatchModeEnded(); }
 void ProgramHost::EnableFeederCommands() {
   const bool can = modes_.CanScan();
   modes_.EnableTool(app::CommandId::mnuUseADF, can);
   modes_.EnableTool(app::CommandId::mnuUseADFSingle, can);
   modes_.EnableTool(app::CommandId::mnuUseADFDouble, can);
 }
-void ProgramHost::HideMagnifier() { magnifier_.HideMagnifier(); }
 void ProgramHost::CollatePages(int32_t docTag, int32_t pagesBefore, int32_t backStart) {
   fileFormats::CollateScannedPages(docs_, static_cast<int16_t>(docTag), pagesBefore, backStart);
 }
@@ -43,24 +37,17 @@ int32_t ProgramHost::PageCount(int32_t docTag) {
   return DocumentOpen(docTag) ? fileModule::GetNumPages(docs_, static_cast<int16_t>(docTag)) : 0;
 }
 
-bool ProgramHost::ADFReady() { return scanning_.Capture().ADFReady(); }
 bool ProgramHost::PagesArriving(int32_t docTag) {
   return DocumentOpen(docTag) && docs_.Recognition().IsDocInFileQueue(static_cast<int16_t>(docTag));
 }
-bool ProgramHost::DuplexOn() { return scanning_.Capture().DuplexMode(); }
 bool ProgramHost::StartReading() {
   reading_.Engine().StartReading();
   return reading_.Engine().IsReading();
 }
-bool ProgramHost::ReadingLocked() { return !app::FeatureLocks.ReadingEnabled; }
 std::string ProgramHost::ActiveDocCaption() {
   frmChildDoc* w = docwindow::Window(docs_, docs_.ActiveDocTag());
   return w ? w->GetMyCaptionName() : std::string();
 }
-void ProgramHost::LogServerEvent(int code, const std::string& text) {
-  users_.LogServerEvent(code, text);
-}
-bool ProgramHost::IsReading() { return reading_.Engine().IsReading(); }
 int32_t ProgramHost::CurrentDocTag() { return docs_.ActiveDocTag(); }
 
 void ProgramHost::RemoveSelectionMarks() {

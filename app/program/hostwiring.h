@@ -2,9 +2,11 @@
 #ifndef APP_PROGRAM_HOSTWIRING_H
 #define APP_PROGRAM_HOSTWIRING_H
 
-// What the frame's hidden host form asks and hands on: its timers' and
-// handlers' work reaches scanning, the documents, reading, the magnifier,
-// word prediction's window and the voices here.  The document windows
+// What the frame's hidden host form asks and hands on beyond its
+// neighbours (the scan run, reading, the magnifier and the usage log,
+// handed on in app::HostNeighbours): its timers' and handlers' work
+// reaches the documents, the modes, reading's start, the magnifier and
+// word prediction's window, and the voices here.  The document windows
 // start the blinking caret of an empty image selection through it.
 
 #include "app/docwindow/docwindowports.h"
@@ -31,25 +33,19 @@ class ProgramReading;
 
 namespace program {
 
-class ProgramScanning;
-
 class ProgramHost final : public app::HostPorts {
  public:
   // Every argument outlives this object; docs is the open-documents table,
-  // users the classroom server's usage log, feedback the voices' spoken
-  // feedback.
-  ProgramHost(app::Documents& docs, ProgramScanning& scanning, mainframe::FrameSide& side,
-              Reading::ProgramReading& reading, app::Modes& modes,
-              const docwindow::WindowState& windowState, app::UserPorts& users,
+  // feedback the voices' spoken feedback.
+  ProgramHost(app::Documents& docs, mainframe::FrameSide& side, Reading::ProgramReading& reading,
+              app::Modes& modes, const docwindow::WindowState& windowState,
               pageview::MagnifierWindow& magnifier, WPModule::FramePrediction& prediction,
               app::SpeechPorts& feedback)
       : docs_(docs),
-        scanning_(scanning),
         side_(side),
         reading_(reading),
         modes_(modes),
         windowState_(windowState),
-        users_(users),
         magnifier_(magnifier),
         prediction_(prediction),
         feedback_(feedback) {}
@@ -58,19 +54,11 @@ class ProgramHost final : public app::HostPorts {
   bool DocumentOpen(int32_t docTag) override;
   int32_t PageCount(int32_t docTag) override;
   bool PagesArriving(int32_t docTag) override;
-  bool ADFReady() override;
-  bool DuplexOn() override;
   void SetScanningState(bool on) override;
-  void NextScan(int32_t docTag) override;
-  void BatchModeEnded() override;
   void EnableFeederCommands() override;
-  void HideMagnifier() override;
   void CollatePages(int32_t docTag, int32_t pagesBefore, int32_t backStart) override;
   bool StartReading() override;
-  bool ReadingLocked() override;
   std::string ActiveDocCaption() override;
-  void LogServerEvent(int code, const std::string& text) override;
-  bool IsReading() override;
   int32_t CurrentDocTag() override;
   bool CaretBlinking() override;
   void RemoveSelectionMarks() override;
@@ -81,12 +69,10 @@ class ProgramHost final : public app::HostPorts {
 
  private:
   app::Documents& docs_;
-  ProgramScanning& scanning_;
   mainframe::FrameSide& side_;
   Reading::ProgramReading& reading_;
   app::Modes& modes_;
   const docwindow::WindowState& windowState_;
-  app::UserPorts& users_;
   pageview::MagnifierWindow& magnifier_;
   WPModule::FramePrediction& prediction_;
   app::SpeechPorts& feedback_;

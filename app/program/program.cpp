@@ -226,7 +226,7 @@ struct Program {
     frameNeighbours.mail = &network.Mail();
     frameNeighbours.online = &online.Books();
     frameNeighbours.formats = &formats.Face();
-    frameNeighbours.hostPorts = &host;
+    frameNeighbours.host = &hostNeighbours;
     receivers.syllables = &wordRef.Face();
     receivers.dictionaryPage = &wordRef.PageReading();
     reading.AddObserver(&wordRef.PageReading());
@@ -523,8 +523,9 @@ struct Program {
   ProgramControls controls;
   ProgramScanning scanning{documents, controls, windows, side, reading.Engine(), textWindows,
                            network, ocr, modes, prefs};
-  ProgramHost host{documents, scanning,  side,       reading,          modes,
-                   windowState, users, magnifier, prediction.Face(), feedback};
+  ProgramHost host{documents, side,      reading,          modes,
+                   windowState, magnifier, prediction.Face(), feedback};
+  app::HostNeighbours hostNeighbours{scanning.Capture(), reading.Face(), magnifier, users, host};
   // The usage-log reports' window and wait.
   app::UsageLogPorts usageLog{windows, side};
   pageview::FrameView frameView{pageView.Site()};

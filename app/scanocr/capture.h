@@ -161,6 +161,7 @@ struct CaptureParts {
 // The scanning module's state and procedures: what its commands reach,
 // the Options dialog's scanner, and what the command sets read of it.
 class Capture final : public FrameScanning,
+                      public ScanRunSteps,
                       public OptimizationScanner,
                       public app::ScanningFacts,
                       public app::ScannerSettings,
@@ -217,11 +218,11 @@ class Capture final : public FrameScanning,
   // batch mode is left.  Off: the count-down window closes.
   void SetBatchMode(bool on) override;
   // Batch mode was left: the feeder commands are back when scanning can.
-  void BatchModeEnded();
+  void BatchModeEnded() override;
   // The next sheet of a run (the feeder's, batch mode's, repeated
   // scanning's) into its document doc, or a new scan when that is not
   // open.
-  void ContinueScanRun(int16_t doc);
+  void ContinueScanRun(int16_t doc) override;
   void UpdateScanProgressDisplay(int32_t percent);
   // The progress text without writing it.
   std::string ScanProgressText(int32_t percent) const;
@@ -231,7 +232,7 @@ class Capture final : public FrameScanning,
   // tries; false once ScannerTimeout seconds have passed since start.
   bool Retry(int64_t start, const std::function<void()>& read);
   // Paper is left in the document feeder of the started scanner.
-  bool ADFReady();
+  bool ADFReady() override;
   CapturePorts& Ports() { return ports_; }
   app::ScanningModes& Modes() { return modes_; }
   app::Dialogs& Dialogs() { return dialogs_; }

@@ -45,6 +45,19 @@ class FrameScanning {
   virtual void InsertImageFile(int16_t doc) = 0;
 };
 
+// A scan run as the frame's hidden host steps it between sheets: paper
+// left in the feeder, the duplex switch, the next sheet into the run's
+// document (a new scan when it is not open), batch mode left (its
+// commands come back when scanning can).  The scanning module answers it.
+class ScanRunSteps {
+ public:
+  virtual ~ScanRunSteps() = default;
+  virtual bool ADFReady() = 0;
+  virtual bool DuplexMode() const = 0;
+  virtual void ContinueScanRun(int16_t doc) = 0;
+  virtual void BatchModeEnded() = 0;
+};
+
 // Two-page scanning, as recognition keeps it: on or off.
 class ScanTwoPage {
  public:

@@ -70,7 +70,7 @@ class FrameFixture : public ::testing::Test {
     app::StartupInProgress = false;
   }
   frmMDI& MakeFrame() {
-    fakes.neighbours.hostPorts = &hostPorts;
+    fakes.neighbours.host = &host;
     frame = std::make_unique<frmMDI>(fakes.neighbours, fakes.run, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons"));
     // The modes find the bar the frame's load builds, as in the program.
     fakes.commandBar.side.Attach(frame.get());
@@ -93,8 +93,9 @@ class FrameFixture : public ::testing::Test {
   zt::testing::RecordedNotices notices;
   zt::forms::DialogScript script;
   FakeFramePorts fakes;
-  // The hidden host form's ports: nothing open, nothing done.
-  NullHostPorts hostPorts;
+  // The hidden host form's neighbours: nothing open, nothing done.
+  NullHostNeighbours hostParts;
+  app::HostNeighbours host = hostParts;
   FakeDocuments& docs = fakes.documents;
   // What the frame's windows and commands say.
   SpeechRecorder& speech = fakes.speech;

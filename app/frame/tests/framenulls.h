@@ -9,10 +9,14 @@
 #include <cstdint>
 #include <string>
 
+#include "app/core/tests/nullcore.h"
+#include "app/docwindow/tests/nullports.h"
 #include "app/frame/commanddispatch.h"
 #include "app/frame/frameports.h"
 #include "app/frame/hostforms.h"
 #include "app/frame/keylayer.h"
+#include "app/frameface/tests/nullmodalneighbours.h"
+#include "app/scanocr/tests/nullscancommands.h"
 
 namespace mainframe::testing {
 
@@ -50,19 +54,11 @@ class NullHostPorts : public app::HostPorts {
   bool DocumentOpen(int32_t) override { return false; }
   int32_t PageCount(int32_t) override { return 0; }
   bool PagesArriving(int32_t) override { return false; }
-  bool ADFReady() override { return false; }
-  bool DuplexOn() override { return false; }
   void SetScanningState(bool) override {}
-  void NextScan(int32_t) override {}
-  void BatchModeEnded() override {}
   void EnableFeederCommands() override {}
-  void HideMagnifier() override {}
   void CollatePages(int32_t, int32_t, int32_t) override {}
   bool StartReading() override { return false; }
-  bool ReadingLocked() override { return false; }
   std::string ActiveDocCaption() override { return {}; }
-  void LogServerEvent(int, const std::string&) override {}
-  bool IsReading() override { return false; }
   int32_t CurrentDocTag() override { return 0; }
   bool CaretBlinking() override { return true; }
   void RemoveSelectionMarks() override {}
@@ -70,6 +66,17 @@ class NullHostPorts : public app::HostPorts {
   void ShowFloatingWindows() override {}
   void HideFloatingWindows() override {}
   void SpeakHint(const std::string&) override {}
+};
+
+// The hidden host form's neighbours, all of them null: no scan run,
+// nothing read, no magnifier, no server.
+class NullHostNeighbours : public NullHostPorts,
+                           public captureModule::testing::NullScanRunSteps,
+                           public app::testing::NullReadingStop,
+                           public docwindow::NullWindowMagnifierPorts,
+                           public app::testing::NullUserPorts {
+ public:
+  operator app::HostNeighbours() { return {*this, *this, *this, *this, *this}; }
 };
 
 }  // namespace mainframe::testing

@@ -13,6 +13,7 @@
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
 #include "app/frame/tests/framenulls.h"
+#include "app/modes/featurelocks.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
@@ -23,13 +24,13 @@
 
 namespace {
 
-class RecordingHost : public mainframe::testing::NullHostPorts {
+class RecordingHost : public mainframe::testing::NullHostNeighbours {
  public:
   std::vector<std::string> calls;
-  bool open = true, duplex = false, feederReady = false, locked = false, starts = true;
+  bool open = true, duplex = false, feederReady = false, starts = true;
   int32_t pages = 1;
   void SetScanningState(bool on) override { calls.push_back(on ? "scanning on" : "scanning off"); }
-  void NextScan(int32_t tag) override { calls.push_back("next scan " + std::to_string(tag)); }
+  void ContinueScanRun(int16_t tag) override { calls.push_back("next scan " + std::to_string(tag)); }
   void BatchModeEnded() override { calls.push_back("batch mode ended"); }
   bool DocumentOpen(int32_t) override { return open; }
   int32_t PageCount(int32_t) override { return pages; }
@@ -40,7 +41,7 @@ class RecordingHost : public mainframe::testing::NullHostPorts {
     return feederReady;
   }
   int feederAsked = 0;
-  bool DuplexOn() override { return duplex; }
+  bool DuplexMode() const override { return duplex; }
   void EnableFeederCommands() override { calls.push_back("feeder commands"); }
   void HideMagnifier() override { calls.push_back("magnifier off"); }
   void CollatePages(int32_t tag, int32_t before, int32_t backStart) override {
@@ -51,7 +52,6 @@ class RecordingHost : public mainframe::testing::NullHostPorts {
     calls.push_back("start reading");
     return starts;
   }
-  bool ReadingLocked() override { return locked; }
   std::string ActiveDocCaption() override { return "Essay"; }
   // The server's side of the usage events.
   void LogServerEvent(int code, const std::string& text) override {
@@ -81,6 +81,7 @@ class HostFormsTest : public ::testing::Test {
   }
   void TearDown() override {
     zt::SetReporter(nullptr);
+    app::FeatureLocks = app::FeatureLockFlags();
   }
   zt::ManualClock clock;
   zt::EventLoop loop{&clock};
@@ -249,9 +250,9 @@ TEST_F(HostFormsTest, TheBatchWindowCountsDownAndEndScanningClosesIt) {
 
 TEST_F(HostFormsTest, ReadingStartedIsLoggedOnlyWhenReadingStarts) {
   frmInvisibleControls hosts(host);
-  host.locked = true;
+  app::FeatureLocks.ReadingEnabled = false;  // the teacher's lock
   hosts.ReadEvent();
-  host.locked = false;
+  app::FeatureLocks.ReadingEnabled = true;
   host.starts = false;
   hosts.ReadEvent();
   EXPECT_TRUE(serverEvents.empty());

@@ -1,14 +1,19 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-// The hidden host form's window watch and hints as the whole program
-// answers them: its requests reach the floating windows and the voices.
+// The hidden host form's window watch, hints and read as the whole
+// program answers them: its requests reach the floating windows, the
+// voices and reading.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
+#include "app/frame/hostforms.h"
+#include "app/modes/featurelocks.h"
 #include "app/program/tests/wholeprogram.h"
+#include "app/reading/engine/readingface.h"
 #include "platform/forms/userinput.h"
 
 namespace {
@@ -39,6 +44,26 @@ TEST(HostJoints, TheFloatingWindowsFollowTheProgramToTheFrontAndAway) {
     run.Settle();
     EXPECT_TRUE(Shown("frmWordPrediction"));
     EXPECT_TRUE(run.Checked("mnuWordPrediction"));
+  });
+}
+
+// The hidden host's read (the app bar's Read button) starts reading the
+// active document, unless the teacher has locked reading.
+TEST(HostJoints, TheHostsReadStartsReadingUnlessReadingIsLocked) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_GT(run.Open(run.Write("Essay.txt", "Rivers carry water to the sea.\n")), 0);
+    frmInvisibleControls* host = run.Frame().InvisibleControls();
+    ASSERT_NE(host, nullptr);
+    Reading::FrameReading& reading = run.Frame().Ports().reading;
+    app::FeatureLocks.ReadingEnabled = false;
+    host->ReadEvent();
+    run.Settle();
+    EXPECT_FALSE(reading.IsReading());
+    app::FeatureLocks.ReadingEnabled = true;
+    host->ReadEvent();
+    run.Settle();
+    EXPECT_TRUE(reading.IsReading());
+    reading.StopReading();
   });
 }
 

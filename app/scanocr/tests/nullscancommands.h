@@ -11,6 +11,16 @@
 
 namespace captureModule::testing {
 
+// No paper in the feeder, one side; the next sheet and the end of batch
+// mode go nowhere.
+class NullScanRunSteps : public ScanRunSteps {
+ public:
+  bool ADFReady() override { return false; }
+  bool DuplexMode() const override { return false; }
+  void ContinueScanRun(int16_t) override {}
+  void BatchModeEnded() override {}
+};
+
 class NullFrameScanning : public FrameScanning {
  public:
   void ScanCommand(int16_t, int16_t) override {}
