@@ -3,6 +3,7 @@
 #include "app/docwindow/docstatefacts.h"
 
 #include "app/core/programstate.h"
+#include "app/core/users.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -11,6 +12,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/frameface/framestate.h"
 #include "app/modes/statefacts.h"
+#include "app/reading/voices/voices.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
@@ -146,6 +148,9 @@ bool DocumentStateFacts::HasRubberBand(int16_t tag) {
 int16_t DocumentStateFacts::RubberBandState() { return windows_.imageInteractionState; }
 
 bool DocumentStateFacts::SyllablesAvailable() { return app::State.DefaultDictionaryAvailable; }
+bool DocumentStateFacts::BrowserAttached() { return mainframe::BrowserAddOnMode; }
+bool DocumentStateFacts::SilentReadingOn() { return app::SilentReading; }
+bool DocumentStateFacts::ChangeUserAllowed() { return varModule::ChangeUserAllowed(); }
 bool DocumentStateFacts::EncartaInstalled() { return !zt::shell::FindProgram("xdg-open").empty(); }
 
 bool DocumentStateFacts::ImportConvertersPresent() { return mainframe::TextConvertersPresent; }

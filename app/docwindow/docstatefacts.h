@@ -3,10 +3,11 @@
 #define APP_DOCWINDOW_DOCSTATEFACTS_H
 
 // The facts of the document windows that the command sets read (what the
-// active window shows, whether it may be edited, its page), as the modes'
-// state facts.  The facts of the other parts (scanning, notes, the
-// editors, the browser link) are the program's to add over this class.
-// UI thread only.
+// active window shows, whether it may be edited, its page) and the
+// program-wide switches (the parts installed, the browser add-on, silent
+// reading, Change User), as the modes' state facts.  The facts of the
+// other parts (scanning, notes, the editors) are the program's to add
+// over this class.  UI thread only.
 
 #include <cstdint>
 
@@ -73,6 +74,11 @@ class DocumentStateFacts : public app::StateFacts {
   bool EncartaInstalled() override;
   // The office suite converts the text formats of Import and Export.
   bool ImportConvertersPresent() override;
+  // The program works with the browser add-on; reading aloud is silent;
+  // the stored setting lets the user change (varModule::ChangeUserAllowed).
+  bool BrowserAttached() override;
+  bool SilentReadingOn() override;
+  bool ChangeUserAllowed() override;
 
  private:
   app::DocModel* ModelOf(int16_t tag);

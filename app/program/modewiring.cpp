@@ -8,7 +8,6 @@
 #include "app/core/users.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/frame/frameside.h"
-#include "app/frameface/framestate.h"
 #include "app/modes/featurelocks.h"
 #include "app/pageview/pageviewports.h"
 #include "app/program/highlightswiring.h"
@@ -17,7 +16,6 @@
 #include "app/program/scanwiring.h"
 #include "app/scanocr/capture.h"
 #include "app/program/voicenoteswiring.h"
-#include "app/reading/voices/voices.h"
 
 namespace program {
 
@@ -36,9 +34,6 @@ ProgramStateFacts::ProgramStateFacts(const ModeParts& parts, app::Documents& doc
     : DocumentStateFacts(parts.pageView.Windows(), documents), p_(parts) {}
 
 app::ScanningFacts& ProgramStateFacts::Scanning() { return p_.scanning.Capture(); }
-bool ProgramStateFacts::BrowserAttached() { return mainframe::BrowserAddOnMode; }
-bool ProgramStateFacts::SilentReadingOn() { return app::SilentReading; }
-bool ProgramStateFacts::ChangeUserAllowed() { return varModule::ChangeUserAllowed(); }
 
 void ProgramModePorts::ShowHelpTopic(std::string_view topic) {
   HelpModule::ShowHelpTopic(std::string(topic));

@@ -3,8 +3,9 @@
 #define APP_PROGRAM_MODEWIRING_H
 
 // What the modes, the feature locks and the teacher's dialogs ask of the
-// program: the facts the command sets read (the document windows', and
-// those of scanning, the notes, the editors and the browser link), and
+// program: the facts the command sets read (the document windows' and
+// the program-wide switches, and those of scanning, the notes and the
+// editors), and
 // the program-state services
 // (help topics and the help companion window, the frame's side handed on,
 // and the locks the documents opened in this run brought, which it keeps).  UI thread only; made before the modes and
@@ -57,9 +58,6 @@ class ProgramStateFacts final : public docwindow::DocumentStateFacts {
   int16_t ZoneEditorDocTag() override;
   int16_t HFEditorDocTag() override;
   app::ScanningFacts& Scanning() override;
-  bool BrowserAttached() override;
-  bool SilentReadingOn() override;
-  bool ChangeUserAllowed() override;
 
  private:
   ModeParts p_;
