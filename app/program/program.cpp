@@ -29,7 +29,9 @@
 #include "app/docwindow/windowstate.h"
 #include "app/documents/formats/colourupgrade.h"
 #include "app/documents/formats/formatcommands.h"
+#include "app/documents/formats/formatsface.h"
 #include "app/documents/formats/daisy.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/documents/formats/savetext.h"
 #include "app/documents/formats/tips.h"
 #include "app/documents/model/docmodel.h"
@@ -543,11 +545,18 @@ struct Program {
                                reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights.Highlights()};
   ProgramWriting writing{documents, side, textTools, &textWindows};
-  ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, formats.Face(),
-                                    reading.Engine(), feedback,        prefs,
-                                    textWindows,      extraction};
-  Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), windows, side,
-                                            notes.Windows(), feedback, ocr.PagePool()};
+  ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, reading.Engine(),
+                                    feedback,        prefs,            extraction};
+  Extraction::DocumentExtraction extraction{
+      documents,
+      extractionPorts.Ports(),
+      {reading.Face(), notes.Windows(), formats.Face(), ocr.WindowReadingPorts().Layer().Ports(),
+       textWindows, spelling.AutoSpell()},
+      windows,
+      side,
+      notes.Windows(),
+      feedback,
+      ocr.PagePool()};
   ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
                            extraction,      modes,      documents,  feedback,
                            ocr.PagePool()};

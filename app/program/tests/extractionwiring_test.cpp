@@ -183,10 +183,19 @@ struct Rig {
   PrefFileModule::PrefFiles prefs;
   docwindow::NullTextPorts noMainWindow;
   TextBoxModule::TextWindows textWindows{windows, noMainWindow};
-  ProgramExtraction extractionPorts{pageView.Site(), neighbours, formats, reading.Engine(),
-                                    speech,          prefs,      textWindows, extraction};
-  Extraction::DocumentExtraction extraction{docs, extractionPorts.Ports(), windows, side,
-                                            notes.Windows(), speech, ocr.PagePool()};
+  docwindow::NullWindowSpellingPorts noSpelling;
+  ProgramExtraction extractionPorts{pageView.Site(), neighbours, reading.Engine(),
+                                    speech,          prefs,      extraction};
+  Extraction::DocumentExtraction extraction{
+      docs,
+      extractionPorts.Ports(),
+      {reading.Face(), notes.Windows(), formats, ocr.WindowReadingPorts().Layer().Ports(),
+       textWindows, noSpelling},
+      windows,
+      side,
+      notes.Windows(),
+      speech,
+      ocr.PagePool()};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
 };
