@@ -63,7 +63,8 @@ struct TextWindowsFrame final : TextBoxModule::TextFrame {
 struct TextWindowsRig {
   explicit TextWindowsRig(app::Documents& table)
       : docs(table),
-        tools(docs, side, reading, noReading.voices, prefs),
+        // The windows are made after the tools and asked only once the rig is.
+        tools(docs, windows, side, reading, noReading.voices, prefs),
         writing(docs, side, tools, &text),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, nullptr, {},
