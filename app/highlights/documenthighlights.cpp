@@ -13,6 +13,7 @@
 #include "app/documents/wordlayer/noteplacement.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
+#include "app/frameface/messagebox.h"
 #include "app/highlights/frmfindobject.h"
 #include "app/highlights/guards.h"
 #include "app/highlights/langtags.h"
@@ -349,11 +350,12 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
 DocumentHighlights::DocumentHighlights(DocumentHighlightsPorts& neighbours,
                                        const HighlightNeighbours& windows, HighlighterBar& bar,
                                        TextBoxModule::ReplaceDialogCloser& replace,
-                                       VoiceNoteMarks* voice)
+                                       app::DialogMagnifier& magnifier, VoiceNoteMarks* voice)
     : n_(neighbours),
       windows_(windows),
       bar_(bar),
       replace_(replace),
+      magnifier_(magnifier),
       voice_(voice),
       highlighter_(
           SettingsNow(), [this](int16_t c) { return n_.Rgb(c); },
@@ -600,7 +602,7 @@ bool DocumentHighlights::SetSelectionLanguage(int16_t doc, int32_t language) {
 
 void DocumentHighlights::ShowFindObject() {
   zt::Guard("mnuSearchObject_Click", [&] {
-    n_.HideMagnifier();
+    magnifier_.HideMagnifier();
     replace_.CloseReplaceDialog();
     // Modeless: the student works in the document between two Finds.
     if (!findObject_ || !findObject_->Loaded()) {

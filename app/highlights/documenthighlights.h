@@ -35,6 +35,7 @@
 
 namespace app {
 class ChildDocData;
+class DialogMagnifier;
 class DocModel;
 }  // namespace app
 namespace OCR {
@@ -67,9 +68,6 @@ class DocumentHighlightsPorts {
   // No recording is stored for the document's voice note.
   virtual bool StoredVoiceNoteEmpty(app::DocModel& document, int32_t ident) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
-  // Before the Find Object window shows: the spoken-word magnifier goes
-  // (and the find and replace window, which shares its search, closes).
-  virtual void HideMagnifier() = 0;
 };
 
 // One highlight's box as printed, in pixels of the page's 300-dpi picture.
@@ -94,10 +92,11 @@ class DocumentHighlights : public FrameHighlights,
   // windows: the neighbours the document windows share, asked once a
   // window is open; voice: null when there are none.  The highlighter's
   // bar takes the pen's button and command checks; replace: the find and
-  // replace window, closed as the Find Object window opens.
+  // replace window, which shares its search, and magnifier: the spoken-
+  // word magnifier, both gone as the Find Object window opens.
   DocumentHighlights(DocumentHighlightsPorts& neighbours, const HighlightNeighbours& windows,
                      HighlighterBar& bar, TextBoxModule::ReplaceDialogCloser& replace,
-                     VoiceNoteMarks* voice);
+                     app::DialogMagnifier& magnifier, VoiceNoteMarks* voice);
   ~DocumentHighlights() override;
   DocumentHighlights(const DocumentHighlights&) = delete;
   DocumentHighlights& operator=(const DocumentHighlights&) = delete;
@@ -186,6 +185,7 @@ class DocumentHighlights : public FrameHighlights,
   const HighlightNeighbours& windows_;
   HighlighterBar& bar_;
   TextBoxModule::ReplaceDialogCloser& replace_;
+  app::DialogMagnifier& magnifier_;
   VoiceNoteMarks* voice_;
   Highlighter highlighter_;
   bool settingsRead_ = false;

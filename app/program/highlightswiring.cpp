@@ -47,7 +47,6 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
     return SoundModule::VoiceNoteIsEmpty({m.CurrentSection, m.SoundSection}, ident);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
-  void HideMagnifier() override { docs_.Ports().Dialogs().HideMagnifier(); }
 
  private:
   app::Documents& docs_;
@@ -63,9 +62,10 @@ HighlightsNeighbours::~HighlightsNeighbours() = default;
 ProgramHighlights::ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                                      const Highlight::HighlightNeighbours& windows, app::Modes& modes,
                                      TextBoxModule::ReplaceDialogCloser& replace,
+                                     app::DialogMagnifier& magnifier,
                                      Highlight::VoiceNoteMarks* voiceNotes)
     : HighlightsNeighbours(docs, site),
-      DocumentHighlights(*neighbours_, windows, modes, replace, voiceNotes) {}
+      DocumentHighlights(*neighbours_, windows, modes, replace, magnifier, voiceNotes) {}
 ProgramHighlights::~ProgramHighlights() = default;
 
 }  // namespace program

@@ -19,6 +19,7 @@
 #include "app/documents/model/headlessview.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/data/tests/nulldata.h"
+#include "app/frameface/messagebox.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/highlights/tests/fakes.h"
 #include "outside/richtext/textdocument.h"
@@ -86,9 +87,10 @@ class TestWindow final : public HighlightedWindow {
 };
 
 // The documents, and the page view, recognition and notes of their
-// windows.
+// windows, the find and replace window and the magnifier.
 class TestDocuments final : public DocumentHighlightsPorts,
                             public TextBoxModule::ReplaceDialogCloser,
+                            public app::DialogMagnifier,
                             public HighlightPages,
                             public RecognisedPages,
                             public HighlightedNotes {
@@ -162,7 +164,7 @@ struct Rig {
   TestDocuments documents;
   testing::FakeBar bar;
   TestNeighbours windows{documents};
-  DocumentHighlights highlights{documents, windows, bar, documents, nullptr};
+  DocumentHighlights highlights{documents, windows, bar, documents, documents, nullptr};
   TestDoc doc;
   Rig() {
     documents.docs[1] = &doc;

@@ -132,10 +132,12 @@ struct Rig {
   pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                      pageViewFrame, windowState, programNeighbours};
   testing::NullReplaceDialog noReplace;
+  testing::NullMagnifier noMagnifier;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  ProgramHighlights highlights{docs, pageView.Site(), neighbours, noVoices.modes, noReplace};
+  ProgramHighlights highlights{docs,      pageView.Site(), neighbours, noVoices.modes,
+                               noReplace, noMagnifier};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::testing::NullLendingPorts noLending;
