@@ -431,6 +431,9 @@ class WindowFramePorts {
   virtual void HideFindBar() = 0;
   // An article's link to another site: Read the Web shows and reads it.
   virtual void ReadTheWeb(const std::string& address) = 0;
+  // The main window's last-page button shows a page count, not "L" (the
+  // page controls are not held off, as during a scan).
+  virtual bool LastPageButtonShowsNumber() = 0;
 };
 
 // The user's default note options: a window's document without note
