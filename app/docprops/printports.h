@@ -31,7 +31,6 @@ class PrintPorts {
   virtual app::Dialogs& Dialogs() = 0;
   virtual void SpeakButtonName(const std::string& text) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
-  virtual void SetStatusText(const std::string& text) = 0;
 
   // The document: whether its window shows page images, its current
   // page (stored number), page number offset and page count.
@@ -60,8 +59,6 @@ class PrintPorts {
   virtual bool ChoosePrinter(std::string& printer, std::string& pdfFile) = 0;
   // The highlight options in their print flavour ("Highlight Setup").
   virtual void ShowHighlightOptions() = 0;
-  // Lets window events run (Cancel is pressed meanwhile).
-  virtual void LetEventsRun() = 0;
 };
 
 // The printing routines of each kind of document.

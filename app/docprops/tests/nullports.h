@@ -88,7 +88,6 @@ class NullPrintPorts : public PrintPorts {
   app::Dialogs& Dialogs() override { return dialogs_; }
   void SpeakButtonName(const std::string&) override {}
   void ShowHelpTopic(const std::string&) override {}
-  void SetStatusText(const std::string&) override {}
   bool ShowsPageImages(int16_t) override { return false; }
   int32_t CurrentPage(int16_t) override { return 1; }
   int32_t PageOffset(int16_t) override { return 0; }
@@ -103,7 +102,6 @@ class NullPrintPorts : public PrintPorts {
   std::string PrinterInformation(const std::string&) override { return {}; }
   bool ChoosePrinter(std::string&, std::string&) override { return false; }
   void ShowHighlightOptions() override {}
-  void LetEventsRun() override {}
 
  private:
   app::Documents& docs_;

@@ -790,7 +790,6 @@ struct FakePrintPorts final : Printing::NullPrintPorts, Printing::NullPrintRouti
   using NullPrintPorts::NullPrintPorts;
   void SpeakButtonName(const std::string& t) override { said.push_back(t); }
   void ShowHelpTopic(const std::string&) override {}
-  void SetStatusText(const std::string&) override {}
   bool ShowsPageImages(int16_t) override { return images; }
   int32_t CurrentPage(int16_t) override { return 4; }
   int32_t PageOffset(int16_t) override { return offset; }
@@ -834,7 +833,6 @@ struct FakePrintPorts final : Printing::NullPrintPorts, Printing::NullPrintRouti
     ++jobs;
     return ok;
   }
-  void LetEventsRun() override {}
   std::string Failure() override { return failure; }
   void ShowHighlightOptions() override { ++highlightSetups; }
 
