@@ -7,7 +7,8 @@
 // online books control and the online reference control.  Each is made at
 // its first use, on the UI thread, and lives to the end of the program:
 // making the scanner control reads the scanner quirks, the others nothing
-// until asked, so none of them costs the start-up.
+// until asked, so none of them costs the start-up.  The conversion
+// control's first use is the program's making the formats, which hold it.
 
 #include <memory>
 #include <string>

@@ -123,6 +123,7 @@
 #include "app/vocabulary/vocabularylists.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/wordreference.h"
+#include "controls/conversion/transmutoctrl.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
 #include "platform/core/thread.h"
@@ -211,8 +212,8 @@ struct Program {
              &vocabulary, &extraction),
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
                &link),
-        formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents,
-                extraction) {
+        formats(pageView.Site(), windows, side, reading.Face(), controls.Conversion(), modes,
+                documents, extraction) {
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
