@@ -9,6 +9,7 @@
 #include "app/docwindow/data/noteoptions.h"
 #include "platform/gdi/palette.h"
 #include "app/frameface/messagebox.h"
+#include "app/frameface/statusline.h"
 #include "app/modes/featurelocks.h"
 #include "outside/docstore/document.h"
 #include "platform/core/errors.h"
@@ -145,7 +146,8 @@ std::string TranslateReadingOrder(const std::string& text) {
 std::string UnTranslateReadingOrder(const std::string& text) { return TranslateReadingOrder(text); }
 }  // namespace DocProps
 
-frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports, Toolbars::DocumentToolbarSet& toolbars)
+frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports, app::StatusLine& status,
+                         Toolbars::DocumentToolbarSet& toolbars)
     : Form("frmDocProps"),
       tvCategories(Add<TreeView>("tvCategories")),
       fraGeneral(Add<Frame>("fraGeneral")),
@@ -162,6 +164,7 @@ frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports, Toolbars::DocumentToolb
       cmdOptionsCancel(Add<CommandButton>("cmdOptionsCancel")),
       cmdOptionsHelp(Add<CommandButton>("cmdOptionsHelp")),
       ports_(ports),
+      status_(status),
       toolbars_(toolbars) {
   SetFont({"MS Sans Serif", 8.25});
   SetBorderStyle(BorderStyle::FixedDialog);
@@ -433,7 +436,7 @@ void frmDocProps::OKClick() {
             &prompt, kYesNo, kQuestion, 0, this) != kYes)
       return;
   }
-  ports_.ClearStatusText();
+  status_.SetStatusText("");
   OptSpeakButton("Unloading document properties dialog");
   if (!SaveChanges()) return;
   Unload();
@@ -523,7 +526,7 @@ void frmDocProps::EncryptionClick() {
 
 void frmDocProps::OptionsCancel() {
   ports_.ShutUpAll();
-  ports_.ClearStatusText();
+  status_.SetStatusText("");
   OptSpeakButton("Cancelling document properties dialog");
   Unload();
 }

@@ -9,6 +9,7 @@
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/getfile.h"
 #include "app/frameface/messagebox.h"
+#include "app/frameface/statusline.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "platform/core/errors.h"
@@ -127,9 +128,9 @@ void frmSaveRange::OKClick() {
 
 namespace DocProps {
 
-void SavePageRange(DocPropsPorts& ports, Form* owner) {
+void SavePageRange(DocPropsPorts& ports, app::StatusLine& status, Form* owner) {
   ports.SpeakButtonName("Save page range dialog");
-  ports.ClearStatusText();
+  status.SetStatusText("");
   app::Documents& docs = ports.Documents();
   const int16_t tag = docs.ActiveDocTag();
   app::DocModel* m = RangeModel(docs, tag);
@@ -151,12 +152,12 @@ void SavePageRange(DocPropsPorts& ports, Form* owner) {
   if (!m) return;
   const int32_t first = dialog.From() - m->nPageOffset;
   const int32_t last = dialog.To() - m->nPageOffset;
-  ports.SetStatusText("Saving range of pages. Please wait.");
+  status.SetStatusText("Saving range of pages. Please wait.");
   const bool saved = zt::GuardValue("SavePartialZndFiles", false, [&] {
     return fileModule::SavePartialZndFiles(docs, path, first, last);
   });
   if (!saved) {
-    ports.ClearStatusText();
+    status.SetStatusText("");
     ports.Dialogs().ZNDLBox("Error saving file.", &prompt, 0, kRangeCritical);
     return;
   }
@@ -164,7 +165,7 @@ void SavePageRange(DocPropsPorts& ports, Form* owner) {
   varModule::SplitPath(path, folder, name);
   const std::string a = dialog.From() <= 0 ? "(1)" : std::to_string(dialog.From());
   const std::string b = dialog.To() <= 0 ? "(" + std::to_string(last - first + 1) + ")" : std::to_string(dialog.To());
-  ports.SetStatusText(name + " has been saved. Resulting pages were numbered " + a + "-" + b);
+  status.SetStatusText(name + " has been saved. Resulting pages were numbered " + a + "-" + b);
 }
 
 }  // namespace DocProps

@@ -29,7 +29,7 @@ ProgramDocProps::ProgramDocProps(mainframe::FrameSide& side, vocalonModule::Fram
       documents_(documents),
       feedback_(feedback),
       prefs_(prefs),
-      dialogs_(*this, toolbars) {}
+      dialogs_(*this, side.Face(), toolbars) {}
 
 void ProgramDocProps::AddCommands(app::CommandRegistry& commands) {
   DocProps::AddDocPropsCommands(commands, *this, *this);
@@ -49,7 +49,6 @@ std::string ProgramDocProps::PageBoxText(int32_t page, int32_t offset) {
 bool ProgramDocProps::ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) {
   return vocalonModule::ConvertPageNum(text, value, static_cast<int16_t>(offset));
 }
-void ProgramDocProps::SetStatusText(const std::string& text) { side_.Face().SetStatusText(text); }
 
 app::DocumentNoteOptions* ProgramDocProps::NoteOptions(int16_t doc) {
   frmChildDoc* w = docwindow::Window(documents_, doc);
@@ -78,7 +77,6 @@ void ProgramDocProps::SpeakButtonName(const std::string& text) {
   feedback_.SpeakButtonName(text);
 }
 void ProgramDocProps::ShutUpAll() { voices_.ShutUpAll(); }
-void ProgramDocProps::ClearStatusText() { side_.Face().SetStatusText(""); }
 void ProgramDocProps::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
 void ProgramDocProps::RefreshState() { modes_.RefreshState(); }
 

@@ -3,8 +3,8 @@
 #define APP_PROGRAM_DOCPROPSWIRING_H
 
 // The document properties dialogs of the program: they open over the
-// frame and speak through the voices; the document's own toolbar set is
-// the toolbars'.
+// frame, write its status line and speak through the voices; the
+// document's own toolbar set is the toolbars'.
 
 #include <cstdint>
 #include <string>
@@ -69,12 +69,10 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
   app::Dialogs& Dialogs() override;
   void SpeakButtonName(const std::string& text) override;
   void ShutUpAll() override;
-  void ClearStatusText() override;
   void ShowHelpTopic(const std::string& topic) override;
   void RefreshState() override;
   std::string PageBoxText(int32_t page, int32_t offset) override;
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override;
-  void SetStatusText(const std::string& text) override;
   app::DocumentNoteOptions* NoteOptions(int16_t doc) override;
   void UpdateStickyOrTextNoteFontAndColor(int16_t doc) override;
   std::vector<std::string> WritingFonts() override;

@@ -17,6 +17,7 @@
 #include "app/docprops/printing.h"
 #include "app/docprops/printports.h"
 #include "app/frameface/messagebox.h"
+#include "app/frameface/statusline.h"
 #include "app/toolbars/toolbarsface.h"
 #include "platform/forms/form.h"
 
@@ -37,7 +38,6 @@ class NullDocPropsPorts : public DocPropsPorts {
   app::Dialogs& Dialogs() override { return dialogs_; }
   void SpeakButtonName(const std::string&) override {}
   void ShutUpAll() override {}
-  void ClearStatusText() override {}
   void ShowHelpTopic(const std::string&) override {}
   void RefreshState() override {}
   // The page box's own rule: a page before the first numbered one shows
@@ -46,7 +46,6 @@ class NullDocPropsPorts : public DocPropsPorts {
     return page + offset < 1 ? "(" + std::to_string(page) + ")" : std::to_string(page + offset);
   }
   bool ConvertPageNum(const std::string&, int32_t&, int32_t) override { return false; }
-  void SetStatusText(const std::string&) override {}
   app::DocumentNoteOptions* NoteOptions(int16_t) override { return nullptr; }
   void UpdateStickyOrTextNoteFontAndColor(int16_t) override {}
   std::vector<std::string> WritingFonts() override { return {}; }
@@ -56,6 +55,13 @@ class NullDocPropsPorts : public DocPropsPorts {
  private:
   app::Documents& docs_;
   app::Dialogs dialogs_;  // standing alone
+};
+
+// A status line that keeps nothing.
+class NullStatusLine : public app::StatusLine {
+ public:
+  void SetStatusText(const std::string&) override {}
+  std::string StatusText() override { return {}; }
 };
 
 class NullFrameDocProps : public FrameDocProps {

@@ -1112,11 +1112,11 @@ class JoinTest : public doctest::DocTest {
     script.AnswerInput(from);
     user::Press(dialog.cmdBrowseFrom);
   }
-  struct Ports final : DocProps::NullDocPropsPorts {
+  // The status line keeps what was last written there.
+  struct Ports final : DocProps::NullDocPropsPorts, app::StatusLine {
     using NullDocPropsPorts::NullDocPropsPorts;
     void SpeakButtonName(const std::string&) override {}
     void ShutUpAll() override {}
-    void ClearStatusText() override {}
     void ShowHelpTopic(const std::string&) override {}
     void RefreshState() override {}
     bool ConvertPageNum(const std::string& text, int32_t& value, int32_t) override {
@@ -1125,6 +1125,7 @@ class JoinTest : public doctest::DocTest {
       return value != 0;
     }
     void SetStatusText(const std::string& t) override { status = t; }
+    std::string StatusText() override { return status; }
     std::string status;
   } ports{Docs()};
 };
@@ -1211,7 +1212,7 @@ TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
       user::Press(d.cmdOK);
       user::Press(d.cmdCancel);
     });
-    DocProps::SavePageRange(ports, nullptr);
+    DocProps::SavePageRange(ports, ports, nullptr);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(Flat(script.Messages()[0].text), "Please enter a page number between 1 and 5.");
   }
@@ -1225,7 +1226,7 @@ TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
       user::Press(d.cmdOK);
     });
     script.AnswerInput(part);
-    DocProps::SavePageRange(ports, nullptr);
+    DocProps::SavePageRange(ports, ports, nullptr);
     EXPECT_TRUE(script.Messages().empty());
     EXPECT_EQ(ports.status, "part.znd has been saved. Resulting pages were numbered 2-4");
     EXPECT_EQ(Read(source), before);
@@ -1246,9 +1247,10 @@ TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
       user::Press(d.cmdOK);
     });
     script.AnswerInput(part);
-    DocProps::SavePageRange(ports, nullptr);
+    DocProps::SavePageRange(ports, ports, nullptr);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(Flat(script.Messages()[0].text), "Error saving file.");
+    EXPECT_EQ(ports.status, "") << "no save under way";
     EXPECT_FALSE(zt::files::IsRegularFile(part));
     EXPECT_EQ(Read(source), before);
   }
@@ -1259,7 +1261,7 @@ TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
     zt::forms::DialogScript script;
     bool asked = false;
     script.OnModal([&asked](zt::forms::Form&) { asked = true; });
-    DocProps::SavePageRange(ports, nullptr);
+    DocProps::SavePageRange(ports, ports, nullptr);
     Docs().Doc(tag)->CopyProtected = false;
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(Flat(script.Messages()[0].text),
