@@ -32,6 +32,7 @@
 #include "app/documents/formats/daisy.h"
 #include "app/documents/formats/savetext.h"
 #include "app/documents/formats/tips.h"
+#include "app/documents/model/conversion.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/frmopenfilepassword.h"
@@ -337,7 +338,7 @@ struct Program {
   struct ProgramDocPorts final : app::DocPorts {
     explicit ProgramDocPorts(Program& p) : p_(p) {}
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
-      return p_.controls.ConvertToRtf(p_.documents, path);
+      return app::ConvertToRtfWith(p_.documents, p_.controls.Conversion(), path);
     }
     bool OpenURL(int16_t tag, const std::string& link) override {
       return fileFormats::OpenURL(p_.formats.Ports(), tag, link);
