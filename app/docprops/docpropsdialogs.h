@@ -10,6 +10,7 @@
 #include "app/toolbars/toolbarsface.h"
 
 namespace app {
+class SpeechPorts;
 class StatusLine;
 }
 namespace zt::forms {
@@ -20,11 +21,11 @@ namespace DocProps {
 
 class DocPropsDialogs {
  public:
-  // All outlive this object; status: the frame's status line; toolbars:
-  // the documents' own toolbar sets.
-  DocPropsDialogs(DocPropsPorts& ports, app::StatusLine& status,
+  // All outlive this object; status: the frame's status line; speech:
+  // the spoken feedback; toolbars: the documents' own toolbar sets.
+  DocPropsDialogs(DocPropsPorts& ports, app::StatusLine& status, app::SpeechPorts& speech,
                   Toolbars::DocumentToolbarSet& toolbars)
-      : ports_(ports), status_(status), toolbars_(toolbars) {}
+      : ports_(ports), status_(status), speech_(speech), toolbars_(toolbars) {}
 
   void ShowFileProps(zt::forms::Form* owner);
   // False when no single picture is selected in the active text document
@@ -36,6 +37,7 @@ class DocPropsDialogs {
  private:
   DocPropsPorts& ports_;
   app::StatusLine& status_;
+  app::SpeechPorts& speech_;
   Toolbars::DocumentToolbarSet& toolbars_;
   bool showing_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include "app/common/tagproplist.h"
 #include "app/core/application.h"
+#include "app/core/speechhook.h"
 #include "app/docprops/frmencryption.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
@@ -147,7 +148,7 @@ std::string UnTranslateReadingOrder(const std::string& text) { return TranslateR
 }  // namespace DocProps
 
 frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports, app::StatusLine& status,
-                         Toolbars::DocumentToolbarSet& toolbars)
+                         app::SpeechPorts& speech, Toolbars::DocumentToolbarSet& toolbars)
     : Form("frmDocProps"),
       tvCategories(Add<TreeView>("tvCategories")),
       fraGeneral(Add<Frame>("fraGeneral")),
@@ -165,6 +166,7 @@ frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports, app::StatusLine& status
       cmdOptionsHelp(Add<CommandButton>("cmdOptionsHelp")),
       ports_(ports),
       status_(status),
+      speech_(speech),
       toolbars_(toolbars) {
   SetFont({"MS Sans Serif", 8.25});
   SetBorderStyle(BorderStyle::FixedDialog);
@@ -227,7 +229,7 @@ frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports, app::StatusLine& status
   cmdOptionsOK.Click = [this] { OKClick(); };
   cmdOptionsCancel.Click = [this] { OptionsCancel(); };
   cmdOptionsHelp.Click = [this] {
-    ports_.ShutUpAll();
+    speech_.ShutUpAll();
     OptSpeakButton("Showing document properties dialog help");
     const int16_t n = DocProps::CurrentPropsCategory;
     ports_.ShowHelpTopic(kCategories[n >= 1 && n <= 3 ? n - 1 : 0].help);
@@ -236,7 +238,7 @@ frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports, app::StatusLine& status
 
 frmDocProps::~frmDocProps() = default;
 
-void frmDocProps::OptSpeakButton(const std::string& text) { ports_.SpeakButtonName(text); }
+void frmDocProps::OptSpeakButton(const std::string& text) { speech_.SpeakButtonName(text); }
 
 void frmDocProps::OnLoad() {
   ports_.ShowNoteOptionsNotice();
@@ -443,7 +445,7 @@ void frmDocProps::OKClick() {
 }
 
 bool frmDocProps::SaveChanges() {
-  ports_.ShutUpAll();
+  speech_.ShutUpAll();
   SetMousePointer(MousePointer::Hourglass);
   struct Restore {
     frmDocProps& f;
@@ -525,7 +527,7 @@ void frmDocProps::EncryptionClick() {
 }
 
 void frmDocProps::OptionsCancel() {
-  ports_.ShutUpAll();
+  speech_.ShutUpAll();
   status_.SetStatusText("");
   OptSpeakButton("Cancelling document properties dialog");
   Unload();

@@ -28,6 +28,7 @@ extern int16_t CurrentPropsCategory;
 }  // namespace DocProps
 
 namespace app {
+class SpeechPorts;
 class StatusLine;
 }
 
@@ -41,8 +42,9 @@ std::string UnTranslateReadingOrder(const std::string& text);
 class frmDocProps : public zt::forms::Form {
  public:
   // All outlive the dialog; status: the frame's status line, emptied as
-  // the dialog closes; toolbars: the document's own toolbar set.
-  frmDocProps(DocProps::DocPropsPorts& ports, app::StatusLine& status,
+  // the dialog closes; speech: the spoken feedback; toolbars: the
+  // document's own toolbar set.
+  frmDocProps(DocProps::DocPropsPorts& ports, app::StatusLine& status, app::SpeechPorts& speech,
               Toolbars::DocumentToolbarSet& toolbars);
   ~frmDocProps() override;
 
@@ -109,6 +111,7 @@ class frmDocProps : public zt::forms::Form {
 
   DocProps::DocPropsPorts& ports_;
   app::StatusLine& status_;
+  app::SpeechPorts& speech_;
   Toolbars::DocumentToolbarSet& toolbars_;
   int16_t docTag_ = 0;
   bool initialising_ = false;

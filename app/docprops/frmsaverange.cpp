@@ -3,6 +3,7 @@
 
 #include "app/core/application.h"
 #include "app/core/folderhelpers.h"
+#include "app/core/speechhook.h"
 #include "app/documents/formats/joining.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
@@ -128,8 +129,9 @@ void frmSaveRange::OKClick() {
 
 namespace DocProps {
 
-void SavePageRange(DocPropsPorts& ports, app::StatusLine& status, Form* owner) {
-  ports.SpeakButtonName("Save page range dialog");
+void SavePageRange(DocPropsPorts& ports, app::StatusLine& status, app::SpeechPorts& speech,
+                   Form* owner) {
+  speech.SpeakButtonName("Save page range dialog");
   status.SetStatusText("");
   app::Documents& docs = ports.Documents();
   const int16_t tag = docs.ActiveDocTag();

@@ -44,13 +44,15 @@ class frmSaveRange : public zt::forms::Form {
 };
 
 namespace app {
+class SpeechPorts;
 class StatusLine;
 }
 
 namespace DocProps {
 // The "Save Page Range" command on the active document; its progress and
-// result go into the frame's status line.
-void SavePageRange(DocPropsPorts& ports, app::StatusLine& status, zt::forms::Form* owner);
+// result go into the frame's status line, its dialog's name is spoken.
+void SavePageRange(DocPropsPorts& ports, app::StatusLine& status, app::SpeechPorts& speech,
+                   zt::forms::Form* owner);
 }  // namespace DocProps
 
 #endif  // APP_DOCPROPS_FRMSAVERANGE_H

@@ -2,10 +2,10 @@
 #ifndef APP_DOCPROPS_PRINTPORTS_H
 #define APP_DOCPROPS_PRINTPORTS_H
 
-// What the print, file join and page-range dialogs ask of the rest of the
-// program: the open-documents table, spoken feedback, help, the
-// document's pages and marks, the print commands' states and the
-// printers and files chosen.  The program implements it over the document
+// What the print dialog asks of the rest of the program: the
+// open-documents table, help, the document's pages and marks, the print
+// commands' states and the printers and files chosen (it speaks through
+// the spoken feedback, app::SpeechPorts, itself).  The program implements it over the document
 // windows, the page view and the frame; the printing routines of each
 // kind of document are DocumentPrinting's (PrintRoutines).
 
@@ -29,7 +29,6 @@ class PrintPorts {
   virtual app::Documents& Documents() = 0;
   // The message box and the file dialogs the dialogs show.
   virtual app::Dialogs& Dialogs() = 0;
-  virtual void SpeakButtonName(const std::string& text) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
 
   // The document: whether its window shows page images, its current

@@ -14,22 +14,19 @@
 #include "app/frameface/frameface.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/pagenumbers.h"
-#include "app/reading/voices/voicesface.h"
 #include "platform/forms/lists.h"
 
 namespace program {
 
-ProgramDocProps::ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
-                                 Toolbars::DocumentToolbarSet& toolbars, app::Modes& modes,
-                                 app::Documents& documents, app::SpeechPorts& feedback,
-                                 PrefFileModule::PrefFiles& prefs)
+ProgramDocProps::ProgramDocProps(mainframe::FrameSide& side, Toolbars::DocumentToolbarSet& toolbars,
+                                 app::Modes& modes, app::Documents& documents,
+                                 app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
     : side_(side),
-      voices_(voices),
       modes_(modes),
       documents_(documents),
       feedback_(feedback),
       prefs_(prefs),
-      dialogs_(*this, side.Face(), toolbars) {}
+      dialogs_(*this, side.Face(), feedback, toolbars) {}
 
 void ProgramDocProps::AddCommands(app::CommandRegistry& commands) {
   DocProps::AddDocPropsCommands(commands, *this, *this);
@@ -73,10 +70,6 @@ void ProgramDocProps::ShowNoteOptionsNotice() {
       "DocPropsNoteOptionsWarningDisabled", "Document Properties");
 }
 
-void ProgramDocProps::SpeakButtonName(const std::string& text) {
-  feedback_.SpeakButtonName(text);
-}
-void ProgramDocProps::ShutUpAll() { voices_.ShutUpAll(); }
 void ProgramDocProps::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
 void ProgramDocProps::RefreshState() { modes_.RefreshState(); }
 

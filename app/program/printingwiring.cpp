@@ -119,7 +119,6 @@ void ProgramPrinting::ShowHighlightOptions() { extraction_.ShowHighlightOptions(
 
 void ProgramPrinting::PrintFile(int16_t doc) { command_.PrintFile(doc, side_.Frame()); }
 
-void ProgramPrinting::SpeakButtonName(const std::string& text) { feedback_.SpeakButtonName(text); }
 void ProgramPrinting::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
 
 bool ProgramPrinting::ShowsPageImages(int16_t doc) {

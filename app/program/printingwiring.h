@@ -62,7 +62,6 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
   // Printing::PrintPorts
   app::Documents& Documents() override { return openDocuments_; }
   app::Dialogs& Dialogs() override;
-  void SpeakButtonName(const std::string& text) override;
   void ShowHelpTopic(const std::string& topic) override;
   bool ShowsPageImages(int16_t doc) override;
   int32_t CurrentPage(int16_t doc) override;
@@ -92,7 +91,7 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
   Printing::PrintSettings settings_;
   std::unique_ptr<WindowPorts> windowPorts_;
   Printing::DocumentPrinting documents_;
-  Printing::PrintCommand command_{*this, documents_, settings_};
+  Printing::PrintCommand command_{*this, feedback_, documents_, settings_};
 };
 
 }  // namespace program

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/speechhook.h"
 #include "app/docprops/docpropscommands.h"
 #include "app/docprops/docpropsface.h"
 #include "app/docprops/docpropsports.h"
@@ -36,8 +37,6 @@ class NullDocPropsPorts : public DocPropsPorts {
   explicit NullDocPropsPorts(app::Documents& docs) : docs_(docs) {}
   app::Documents& Documents() override { return docs_; }
   app::Dialogs& Dialogs() override { return dialogs_; }
-  void SpeakButtonName(const std::string&) override {}
-  void ShutUpAll() override {}
   void ShowHelpTopic(const std::string&) override {}
   void RefreshState() override {}
   // The page box's own rule: a page before the first numbered one shows
@@ -55,6 +54,15 @@ class NullDocPropsPorts : public DocPropsPorts {
  private:
   app::Documents& docs_;
   app::Dialogs dialogs_;  // standing alone
+};
+
+// Spoken feedback that nobody hears.
+class NullSpeechPorts : public app::SpeechPorts {
+ public:
+  void ShutUpAll() override {}
+  bool SpeakMessage(const std::string&) override { return false; }
+  void SpeakControlText(const std::string&) override {}
+  void SpeakButtonName(const std::string&) override {}
 };
 
 // A status line that keeps nothing.
@@ -92,7 +100,6 @@ class NullPrintPorts : public PrintPorts {
   explicit NullPrintPorts(app::Documents& docs) : docs_(docs) {}
   app::Documents& Documents() override { return docs_; }
   app::Dialogs& Dialogs() override { return dialogs_; }
-  void SpeakButtonName(const std::string&) override {}
   void ShowHelpTopic(const std::string&) override {}
   bool ShowsPageImages(int16_t) override { return false; }
   int32_t CurrentPage(int16_t) override { return 1; }
