@@ -34,6 +34,7 @@
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/documents/formats/savetext.h"
 #include "app/documents/formats/tips.h"
+#include "app/documents/model/conversion.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/frmopenfilepassword.h"
@@ -125,6 +126,7 @@
 #include "app/vocabulary/vocabularylists.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/wordreference.h"
+#include "controls/conversion/transmutoctrl.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
 #include "platform/core/thread.h"
@@ -214,8 +216,8 @@ struct Program {
              &vocabulary, &extraction),
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
                &link),
-        formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents,
-                extraction) {
+        formats(pageView.Site(), windows, side, reading.Face(), controls.Conversion(), modes,
+                documents, extraction) {
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -339,7 +341,7 @@ struct Program {
   struct ProgramDocPorts final : app::DocPorts {
     explicit ProgramDocPorts(Program& p) : p_(p) {}
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
-      return p_.controls.ConvertToRtf(p_.documents, path);
+      return app::ConvertToRtfWith(p_.documents, p_.controls.Conversion(), path);
     }
     bool OpenURL(int16_t tag, const std::string& link) override {
       return fileFormats::OpenURL(p_.formats.Ports(), tag, link);
@@ -541,7 +543,7 @@ struct Program {
   ProgramKeys keys;
   ProgramOnline online;
   ProgramFormats formats;
-  ProgramDocProps docProps{side, voices, toolbars.Module(), modes, documents, feedback, prefs};
+  ProgramDocProps docProps{side, toolbars.Module(), modes, documents, feedback, prefs};
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights.Highlights()};
