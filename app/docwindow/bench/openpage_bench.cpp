@@ -172,7 +172,8 @@ struct WindowsBench {
 // work after its first paint has made the next document's working copy,
 // as while the student reads the page, so that every open but the first
 // takes it; spare:0: each window closes at once and every open makes its
-// own working copy, as a session's first open does.
+// own working copy, as the open of a file named on the command line does
+// (any other first open of a session takes those made at the start).
 void BM_OpenPageToFirstPaint(benchmark::State& state) {
   WindowsBench bench("openpage", state.range(0) != 0);
   const bool spare = state.range(1) != 0;
