@@ -431,6 +431,9 @@ class WindowFramePorts {
   // A window that takes or leaves the activation hides the find bar
   // (nothing when not shown).
   virtual void HideFindBar() = 0;
+  // The main window's last-page button shows a page count, not "L" (the
+  // page controls are not held off, as during a scan).
+  virtual bool LastPageButtonShowsNumber() = 0;
 };
 
 // The user's default note options: a window's document without note

@@ -210,6 +210,7 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   // The find bar goes (nothing when the frame is not made); it shows
   // (false when the frame is not made).
   void HideFindBar() override;
+  bool LastPageButtonShowsNumber() override;
   bool FindBarVisible() override;
 
  private:

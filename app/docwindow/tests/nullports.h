@@ -331,6 +331,7 @@ class NullWindowFramePorts : public WindowFramePorts,
  public:
   void StartCaretBlink() override {}
   void HideFindBar() override {}
+  bool LastPageButtonShowsNumber() override { return false; }
   void CloseReplaceDialog() override {}
   void CloseFindObject() override {}
   bool FindObjectOpen() const override { return false; }
@@ -452,6 +453,7 @@ struct NullTextPorts : TextBoxModule::TextDocuments, TextBoxModule::TextFrame {
   int32_t BorderAndFrameWidth() override { return 0; }
   void SetLastPageCaption(const std::string&) override {}
   void SetTBPageNumber(int32_t, int32_t) override {}
+  void ShowPageStatus(int32_t, int32_t, int32_t) override {}
 };
 
 }  // namespace docwindow

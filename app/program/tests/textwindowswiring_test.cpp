@@ -54,6 +54,7 @@ struct TextWindowsFrame final : TextBoxModule::TextFrame {
   void SetTBPageNumber(int32_t page, int32_t offset) override {
     pageBox = vocalonModule::PageBoxText(page, offset);
   }
+  void ShowPageStatus(int32_t, int32_t, int32_t) override {}
 
   pageview::MainWindowPlace place{300, 600, 2400, 700, true, 450, 60};
   std::string last, pageBox;
