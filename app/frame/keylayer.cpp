@@ -15,7 +15,7 @@
 #include "app/frame/hostforms.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/messagebox.h"
-#include "app/highlights/highlightsface.h"
+#include "app/highlights/windowhighlights.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
@@ -229,7 +229,7 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
   // 16, 17: dialogs and the prediction window keep their keys.
   if (Rule(kName, [&] {
         return (n.options && n.options->Showing()) || app::ModalDialogDepth() > 0 ||
-               keys_.ModelessDialogActive();
+               n_.highlights.FindObjectActive();
       }))
     return;
   if (Rule(kName, [&] {
@@ -242,7 +242,7 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
         if (key != kEsc) return false;
         if (app::MenuOpenDepth > 0) return true;
         // The highlighter goes first.
-        if (n_.pen.HighlighterActive()) n_.pen.CancelHighlighter(doc);
+        if (n_.highlights.HighlighterActive()) n_.highlights.CancelHighlighter(doc);
         keys_.EscapeKeyCommand();
         return false;
       }))
@@ -377,7 +377,9 @@ void KeyLayer::KeyUp(int16_t& key, int16_t& flags) {
   }
   if (key == kShiftKey) {
     Rule(kName, [&] {
-      if (n_.pen.HighlighterActive()) keys_.DoHighlight(n.documents.ActiveDocTag());
+      Highlight::WindowHighlights& h = n_.highlights;
+      if (h.HighlighterActive())
+        h.DoHighlight(n.documents.ActiveDocTag(), h.CurrentHighlighterColor(), h.HighlighterCircle());
       return false;
     });
   } else if (key == kContextMenuKey) {

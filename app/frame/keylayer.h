@@ -33,7 +33,7 @@ namespace Extraction {
 class FrameExtraction;
 }
 namespace Highlight {
-class HighlighterPen;
+class WindowHighlights;
 }
 namespace underlying {
 class UnderlyingKeys;
@@ -52,9 +52,6 @@ class FrameKeys {
  public:
   virtual ~FrameKeys() = default;
 
-  // A window that stands beside the documents (Find Object) has the
-  // keyboard.
-  virtual bool ModelessDialogActive() = 0;
   virtual void ActivateNextDocument() = 0;
 
   // A format key on a text document's text box: Ctrl+B, I, U, Ctrl+=
@@ -80,9 +77,6 @@ class FrameKeys {
   // Key up: the edit-conflict dialog's keys (the key's new code).
   virtual bool RestoreOCREditShowing() = 0;
   virtual int16_t RestoreOCREditHandleKey(int16_t key) = 0;
-  // What the user selected with Shift and the arrow keys, highlighted
-  // with the pen chosen.
-  virtual void DoHighlight(int16_t doc) = 0;
   // The context-menu key: the right-button menu, or the pop-up of the
   // selected note.
   virtual void RightButtonPopup(int16_t doc) = 0;
@@ -101,8 +95,11 @@ class FrameKeys {
 struct KeyNeighbours {
   // The windows' facts: the thumbnail view, editing allowed.
   app::StateFacts& facts;
-  // The highlighter pen: on, and let go as Esc lets it go.
-  Highlight::HighlighterPen& pen;
+  // The highlighter pen: on, let go as Esc lets it go, and what the user
+  // selected with Shift and the arrow keys highlighted with it; the Find
+  // Object window, which keeps the keyboard while it stands beside the
+  // documents.
+  Highlight::WindowHighlights& highlights;
   // The zone and header/footer editors' own keys.
   zones::EditorKeys& editors;
   // The underlying-text editor's keys.

@@ -55,7 +55,6 @@ ProgramKeys::~ProgramKeys() = default;
 zt::keycapture::KeyCaptureControl& ProgramKeys::Control() { return d_->capture; }
 
 void ProgramKeys::ActivateNextDocument() { viewerModule::ActivateNextDocument(d_->site); }
-bool ProgramKeys::ModelessDialogActive() { return d_->windows.Highlights().FindObjectActive(); }
 // A marking run stops at its next pause.
 bool ProgramKeys::InterruptVocabularyHighlight() {
   return vocabulary_ && vocabulary_->InterruptHighlight(true);
@@ -88,11 +87,6 @@ void ProgramKeys::SelectedNotePopup(int16_t doc) {
 bool ProgramKeys::RestoreOCREditShowing() { return underlying_.ConflictDialogShowing(); }
 int16_t ProgramKeys::RestoreOCREditHandleKey(int16_t key) {
   return underlying_.ConflictDialogKey(key);
-}
-
-void ProgramKeys::DoHighlight(int16_t doc) {
-  docwindow::WindowHighlightPorts& h = d_->windows.Highlights();
-  h.DoHighlight(doc, h.CurrentHighlighterColor(), h.HighlighterCircle());
 }
 
 // The scan hot key starts a new scan, as the new-scan command does.

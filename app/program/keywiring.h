@@ -6,8 +6,8 @@
 // the program's windows first, the system-wide hot keys through the X
 // server) and what its rules reach beyond the frame's faces and the key
 // layer's neighbours: the text box formats of a text document, the page
-// view's next document, find, the spelling run and Esc, the highlight of
-// a Shift selection, the pop-up of the selected note, the underlying
+// view's next document, find, the spelling run and Esc, the pop-up of
+// the selected note, the underlying
 // text's conflict dialog, and the hot keys' new scan and
 // extract-and-read.  UI thread only; made once the forms runtime runs.
 
@@ -50,13 +50,11 @@ class ProgramKeys final : public mainframe::FrameKeys {
   zt::keycapture::KeyCaptureControl& Control();
 
   void ActivateNextDocument() override;
-  bool ModelessDialogActive() override;
   bool FormatText(int16_t doc, TextChange change) override;
   bool InterruptVocabularyHighlight() override;
   bool InterruptSpellCheck() override;
   bool InterruptSearch() override;
   void EscapeKeyCommand() override;
-  void DoHighlight(int16_t doc) override;
   void ScanCommand(bool newScan, bool fromHotKey) override;
   void ExtractAndReadCommand(bool useSetting) override;
   void RightButtonPopup(int16_t doc) override;

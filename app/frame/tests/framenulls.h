@@ -30,7 +30,6 @@ class NullDispatchFrame : public DispatchFrame {
 
 class NullFrameKeys : public FrameKeys {
  public:
-  bool ModelessDialogActive() override { return false; }
   void ActivateNextDocument() override {}
   bool FormatText(int16_t, TextChange) override { return false; }
   bool InterruptVocabularyHighlight() override { return false; }
@@ -40,7 +39,6 @@ class NullFrameKeys : public FrameKeys {
   bool ImageKeyDown(int16_t, int16_t, int16_t) override { return false; }
   bool RestoreOCREditShowing() override { return false; }
   int16_t RestoreOCREditHandleKey(int16_t key) override { return key; }
-  void DoHighlight(int16_t) override {}
   void RightButtonPopup(int16_t) override {}
   void SelectedNotePopup(int16_t) override {}
   void ScanCommand(bool, bool) override {}

@@ -18,7 +18,6 @@
 #include "app/frame/hostforms.h"
 #include "app/frame/tests/framefixture.h"
 #include "app/frame/tests/framenulls.h"
-#include "app/highlights/tests/nullports.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
@@ -58,13 +57,13 @@ class FakeOptionsWindow : public Options::FrameOptions {
 // The rest of the program as the key rules reach it, logged.
 class FakeKeys : public testing::NullFrameKeys,
                  public modes_test::NullStateFacts,
-                 public Highlight::NullFrameHighlights,
+                 public docwindow::NullWindowHighlightPorts,
                  public zones::testing::NullEditorKeys,
                  public underlying::testing::NullUnderlyingKeys,
                  public Extraction::NullFrameExtraction {
  public:
   explicit FakeKeys(testing::Log& log) : options(log, "frmOptions"), locks(log, "frmLockFeatures"), log_(log) {}
-  bool ModelessDialogActive() override { return modeless; }
+  bool FindObjectActive() const override { return modeless; }
   bool ZoneKeyCapHandler(int16_t key, int16_t) override { return key == zoneKey; }
   void ActivateNextDocument() override { Say("viewerModule.ActivateNextDocument"); }
   bool FormatText(int16_t doc, TextChange change) override {
@@ -87,7 +86,7 @@ class FakeKeys : public testing::NullFrameKeys,
     return key >= 120 && key <= 123 && flags == 0;
   }
   bool HighlighterActive() override { return highlighter; }
-  void DoHighlight(int16_t doc) override { Say("Highlight.DoHighlight " + std::to_string(doc)); }
+  void DoHighlight(int16_t doc, int32_t, bool) override { Say("Highlight.DoHighlight " + std::to_string(doc)); }
   void CancelHighlighter(int16_t doc) override { Say("Highlight.CancelHighlighter " + std::to_string(doc)); }
   void RightButtonPopup(int16_t doc) override { Say("viewerModule.RightButtonPopup " + std::to_string(doc)); }
   void SelectedNotePopup(int16_t doc) override { Say("note popup " + std::to_string(doc)); }

@@ -15,7 +15,9 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
+#include "app/highlights/highlightports.h"
 #include "app/highlights/highlightsface.h"
+#include "app/pageview/viewermodule.h"
 #include "app/prediction/predictionface.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/reading/engine/readingface.h"
@@ -113,6 +115,28 @@ TEST(KeyboardJoints, EscInTheDocumentPutsTheHighlighterPenDown) {
     run.Settle();
     EXPECT_FALSE(highlights.HighlighterActive());
     EXPECT_FALSE(run.Checked("mnuHighlightYellow"));
+  });
+}
+
+// With a pen in the hand, the words selected with Shift and the arrow
+// keys are highlighted as Shift is let go.
+TEST(KeyboardJoints, AShiftSelectionIsHighlightedWithThePenInTheHand) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Essay.txt", "Rivers carry water to the sea."));
+    ASSERT_GT(doc, 0);
+    ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->Text().TextBox();
+    FocusOnText(box, run);
+    run.Menu("mnuHighlightYellow");
+    run.SelectActiveText(0, 6);  // "Rivers"
+    user::PressKeyAtFocus(16, 1);
+    run.Settle();
+    const auto yellow = static_cast<int32_t>(viewerModule::ColorNumberToRGB(Highlight::colour::kYellow));
+    box.SetSelStart(1);
+    box.SetSelLength(3);
+    EXPECT_EQ(box.FontBackColor(), yellow);
+    box.SetSelStart(8);
+    box.SetSelLength(3);
+    EXPECT_NE(box.FontBackColor(), yellow);
   });
 }
 
