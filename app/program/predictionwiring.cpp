@@ -50,8 +50,6 @@
 namespace program {
 namespace {
 
-constexpr int16_t kHourglass = 11;
-
 frmChildDoc* Win(app::Documents& docs, int16_t doc) {
   return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
 }
@@ -78,14 +76,9 @@ class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
 
 class FramePort final : public WPModule::PredictionFrame {
  public:
-  FramePort(pageview::PageViewSite& site, TextBoxModule::TextWindows& text,
-            const docwindow::DocWindowPorts& windows, app::UserPorts& users,
+  FramePort(const docwindow::DocWindowPorts& windows, app::UserPorts& users,
             PrefFileModule::PrefFiles& prefs)
-      : text_(text),
-        site_(site),
-        windows_(windows),
-        users_(users),
-        prefs_(prefs) {}
+      : windows_(windows), users_(users), prefs_(prefs) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -93,9 +86,6 @@ class FramePort final : public WPModule::PredictionFrame {
         text, prompt.empty() ? nullptr : &spoken, style & 0x0F,
         icon ? std::optional<int>(icon) : std::nullopt, silent ? 1 : 0, nullptr);
   }
-  bool BusyPointerShown() override { return captureModule::IsMouseHourglass(site_); }
-  void ShowBusyPointer() override { text_.SetMousePointer(kHourglass); }
-  void RestorePointer() override { text_.RestoreMousePointer(); }
   std::string Setting(const std::string& group, const std::string& name, const std::string& fallback) override {
     return prefs_.GetFromPrefFile(varModule::SettingsKey(group), name, zt::vb::TextValue(fallback));
   }
@@ -132,8 +122,6 @@ class FramePort final : public WPModule::PredictionFrame {
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
 
  private:
-  TextBoxModule::TextWindows& text_;
-  pageview::PageViewSite& site_;
   const docwindow::DocWindowPorts& windows_;
   app::UserPorts& users_;
   PrefFileModule::PrefFiles& prefs_;
@@ -167,10 +155,10 @@ struct ProgramPrediction::Impl {
       : site(pv),
         windowPorts(windows),
         documents(windows, windowPorts),
-        framePort(pv, text, windows, users, prefs),
+        framePort(windows, users, prefs),
         spellingPort(spelling, windows),
         ports{&documents, &framePort, &voices, &spellingPort, &vocabulary, &modes, &spelling.Check(),
-              &frame},
+              &frame, &text},
         module(ports, &legacy),
         shown(module, ports) {}
 

@@ -468,6 +468,10 @@ struct Program {
   ProgramDocPorts documentServices{*this};
   app::Documents documents{{documentServices, textWindows, ocr, ocr, side, frameView, modes, highlights}};
   mainframe::FrameSide side;
+  // The text box operations over the windows and the frame's controls,
+  // with the pointer over every window: before the parts that set it; the
+  // windows, made later, are asked only from its operations.
+  TextBoxModule::TextWindows textWindows{windows, side.TextControls()};
   pageview::ProgramPageView pageView;
   // What reading asks of the windows' page view.
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
@@ -516,8 +520,6 @@ struct Program {
       pageview::MakeWindowPageViewPorts(pageView.Site(), documents);
   docwindow::DocWindowPorts windowNeighbours;
   docwindow::DocumentWindows windows;
-  // The text box operations over the windows and the frame's controls.
-  TextBoxModule::TextWindows textWindows{windows, side.TextControls()};
   ProgramControls controls;
   ProgramScanning scanning{documents, controls, windows, side, reading.Engine(), textWindows,
                            network, ocr, modes, prefs};

@@ -57,14 +57,9 @@ using Spelling::TwipsRect;
 
 class FramePort final : public Spelling::SpellingFrame {
  public:
-  FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction,
-            TextBoxModule::TextWindows& text, app::UserPorts& users,
+  FramePort(ProgramPrediction& prediction, app::UserPorts& users,
             const docwindow::DocWindowPorts& windows)
-      : prediction_(prediction),
-        text_(text),
-        site_(site),
-        users_(users),
-        windows_(windows) {}
+      : prediction_(prediction), users_(users), windows_(windows) {}
   int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
                  const std::string* prompt) override {
     std::string spoken = prompt ? *prompt : std::string();
@@ -73,9 +68,6 @@ class FramePort final : public Spelling::SpellingFrame {
         text, prompt ? &spoken : nullptr, style & 0x0F,
         icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
   }
-  void SetMousePointer(int pointer) override { text_.SetMousePointer(static_cast<int16_t>(pointer)); }
-  void RestoreMousePointer() override { text_.RestoreMousePointer(); }
-  bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(site_); }
   void LogServerEvent(int code, const std::string& text) override {
     users_.LogServerEvent(code, text);
   }
@@ -97,8 +89,6 @@ class FramePort final : public Spelling::SpellingFrame {
 
  private:
   ProgramPrediction& prediction_;
-  TextBoxModule::TextWindows& text_;
-  pageview::PageViewSite& site_;
   app::UserPorts& users_;
   // Made before the spelling; its table is asked for at the first box.
   const docwindow::DocWindowPorts& windows_;
@@ -173,13 +163,13 @@ struct ProgramSpelling::Impl final {
        vocalonModule::Voices& voices, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
       : site(pv),
         status(frame),
-        framePort(pv, wp, text, users, windows),
+        framePort(wp, users, windows),
         windowPorts(pv, windows, underlying),
         documents(windows, windowPorts, tags, text),
         childList(wp),
         check(Spelling::SpellingPorts{&framePort, &documents, &reading.SpellingReading(), &tags,
                                       &documents, &speech, &documents, &childList,
-                                      &correctionList, &voices, &frame},
+                                      &correctionList, &voices, &frame, &text},
               prefs),
         autoSpell(check) {}
 

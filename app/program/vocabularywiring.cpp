@@ -63,8 +63,6 @@
 namespace program {
 namespace {
 
-constexpr int16_t kHourglass = 11;
-
 std::string WithoutFinalSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
@@ -98,10 +96,9 @@ class EnginePort final : public Vocabulary::ListEngine {
 class FramePort final : public Vocabulary::VocabularyFrame {
  public:
   FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction,
-            TextBoxModule::TextWindows& text, const docwindow::DocWindowPorts& windows,
-            app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
+            const docwindow::DocWindowPorts& windows, app::UserPorts& users,
+            PrefFileModule::PrefFiles& prefs)
       : prediction_(prediction),
-        text_(text),
         site_(site),
         windows_(windows),
         users_(users),
@@ -125,8 +122,6 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   }
   void ClearStatusText() override { captureModule::ClearStatusText(site_); }
   void LockStatusText(bool locked) override { site_.Ports().State().statusTextLocked = locked; }
-  void ShowBusyPointer() override { text_.SetMousePointer(kHourglass); }
-  void RestorePointer() override { text_.RestoreMousePointer(); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
   bool StudySkill(const std::string& name, bool fallback) override {
     return prefs_.GetBoolFromPrefFile(varModule::SettingsKey("StudySkills"), name, fallback);
@@ -151,7 +146,6 @@ class FramePort final : public Vocabulary::VocabularyFrame {
 
  private:
   ProgramPrediction& prediction_;
-  TextBoxModule::TextWindows& text_;
   pageview::PageViewSite& site_;
   const docwindow::DocWindowPorts& windows_;
   app::UserPorts& users_;
@@ -211,9 +205,9 @@ struct ProgramVocabulary::Impl final {
         engine(predictionPart),
         windowPorts(pv, highlights, windows, extraction),
         documents(windows, windowPorts),
-        framePort(pv, predictionPart, text, windows, users, prefs),
+        framePort(pv, predictionPart, windows, users, prefs),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &modes, &framePort, &documents, &voices,
-                                          &spelling.Check()}),
+                                          &spelling.Check(), &text}),
         editing(lists) {}
 
   ProgramPrediction& prediction;

@@ -71,17 +71,17 @@ std::u32string SpellCheck::JoinHyphenatedWord(const std::u32string& cut) {
 }
 
 void SpellCheck::BusyPointer() {
-  if (run_.dialogNotYetUsed) ports_.frame->SetMousePointer(kHourglass);
+  if (run_.dialogNotYetUsed) ports_.pointer->SetMousePointer(kHourglass);
   else SetSpellMousePointer(kHourglass);
 }
 
 void SpellCheck::PointerBack() {
-  if (run_.dialogNotYetUsed) ports_.frame->RestoreMousePointer();
+  if (run_.dialogNotYetUsed) ports_.pointer->RestoreMousePointer();
   else SetSpellMousePointer(kDefaultPointer);
 }
 
 void SpellCheck::SetSpellMousePointer(int pointer) {
-  if (ports_.frame->IsMouseHourglass()) return;
+  if (ports_.pointer->IsMouseHourglass()) return;
   if (view_) view_->SetSpellMousePointer(pointer);
 }
 

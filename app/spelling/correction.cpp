@@ -28,11 +28,11 @@ std::vector<std::string> SpellCheck::LimitedSuggestions(const std::function<void
   ChildWordList& child = *ports_.childList;
   if (!child.IsListLoaded(kChildListName)) {
     if (pointer) pointer(kHourglass);
-    ports_.frame->SetMousePointer(kHourglass);
+    ports_.pointer->SetMousePointer(kHourglass);
     ports_.status->SetStatusText("Loading dictionary...");
     const std::string path = app::Paths.CommonFilesFolder + "/" + kChildListFile;
     const bool loaded = child.LoadList(kChildListName, path, 0);
-    ports_.frame->RestoreMousePointer();
+    ports_.pointer->RestoreMousePointer();
     if (pointer) pointer(kDefaultPointer);
     // An unreadable list limits nothing; the user is told why every suggestion shows.
     if (loaded) {

@@ -20,7 +20,8 @@ constexpr const char* kStudySkills = "StudySkills";
 
 // The registry of complete ports; a missing neighbour is error 5.
 RegistryStore& Required(const VocabularyPorts& p) {
-  if (!p.registry || !p.engine || !p.menus || !p.frame || !p.documents || !p.voice || !p.spelling)
+  if (!p.registry || !p.engine || !p.menus || !p.frame || !p.documents || !p.voice || !p.spelling ||
+      !p.pointer)
     zt::Raise(zt::errnum::kInvalidCall, "VocabularyLists: a neighbour is missing from its ports");
   return *p.registry;
 }
@@ -236,13 +237,13 @@ void VocabularyLists::highlightWords(const std::string& list, int16_t colour) {
   if (first.empty()) return;
   const bool onText = docs.OnTextBox(doc);
   if (onText && (!docs.IsEditable(doc) || !docs.TextBox(doc))) return;
-  frame.ShowBusyPointer();
+  ports_.pointer->SetMousePointer(app::kHourglassPointer);
   int32_t count = 0;
   const bool ok = zt::GuardValue("highlightWords", false, [&] {
     count = onText ? HighlightText(doc, first, colour) : HighlightPages(doc, list, colour);
     return true;
   });
-  frame.RestorePointer();
+  ports_.pointer->RestoreMousePointer();
   frame.LockStatusText(false);
   frame.ClearStatusText();
   if (!ok) return;

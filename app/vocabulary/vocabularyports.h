@@ -13,6 +13,7 @@
 
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/mousepointer.h"
 #include "app/frameface/voice.h"
 #include "app/frameface/wordcheck.h"
 
@@ -69,8 +70,6 @@ class VocabularyFrame {
   virtual void ClearStatusText() = 0;
   // While locked, other status texts stay out of the status line.
   virtual void LockStatusText(bool locked) = 0;
-  virtual void ShowBusyPointer() = 0;
-  virtual void RestorePointer() = 0;
   // Lets waiting window events run.
   virtual void DoEvents() = 0;
   // A boolean of the user's "StudySkills" settings.
@@ -166,6 +165,8 @@ struct VocabularyPorts {
   // The spelling engine of the reading language, for the wizard's
   // misspelled words.
   app::WordCheck* spelling = nullptr;
+  // The hourglass over every window while a list's words are highlighted.
+  app::MousePointer* pointer = nullptr;
 };
 
 }  // namespace Vocabulary

@@ -49,6 +49,9 @@ class Reports {
 class FakeFrame : public NullSpellingFrame {
  public:
   void SetStatusText(const std::string& text) override { status.push_back(text); }
+  // -1: the pointer before put back.
+  void SetMousePointer(int16_t pointer) override { pointers.push_back(pointer); }
+  void RestoreMousePointer() override { pointers.push_back(-1); }
   int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
                  const std::string* prompt) override {
     (void)style, (void)owner, (void)prompt;
@@ -70,6 +73,7 @@ class FakeFrame : public NullSpellingFrame {
   std::string LastStatus() const { return status.empty() ? "" : status.back(); }
 
   std::vector<std::string> status, messages, events, predictionWords;
+  std::vector<int> pointers;
   int answer = 1;
   int doEvents = 0;
   std::function<void()> onDoEvents;
@@ -405,6 +409,7 @@ struct Rig {
     SpellingPorts ports;
     ports.frame = &frame;
     ports.status = &frame;
+    ports.pointer = &frame;
     ports.documents = &window;
     ports.reading = &window;
     ports.words = &window;

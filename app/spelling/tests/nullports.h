@@ -18,15 +18,15 @@
 
 namespace Spelling::testing {
 
-// The frame and its status bar.
-class NullSpellingFrame : public SpellingFrame, public app::StatusLine {
+// The frame, its status bar and the pointer over its windows.
+class NullSpellingFrame : public SpellingFrame, public app::StatusLine, public app::MousePointer {
  public:
   void SetStatusText(const std::string&) override {}
   std::string StatusText() override { return {}; }
   int MessageBox(const std::string&, int style, zt::forms::Form*, const std::string*) override {
     return (style & 7) == 0 ? 1 : (style & 7) == 3 ? 2 : 7;
   }
-  void SetMousePointer(int) override {}
+  void SetMousePointer(int16_t) override {}
   void RestoreMousePointer() override {}
   bool IsMouseHourglass() override { return false; }
   void DoEvents() override {}
@@ -153,6 +153,7 @@ struct NullSpellingPorts {
     if (!ports.childList) ports.childList = &childList;
     if (!ports.corrections) ports.corrections = &corrections;
     if (!ports.status) ports.status = &frame;
+    if (!ports.pointer) ports.pointer = &frame;
     return ports;
   }
   NullSpellingFrame frame;

@@ -20,10 +20,11 @@ namespace Vocabulary::testing {
 
 using NullListMenus = app::testing::NullBarTools;
 
-// The frame, its voice and the spelling engine.
+// The frame, its voice, the spelling engine and the pointer.
 class NullVocabularyFrame : public VocabularyFrame,
                             public app::testing::NullVoice,
-                            public app::WordCheck {
+                            public app::WordCheck,
+                            public app::MousePointer {
  public:
   int MessageBox(const std::string&, const std::string&, int style) override {
     return (style & 7) == 0 ? 1 : 7;
@@ -33,8 +34,9 @@ class NullVocabularyFrame : public VocabularyFrame,
   void SetStatusText(const std::string&) override {}
   void ClearStatusText() override {}
   void LockStatusText(bool) override {}
-  void ShowBusyPointer() override {}
-  void RestorePointer() override {}
+  void SetMousePointer(int16_t) override {}
+  void RestoreMousePointer() override {}
+  bool IsMouseHourglass() override { return false; }
   void DoEvents() override {}
   bool StudySkill(const std::string&, bool fallback) override { return fallback; }
   ListFolders Folders() override { return {}; }

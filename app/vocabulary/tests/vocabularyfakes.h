@@ -84,6 +84,9 @@ class RecordingFrame final : public NullVocabularyFrame {
     usage.push_back(std::to_string(code) + " " + text);
   }
   void SetStatusText(const std::string& text) override { status.push_back(text); }
+  // -1: the pointer before put back.
+  void SetMousePointer(int16_t pointer) override { pointers.push_back(pointer); }
+  void RestoreMousePointer() override { pointers.push_back(-1); }
   void DoEvents() override {
     if (onEvents) onEvents();
   }
@@ -120,7 +123,7 @@ class RecordingFrame final : public NullVocabularyFrame {
   bool dectalk = false;
   int stops = 0;
   bool predicting = false;
-  std::vector<int> answers;
+  std::vector<int> answers, pointers;
   std::function<void()> onEvents;
   ListFolders folders;
   int language = 0;
