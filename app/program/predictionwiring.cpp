@@ -186,10 +186,6 @@ ProgramPrediction::~ProgramPrediction() = default;
 
 WPModule::WordPrediction& ProgramPrediction::Module() { return d_->module; }
 WPModule::frmWordPrediction* ProgramPrediction::Window() { return d_->shown.Window(); }
-void ProgramPrediction::HideWindow() { d_->shown.HideWindow(); }
-void ProgramPrediction::ShowWindow() { d_->shown.ShowWindow(); }
-bool ProgramPrediction::HideWindowWhileOn() { return d_->shown.HideWindowWhileOn(); }
-void ProgramPrediction::ShowWindowWhileOn() { d_->shown.ShowWindowWhileOn(); }
 WPModule::FramePrediction& ProgramPrediction::Face() { return d_->shown; }
 
 docwindow::PredictionNoteBoxes& ProgramPrediction::NoteBoxes() { return d_->documents; }

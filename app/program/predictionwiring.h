@@ -64,12 +64,6 @@ class ProgramPrediction {
   WPModule::WordPrediction& Module();
   // The prediction window; made when prediction is first switched on.
   WPModule::frmWordPrediction* Window();
-  // Hidden while a spell check runs, shown again after it.
-  void HideWindow();
-  void ShowWindow();
-  // The same while word prediction is on; whether it was.
-  bool HideWindowWhileOn();
-  void ShowWindowWhileOn();
 
   WPModule::FramePrediction& Face();
   // The note boxes the windows hand the module (which answers their

@@ -26,6 +26,7 @@
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/tagviews.h"
 #include "app/pageview/viewermodule.h"
+#include "app/prediction/predictionface.h"
 #include "app/prediction/wpmodule.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/underlyingwiring.h"
@@ -74,9 +75,6 @@ class FramePort final : public Spelling::SpellingFrame {
   bool AutoSpellAllowed() override { return app::FeatureLocks.AutoSpellEnabled; }
   bool SpellCheckAllowed() override { return app::FeatureLocks.SpellCheckEnabled; }
   bool UnderlyingTextEditingEnabled() override { return app::FeatureLocks.UnderlyingTextEditingEnabled; }
-  bool WordPredictionOn() override { return prediction_.Module().WordPredictionOn(); }
-  void HideWordPrediction() override { prediction_.HideWindow(); }
-  void ShowWordPrediction() override { prediction_.ShowWindow(); }
   void AddPredictionWord(const std::string& word) override { prediction_.Module().WPAddDictionaryWord(word); }
   Spelling::WorkArea ScreenWorkArea() override {
     Spelling::WorkArea a;
@@ -133,10 +131,13 @@ class SpeechPort final : public Spelling::SpellingSpeech {
   bool SilentReading() override { return app::SilentReading; }
 };
 
-// The children's word list lives in word prediction's life-list engine.
-class ChildListPort final : public Spelling::ChildWordList {
+// Word prediction, made after spelling: the children's word list lives in
+// its life-list engine, its window is put aside while a check runs.
+class ChildListPort final : public Spelling::ChildWordList, public app::PredictionWindowSwitch {
  public:
   explicit ChildListPort(ProgramPrediction& prediction) : prediction_(prediction) {}
+  bool HideWindowWhileOn() override { return prediction_.Face().HideWindowWhileOn(); }
+  void ShowWindowWhileOn() override { prediction_.Face().ShowWindowWhileOn(); }
   bool IsListLoaded(const std::string& list) override { return Engine().IsListLoaded(list) != 0; }
   bool LoadList(const std::string& list, const std::string& path, int flags) override {
     return Engine().LoadList(list, path, flags) != 0;
@@ -169,7 +170,7 @@ struct ProgramSpelling::Impl final {
         childList(wp),
         check(Spelling::SpellingPorts{&framePort, &documents, &reading.SpellingReading(), &tags,
                                       &documents, &speech, &documents, &childList,
-                                      &correctionList, &voices, &frame, &text},
+                                      &correctionList, &voices, &frame, &text, &childList},
               prefs),
         autoSpell(check) {}
 

@@ -82,12 +82,16 @@ class RegistryPort final : public Vocabulary::RegistryStore {
   static std::string Key() { return varModule::SettingsKey("VocabularyLists"); }
 };
 
-class EnginePort final : public Vocabulary::ListEngine {
+// Word prediction's module and windows, made after the vocabulary, whose
+// lists they ask for: asked only once the program is made.
+class EnginePort final : public Vocabulary::ListEngine, public app::PredictionWindowSwitch {
  public:
   explicit EnginePort(ProgramPrediction& prediction) : prediction_(prediction) {}
-  FORESELLibCtl::Predictor& Engine() override { return prediction_.Module().WordPredictor(); }
+  FORESELLibCtl::Predictor& WordPredictor() override { return prediction_.Module().WordPredictor(); }
   void InitWordPrediction() override { prediction_.Module().InitWordPrediction(); }
-  void ClearWordContext() override { prediction_.Module().WPClearWordContext(); }
+  void WPClearWordContext() override { prediction_.Module().WPClearWordContext(); }
+  bool HideWindowWhileOn() override { return prediction_.Face().HideWindowWhileOn(); }
+  void ShowWindowWhileOn() override { prediction_.Face().ShowWindowWhileOn(); }
 
  private:
   ProgramPrediction& prediction_;
@@ -95,11 +99,9 @@ class EnginePort final : public Vocabulary::ListEngine {
 
 class FramePort final : public Vocabulary::VocabularyFrame {
  public:
-  FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction,
-            const docwindow::DocWindowPorts& windows, app::UserPorts& users,
-            PrefFileModule::PrefFiles& prefs)
-      : prediction_(prediction),
-        site_(site),
+  FramePort(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
+            app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
+      : site_(site),
         windows_(windows),
         users_(users),
         prefs_(prefs) {}
@@ -140,12 +142,9 @@ class FramePort final : public Vocabulary::VocabularyFrame {
                                fileName, folder);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
-  bool HidePredictionWindow() override { return prediction_.HideWindowWhileOn(); }
-  void ShowPredictionWindow() override { prediction_.ShowWindowWhileOn(); }
   bool ShiftWasDown() override { return (app::State.LastKeyShiftState & 1) != 0; }
 
  private:
-  ProgramPrediction& prediction_;
   pageview::PageViewSite& site_;
   const docwindow::DocWindowPorts& windows_;
   app::UserPorts& users_;
@@ -205,9 +204,9 @@ struct ProgramVocabulary::Impl final {
         engine(predictionPart),
         windowPorts(pv, highlights, windows, extraction),
         documents(windows, windowPorts),
-        framePort(pv, predictionPart, windows, users, prefs),
+        framePort(pv, windows, users, prefs),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &modes, &framePort, &documents, &voices,
-                                          &spelling.Check(), &text}),
+                                          &spelling.Check(), &text, &engine}),
         editing(lists) {}
 
   ProgramPrediction& prediction;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/modalneighbours.h"
 #include "app/frameface/mousepointer.h"
 #include "app/frameface/statusline.h"
 #include "app/frameface/voice.h"
@@ -61,10 +62,7 @@ class SpellingFrame {
   // The teacher's lock on Check Spelling and Ranked Spelling.
   virtual bool SpellCheckAllowed() = 0;
   virtual bool UnderlyingTextEditingEnabled() = 0;
-  // The word prediction window and its dictionary.
-  virtual bool WordPredictionOn() = 0;
-  virtual void HideWordPrediction() = 0;
-  virtual void ShowWordPrediction() = 0;
+  // Word prediction's dictionary.
   virtual void AddPredictionWord(const std::string& word) = 0;
   virtual WorkArea ScreenWorkArea() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
@@ -256,6 +254,8 @@ struct SpellingPorts {
   // The hourglass (11) or the default pointer (0) over the main window
   // and the document windows while a check or a correction works.
   app::MousePointer* pointer = nullptr;
+  // The word prediction window, put aside while a check runs.
+  app::PredictionWindowSwitch* prediction = nullptr;
 };
 
 }  // namespace Spelling

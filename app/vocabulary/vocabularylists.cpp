@@ -21,7 +21,7 @@ constexpr const char* kStudySkills = "StudySkills";
 // The registry of complete ports; a missing neighbour is error 5.
 RegistryStore& Required(const VocabularyPorts& p) {
   if (!p.registry || !p.engine || !p.menus || !p.frame || !p.documents || !p.voice || !p.spelling ||
-      !p.pointer)
+      !p.pointer || !p.prediction)
     zt::Raise(zt::errnum::kInvalidCall, "VocabularyLists: a neighbour is missing from its ports");
   return *p.registry;
 }
@@ -66,7 +66,7 @@ std::string PageWordAt(VocabularyDocuments& docs, int16_t doc, int32_t index, in
 
 VocabularyLists::VocabularyLists(VocabularyPorts ports) : ports_(ports), registry_(Required(ports)) {}
 
-FORESELLibCtl::Predictor& VocabularyLists::Engine() { return ports_.engine->Engine(); }
+FORESELLibCtl::Predictor& VocabularyLists::Engine() { return ports_.engine->WordPredictor(); }
 VocabularyFrame& VocabularyLists::Frame() { return *ports_.frame; }
 app::Voice& VocabularyLists::Voice() { return *ports_.voice; }
 

@@ -13,15 +13,14 @@
 
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/frameface/mousepointer.h"
 #include "app/frameface/voice.h"
 #include "app/frameface/wordcheck.h"
+#include "app/prediction/listengine.h"
 
 namespace ATX45Lib {
 class TextDocument;
-}
-namespace FORESELLibCtl {
-class Predictor;
 }
 
 namespace Vocabulary {
@@ -37,17 +36,8 @@ class RegistryStore {
 };
 
 // The word prediction engine that holds the lists (the life list), opened
-// on demand.
-class ListEngine {
- public:
-  virtual ~ListEngine() = default;
-  virtual FORESELLibCtl::Predictor& Engine() = 0;
-  // Opens the prediction database; loads the lists the first time.
-  virtual void InitWordPrediction() = 0;
-  // Prediction forgets the words typed before: the next prediction starts
-  // afresh.
-  virtual void ClearWordContext() = 0;
-};
+// on demand: word prediction's module.
+using ListEngine = WPModule::ListEngine;
 
 // The folders the list files live in, with no trailing separator.
 struct ListFolders {
@@ -82,10 +72,6 @@ class VocabularyFrame {
   virtual std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
                                  const std::string& folder) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
-  // Hides the word prediction window (true when it was shown) and shows
-  // it again in front.
-  virtual bool HidePredictionWindow() = 0;
-  virtual void ShowPredictionWindow() = 0;
   // The Shift key was down at the last key press (bit 1).
   virtual bool ShiftWasDown() = 0;
 };
@@ -167,6 +153,9 @@ struct VocabularyPorts {
   app::WordCheck* spelling = nullptr;
   // The hourglass over every window while a list's words are highlighted.
   app::MousePointer* pointer = nullptr;
+  // The word prediction window, put aside while prediction is on (true
+  // when it was) and shown again in front while a lists dialog shows.
+  app::PredictionWindowSwitch* prediction = nullptr;
 };
 
 }  // namespace Vocabulary

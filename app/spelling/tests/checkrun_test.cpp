@@ -42,6 +42,8 @@ TEST(DocumentCheck, FindsExactlyTheMisspellingsAndAppliesEachButton) {
   EXPECT_EQ(rig.frame.LastStatus(), "18 words were checked and 4 were changed.");
   EXPECT_EQ(zt::testing::ReadFile(rig.check->UserDictionaryPath()), "Zorblat\n");
   EXPECT_EQ(rig.frame.events.front(), "311:Essay");
+  // The prediction window is out of the way while the check runs.
+  EXPECT_EQ(rig.frame.prediction, (std::vector<std::string>{"hide", "show"}));
 
   // The skip-all list lasts the run, the change-all list one check.
   rig.window.SetTextPages({"Teh beleive Zorblat"});

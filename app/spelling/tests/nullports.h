@@ -18,8 +18,12 @@
 
 namespace Spelling::testing {
 
-// The frame, its status bar and the pointer over its windows.
-class NullSpellingFrame : public SpellingFrame, public app::StatusLine, public app::MousePointer {
+// The frame, its status bar, the pointer over its windows and the
+// prediction window.
+class NullSpellingFrame : public SpellingFrame,
+                          public app::StatusLine,
+                          public app::MousePointer,
+                          public app::PredictionWindowSwitch {
  public:
   void SetStatusText(const std::string&) override {}
   std::string StatusText() override { return {}; }
@@ -34,9 +38,8 @@ class NullSpellingFrame : public SpellingFrame, public app::StatusLine, public a
   bool AutoSpellAllowed() override { return true; }
   bool SpellCheckAllowed() override { return true; }
   bool UnderlyingTextEditingEnabled() override { return true; }
-  bool WordPredictionOn() override { return false; }
-  void HideWordPrediction() override {}
-  void ShowWordPrediction() override {}
+  bool HideWindowWhileOn() override { return false; }
+  void ShowWindowWhileOn() override {}
   void AddPredictionWord(const std::string&) override {}
   WorkArea ScreenWorkArea() override { return {}; }
   void ShowHelpTopic(const std::string&) override {}
@@ -154,6 +157,7 @@ struct NullSpellingPorts {
     if (!ports.corrections) ports.corrections = &corrections;
     if (!ports.status) ports.status = &frame;
     if (!ports.pointer) ports.pointer = &frame;
+    if (!ports.prediction) ports.prediction = &frame;
     return ports;
   }
   NullSpellingFrame frame;

@@ -20,11 +20,13 @@ namespace Vocabulary::testing {
 
 using NullListMenus = app::testing::NullBarTools;
 
-// The frame, its voice, the spelling engine and the pointer.
+// The frame, its voice, the spelling engine, the pointer and the
+// prediction window.
 class NullVocabularyFrame : public VocabularyFrame,
                             public app::testing::NullVoice,
                             public app::WordCheck,
-                            public app::MousePointer {
+                            public app::MousePointer,
+                            public app::PredictionWindowSwitch {
  public:
   int MessageBox(const std::string&, const std::string&, int style) override {
     return (style & 7) == 0 ? 1 : 7;
@@ -45,8 +47,8 @@ class NullVocabularyFrame : public VocabularyFrame,
     return {};
   }
   void ShowHelpTopic(const std::string&) override {}
-  bool HidePredictionWindow() override { return false; }
-  void ShowPredictionWindow() override {}
+  bool HideWindowWhileOn() override { return false; }
+  void ShowWindowWhileOn() override {}
   bool ShiftWasDown() override { return false; }
   void SpellCheckInit() override {}
   bool IsWordCorrect(const std::string&) override { return true; }

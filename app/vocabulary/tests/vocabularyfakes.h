@@ -38,9 +38,9 @@ class MemoryRegistry final : public RegistryStore {
 
 class RealEngine final : public ListEngine {
  public:
-  FORESELLibCtl::Predictor& Engine() override { return engine; }
+  FORESELLibCtl::Predictor& WordPredictor() override { return engine; }
   void InitWordPrediction() override { ++inits; }
-  void ClearWordContext() override { ++contextsCleared; }
+  void WPClearWordContext() override { ++contextsCleared; }
   FORESELLibCtl::Predictor engine;
   int inits = 0, contextsCleared = 0;
 };
@@ -93,11 +93,11 @@ class RecordingFrame final : public NullVocabularyFrame {
   ListFolders Folders() override { return folders; }
   int ReadingLanguageFamily() override { return language; }
   // A prediction window is shown while predicting: it is put aside and back.
-  bool HidePredictionWindow() override {
+  bool HideWindowWhileOn() override {
     if (predicting) said.push_back("prediction hidden");
     return predicting;
   }
-  void ShowPredictionWindow() override {
+  void ShowWindowWhileOn() override {
     if (predicting) said.push_back("prediction shown");
   }
   std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
