@@ -28,7 +28,6 @@
 #include "app/pageview/viewermodule.h"
 #include "app/prediction/legacydatabase.h"
 #include "app/prediction/predictionface.h"
-#include "app/prediction/predictionwindows.h"
 #include "app/prediction/wpmodule.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/windowwords.h"
@@ -37,7 +36,6 @@
 #include "app/reading/voices/voices.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellcheck.h"
-#include "app/textedit/textboxmodule.h"
 #include "app/wordref/windowtext.h"
 #include "controls/pageimage/annotationsite.h"
 #include "outside/docstore/section.h"
@@ -150,7 +148,7 @@ struct ProgramPrediction::Impl {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        ProgramSpelling& spelling, WPModule::PredictionVocabulary& vocabulary,
-       TextBoxModule::TextWindows& text, vocalonModule::Voices& voices, app::Modes& modes,
+       app::MousePointer& pointer, vocalonModule::Voices& voices, app::Modes& modes,
        app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
       : site(pv),
         windowPorts(windows),
@@ -158,9 +156,7 @@ struct ProgramPrediction::Impl {
         framePort(windows, users, prefs),
         spellingPort(spelling, windows),
         ports{&documents, &framePort, &voices, &spellingPort, &vocabulary, &modes, &spelling.Check(),
-              &frame, &text},
-        module(ports, &legacy),
-        shown(module, ports) {}
+              &frame, &pointer} {}
 
   WindowPorts windowPorts;
   docwindow::PredictionDocWindows documents;
@@ -168,25 +164,22 @@ struct ProgramPrediction::Impl {
   SpellingPort spellingPort;
   WPModule::PredictionPorts ports;
   WPModule::JetDatabaseReader legacy;
-  WPModule::WordPrediction module;
-  WPModule::PredictionWindows shown;
 };
 
 ProgramPrediction::ProgramPrediction(pageview::PageViewSite& site,
                                      const docwindow::DocWindowPorts& windows,
                                      app::FrameFace& frame, ProgramSpelling& spelling,
                                      WPModule::PredictionVocabulary& vocabulary,
-                                     TextBoxModule::TextWindows& text,
-                                     vocalonModule::Voices& voices, app::Modes& modes,
-                                     app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(site, windows, frame, spelling, vocabulary, text, voices, modes,
+                                     app::MousePointer& pointer, vocalonModule::Voices& voices,
+                                     app::Modes& modes, app::UserPorts& users,
+                                     PrefFileModule::PrefFiles& prefs)
+    : d_(std::make_unique<Impl>(site, windows, frame, spelling, vocabulary, pointer, voices, modes,
                                 users, prefs)) {}
 
 ProgramPrediction::~ProgramPrediction() = default;
 
-WPModule::WordPrediction& ProgramPrediction::Module() { return d_->module; }
-WPModule::frmWordPrediction* ProgramPrediction::Window() { return d_->shown.Window(); }
-WPModule::FramePrediction& ProgramPrediction::Face() { return d_->shown; }
+const WPModule::PredictionPorts& ProgramPrediction::Ports() const { return d_->ports; }
+WPModule::LegacyDatabaseReader& ProgramPrediction::Legacy() { return d_->legacy; }
 
 docwindow::PredictionNoteBoxes& ProgramPrediction::NoteBoxes() { return d_->documents; }
 

@@ -66,6 +66,7 @@
 #include "app/pageview/windowmagnifiersource.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/prediction/predictionface.h"
+#include "app/prediction/predictionwindows.h"
 #include "app/program/audiowiring.h"
 #include "app/program/controlswiring.h"
 #include "app/program/extractionwiring.h"
@@ -157,10 +158,12 @@ struct Program {
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
             &underlying.Editor(), &feedback, &underlying.Cache()),
-        spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
+        spelling(pageView.Site(), windowNeighbours, side.Face(), reading, predictionModule,
+                 predictionWindows,
                  highlights.Highlights(), underlying, corrections, textWindows,
                  voices.Engine(), users, prefs),
-        vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
+        vocabulary(pageView.Site(), predictionModule, predictionWindows, windowNeighbours,
+                   highlights, spelling,
                    textWindows, voices.Engine(), modes, users, prefs, extraction),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
                    vocabulary.Lists(), textWindows, voices.Engine(), modes,
@@ -184,7 +187,7 @@ struct Program {
                                           .documents = &documents,
                                           .annotationKinds = annotationKinds,
                                           .voiceNotes = &voiceNotes.Notes(),
-                                          .prediction = &prediction.Module(),
+                                          .prediction = &predictionModule,
                                           .extraction = &extraction,
                                           .vocabulary = &vocabulary,
                                           .replaceDialog = &search,
@@ -198,7 +201,7 @@ struct Program {
                  network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
                  prefs),
         options(documents, pageView, side, reading, windows, toolbars.Face(),
-                toolbars.RecentFiles(), voices, spelling, prediction, scanning.Capture(), ocr, link,
+                toolbars.RecentFiles(), voices, spelling, predictionModule, predictionWindows, scanning.Capture(), ocr, link,
                 textTools, magnifier, modes, users, prefs, &extraction),
         frameNeighbours{windows,  frameView,      reading.Face(), voices,   modes,
                         settingsOwners, usageLog,  users,          feedback, voices.Languages(),
@@ -229,7 +232,7 @@ struct Program {
     receivers.dictionaryPage = &wordRef.PageReading();
     reading.AddObserver(&wordRef.PageReading());
     frameNeighbours.spelling = &spelling.Face();
-    frameNeighbours.prediction = &prediction.Face();
+    frameNeighbours.prediction = &predictionWindows;
     frameNeighbours.web = &link;
     frameNeighbours.highlights = &highlights.Face();
     frameNeighbours.magnifier = &magnifier;
@@ -243,7 +246,7 @@ struct Program {
     modeActions.language = &writing;
     modeActions.quickPicks = &toolbars.RecentFiles();
     modeActions.backColor = &toolbars.BackColor();
-    modeActions.prediction = &prediction.Module();
+    modeActions.prediction = &predictionModule;
     modeActions.footnotes = &notes.Windows();
     modeActions.sounds = &voiceNotes.Notes();
     modeActions.browser = &link;
@@ -254,7 +257,7 @@ struct Program {
     voiceParts.language = &writing;
     voiceParts.appBar = &link;
     spelling.AddCommands(commands);
-    WPModule::AddPredictionCommands(commands, prediction.Face());
+    WPModule::AddPredictionCommands(commands, predictionWindows);
     Extraction::AddExtractionCommands(commands, extraction, side);
     Highlight::AddHighlightCommands(commands, highlights, {windows, windows, users});
     zones::AddZoneCommands(commands, zones, windows);
@@ -270,11 +273,11 @@ struct Program {
     docProps.AddCommands(commands);
     TextBoxModule::AddSearchCommands(commands, search, {side, windows});
     TextBoxModule::AddParagraphCommands(commands, {windows, side, writing});
-    Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, prediction.Face());
+    Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, predictionWindows);
     fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
     options.AddCommands(commands);
     app::AddLockCommands(commands, lockFeatures,
-                         {reading.Face(), prediction.Face(), windows, side, magnifier});
+                         {reading.Face(), predictionWindows, windows, side, magnifier});
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
@@ -314,7 +317,7 @@ struct Program {
   // user folder changes.
   struct Users final : app::UserPorts {
     explicit Users(Program& p) : p_(p) {}
-    void UnloadWordPrediction() override { p_.prediction.Face().UnloadWordPrediction(); }
+    void UnloadWordPrediction() override { p_.predictionWindows.UnloadWordPrediction(); }
     // The rest is the classroom network client's.
     void FreeNetworkUserNames() override { p_.network.Users().FreeNetworkUserNames(); }
     bool GetNetworkUserList() override { return p_.network.Users().GetNetworkUserList(); }
@@ -360,7 +363,7 @@ struct Program {
     void SaveDocToolbar(int16_t tag) override { p_.toolbars.Module().SaveDocToolbar(tag); }
     bool IsServerLost() override { return p_.network.Client().IsServerLost(); }
     void BeforeSaveQuestion() override {
-      p_.prediction.Module().TurnOffWordPrediction();
+      p_.predictionModule.TurnOffWordPrediction();
       p_.side.RestoreIfMinimized();
     }
     void LogServerEvent(int code, const std::string& text) override {
@@ -511,11 +514,17 @@ struct Program {
   ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(), dialogs,
                                    reading.Engine(), voices.Engine(), feedback};
   ocrglue::ProgramOcr ocr;
+  // Spelling and the vocabulary lists before word prediction, which asks
+  // their check and lists: they are handed prediction's module (the
+  // lists' engine, the children's word list, the dictionary) and windows,
+  // made after them, and ask those only once the program is made.
   ProgramSpelling spelling;
-  // Before prediction, which asks it for the lists; it reaches prediction's
-  // engine only once the program is made.
   ProgramVocabulary vocabulary;
   ProgramPrediction prediction;
+  WPModule::WordPrediction predictionModule{prediction.Ports(), &prediction.Legacy()};
+  // Word prediction's face to the frame: the switch, the window, the list
+  // manager.
+  WPModule::PredictionWindows predictionWindows{predictionModule, prediction.Ports()};
   std::unique_ptr<docwindow::WindowPageViewPorts> windowPageView =
       pageview::MakeWindowPageViewPorts(pageView.Site(), documents);
   docwindow::DocWindowPorts windowNeighbours;
@@ -524,7 +533,7 @@ struct Program {
   ProgramScanning scanning{documents, controls, windows, side, reading.Engine(), textWindows,
                            network, ocr, modes, prefs};
   ProgramHost host{documents, scanning,  side,       reading,          modes,
-                   windowState, users, magnifier, prediction.Face(), feedback};
+                   windowState, users, magnifier, predictionWindows, feedback};
   // The usage-log reports' window and wait.
   app::UsageLogPorts usageLog{windows, side};
   pageview::FrameView frameView{pageView.Site()};

@@ -26,9 +26,8 @@
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/tagviews.h"
 #include "app/pageview/viewermodule.h"
-#include "app/prediction/predictionface.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/prediction/wpmodule.h"
-#include "app/program/predictionwiring.h"
 #include "app/program/underlyingwiring.h"
 #include "app/program/windowwords.h"
 #include "app/reading/engine/programreading.h"
@@ -58,7 +57,7 @@ using Spelling::TwipsRect;
 
 class FramePort final : public Spelling::SpellingFrame {
  public:
-  FramePort(ProgramPrediction& prediction, app::UserPorts& users,
+  FramePort(WPModule::WordPrediction& prediction, app::UserPorts& users,
             const docwindow::DocWindowPorts& windows)
       : prediction_(prediction), users_(users), windows_(windows) {}
   int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
@@ -75,7 +74,7 @@ class FramePort final : public Spelling::SpellingFrame {
   bool AutoSpellAllowed() override { return app::FeatureLocks.AutoSpellEnabled; }
   bool SpellCheckAllowed() override { return app::FeatureLocks.SpellCheckEnabled; }
   bool UnderlyingTextEditingEnabled() override { return app::FeatureLocks.UnderlyingTextEditingEnabled; }
-  void AddPredictionWord(const std::string& word) override { prediction_.Module().WPAddDictionaryWord(word); }
+  void AddPredictionWord(const std::string& word) override { prediction_.WPAddDictionaryWord(word); }
   Spelling::WorkArea ScreenWorkArea() override {
     Spelling::WorkArea a;
     a.width = zt::forms::Runtime::ScreenWidthTwips();
@@ -86,7 +85,7 @@ class FramePort final : public Spelling::SpellingFrame {
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
 
  private:
-  ProgramPrediction& prediction_;
+  WPModule::WordPrediction& prediction_;
   app::UserPorts& users_;
   // Made before the spelling; its table is asked for at the first box.
   const docwindow::DocWindowPorts& windows_;
@@ -131,13 +130,10 @@ class SpeechPort final : public Spelling::SpellingSpeech {
   bool SilentReading() override { return app::SilentReading; }
 };
 
-// Word prediction, made after spelling: the children's word list lives in
-// its life-list engine, its window is put aside while a check runs.
-class ChildListPort final : public Spelling::ChildWordList, public app::PredictionWindowSwitch {
+// The children's word list lives in word prediction's life-list engine.
+class ChildListPort final : public Spelling::ChildWordList {
  public:
-  explicit ChildListPort(ProgramPrediction& prediction) : prediction_(prediction) {}
-  bool HideWindowWhileOn() override { return prediction_.Face().HideWindowWhileOn(); }
-  void ShowWindowWhileOn() override { prediction_.Face().ShowWindowWhileOn(); }
+  explicit ChildListPort(WPModule::WordPrediction& prediction) : prediction_(prediction) {}
   bool IsListLoaded(const std::string& list) override { return Engine().IsListLoaded(list) != 0; }
   bool LoadList(const std::string& list, const std::string& path, int flags) override {
     return Engine().LoadList(list, path, flags) != 0;
@@ -147,8 +143,8 @@ class ChildListPort final : public Spelling::ChildWordList, public app::Predicti
   }
 
  private:
-  FORESELLibCtl::Predictor& Engine() { return prediction_.Module().WordPredictor(); }
-  ProgramPrediction& prediction_;
+  FORESELLibCtl::Predictor& Engine() { return prediction_.WordPredictor(); }
+  WPModule::WordPrediction& prediction_;
 };
 
 }  // namespace
@@ -158,7 +154,8 @@ class ChildListPort final : public Spelling::ChildWordList, public app::Predicti
 struct ProgramSpelling::Impl final {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
-       Reading::ProgramReading& reading, ProgramPrediction& wp,
+       Reading::ProgramReading& reading, WPModule::WordPrediction& wp,
+       app::PredictionWindowSwitch& predictionWindow,
        Spelling::SpellingLanguageTags& tags, ProgramUnderlyingText& underlying,
        ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text,
        vocalonModule::Voices& voices, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
@@ -170,7 +167,7 @@ struct ProgramSpelling::Impl final {
         childList(wp),
         check(Spelling::SpellingPorts{&framePort, &documents, &reading.SpellingReading(), &tags,
                                       &documents, &speech, &documents, &childList,
-                                      &correctionList, &voices, &frame, &text, &childList},
+                                      &correctionList, &voices, &frame, &text, &predictionWindow},
               prefs),
         autoSpell(check) {}
 
@@ -191,13 +188,14 @@ struct ProgramSpelling::Impl final {
 
 ProgramSpelling::ProgramSpelling(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                                  app::FrameFace& frame, Reading::ProgramReading& reading,
-                                 ProgramPrediction& prediction,
+                                 WPModule::WordPrediction& prediction,
+                                 app::PredictionWindowSwitch& predictionWindow,
                                  Spelling::SpellingLanguageTags& tags,
                                  ProgramUnderlyingText& underlying,
                                  ocrglue::CorrectionList& corrections,
                                  TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
                                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(site, windows, frame, reading, prediction, tags, underlying,
+    : d_(std::make_unique<Impl>(site, windows, frame, reading, prediction, predictionWindow, tags, underlying,
                                 corrections, text, voices, users, prefs)) {}
 
 ProgramSpelling::~ProgramSpelling() {

@@ -37,7 +37,6 @@
 #include "app/prediction/predictionports.h"
 #include "app/prediction/wpmodule.h"
 #include "app/program/highlightswiring.h"
-#include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/windowwords.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -80,21 +79,6 @@ class RegistryPort final : public Vocabulary::RegistryStore {
 
  private:
   static std::string Key() { return varModule::SettingsKey("VocabularyLists"); }
-};
-
-// Word prediction's module and windows, made after the vocabulary, whose
-// lists they ask for: asked only once the program is made.
-class EnginePort final : public Vocabulary::ListEngine, public app::PredictionWindowSwitch {
- public:
-  explicit EnginePort(ProgramPrediction& prediction) : prediction_(prediction) {}
-  FORESELLibCtl::Predictor& WordPredictor() override { return prediction_.Module().WordPredictor(); }
-  void InitWordPrediction() override { prediction_.Module().InitWordPrediction(); }
-  void WPClearWordContext() override { prediction_.Module().WPClearWordContext(); }
-  bool HideWindowWhileOn() override { return prediction_.Face().HideWindowWhileOn(); }
-  void ShowWindowWhileOn() override { prediction_.Face().ShowWindowWhileOn(); }
-
- private:
-  ProgramPrediction& prediction_;
 };
 
 class FramePort final : public Vocabulary::VocabularyFrame {
@@ -194,24 +178,21 @@ class WindowPorts final : public docwindow::VocabularyWindows::Ports {
 
 struct ProgramVocabulary::Impl final {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, ProgramPrediction& predictionPart,
+  Impl(pageview::PageViewSite& pv, Vocabulary::ListEngine& engine,
+       app::PredictionWindowSwitch& predictionWindow,
        const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
        ProgramSpelling& spelling, TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
        app::Modes& modes, app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
        Extraction::DocumentExtraction& extraction)
       : site(pv),
-        prediction(predictionPart),
-        engine(predictionPart),
         windowPorts(pv, highlights, windows, extraction),
         documents(windows, windowPorts),
         framePort(pv, windows, users, prefs),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &modes, &framePort, &documents, &voices,
-                                          &spelling.Check(), &text, &engine}),
+                                          &spelling.Check(), &text, &predictionWindow}),
         editing(lists) {}
 
-  ProgramPrediction& prediction;
   RegistryPort registry;
-  EnginePort engine;
   // Each made after what it is handed.
   WindowPorts windowPorts;
   docwindow::VocabularyWindows documents;
@@ -220,14 +201,15 @@ struct ProgramVocabulary::Impl final {
   Vocabulary::ListDialogs editing;
 };
 
-ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, ProgramPrediction& prediction,
+ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, Vocabulary::ListEngine& engine,
+                                     app::PredictionWindowSwitch& predictionWindow,
                                      const docwindow::DocWindowPorts& windows,
                                      ProgramHighlights& highlights, ProgramSpelling& spelling,
                                      TextBoxModule::TextWindows& text,
                                      vocalonModule::Voices& voices, app::Modes& modes,
                                      app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
                                      Extraction::DocumentExtraction& extraction)
-    : d_(std::make_unique<Impl>(site, prediction, windows, highlights, spelling, text, voices,
+    : d_(std::make_unique<Impl>(site, engine, predictionWindow, windows, highlights, spelling, text, voices,
                                 modes, users, prefs, extraction)) {}
 
 ProgramVocabulary::~ProgramVocabulary() = default;
