@@ -123,6 +123,9 @@ void SpellCheck::IncorrectWord(int16_t document, const std::string& word, int32_
 void SpellCheck::CorrectionDialogClosed() {
   const bool shown = run_.dialogShown;
   run_.dialogShown = false;
+  // The check ends here rather than at its own end: the prediction window
+  // it put aside comes back as it would then.
+  if (shown) ports_.prediction->ShowWindowWhileOn();
   if (!shown || run_.imageWords || run_.document <= 0 || !ports_.documents || !ports_.search) return;
   zt::Guard("CorrectionDialogClosed", [&] {
     if (ATX45Lib::TextDocument* box = ports_.documents->TextBox(run_.document);

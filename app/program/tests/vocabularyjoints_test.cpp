@@ -41,7 +41,10 @@ TEST(VocabularyJoints, ThePredictionWindowStandsAsideForADialogAndComesBack) {
   const struct {
     const char* command;
     const char* close;
-  } cases[] = {{"mnuVocabularyLists", "CancelButton"}};
+  } cases[] = {{"mnuVocabularyLists", "CancelButton"},
+               // Exit ends the check before its end: the window came back
+               // only at the end.
+               {"mnuSpellCheck", "DoneButton"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     InWholeProgram([&](ProgramRun& run) {

@@ -124,6 +124,8 @@ TEST(DocumentCheck, ExitEndsTheCheckWithItsSummary) {
   rig.check->DoSpellCheck(kDoc, true);
   EXPECT_EQ(rig.view->shownWords.size(), 1u);
   EXPECT_EQ(rig.frame.LastStatus(), "1 words were checked and 0 were changed.");
+  // The prediction window comes back as at the check's own end.
+  EXPECT_EQ(rig.frame.prediction, (std::vector<std::string>{"hide", "show"}));
 }
 
 TEST(DocumentCheck, TheLowerPaneEndsAtTheEndOfItsText) {
