@@ -162,7 +162,7 @@ struct Program {
                  predictionWindows,
                  highlights.Highlights(), underlying, corrections, textWindows,
                  voices.Engine(), users, prefs),
-        vocabulary(pageView.Site(), predictionModule, predictionWindows, windowNeighbours,
+        vocabulary(pageView.Site(), predictionModule, predictionWindows, frameView, windowNeighbours,
                    highlights, spelling,
                    textWindows, voices.Engine(), modes, users, prefs, extraction),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
@@ -476,6 +476,8 @@ struct Program {
   // windows, made later, are asked only from its operations.
   TextBoxModule::TextWindows textWindows{windows, side.TextControls()};
   pageview::ProgramPageView pageView;
+  // The page view as the frame asks it, and its status line.
+  pageview::FrameView frameView{pageView.Site()};
   // What reading asks of the windows' page view.
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   // The mode state next, so that every part that changes or reads the
@@ -536,7 +538,6 @@ struct Program {
                    windowState, users, magnifier, predictionWindows, feedback};
   // The usage-log reports' window and wait.
   app::UsageLogPorts usageLog{windows, side};
-  pageview::FrameView frameView{pageView.Site()};
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;

@@ -83,12 +83,9 @@ class RegistryPort final : public Vocabulary::RegistryStore {
 
 class FramePort final : public Vocabulary::VocabularyFrame {
  public:
-  FramePort(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
-            app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
-      : site_(site),
-        windows_(windows),
-        users_(users),
-        prefs_(prefs) {}
+  FramePort(const docwindow::DocWindowPorts& windows, app::UserPorts& users,
+            PrefFileModule::PrefFiles& prefs)
+      : windows_(windows), users_(users), prefs_(prefs) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -103,11 +100,6 @@ class FramePort final : public Vocabulary::VocabularyFrame {
     UserLog::logUserEventError(code, text, "");
     users_.LogServerEvent(code, text);
   }
-  void SetStatusText(const std::string& text) override {
-    captureModule::SetStatusText(site_, text);
-  }
-  void ClearStatusText() override { captureModule::ClearStatusText(site_); }
-  void LockStatusText(bool locked) override { site_.Ports().State().statusTextLocked = locked; }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
   bool StudySkill(const std::string& name, bool fallback) override {
     return prefs_.GetBoolFromPrefFile(varModule::SettingsKey("StudySkills"), name, fallback);
@@ -129,7 +121,6 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   bool ShiftWasDown() override { return (app::State.LastKeyShiftState & 1) != 0; }
 
  private:
-  pageview::PageViewSite& site_;
   const docwindow::DocWindowPorts& windows_;
   app::UserPorts& users_;
   PrefFileModule::PrefFiles& prefs_;
@@ -179,7 +170,7 @@ class WindowPorts final : public docwindow::VocabularyWindows::Ports {
 struct ProgramVocabulary::Impl final {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, Vocabulary::ListEngine& engine,
-       app::PredictionWindowSwitch& predictionWindow,
+       app::PredictionWindowSwitch& predictionWindow, app::HeldStatusLine& status,
        const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
        ProgramSpelling& spelling, TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
        app::Modes& modes, app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
@@ -187,9 +178,9 @@ struct ProgramVocabulary::Impl final {
       : site(pv),
         windowPorts(pv, highlights, windows, extraction),
         documents(windows, windowPorts),
-        framePort(pv, windows, users, prefs),
+        framePort(windows, users, prefs),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &modes, &framePort, &documents, &voices,
-                                          &spelling.Check(), &text, &predictionWindow}),
+                                          &spelling.Check(), &text, &predictionWindow, &status}),
         editing(lists) {}
 
   RegistryPort registry;
@@ -203,13 +194,14 @@ struct ProgramVocabulary::Impl final {
 
 ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, Vocabulary::ListEngine& engine,
                                      app::PredictionWindowSwitch& predictionWindow,
+                                     app::HeldStatusLine& status,
                                      const docwindow::DocWindowPorts& windows,
                                      ProgramHighlights& highlights, ProgramSpelling& spelling,
                                      TextBoxModule::TextWindows& text,
                                      vocalonModule::Voices& voices, app::Modes& modes,
                                      app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
                                      Extraction::DocumentExtraction& extraction)
-    : d_(std::make_unique<Impl>(site, engine, predictionWindow, windows, highlights, spelling, text, voices,
+    : d_(std::make_unique<Impl>(site, engine, predictionWindow, status, windows, highlights, spelling, text, voices,
                                 modes, users, prefs, extraction)) {}
 
 ProgramVocabulary::~ProgramVocabulary() = default;

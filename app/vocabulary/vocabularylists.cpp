@@ -21,7 +21,7 @@ constexpr const char* kStudySkills = "StudySkills";
 // The registry of complete ports; a missing neighbour is error 5.
 RegistryStore& Required(const VocabularyPorts& p) {
   if (!p.registry || !p.engine || !p.menus || !p.frame || !p.documents || !p.voice || !p.spelling ||
-      !p.pointer || !p.prediction)
+      !p.pointer || !p.prediction || !p.status)
     zt::Raise(zt::errnum::kInvalidCall, "VocabularyLists: a neighbour is missing from its ports");
   return *p.registry;
 }
@@ -217,11 +217,11 @@ void VocabularyLists::VLHighlightMenuClick(const std::string& menuID) {
 }
 
 void VocabularyLists::Progress(int32_t count) {
-  VocabularyFrame& frame = Frame();
-  frame.LockStatusText(false);
-  frame.SetStatusText(std::to_string(count) + " words highlighted. Hit <ESC> to cancel.");
-  frame.LockStatusText(true);
-  frame.DoEvents();
+  app::HeldStatusLine& status = *ports_.status;
+  status.LockStatusText(false);
+  status.SetStatusText(std::to_string(count) + " words highlighted. Hit <ESC> to cancel.");
+  status.LockStatusText(true);
+  Frame().DoEvents();
 }
 
 void VocabularyLists::highlightWords(const std::string& list, int16_t colour) {
@@ -244,8 +244,8 @@ void VocabularyLists::highlightWords(const std::string& list, int16_t colour) {
     return true;
   });
   ports_.pointer->RestoreMousePointer();
-  frame.LockStatusText(false);
-  frame.ClearStatusText();
+  ports_.status->LockStatusText(false);
+  ports_.status->ClearStatusText();
   if (!ok) return;
   std::string text;
   if (count == 0) {
@@ -261,8 +261,7 @@ void VocabularyLists::highlightWords(const std::string& list, int16_t colour) {
 
 int32_t VocabularyLists::HighlightPages(int16_t doc, const std::string& list, int16_t colour) {
   VocabularyDocuments& docs = Documents();
-  VocabularyFrame& frame = Frame();
-  frame.LockStatusText(true);
+  ports_.status->LockStatusText(true);
   const int32_t page0 = docs.CurrentPage(doc);
   const int32_t start0 = docs.SelectStart(doc);
   const int32_t scroll0 = docs.YScroll(doc);
@@ -336,7 +335,7 @@ int32_t VocabularyLists::HighlightText(int16_t doc, const std::string& first, in
       box->SetSelStart(at + length);
       box->SetSelLength(0);
       if (++count % 100 == 0) {
-        if (firstProgress) Frame().LockStatusText(true);
+        if (firstProgress) ports_.status->LockStatusText(true);
         firstProgress = false;
         Progress(count);
         box = restore.box = docs.TextBox(doc);

@@ -15,6 +15,7 @@
 #include "app/frameface/commandids.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/mousepointer.h"
+#include "app/frameface/statusline.h"
 #include "app/frameface/voice.h"
 #include "app/frameface/wordcheck.h"
 #include "app/prediction/listengine.h"
@@ -46,7 +47,7 @@ struct ListFolders {
   std::string userFolder;  // where the file dialogs start
 };
 
-// The frame: messages, status line, logs, settings, help, file dialogs.
+// The frame: messages, logs, settings, help, file dialogs.
 class VocabularyFrame {
  public:
   virtual ~VocabularyFrame() = default;
@@ -56,10 +57,6 @@ class VocabularyFrame {
   virtual void LogError(const std::string& procedure, const std::string& text) = 0;
   // The usage log and the classroom server's log.
   virtual void LogUsage(int16_t code, const std::string& text) = 0;
-  virtual void SetStatusText(const std::string& text) = 0;
-  virtual void ClearStatusText() = 0;
-  // While locked, other status texts stay out of the status line.
-  virtual void LockStatusText(bool locked) = 0;
   // Lets waiting window events run.
   virtual void DoEvents() = 0;
   // A boolean of the user's "StudySkills" settings.
@@ -156,6 +153,8 @@ struct VocabularyPorts {
   // The word prediction window, put aside while prediction is on (true
   // when it was) and shown again in front while a lists dialog shows.
   app::PredictionWindowSwitch* prediction = nullptr;
+  // The status line, held while a highlight run shows its count there.
+  app::HeldStatusLine* status = nullptr;
 };
 
 }  // namespace Vocabulary

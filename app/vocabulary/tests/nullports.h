@@ -20,13 +20,14 @@ namespace Vocabulary::testing {
 
 using NullListMenus = app::testing::NullBarTools;
 
-// The frame, its voice, the spelling engine, the pointer and the
-// prediction window.
+// The frame, its voice, the spelling engine, the pointer, the prediction
+// window and the status line.
 class NullVocabularyFrame : public VocabularyFrame,
                             public app::testing::NullVoice,
                             public app::WordCheck,
                             public app::MousePointer,
-                            public app::PredictionWindowSwitch {
+                            public app::PredictionWindowSwitch,
+                            public app::HeldStatusLine {
  public:
   int MessageBox(const std::string&, const std::string&, int style) override {
     return (style & 7) == 0 ? 1 : 7;

@@ -83,7 +83,11 @@ class RecordingFrame final : public NullVocabularyFrame {
   void LogUsage(int16_t code, const std::string& text) override {
     usage.push_back(std::to_string(code) + " " + text);
   }
-  void SetStatusText(const std::string& text) override { status.push_back(text); }
+  // A held status line: nothing goes in while it is held.
+  void SetStatusText(const std::string& text) override {
+    if (!statusHeld) status.push_back(text);
+  }
+  void LockStatusText(bool locked) override { statusHeld = locked; }
   // -1: the pointer before put back.
   void SetMousePointer(int16_t pointer) override { pointers.push_back(pointer); }
   void RestoreMousePointer() override { pointers.push_back(-1); }
@@ -122,7 +126,7 @@ class RecordingFrame final : public NullVocabularyFrame {
   std::vector<std::string> messages, errors, usage, status, said, spoken;
   bool dectalk = false;
   int stops = 0;
-  bool predicting = false;
+  bool predicting = false, statusHeld = false;
   std::vector<int> answers, pointers;
   std::function<void()> onEvents;
   ListFolders folders;
