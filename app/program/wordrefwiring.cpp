@@ -228,9 +228,5 @@ void ProgramWordRef::AddCommands(app::CommandRegistry& commands) {
                                     d_->reading);
   LexicalModule::AddDictionaryPageCommands(commands, d_->pageReading);
 }
-void ProgramWordRef::ShowDictionaryChoices(app::CommandBarPorts& menus, int32_t language) {
-  varModule::EnableDictMenus(
-      menus, d_->store.LanguageDictionary(LexicalModule::DictionaryLanguageSlot(language)), language);
-}
 
 }  // namespace program

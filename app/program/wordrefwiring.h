@@ -71,9 +71,6 @@ class ProgramWordRef {
   LexicalModule::DictionaryPageReading& PageReading();
   // The look-up, its data opened on the first call.
   LexicalModule::Lookup& Lookup();
-  // The Select Dictionary menu shows the language's dictionaries, its
-  // chosen one checked.
-  void ShowDictionaryChoices(app::CommandBarPorts& menus, int32_t language);
   // Adds the word reference's commands to the program's registry, over
   // the document windows and reading, and Read's handler in a dictionary
   // window.

@@ -49,6 +49,8 @@ std::vector<AvailableDictionary> CoreStore::Dictionaries() {
   return out;
 }
 
+int16_t ChosenDictionary(int32_t language) { return *LanguageSlot(DictionaryLanguageSlot(language)); }
+
 int16_t CoreStore::LanguageDictionary(int32_t primaryLanguage) { return *LanguageSlot(primaryLanguage); }
 
 void CoreStore::SaveLanguageDictionary(int32_t primaryLanguage, int16_t number) {

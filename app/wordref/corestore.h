@@ -12,6 +12,9 @@
 
 namespace LexicalModule {
 
+// The dictionary chosen for a language (its primary language's).
+int16_t ChosenDictionary(int32_t language);
+
 class CoreStore : public LookupStore {
  public:
   // prefs, the user's preference files, outlives this object.

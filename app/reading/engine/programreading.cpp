@@ -112,6 +112,8 @@ bool EngineReading::IsReading() { return engine_.IsReading(); }
 void EngineReading::StartReading() { engine_.StartReading(); }
 bool EngineReading::ReadingAllowed() { return app::FeatureLocks.ReadingEnabled; }
 bool EngineReading::DocumentReading() { return engine_.State().ReadingActive; }
+void EngineReading::ClearReadingActive() { engine_.ClearReadingActive(); }
+void EngineReading::ReadingSpeechHandedOn() { engine_.SetSpeechStopped(false); }
 void EngineReading::StopReading() {
   TellStopped();
   Run("StopReading", [&] { engine_.StopReading(); });

@@ -22,6 +22,7 @@
 #include "app/reading/engine/readingface.h"
 #include "app/reading/engine/readingports.h"
 #include "app/reading/listeditors/listeditorports.h"
+#include "app/reading/voices/voicemoduleports.h"
 #include "app/spelling/spellingports.h"
 #include "app/wordref/wordrefports.h"
 
@@ -121,8 +122,8 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
 // The frame's face over an engine; its stops are told to the observers.
 // It is also reading as the classroom client, the mail commands and the
 // list editors and their commands stop it, as web reading and the app bar
-// run it, and as audio export (which stops it too) and mail ask for the
-// text of the page shown.
+// run it, as audio export (which stops it too) and mail ask for the text
+// of the page shown, and as its voices see it.
 class EngineReading final : public FrameReading,
                             public NetworkModule::NetworkReading,
                             public NetworkModule::MailReading,
@@ -130,7 +131,8 @@ class EngineReading final : public FrameReading,
                             public audioexport::ExportReading,
                             public listeditors::EditorReading,
                             public browserlink::LinkReading,
-                            public LexicalModule::LookupReading {
+                            public LexicalModule::LookupReading,
+                            public vocalonModule::VoiceReading {
  public:
   EngineReading(ReadingEngine& engine, const std::vector<app::ReadingEvents*>& observers)
       : engine_(engine), observers_(observers) {}
@@ -153,6 +155,9 @@ class EngineReading final : public FrameReading,
   // part of it (before the mark that opens its secondary text).
   audioexport::PageReadingText ShownPageReadingText(int16_t doc) override;
   std::string ShownPageText(int16_t doc) override;
+  // The voices: reading's speech ended (shut up) or handed on.
+  void ClearReadingActive() override;
+  void ReadingSpeechHandedOn() override;
 
  private:
   void TellStopped();

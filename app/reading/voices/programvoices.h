@@ -59,8 +59,10 @@ class VoiceSettingsFollowUps final : public app::VoiceSettings {
 
 class ProgramVoices final : public FrameVoices, public Options::OptionsVoices {
  public:
-  // All outlive this object; the parts may be filled in later.
-  ProgramVoices(VoiceModulePorts& neighbours, const VoiceParts& parts, app::Modes& modes);
+  // All outlive this object; the parts may be filled in later.  prefs:
+  // the user's preference files.
+  ProgramVoices(VoiceModulePorts& neighbours, const VoiceParts& parts, app::Modes& modes,
+                PrefFileModule::PrefFiles& prefs);
   ~ProgramVoices() override;
   ProgramVoices(const ProgramVoices&) = delete;
   ProgramVoices& operator=(const ProgramVoices&) = delete;
