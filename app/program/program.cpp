@@ -492,10 +492,9 @@ struct Program {
   pageview::WindowMagnifierSource magnifierSource;
   pageview::MagnifierWindow magnifier;
   // Before the notes, the highlights and reading, which ask them, and the
-  // windows' neighbours, which hand them on; reading and the notes are
-  // asked once the program is made.
-  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), windowNeighbours, side.Face(), reading,
-                               notes,     voices.Engine(), modes,     prefs};
+  // windows' neighbours, which hand them on and through which they reach
+  // reading and the notes once the program is made.
+  ProgramVoiceNotes voiceNotes{documents, windowNeighbours, side.Face(), voices.Engine(), modes, prefs};
   // Before reading, which meets its bubble notes, and the windows'
   // neighbours, which hand its windows' notes on.
   ProgramNotes notes{pageView.Site(), side.Face(),          modes, documents, voices.Engine(),

@@ -83,6 +83,7 @@ void DocWindowReading::StartReadingQuiet() {
 void DocWindowReading::ResetReadingString(bool force) {
   Run("ResetReadingString", [&] { engine_.ResetReadingString(force); });
 }
+void DocWindowReading::ContinueAfterSound() { engine_.ContinueAfterSound(); }
 void DocWindowReading::UpdateReadingAfterPaste() { engine_.UpdateReadingAfterPaste(); }
 void DocWindowReading::ClearReadingSelections() {
   Run("ClearReadingSelections", [&] { engine_.ClearReadingSelections(); });

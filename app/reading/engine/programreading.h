@@ -101,6 +101,8 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
   void StopReadingOnUserAction() override;
   void ResetReading() override;
   void ResetReadingString(bool force) override;
+  // The voice note reading stopped for has played.
+  void ContinueAfterSound() override;
   void UpdateReadingAfterPaste() override;
   void ClearReadingSelections() override;
   void ReadingMouseDown(int16_t button, int32_t selLength) override;
