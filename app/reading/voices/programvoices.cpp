@@ -128,6 +128,7 @@ void ProgramVoices::RefreshSpeedOnToolbar() { viewerModule::RefreshSpeedOnToolba
 void ProgramVoices::ToggleSilentReading() { d_->voices.ToggleSilentReading(); }
 void ProgramVoices::RefreshASRCommandSet() { asrModule::RefreshASRCommandSet(); }
 void ProgramVoices::DeactivateCommandSet() { d_->commands.DeactivateCommandSet(); }
+bool ProgramVoices::VoiceCommandsOn() { return app::Settings.VoiceCommandsOn; }
 std::string ProgramVoices::GetSpelledText(const std::string& text) {
   return d_->voices.GetSpelledText(text);
 }
