@@ -44,6 +44,7 @@
 #include "app/extraction/extractioncommands.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
+#include "app/frame/framevoices.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/speechroute.h"
 #include "app/frame/startupwindows.h"
@@ -103,7 +104,6 @@
 #include "app/program/underlyingwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
-#include "app/program/voiceswiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/program/vocabularywiring.h"
 #include "app/reading/engine/programreading.h"
@@ -148,7 +148,7 @@ namespace {
 struct Program {
   Program(RunHooks hooks, app::Dialogs& programDialogs)
       : dialogs(programDialogs),
-        voices(voiceNeighbours, voiceParts, modes),
+        voices(voiceNeighbours, voiceParts, modes, prefs),
         pageView(documents, windowNeighbours, thumbnails, side.PageViewControls(), windowState,
                  {zones, search, textWindows, feedback, prefs}),
         modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
@@ -259,6 +259,8 @@ struct Program {
     modeActions.online = &online.Books();
     modeActions.spellAsYouType = &spelling.AutoSpell();
     modeActions.readingLanguage = &voices.Engine();
+    voiceParts.reading = &reading.Face();
+    voiceParts.scanning = &ocr;
     voiceParts.language = &writing;
     voiceParts.appBar = &link;
     spelling.AddCommands(commands);
@@ -449,10 +451,11 @@ struct Program {
   // The link to the parts made later that the first parts are handed:
   // the network client and word prediction.
   Users users{*this};
-  // The voices' neighbours before the voices, which hold them; the parts
-  // they reach are made later and asked only once the program is made.
-  ProgramVoicePorts voiceNeighbours{documents, side, reading, wordRef, ocr, modes, prefs};
-  // The usage log now, the writing row and the app bar once they are made.
+  // The frame's share of the voices' neighbours before the voices, which
+  // hold them; the frame is asked only once the program is made.
+  mainframe::FrameVoicePorts voiceNeighbours{documents, side, modes};
+  // The usage log now; reading, recognition, the writing row and the app
+  // bar once they are made.
   vocalonModule::VoiceParts voiceParts{.users = &users};
   // Made before every part that speaks: the windows' spoken feedback is
   // theirs.
@@ -503,10 +506,9 @@ struct Program {
   pageview::WindowMagnifierSource magnifierSource;
   pageview::MagnifierWindow magnifier;
   // Before the notes, the highlights and reading, which ask them, and the
-  // windows' neighbours, which hand them on; reading and the notes are
-  // asked once the program is made.
-  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), windowNeighbours, side.Face(), reading,
-                               notes,     voices.Engine(), modes,     prefs};
+  // windows' neighbours, which hand them on and through which they reach
+  // reading and the notes once the program is made.
+  ProgramVoiceNotes voiceNotes{documents, windowNeighbours, side.Face(), voices.Engine(), modes, prefs};
   // Before reading, which meets its bubble notes, and the windows'
   // neighbours, which hand its windows' notes on.
   ProgramNotes notes{pageView.Site(), side.Face(),          modes, documents, voices.Engine(),
