@@ -21,7 +21,6 @@
 #include "app/prediction/predictionface.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frmhighlightdisplay.h"
-#include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/texttoolswiring.h"
 #include "app/reading/engine/programreading.h"
@@ -46,7 +45,8 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
        Reading::ProgramReading& rd, docwindow::DocumentWindows& w, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, BackColorModule::BackColorButton& b,
        vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
-       ProgramPrediction& p, Options::OptionsScanner& sc, ocrglue::ProgramOcr& o, Options::OptionsWeb& wb,
+       WPModule::WordPrediction& p, WPModule::FramePrediction& pw, Options::OptionsScanner& sc,
+       ocrglue::ProgramOcr& o, Options::OptionsWeb& wb,
        ProgramTextTools& tt, pageview::MagnifierWindow& m, app::Modes& md, app::UserPorts& u,
        PrefFileModule::PrefFiles& pf, Extraction::FrameExtraction* x)
       : docs(table),
@@ -55,13 +55,14 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         windows(w),
         voices(v),
         prediction(p),
+        predictionFace(pw),
         ocr(o),
         magnifier(m),
         users(u),
         prefs(pf),
         extraction(x),
         ports{*this, table.Ports().Dialogs(), v, wb, s, s.Bars(), t, r, b, v.Engine(),
-              v.VoiceSpeechPorts(), w, pv, o, sc, sp.Check(), sp.AutoSpell(), sp.Face(), p.Face(),
+              v.VoiceSpeechPorts(), w, pv, o, sc, sp.Check(), sp.AutoSpell(), sp.Face(), pw,
               md, md, rd.Engine(), tt.Backup(), tt, m, v.Commands(), o.TwoPage()} {}
 
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
@@ -70,7 +71,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   std::vector<std::string> UserNames() override { return varModule::GetUserNameList(users); }
   void SetPhoneticSpelling(bool on) override {
     const int16_t doc = windows.ActiveDocTag();
-    prediction.Module().SetPhoneticSpelling(on, doc != 0, doc != 0 && windows.IsDisplayingPicture(doc));
+    prediction.SetPhoneticSpelling(on, doc != 0, doc != 0 && windows.IsDisplayingPicture(doc));
   }
   // The highlight extraction's colours.
   bool ExtractSetupAvailable() override { return extraction != nullptr; }
@@ -87,7 +88,8 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   Reading::ProgramReading& reading;
   docwindow::DocumentWindows& windows;
   vocalonModule::ProgramVoices& voices;
-  ProgramPrediction& prediction;
+  WPModule::WordPrediction& prediction;
+  WPModule::FramePrediction& predictionFace;
   ocrglue::ProgramOcr& ocr;
   pageview::MagnifierWindow& magnifier;
   app::UserPorts& users;
@@ -100,13 +102,16 @@ ProgramOptions::ProgramOptions(
     app::Documents& docs, pageview::ProgramPageView& pageView, mainframe::FrameSide& side,
     Reading::ProgramReading& reading, docwindow::DocumentWindows& windows,
     Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
-    BackColorModule::BackColorButton& backColor, vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
+    BackColorModule::BackColorButton& backColor, vocalonModule::ProgramVoices& voices,
+    ProgramSpelling& spelling, WPModule::WordPrediction& prediction,
+    WPModule::FramePrediction& predictionFace,
     Options::OptionsScanner& scanner, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
     ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
     app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
     Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(docs, pageView, side, reading, windows, toolbars, recentFiles,
-                                backColor, voices, spelling, prediction, scanner, ocr, web, textTools,
+                                backColor, voices, spelling, prediction, predictionFace, scanner,
+                                ocr, web, textTools,
                                 magnifier, modes, users, prefs, extraction)) {}
 
 ProgramOptions::~ProgramOptions() = default;
@@ -115,7 +120,7 @@ const Options::OptionsPortSet& ProgramOptions::Ports() const { return d_->ports;
 
 void ProgramOptions::AddCommands(app::CommandRegistry& commands, Options::FrameOptions& window) {
   Options::AddOptionsCommands(commands, window,
-                              {d_->reading.Face(), d_->prediction.Face(), d_->windows, d_->side},
+                              {d_->reading.Face(), d_->predictionFace, d_->windows, d_->side},
                               d_->magnifier);
 }
 

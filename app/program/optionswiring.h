@@ -51,6 +51,10 @@ namespace Reading {
 class ProgramReading;
 }
 
+namespace WPModule {
+class FramePrediction;
+class WordPrediction;
+}  // namespace WPModule
 namespace pageview {
 class MagnifierWindow;
 class ProgramPageView;
@@ -58,7 +62,6 @@ class ProgramPageView;
 namespace program {
 
 class ProgramSpelling;
-class ProgramPrediction;
 class ProgramTextTools;
 
 class ProgramOptions final {
@@ -70,8 +73,8 @@ class ProgramOptions final {
                  mainframe::FrameSide& side, Reading::ProgramReading& reading,
                  docwindow::DocumentWindows& windows, Toolbars::ToolbarsFace& toolbars,
                  QuickPicks::QuickPickList& recentFiles, BackColorModule::BackColorButton& backColor,
-                 vocalonModule::ProgramVoices& voices,
-                 ProgramSpelling& spelling, ProgramPrediction& prediction,
+                 vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling,
+                 WPModule::WordPrediction& prediction, WPModule::FramePrediction& predictionFace,
                  Options::OptionsScanner& scanner, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
                  ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
