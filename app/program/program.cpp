@@ -504,8 +504,8 @@ struct Program {
   ocrglue::CorrectionList corrections;
   docwindow::TagWindows windowTags{documents};
   ocrglue::ZoneEditors zones;
-  ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(), dialogs,
-                                   reading.Engine(), voices.Engine(), feedback};
+  ProgramUnderlyingText underlying{windowNeighbours, windowTags, side.Face(), dialogs,
+                                   voices.Engine(), feedback};
   ocrglue::ProgramOcr ocr;
   ProgramSpelling spelling;
   // Before prediction, which asks it for the lists; it reaches prediction's

@@ -107,6 +107,7 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
   void ReadOneWord() override;
   void StartReadingQuiet() override;
   void PageRecognised(int16_t doc) override;
+  std::vector<int32_t> ParagraphEnds(int16_t doc) override;
   // The voice-command set follows the active window, and a closed one.
   void RefreshASRCommandSet() override;
   void UpdateCommandSetOnClose() override;
