@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/linkedwindows.h"
 #include "app/docwindow/tests/nullports.h"
 #include "app/frame/frameside.h"
 #include "app/frame/tests/dispatchfakes.h"
@@ -55,7 +56,9 @@ struct VoicesRig {
   ocrglue::ProgramOcr ocr{docs, windowPorts, noPageView.site};
   ProgramTextTools tools{docs, side, reading, voices.Engine(), prefs};
   ProgramWriting writing{docs, side, tools};
-  ProgramLink link{windows, reading, side, voices.Engine()};
+  docwindow::TagWindows tags{docs};
+  docwindow::LinkedTextWindows linked{windows, tags};
+  ProgramLink link{linked, windows, reading, side, voices.Engine()};
   testing::StatusFrame frame;
   mainframe::FrameSide noFrame;  // no frame attached
   pageview::WindowMagnifierSource magnifierSource{noPageView.site, noFrame};

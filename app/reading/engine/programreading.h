@@ -43,7 +43,7 @@ namespace Reading {
 class HighlighterRuns;
 class LanguageTags;
 class ReadingEngine;
-class LendingPorts;
+using LendingPorts = browserlink::LendingPorts;
 class ReadingMagnifier;
 class WindowDocuments;
 class WindowPagePorts;
