@@ -124,10 +124,8 @@ class Ports final : public captureModule::CapturePorts {
     loop.DoEvents(this);
   }
   bool MarathonModeOn() override { return app::Settings.MarathonModeOn; }
-  void ScanFailedDuringOptimization() override { optimizer->ScanOptimizationFailed(); }
 
   captureModule::Capture* capture = nullptr;
-  captureModule::ScanOptimizer* optimizer = nullptr;
 
  private:
   app::Documents& docs_;
@@ -202,8 +200,9 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
         optimizer({capture, scanWindows, docs.Ports().Dialogs(), optimizerPorts}),
         twoPage(ocr.TwoPage()) {
     ports.capture = &capture;
-    ports.optimizer = &optimizer;
+    capture.Advise(&optimizer);
   }
+  ~Impl() override { capture.Advise(nullptr); }
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(table, doc); }
 

@@ -601,7 +601,7 @@ void Capture::OnScanFailed() {
   ScanError("ScanFailed", 0);
   bADFReady = false;
   modes_.SetScanningState(false);
-  Step("scnTWAIN_ScanFailed", [&] { ports_.ScanFailedDuringOptimization(); });
+  if (listener_) Step("scnTWAIN_ScanFailed", [&] { listener_->PageScanFailed(); });
 }
 
 void Capture::OnInitializationDone() {

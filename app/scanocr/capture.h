@@ -138,8 +138,6 @@ class CapturePorts {
   virtual void DoEvents() = 0;
   // The user's setting that scans again after each page.
   virtual bool MarathonModeOn() = 0;
-  // A scan failed: a scanner optimisation under way ends.
-  virtual void ScanFailedDuringOptimization() = 0;
 };
 
 // What scanning reaches, each through the object that answers it; dialogs
@@ -171,6 +169,8 @@ class Capture final : public FrameScanning,
   ~Capture() override;
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;
+  // Who hears of a failed scan (null: no one); it outlives its place here.
+  void Advise(ScanEvents* listener) { listener_ = listener; }
 
   // Scans into the active page document (a new one when it is not one),
   // before insertBefore or in place of replacePage (-1: neither, append).
@@ -287,6 +287,7 @@ class Capture final : public FrameScanning,
   OCR::FileIntake& files_;
   CaptureRecognition& recognition_;
   std::unique_ptr<Events> events_;
+  ScanEvents* listener_ = nullptr;
   bool settingsLoaded_ = false;
 };
 

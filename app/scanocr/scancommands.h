@@ -59,6 +59,14 @@ class ScanOptimization {
   virtual void ShowScanOptimization() = 0;
 };
 
+// What the scanning module tells of its scans: a failed one ends a
+// scanner optimisation under way, whose run listens.
+class ScanEvents {
+ public:
+  virtual ~ScanEvents() = default;
+  virtual void PageScanFailed() {}
+};
+
 // The scanner as a run drives it, beside what the Options dialog sets of
 // it: the scanning module answers it.
 class OptimizationScanner : public Options::OptionsScanner {

@@ -78,7 +78,7 @@ struct OptimizationChoice {
   bool brightness = false, thresholding = false, despeckle = false, engine = false;
 };
 
-class ScanOptimizer final : public ScanOptimization {
+class ScanOptimizer final : public ScanOptimization, public ScanEvents {
  public:
   // The parts outlive this object.
   explicit ScanOptimizer(const OptimizationParts& parts)
@@ -103,7 +103,9 @@ class ScanOptimizer final : public ScanOptimization {
 
   // After each recognised test page.
   void ProcessScanOptimization();
+  // A scan failed: the run ends and the user's settings come back.
   void ScanOptimizationFailed();
+  void PageScanFailed() override { ScanOptimizationFailed(); }
   // One second of tmrScanAgain / tmrSwitchEngine.
   void ScanAgainTick();
   void SwitchEngineTick();

@@ -550,7 +550,15 @@ class FailingScanner : public CaptureTest {
 };
 
 TEST_F(FailingScanner, AScannerLostInThePageIsReportedAndThePageFileGoes) {
+  // A scanner optimisation run listens for the failure.
+  struct Run : ScanEvents {
+    int failed = 0;
+    void PageScanFailed() override { ++failed; }
+  } run;
+  capture_.Advise(&run);
   ScanOnce();
+  capture_.Advise(nullptr);
+  EXPECT_EQ(run.failed, 1);
   EXPECT_TRUE(ports_.queued.empty());
   ASSERT_EQ(ports_.messages.size(), 1u);
   EXPECT_EQ(ports_.messages[0].rfind("There was an error scanning. Make sure your scanner is turned "

@@ -131,7 +131,6 @@ class NullCapturePorts : public CapturePorts,
   void SetScanRun(int16_t, bool) override {}
   bool MarathonModeOn() override { return false; }
   void ArmMarathonTimer() override {}
-  void ScanFailedDuringOptimization() override {}
 };
 
 // A file intake that takes nothing in.
