@@ -500,8 +500,8 @@ struct Program {
   // The text box operations over the windows and the frame's controls.
   TextBoxModule::TextWindows textWindows{windows, side.TextControls()};
   ProgramControls controls;
-  ProgramScanning scanning{documents, controls, windows, side, reading.Engine(), textWindows,
-                           network, ocr, modes, prefs};
+  ProgramScanning scanning{documents, controls, windows, windowTags, side, reading.Engine(),
+                           textWindows, network, ocr, modes, prefs};
   ProgramHost host{documents, scanning,  side,       reading,          modes,
                    windowState, users, magnifier, prediction.Face(), feedback};
   // The usage-log reports' window and wait.

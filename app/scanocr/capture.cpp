@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/core/application.h"
 #include "app/core/errorlog.h"
+#include "app/core/usersettings.h"
+#include "app/modes/scanningmodes.h"
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/scandialogs.h"
 #include "controls/scanner/binaryfilter.h"
@@ -179,7 +182,7 @@ void Capture::FirstScannerInit() {
     bScannerFailed = false;
     if (ports_.InstallRun()) return;
     InitScanner();
-    ports_.SetUpScanner(bScannerInitialized);
+    SetUpScannerCommands();
     if (bScannerInitialized) {
       frame_.SetStatusText("Initialized: " + ScannerName);
     } else {
@@ -238,12 +241,41 @@ void Capture::InitScanner() {
       DefaultScanBrightness = 0;
       if (count > 0 && s.Sources(1) == "HP SCL Scanner 10") DefaultScanBrightness = 200;
     });
-    Step("InitScanner", [&] { s.SetBrightness(ports_.ScanBrightness()); });
+    Step("InitScanner", [&] { s.SetBrightness(app::Settings.ScanBrightness); });
     Debug("Scanner initialized");
     frame_.SetStatusText("Initialized: " + ScannerName);
     recognition_.LoadOCREngineCode();
   });
 }
+
+void Capture::SetUpScannerCommands() {
+  if (bScannerInitialized) {
+    SetUpScanner(modes_, bColorScanning);
+  } else {
+    SetUpNoScanner(modes_);
+  }
+}
+
+int16_t Capture::Brightness() { return app::Settings.ScanBrightness; }
+void Capture::SetBrightness(int16_t value) {
+  app::Settings.ScanBrightness = value;
+  SetScannerBrightness(value);
+}
+bool Capture::SaveBrightnessOn() { return app::Settings.SaveScanBrightness; }
+void Capture::SaveBrightness(int16_t value) {
+  ports_.WriteSetting("Scan", "ScanBrightness", std::to_string(value));
+}
+bool Capture::Despeckle() { return app::Settings.Despeckle; }
+void Capture::SetDespeckle(bool on, bool save) {
+  app::Settings.Despeckle = on;
+  if (save) ports_.WriteSetting("Scan", "Despeckle", on ? "True" : "False");
+}
+void Capture::TurnColorScanning(bool on) {
+  bColorScanning = on;
+  modes_.CheckTool(app::CommandId::mnuUseColor, on);
+  SetColorOrBWScanning(modes_, bBatchMode);
+}
+int16_t Capture::RepeatDelay() { return app::Settings.BatchModeInterval; }
 
 void Capture::LoadScannerTWAINUISetting() {
   bShowTWAINUI = IsTrueText(ports_.ReadSetting("Scan", "ShowTWAINUI"));
@@ -380,7 +412,7 @@ std::string Capture::ScanProgressText(int32_t percent) const {
   } else {
     text += " " + std::to_string(percent) + "% complete";
   }
-  text += " (" + Decimal((ports_.ScanBrightness() + 1000) / 20.0) + "% brightness)";
+  text += " (" + Decimal((app::Settings.ScanBrightness + 1000) / 20.0) + "% brightness)";
   return text;
 }
 

@@ -107,8 +107,6 @@ class CapturePorts {
   // A cancelled scan shows the target's current page again.
   virtual void RedisplayCurrentPage(int16_t doc) = 0;
 
-  // frmMDI.SetUpScanner / SetUpNoScanner.
-  virtual void SetUpScanner(bool found) = 0;
   virtual void SetHourglass(bool on) = 0;
   // The program's message box with OK; the icon is 16 error, 64 information.
   virtual void Message(const std::string& text, int16_t icon) = 0;
@@ -124,8 +122,6 @@ class CapturePorts {
   virtual void WriteMachineSetting(const std::string& key, const std::string& value) = 0;
   // The page rotation setting in degrees (0 for automatic orientation).
   virtual int16_t PageRotation() = 0;
-  // The Scan setting ScanBrightness, -1000..1000.
-  virtual int16_t ScanBrightness() = 0;
   // An installation run ("-install").
   virtual bool InstallRun() = 0;
   // The classroom network's computer name; "" without a connection.
@@ -180,6 +176,20 @@ class Capture final : public FrameScanning,
   // once, not at every scan; the scanner selection starts it again.
   void StartScannerOnce() override;
   void InitScanner();
+  // The frame's scan commands for the scanner started, or for none
+  // (frmMDI.SetUpScanner / SetUpNoScanner).
+  void SetUpScannerCommands();
+  // ---- OptimizationScanner: the user's scan settings a run tries (the
+  // Scan setting ScanBrightness, -1000..1000; Despeckle; colour scanning
+  // with its commands; BatchModeInterval, seconds).
+  int16_t Brightness() override;
+  void SetBrightness(int16_t value) override;
+  bool SaveBrightnessOn() override;
+  void SaveBrightness(int16_t value) override;
+  bool Despeckle() override;
+  void SetDespeckle(bool on, bool save) override;
+  void TurnColorScanning(bool on) override;
+  int16_t RepeatDelay() override;
   bool SCLIsAvailable();
   std::string ActiveScannerKey();
   void ShowScannerTWAINUI(bool show, bool noSave) override;

@@ -164,7 +164,7 @@ void frmScannerSelection::Ok() {
         capture_.FirstScannerInit();
       }
     }
-    ports.SetUpScanner(capture_.bScannerInitialized);
+    capture_.SetUpScannerCommands();
     capture_.Modes().RefreshState();
     capture_.ShowScannerTWAINUI(capture_.GetScannerTWAINUISetting(), true);
   });

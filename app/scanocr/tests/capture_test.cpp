@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/usersettings.h"
 #include "controls/scanner/capturonctrl.h"
 #include "platform/core/clock.h"
 #include "platform/core/eventloop.h"
@@ -96,8 +97,11 @@ struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
     scanning = on;
   }
   bool CanScan() override { return !capture || !capture->bScannerFailed; }
-  void SetUpScanner(bool found) override {
-    scannerSet = found ? 1 : 0;
+  // The scan button stands for the frame's scan commands, set up for a
+  // scanner found or for none.
+  void EnableToolbarButton(int16_t button, bool on) override {
+    if (button != 5) return;
+    scannerSet = on ? 1 : 0;
     ++setUps;
   }
   void Message(const std::string& text, int16_t) override { messages.push_back(text); }
@@ -113,7 +117,6 @@ struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
     settings["M/" + k] = v;
   }
   int16_t PageRotation() override { return 0; }
-  int16_t ScanBrightness() override { return brightness; }
   std::string UniqueTempName(const std::string& prefix, const std::string& ext) override {
     return dir_ + "/" + prefix + std::to_string(++names) + "." + ext;
   }
@@ -186,13 +189,19 @@ struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
   std::unique_ptr<capturon::CCapturonCtrl> control;
   Capture* capture = nullptr;
   zt::ManualClock clock;
-  int16_t active = 0, docs = 0, textDoc = -1, brightness = 0;
+  int16_t active = 0, docs = 0, textDoc = -1;
   int newDocs = 0, names = 0, feeder = 0, scannerSet = -1, setUps = 0;
   bool scanning = false, runFeeder = false;
   std::string status;
   std::vector<Queued> queued;
   std::vector<std::string> messages, killed;
   std::map<std::string, std::string> settings;
+};
+
+// The user's settings as a test found them, given back after it.
+struct KeptSettings {
+  app::UserSettings kept = app::Settings;
+  ~KeptSettings() { app::Settings = kept; }
 };
 
 bool NonEmptyFile(const std::string& path) {
@@ -222,6 +231,7 @@ class CaptureTest : public ::testing::Test {
     zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] { return !ports_.Scanner().Scanning(); });
   }
 
+  KeptSettings settings_;
   zt::testing::ScopedRoots roots_;
   FakePorts ports_{zt::testing::MakeTempDir("scans")};
   Capture capture_{{ports_, ports_, ports_, ports_, ports_, ports_.messageBox, ports_.clock, ports_, ports_}};
@@ -433,7 +443,7 @@ TEST_F(CaptureTest, TwoPageModeIsRefusedInColourAndOnWithoutNewScansShown) {
 }
 
 TEST_F(CaptureTest, ABrightnessSetBeforeTheStartUpWaitsForIt) {
-  ports_.brightness = 200;
+  app::Settings.ScanBrightness = 200;
   capture_.SetScannerBrightness(-400);
   EXPECT_EQ(ports_.Scanner().Brightness(), 0);
   ScanOnce();
@@ -601,9 +611,10 @@ TEST(ScanProgress, TheStatusTextNamesModeSidesPercentAndBrightness) {
       {true, true, true, -1000, 5, "Color duplex scanning 5% complete (0% brightness)"},
       {false, true, false, 1000, 100, "B/W double sided scanning 100% complete (100% brightness)"},
   };
+  KeptSettings kept;
   for (const Case& c : cases) {
     FakePorts ports(zt::testing::TestRootDir());
-    ports.brightness = c.brightness;
+    app::Settings.ScanBrightness = c.brightness;
     Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports});
     capture.bColorScanning = c.colour;
     capture.bDuplexMode = c.duplex;

@@ -113,6 +113,10 @@ class NullCapturePorts : public CapturePorts,
   void RefreshState() override {}
   void EnableTool(app::CommandId, bool) override {}
   void CheckTool(app::CommandId, bool) override {}
+  void ShowTool(app::CommandId, bool) override {}
+  void EnableToolbarButton(int16_t, bool) override {}
+  void ShowToolbarButton(int16_t, bool) override {}
+  void SetScanButtons(bool) override {}
   void SetHourglass(bool) override {}
   void FocusFrame() override {}
   void WarnScanLanguageMismatch() override {}
