@@ -78,14 +78,6 @@ class Ports final : public captureModule::CapturePorts {
     modes_.SetStateEditable(doc);
   }
   void SetHourglass(bool on) override { text_.ShowHourglass(on); }
-  void Message(const std::string& text, int16_t icon) override {
-    docs_.Ports().Dialogs().ZNDLBox(text, nullptr, zt::mb::kOk, icon);
-  }
-  bool AskOkCancel(const std::string& text, const std::string& prompt) override {
-    std::string spoken = prompt;
-    return docs_.Ports().Dialogs().ZNDLBox(text, &spoken, 1, zt::mb::kInformation) ==
-           zt::mb::kAnswerOk;
-  }
   std::string ReadSetting(const std::string& group, const std::string& key) override {
     return prefs_.GetFromPrefFile(varModule::SettingsKey(group), key, "");
   }

@@ -10,6 +10,7 @@
 #include "app/core/application.h"
 #include "app/core/errorlog.h"
 #include "app/core/usersettings.h"
+#include "app/frameface/messagebox.h"
 #include "app/modes/scanningmodes.h"
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/scandialogs.h"
@@ -17,6 +18,7 @@
 #include "controls/scanner/capturonctrl.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "platform/core/notices.h"
 #include "platform/core/text.h"
 
 namespace captureModule {
@@ -108,7 +110,7 @@ void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
     const int16_t doc = focus_.ActiveDocTag();
     StartScannerOnce();
     if (!modes_.CanScan()) {
-      ports_.Message("There are no installed scanners available.", 64);
+      Inform("There are no installed scanners available.");
       return;
     }
     ports_.SetHourglass(true);
@@ -118,9 +120,9 @@ void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
       bool ready = false;
       Step("ScanCommand", [&] { ready = ports_.Scanner().ADFReady(); });
       if (!ready &&
-          !ports_.AskOkCancel("Place the originals in the scanner's document feeder with side 1 of "
-                              "the first page on top.  Click on 'OK' to begin scanning.",
-                              "Press Enter to start scanning")) {
+          !AskOkCancel("Place the originals in the scanner's document feeder with side 1 of "
+                       "the first page on top.  Click on 'OK' to begin scanning.",
+                       "Press Enter to start scanning")) {
         ports_.SetHourglass(false);
         return;
       }
@@ -248,6 +250,16 @@ void Capture::InitScanner() {
   });
 }
 
+void Capture::Inform(const std::string& text) {
+  dialogs_.ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
+}
+
+bool Capture::AskOkCancel(const std::string& text, const std::string& prompt) {
+  std::string spoken = prompt;
+  constexpr int kOkCancel = 1;
+  return dialogs_.ZNDLBox(text, &spoken, kOkCancel, zt::mb::kInformation) == zt::mb::kAnswerOk;
+}
+
 void Capture::SetUpScannerCommands() {
   if (bScannerInitialized) {
     SetUpScanner(modes_, bColorScanning);
@@ -340,14 +352,13 @@ void Capture::InsertImageFile(int16_t doc) {
 
 bool Capture::SetTwoPageMode(bool on) {
   if (bColorScanning) {
-    ports_.Message("Two-page mode is not available when scanning in color.", 64);
+    Inform("Two-page mode is not available when scanning in color.");
     return false;
   }
   if (on && !windows_.ShowNewScans()) {
-    ports_.Message(
+    Inform(
         "Two-page mode is not available when \"Show New Scans\" (in the \"Scanning\" tab "
-        "of the \"Options\" dialog) is turned off.",
-        64);
+        "of the \"Options\" dialog) is turned off.");
     return false;
   }
   recognition_.TwoPage().SetTwoPageMode(on);
@@ -439,7 +450,7 @@ void Capture::ScanError(const std::string& where, int32_t errorNumber) {
           std::to_string(errorNumber) + ")";
   }
   Assert(false, "ScanError: " + where);
-  ports_.Message(message, 64);
+  Inform(message);
   modes_.SetScanningState(false);
   ScanInsertBefore = -1;
   ScanReplacePage = -1;

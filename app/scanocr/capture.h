@@ -108,10 +108,6 @@ class CapturePorts {
   virtual void RedisplayCurrentPage(int16_t doc) = 0;
 
   virtual void SetHourglass(bool on) = 0;
-  // The program's message box with OK; the icon is 16 error, 64 information.
-  virtual void Message(const std::string& text, int16_t icon) = 0;
-  // OK and Cancel with the information icon and a spoken prompt; true: OK.
-  virtual bool AskOkCancel(const std::string& text, const std::string& prompt) = 0;
 
   // Settings: the user's preferences (group, key) and machine settings;
   // an absent value reads as "".
@@ -286,6 +282,10 @@ class Capture final : public FrameScanning,
   class Events;
   // A scan of batch mode is done or cancelled: the count-down starts again.
   void ArmBatchTimer();
+  // The program's message box: a text with OK and the information icon;
+  // OK and Cancel with a spoken prompt (true: OK).
+  void Inform(const std::string& text);
+  bool AskOkCancel(const std::string& text, const std::string& prompt);
 
   CapturePorts& ports_;
   CaptureFrame& frame_;
