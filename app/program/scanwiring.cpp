@@ -47,13 +47,12 @@ namespace {
 class Ports final : public captureModule::CapturePorts {
  public:
   Ports(app::Documents& docs, ProgramControls& controls, docwindow::DocumentWindows& windows,
-        Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network,
-        app::Modes& modes, PrefFileModule::PrefFiles& prefs)
+        Reading::ReadingEngine& reading, ProgramNetwork& network, app::Modes& modes,
+        PrefFileModule::PrefFiles& prefs)
       : docs_(docs),
         controls_(controls),
         windows_(windows),
         reading_(reading),
-        text_(text),
         network_(network),
         modes_(modes),
         prefs_(prefs) {}
@@ -77,7 +76,6 @@ class Ports final : public captureModule::CapturePorts {
     windows_.SizeDocControls(doc);
     modes_.SetStateEditable(doc);
   }
-  void SetHourglass(bool on) override { text_.ShowHourglass(on); }
   std::string ReadSetting(const std::string& group, const std::string& key) override {
     return prefs_.GetFromPrefFile(varModule::SettingsKey(group), key, "");
   }
@@ -110,7 +108,6 @@ class Ports final : public captureModule::CapturePorts {
   ProgramControls& controls_;
   docwindow::DocumentWindows& windows_;
   Reading::ReadingEngine& reading_;
-  TextBoxModule::TextWindows& text_;
   ProgramNetwork& network_;
   app::Modes& modes_;
   PrefFileModule::PrefFiles& prefs_;
@@ -126,9 +123,9 @@ struct ProgramScanning::Impl final {
        ocrglue::ProgramOcr& ocr, app::Modes& m, PrefFileModule::PrefFiles& prefs)
       : modes(m),
         scanWindows(windows, tags),
-        ports(docs, controls, windows, reading, text, network, m, prefs),
+        ports(docs, controls, windows, reading, network, m, prefs),
         capture({ports, frameSide, docs, scanWindows, m, docs.Ports().Dialogs(),
-                 zt::EventLoop::Ui().GetClock(), ocr.Files(), ocr}),
+                 zt::EventLoop::Ui().GetClock(), ocr.Files(), ocr, text}),
         optimizer({capture, scanWindows, docs.Ports().Dialogs(), ocr}),
         twoPage(ocr.TwoPage()) {
     capture.Advise(&optimizer);

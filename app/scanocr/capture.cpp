@@ -10,6 +10,7 @@
 #include "app/core/application.h"
 #include "app/core/errorlog.h"
 #include "app/core/usersettings.h"
+#include "app/frameface/busypointers.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/scanningmodes.h"
 #include "app/scanocr/filequeue.h"
@@ -81,6 +82,7 @@ Capture::Capture(const CaptureParts& parts)
       clock_(parts.clock),
       files_(parts.files),
       recognition_(parts.recognition),
+      pointers_(parts.pointers),
       events_(std::make_unique<Events>(*this)) {}
 
 Capture::~Capture() = default;
@@ -113,7 +115,7 @@ void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
       Inform("There are no installed scanners available.");
       return;
     }
-    ports_.SetHourglass(true);
+    pointers_.ShowHourglass(true);
     InitScanner();
     bScanCancelled = false;
     if (bDuplexMode) {
@@ -123,7 +125,7 @@ void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
           !AskOkCancel("Place the originals in the scanner's document feeder with side 1 of "
                        "the first page on top.  Click on 'OK' to begin scanning.",
                        "Press Enter to start scanning")) {
-        ports_.SetHourglass(false);
+        pointers_.ShowHourglass(false);
         return;
       }
     }
@@ -134,7 +136,7 @@ void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
     frame_.SetStatusText("Starting scanner.");
     int16_t insert = insertBefore, replace = replacePage;
     NextScan(doc, insert, replace);
-    ports_.SetHourglass(false);
+    pointers_.ShowHourglass(false);
   });
 }
 
@@ -166,7 +168,7 @@ void Capture::FirstScannerInit() {
     });
   }
   Step("FirstScannerInit", [&] {
-    ports_.SetHourglass(true);
+    pointers_.ShowHourglass(true);
     frame_.SetStatusText("Initializing scanner, please wait...");
     // Without SCL the first source of the list is the default.
     const int16_t defaultDefault = SCLIsAvailable() ? 0 : 1;
@@ -191,7 +193,7 @@ void Capture::FirstScannerInit() {
       frame_.SetStatusText("*** The scanner is not turned on or not connected properly! ***");
     }
   });
-  ports_.SetHourglass(false);
+  pointers_.ShowHourglass(false);
 }
 
 void Capture::InitScanner() {

@@ -27,6 +27,7 @@
 #include "app/scanocr/scandocuments.h"
 
 namespace app {
+class BusyPointers;
 class Dialogs;
 }
 namespace capturon {
@@ -107,7 +108,6 @@ class CapturePorts {
   // A cancelled scan shows the target's current page again.
   virtual void RedisplayCurrentPage(int16_t doc) = 0;
 
-  virtual void SetHourglass(bool on) = 0;
 
   // Settings: the user's preferences (group, key) and machine settings;
   // an absent value reads as "".
@@ -146,6 +146,8 @@ struct CaptureParts {
   const zt::Clock& clock;
   OCR::FileIntake& files;
   CaptureRecognition& recognition;
+  // The hourglass while the scanner starts: the text windows'.
+  app::BusyPointers& pointers;
 };
 
 // The scanning module's state and procedures: what its commands reach,
@@ -241,6 +243,7 @@ class Capture final : public FrameScanning,
   CapturePorts& Ports() { return ports_; }
   app::ScanningModes& Modes() { return modes_; }
   app::Dialogs& Dialogs() { return dialogs_; }
+  app::BusyPointers& Pointers() { return pointers_; }
   const zt::Clock& Clock() const { return clock_; }
 
   // The scanner control's event handlers (frmTWAIN.scnTWAIN_*).
@@ -296,6 +299,7 @@ class Capture final : public FrameScanning,
   const zt::Clock& clock_;
   OCR::FileIntake& files_;
   CaptureRecognition& recognition_;
+  app::BusyPointers& pointers_;
   std::unique_ptr<Events> events_;
   ScanEvents* listener_ = nullptr;
   bool settingsLoaded_ = false;

@@ -26,6 +26,7 @@
 #include "app/wordref/wordrefports.h"
 
 namespace app {
+class BusyPointers;
 class Documents;
 class Modes;
 class ReadingEvents;
@@ -34,7 +35,6 @@ namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
 namespace TextBoxModule {
-class BusyPointers;
 class TextWindows;
 }  // namespace TextBoxModule
 
@@ -164,7 +164,7 @@ class EngineReading final : public FrameReading,
 // The program's engine with its ports and faces.
 // The mouse pointers of the program's windows while reading finds what to
 // read: the text windows'.
-using ReadingPointers = TextBoxModule::BusyPointers;
+using ReadingPointers = app::BusyPointers;
 
 class ProgramReading {
  public:

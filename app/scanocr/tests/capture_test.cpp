@@ -250,7 +250,7 @@ class CaptureTest : public ::testing::Test {
   KeptSettings settings_;
   zt::testing::ScopedRoots roots_;
   FakePorts ports_{zt::testing::MakeTempDir("scans")};
-  Capture capture_{{ports_, ports_, ports_, ports_, ports_, ports_.messageBox, ports_.clock, ports_, ports_}};
+  Capture capture_{{ports_, ports_, ports_, ports_, ports_, ports_.messageBox, ports_.clock, ports_, ports_, ports_}};
 };
 
 TEST_F(CaptureTest, AFeederRunFillsOneNewDocumentSheetBySheet) {
@@ -631,7 +631,7 @@ TEST(ScanProgress, TheStatusTextNamesModeSidesPercentAndBrightness) {
   for (const Case& c : cases) {
     FakePorts ports(zt::testing::TestRootDir());
     app::Settings.ScanBrightness = c.brightness;
-    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports});
+    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports, ports});
     capture.bColorScanning = c.colour;
     capture.bDuplexMode = c.duplex;
     capture.bDuplexSupported = c.duplexSupported;
@@ -649,7 +649,7 @@ TEST(ScanErrors, EachErrorNumberHasItsMessageAndTheTargetIsReset) {
   };
   for (const auto& [number, text] : cases) {
     FakePorts ports(zt::testing::TestRootDir());
-    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports});
+    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports, ports});
     capture.ScanTargetDoc = 4;
     capture.ScanReplacePage = 2;
     ports.scanning = true;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/busypointers.h"
 #include "app/frameface/messagebox.h"
 #include "app/scanocr/capture.h"
 #include "app/scanocr/filequeue.h"
@@ -97,6 +98,7 @@ namespace captureModule::testing {
 // timers, no network.  The scanner, the documents and the settings are
 // each test's own.
 class NullCapturePorts : public CapturePorts,
+                         public app::BusyPointers,
                          public CaptureFrame,
                          public CaptureWindows,
                          public app::ScanningModes,
@@ -117,7 +119,7 @@ class NullCapturePorts : public CapturePorts,
   void EnableToolbarButton(int16_t, bool) override {}
   void ShowToolbarButton(int16_t, bool) override {}
   void SetScanButtons(bool) override {}
-  void SetHourglass(bool) override {}
+  void ShowHourglass(bool) override {}
   void FocusFrame() override {}
   void WarnScanLanguageMismatch() override {}
   bool TwoPageMode() const override { return false; }
