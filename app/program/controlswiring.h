@@ -7,15 +7,10 @@
 // online books control and the online reference control.  Each is made at
 // its first use, on the UI thread, and lives to the end of the program:
 // making the scanner control reads the scanner quirks, the others nothing
-// until asked, so none of them costs the start-up.
+// until asked, so none of them costs the start-up.  The conversion
+// control's first use is the program's making the formats, which hold it.
 
 #include <memory>
-#include <string>
-
-namespace app {
-class Documents;
-struct ConvertedDocument;
-}
 
 namespace capturon {
 class CCapturonCtrl;
@@ -46,12 +41,6 @@ class ProgramControls {
   capturon::CCapturonCtrl& Scanner();
   bibliant::CBibliantCtrl& Books();
   lexiqua::CLexiquaCtrl& Reference();
-
-  // A foreign document converted to RTF in the temp folder of docs, with the
-  // input format found by the converter: the .rtf written, or its .txt
-  // twin when only that was; "" and the converter's reason when nothing
-  // was written.
-  app::ConvertedDocument ConvertToRtf(app::Documents& docs, const std::string& path);
 
  private:
   struct Impl;

@@ -30,9 +30,12 @@
 #include "app/docwindow/windowstate.h"
 #include "app/documents/formats/colourupgrade.h"
 #include "app/documents/formats/formatcommands.h"
+#include "app/documents/formats/formatsface.h"
 #include "app/documents/formats/daisy.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "app/documents/formats/savetext.h"
 #include "app/documents/formats/tips.h"
+#include "app/documents/model/conversion.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/frmopenfilepassword.h"
@@ -124,6 +127,7 @@
 #include "app/vocabulary/vocabularylists.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/wordreference.h"
+#include "controls/conversion/transmutoctrl.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
 #include "platform/core/thread.h"
@@ -151,7 +155,8 @@ struct Program {
                &side.ModeCommandBar()}),
         magnifierSource(pageView.Site(), side),
         magnifier(magnifierSource),
-        highlights(documents, pageView.Site(), windowNeighbours, modes, search, &voiceNotes.Notes()),
+        highlights(documents, pageView.Site(), windowNeighbours, modes, search, magnifier,
+                   &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
                 notes.Windows(), voices.Engine(), modes, readingPage, linkedWindows, &magnifier,
                 &textWindows, &voiceNotes.Notes(), &options),
@@ -212,8 +217,8 @@ struct Program {
              &vocabulary, &extraction),
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
                &link),
-        formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents,
-                extraction) {
+        formats(pageView.Site(), windows, side, reading.Face(), controls.Conversion(), modes,
+                documents, extraction) {
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -337,7 +342,7 @@ struct Program {
   struct ProgramDocPorts final : app::DocPorts {
     explicit ProgramDocPorts(Program& p) : p_(p) {}
     app::ConvertedDocument ConvertToRtf(const std::string& path) override {
-      return p_.controls.ConvertToRtf(p_.documents, path);
+      return app::ConvertToRtfWith(p_.documents, p_.controls.Conversion(), path);
     }
     bool OpenURL(int16_t tag, const std::string& link) override {
       return fileFormats::OpenURL(p_.formats.Ports(), tag, link);
@@ -510,7 +515,7 @@ struct Program {
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
-  ProgramTextTools textTools{documents, side, reading, voices.Engine(), prefs};
+  ProgramTextTools textTools{documents, windows, side, reading, voices.Engine(), prefs};
   ProgramOptions options;
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;
@@ -522,16 +527,23 @@ struct Program {
   ProgramKeys keys;
   ProgramOnline online;
   ProgramFormats formats;
-  ProgramDocProps docProps{side, voices, toolbars.Module(), modes, documents, feedback, prefs};
+  ProgramDocProps docProps{side, toolbars.Module(), modes, documents, feedback, prefs};
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights.Highlights()};
   ProgramWriting writing{documents, side, textTools, &textWindows};
-  ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, formats.Face(),
-                                    reading.Engine(), feedback,        prefs,
-                                    textWindows,      extraction};
-  Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), windows, side,
-                                            notes.Windows(), feedback, ocr.PagePool()};
+  ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, reading.Engine(),
+                                    feedback,        prefs,            extraction};
+  Extraction::DocumentExtraction extraction{
+      documents,
+      extractionPorts.Ports(),
+      {reading.Face(), notes.Windows(), formats.Face(), ocr.WindowReadingPorts().Layer().Ports(),
+       textWindows, spelling.AutoSpell()},
+      windows,
+      side,
+      notes.Windows(),
+      feedback,
+      ocr.PagePool()};
   ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
                            extraction,      modes,      documents,  feedback,
                            ocr.PagePool()};
