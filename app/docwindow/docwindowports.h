@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/docwindow/data/noteoptions.h"
 #include "app/documents/model/docmodel.h"
@@ -97,6 +98,13 @@ class WindowPageViewPorts : public SoundModule::VoiceNotePages {
   virtual int32_t WordCount(int16_t doc) = 0;
   virtual bool WordRect(int16_t doc, int32_t n, int32_t& top, int32_t& left, int32_t& bottom,
                         int32_t& right) = 0;
+  // Words start to start + length - 1 of the page selected and scrolled
+  // into sight; nothing without a page image.
+  virtual void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) = 0;
+  // The screen rectangle, twips, of the selection's first word; false
+  // without a page image.
+  virtual bool ImageSelectionRect(int16_t doc, int32_t& left, int32_t& top, int32_t& right,
+                                  int32_t& bottom) = 0;
   // The drawn rectangle's picture to the clipboard (Copy).
   virtual void CopyImageRectCommand(int16_t doc) = 0;
   // True while the page's own selected text is dragged out of the page.
@@ -164,6 +172,9 @@ class WindowReadingPorts : public SoundModule::VoiceNoteReading {
   virtual void UpdateCommandSetOnClose() = 0;
   // The window's page has just been recognised.
   virtual void PageRecognised(int16_t doc) = 0;
+  // Where the paragraphs of the window's reading text end, as the edit
+  // box of a page's underlying text breaks them.
+  virtual std::vector<int32_t> ParagraphEnds(int16_t doc) = 0;
 };
 
 // ---------------------------------------------------------------------------

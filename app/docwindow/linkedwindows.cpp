@@ -12,6 +12,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/modes/statemodule.h"
+#include "app/online/browserlink/mozwire.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/forms/form.h"
@@ -55,6 +56,15 @@ void LinkedTextWindows::ForgetSocket(int16_t socket) {
   for (int16_t tag = 1, last = windows_.Table().UpperBound(); tag <= last; ++tag) {
     if (MozillaSocket(tag) == socket) Forget(tag);
   }
+}
+
+bool LinkedTextWindows::AttachedApp(int16_t tag) { return AttachedAppObject(tag) != nullptr; }
+
+bool LinkedTextWindows::LentMessage(int16_t tag, const std::string& text) {
+  const int16_t socket = MozillaSocket(tag);
+  if (socket <= 0 || !link_) return false;
+  zt::Guard("MozMessageBox", [&] { link_->mozSendData(socket, browserlink::MessageCommand(text)); });
+  return true;
 }
 
 void LinkedTextWindows::LentHighlight(int16_t tag, int32_t start, int32_t length, int16_t colour, bool unit) {

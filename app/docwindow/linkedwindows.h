@@ -23,7 +23,8 @@ namespace docwindow {
 class DocumentWindows;
 class WindowLookup;
 
-class LinkedTextWindows final : public browserlink::LinkedWindows {
+class LinkedTextWindows final : public browserlink::LinkedWindows,
+                                public browserlink::LendingPorts {
  public:
   // Both outlive this object; lookup finds the window a tag names.
   LinkedTextWindows(DocumentWindows& windows, WindowLookup& lookup) : windows_(windows), lookup_(lookup) {}
@@ -41,17 +42,20 @@ class LinkedTextWindows final : public browserlink::LinkedWindows {
   // The window's attached program is told it is let go, and let go.
   void Release(int16_t tag);
 
-  // The reading of the window's lent text, mirrored where it came from:
-  // an attached program scrolls to the words (a new unit clears its
-  // selection first) and the mirror highlights them.  Nothing for a
-  // window that lent nothing.
-  void LentHighlight(int16_t tag, int32_t start, int32_t length, int16_t colour, bool unit);
-  void LentUnHighlight(int16_t tag, int32_t start, int32_t length, bool unit);
+  // ---- browserlink::LendingPorts: the reading of the window's lent text,
+  // mirrored where it came from: an attached program scrolls to the words
+  // (a new unit clears its selection first) and the mirror highlights
+  // them.  Nothing for a window that lent nothing.
+  bool AttachedApp(int16_t tag) override;
+  void LentHighlight(int16_t tag, int32_t start, int32_t length, int16_t colour, bool unit) override;
+  void LentUnHighlight(int16_t tag, int32_t start, int32_t length, bool unit) override;
+  // A web page's message goes to its own box over its connection.
+  bool LentMessage(int16_t tag, const std::string& text) override;
   // The mirror's selection taken off (reading starts), and an attached
   // program's selection moved to a 1-based position (a step of reading);
   // a web page's selection does not follow.
-  void ResetLentSelection(int16_t tag);
-  void ReplaceLentSelection(int16_t tag, int32_t start, int32_t length);
+  void ResetLentSelection(int16_t tag) override;
+  void ReplaceLentSelection(int16_t tag, int32_t start, int32_t length) override;
 
   // ---- browserlink::LinkedWindows
   int16_t ActiveDocTag() override;

@@ -53,14 +53,14 @@ void WriteWord(WindowLookup& lookup, int16_t doc, int32_t n, const std::string& 
 }
 
 // Word n of the shown page selected and brought into view.
-void SelectWord(UnderlyingWindowPorts& ports, int16_t doc, int32_t n) {
-  ports.SelectAndScrollImageWords(doc, std::min<int32_t>(n, 32767), 1);
+void SelectWord(const DocWindowPorts& windows, int16_t doc, int32_t n) {
+  windows.PageView().SelectAndScrollImageWords(doc, std::min<int32_t>(n, 32767), 1);
 }
 
 // The recognised page, with its words as they now are, into the
 // document's page, so that saving the document keeps them.
-void StorePage(UnderlyingWindowPorts& ports, int16_t doc) {
-  frmChildDoc* w = ports.WindowOfTag(doc);
+void StorePage(WindowLookup& lookup, int16_t doc) {
+  frmChildDoc* w = lookup.WindowOfTag(doc);
   if (w && w->Model() && w->Model()->bOCRPageDirty) w->Ports().Ocr().SaveCurrentOCRPage(doc);
 }
 
@@ -103,12 +103,12 @@ int32_t NumWordsOf(WindowLookup& lookup, int16_t doc) {
 // ---- the mode -----------------------------------------------------------------------
 
 std::vector<int32_t> UnderlyingEditWindows::ParagraphEnds(int16_t doc) {
-  return ports_.ParagraphEnds(doc);
+  return windows_.ReadingAloud().ParagraphEnds(doc);
 }
 int16_t UnderlyingEditWindows::ActiveDocTag() { return windows_.Documents().ActiveDocTag(); }
 bool UnderlyingEditWindows::ShowsRecognisedPage(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
-  return w && w->IsDisplayingPicture() && OcrPageOf(ports_, doc) != nullptr;
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
+  return w && w->IsDisplayingPicture() && OcrPageOf(lookup_, doc) != nullptr;
 }
 bool UnderlyingEditWindows::ZoneEdited(int16_t doc) {
   app::DocModel* m = Model(windows_.Documents(), doc);
@@ -123,13 +123,13 @@ bool UnderlyingEditWindows::ZoneEditorWarningDisabled() {
 int16_t UnderlyingEditWindows::Ask(int16_t doc, const std::string& text, const std::string& prompt,
                                    int buttons, int icon) {
   return docwindow::Ask(windows_.Documents().Ports().Dialogs(), text, prompt, buttons, icon,
-                        ports_.WindowOfTag(doc));
+                        lookup_.WindowOfTag(doc));
 }
 void UnderlyingEditWindows::HideMagnifier() {
   windows_.Magnifier().HideMagnifier();
 }
 void UnderlyingEditWindows::SetHourglass(bool on) {
-  frmChildDoc* w = ports_.WindowOfTag(doc_);
+  frmChildDoc* w = lookup_.WindowOfTag(doc_);
   if (!w) return;
   if (on) {
     w->Page().SetPointerOnAll(11);
@@ -148,30 +148,30 @@ void UnderlyingEditWindows::SetModeState(bool on) {
 std::string UnderlyingEditWindows::WritingFontName() { return app::Settings.FontName; }
 int32_t UnderlyingEditWindows::WritingFontSize() { return app::Settings.FontSize; }
 ATX45Lib::TextDocument* UnderlyingEditWindows::EditBox(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w ? &w->EditOCRTextBox() : nullptr;
 }
 EditOCR::EditField* UnderlyingEditWindows::Field(int16_t doc) {
   doc_ = doc;
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   field_.Bind(w ? &w->txtEditOCR() : nullptr);
   return w ? &field_ : nullptr;
 }
 void UnderlyingEditWindows::FocusEditBox(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   if (w && w->EditOCRTextBox().Visible()) w->EditOCRTextBox().SetFocus();
 }
 bool UnderlyingEditWindows::ShowEditArea(int16_t doc, bool show) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w && w->ShowEditOCRArea(show);
 }
 bool UnderlyingEditWindows::DragEditArea(int16_t doc, int32_t x, int32_t y) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w && w->DragEditOCRArea(x, y);
 }
 void UnderlyingEditWindows::EnterWindow(int16_t doc) {
   doc_ = doc;
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   if (!w) return;
   windows_.Highlights().CancelHighlighter(doc);
   if (w->Data()) w->Data()->Tables().ImageControlRemoveNoteAnnotations();
@@ -180,7 +180,7 @@ void UnderlyingEditWindows::EnterWindow(int16_t doc) {
   windows_.Ocr().InvalidatePageCaches();
 }
 void UnderlyingEditWindows::LeaveWindow(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   if (!w) return;
   windows_.PageView().SetImageSelection(doc, SelectStartWord(doc), 0);
   if (w->ShowNoteAnns) windows_.Highlights().RestoreImageHSNB(doc);
@@ -188,17 +188,20 @@ void UnderlyingEditWindows::LeaveWindow(int16_t doc) {
   windows_.Ocr().InvalidatePageCaches();
   w->Page().RestorePointers();
 }
-int32_t UnderlyingEditWindows::SelectStartWord(int16_t doc) { return ports_.SelectStartWord(doc); }
-void UnderlyingEditWindows::SelectImageWord(int16_t doc, int32_t n) { SelectWord(ports_, doc, n); }
-int32_t UnderlyingEditWindows::NumWords(int16_t doc) { return NumWordsOf(ports_, doc); }
+// The first word without a selection or a page view.
+int32_t UnderlyingEditWindows::SelectStartWord(int16_t doc) {
+  return std::max(1, windows_.PageView().SelectStartWord(doc));
+}
+void UnderlyingEditWindows::SelectImageWord(int16_t doc, int32_t n) { SelectWord(windows_, doc, n); }
+int32_t UnderlyingEditWindows::NumWords(int16_t doc) { return NumWordsOf(lookup_, doc); }
 EditOCR::LayerWord UnderlyingEditWindows::Word(int16_t doc, int32_t n) {
-  return LayerWordOf(ports_, doc, n);
+  return LayerWordOf(lookup_, doc, n);
 }
 void UnderlyingEditWindows::EditWordText(int16_t doc, int32_t n, const std::string& text) {
-  WriteWord(ports_, doc, n, text);
+  WriteWord(lookup_, doc, n, text);
 }
 void UnderlyingEditWindows::FlushChanges(int16_t doc) {
-  StorePage(ports_, doc);
+  StorePage(lookup_, doc);
   fileModule::FlushUserChanges(windows_.Documents(), doc);
   windows_.ReadingAloud().ResetReadingString(true);
 }
@@ -206,7 +209,7 @@ void UnderlyingEditWindows::ReadingTextStale(int16_t) {
   windows_.ReadingAloud().ResetReadingString(false);
 }
 bool UnderlyingEditWindows::AskReplacement(const std::string& word, std::string& replacement) {
-  frmProofEdit dialog(ports_);
+  frmProofEdit dialog(voice_);
   dialog.Load();
   dialog.lblProofEditReplaceText.SetCaption(word);
   dialog.txtProofEditWith.SetText("");
@@ -218,8 +221,8 @@ bool UnderlyingEditWindows::AskReplacement(const std::string& word, std::string&
   return !dialog.DialogCancelled;
 }
 void UnderlyingEditWindows::WordReplaced(int16_t doc) {
-  StorePage(ports_, doc);
-  if (frmChildDoc* w = ports_.WindowOfTag(doc)) {
+  StorePage(lookup_, doc);
+  if (frmChildDoc* w = lookup_.WindowOfTag(doc)) {
     w->MarkDirty();
     w->PageEvents().HighlightImageSelection(0);
   }
@@ -228,39 +231,47 @@ void UnderlyingEditWindows::WordReplaced(int16_t doc) {
 // ---- the words kept over a new recognition ------------------------------------------
 
 bool UnderlyingCacheWindows::PageContainsModifiedOCRInfo(int16_t doc) {
-  frmChildDoc* w = doc > 0 ? ports_.WindowOfTag(doc) : nullptr;
+  frmChildDoc* w = doc > 0 ? lookup_.WindowOfTag(doc) : nullptr;
   app::DocModel* m = w ? w->Model() : nullptr;
   return m && m->CurrentPage() && m->CurrentPage()->ContainsModifiedOCRInfo();
 }
-bool UnderlyingCacheWindows::HasOcrPage(int16_t doc) { return OcrPageOf(ports_, doc) != nullptr; }
-int32_t UnderlyingCacheWindows::NumWords(int16_t doc) { return NumWordsOf(ports_, doc); }
+bool UnderlyingCacheWindows::HasOcrPage(int16_t doc) { return OcrPageOf(lookup_, doc) != nullptr; }
+int32_t UnderlyingCacheWindows::NumWords(int16_t doc) { return NumWordsOf(lookup_, doc); }
 CacheOCREditsModule::CachedOCRWord UnderlyingCacheWindows::Word(int16_t doc, int32_t n) {
-  const EditOCR::LayerWord w = LayerWordOf(ports_, doc, n);
+  const EditOCR::LayerWord w = LayerWordOf(lookup_, doc, n);
   return {w.word.Text, w.word.Top, w.word.Left, w.word.Bottom, w.word.Right};
 }
 void UnderlyingCacheWindows::EditWordText(int16_t doc, int32_t n, const std::string& text) {
-  WriteWord(ports_, doc, n, text);
+  WriteWord(lookup_, doc, n, text);
 }
-void UnderlyingCacheWindows::SelectImageWord(int16_t doc, int32_t n) { SelectWord(ports_, doc, n); }
+void UnderlyingCacheWindows::SelectImageWord(int16_t doc, int32_t n) { SelectWord(windows_, doc, n); }
 int16_t UnderlyingCacheWindows::ShowConflict(int16_t doc,
                                              const CacheOCREditsModule::OCRWordConflict& c) {
   // The conflict's word in the window with that tag.
   class WordOfWindow final : public frmRestoreOCREdit::Ports {
    public:
-    WordOfWindow(UnderlyingWindowPorts& ports, app::Dialogs& dialogs, int16_t doc)
-        : ports_(ports), dialogs_(dialogs), doc_(doc) {}
-    void WriteWord(int32_t n, const std::string& text) override { docwindow::WriteWord(ports_, doc_, n, text); }
-    EditOCR::TwipsRect WordRect() override { return ports_.ImageSelectionRect(doc_); }
+    WordOfWindow(const DocWindowPorts& windows, WindowLookup& lookup, app::Dialogs& dialogs,
+                 int16_t doc)
+        : windows_(windows), lookup_(lookup), dialogs_(dialogs), doc_(doc) {}
+    void WriteWord(int32_t n, const std::string& text) override {
+      docwindow::WriteWord(lookup_, doc_, n, text);
+    }
+    EditOCR::TwipsRect WordRect() override {
+      EditOCR::TwipsRect r;
+      windows_.PageView().ImageSelectionRect(doc_, r.left, r.top, r.right, r.bottom);
+      return r;
+    }
     bool Confirm(const std::string& text, const std::string& prompt, zt::forms::Form& owner) override {
       return docwindow::Ask(dialogs_, text, prompt, EditOCR::kButtonsYesNo,
                             EditOCR::kIconQuestion, &owner) == EditOCR::kYes;
     }
 
    private:
-    UnderlyingWindowPorts& ports_;
+    const DocWindowPorts& windows_;
+    WindowLookup& lookup_;
     app::Dialogs& dialogs_;
     int16_t doc_;
-  } word(ports_, dialogs_, doc);
+  } word(windows_, lookup_, dialogs_, doc);
   app::ModalDialogGuard modal;
   frmRestoreOCREdit dialog(word);
   struct Showing {
@@ -274,6 +285,9 @@ void UnderlyingCacheWindows::ReportUnplaced(
     int16_t, const std::vector<CacheOCREditsModule::CachedOCRWord>& words) {
   frame_.SetStatusText(CacheOCREditsModule::UnplacedWordsText(words));
 }
-void UnderlyingCacheWindows::StoreSettledWords(int16_t doc) { StorePage(ports_, doc); }
+void UnderlyingCacheWindows::StoreSettledWords(int16_t doc) { StorePage(lookup_, doc); }
+int16_t UnderlyingCacheWindows::ConflictDialogKey(int16_t key) {
+  return shown_ && shown_->HandleKey(key) ? 0 : key;
+}
 
 }  // namespace docwindow

@@ -28,27 +28,12 @@ namespace docwindow {
 
 class DocWindowPorts;
 
-// What both ask of the windows' neighbours above them.
-class UnderlyingWindowPorts : public WindowLookup, public ProofEditVoice {
- public:
-  // The reading engine's paragraph ends of the window's text.
-  virtual std::vector<int32_t> ParagraphEnds(int16_t doc) = 0;
-  // The page view's first selected word (from 1; 1 without a page view).
-  virtual int32_t SelectStartWord(int16_t doc) = 0;
-  // The page view's words selected and scrolled into sight; nothing
-  // without a page view.
-  virtual void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) = 0;
-  // The screen rectangle, twips, of the first selected word.
-  virtual EditOCR::TwipsRect ImageSelectionRect(int16_t doc) = 0;
-  // ProofEditVoice: a text of the replacement dialog, in the reading
-  // language's voice.
-};
-
 class UnderlyingEditWindows final : public EditOCR::EditOCRPorts {
  public:
-  // Both outlive this object.
-  UnderlyingEditWindows(const DocWindowPorts& windows, UnderlyingWindowPorts& ports)
-      : windows_(windows), ports_(ports) {}
+  // All outlive this object; lookup: the windows by tag; voice: what the
+  // Read button of the change-word dialog speaks with.
+  UnderlyingEditWindows(const DocWindowPorts& windows, WindowLookup& lookup, ProofEditVoice& voice)
+      : windows_(windows), lookup_(lookup), voice_(voice) {}
   UnderlyingEditWindows(const UnderlyingEditWindows&) = delete;
   UnderlyingEditWindows& operator=(const UnderlyingEditWindows&) = delete;
 
@@ -85,22 +70,28 @@ class UnderlyingEditWindows final : public EditOCR::EditOCRPorts {
 
  private:
   const DocWindowPorts& windows_;
-  UnderlyingWindowPorts& ports_;
+  WindowLookup& lookup_;
+  ProofEditVoice& voice_;
   EditOCR::TextBoxField field_;
   int16_t doc_ = 0;
 };
 
 class UnderlyingCacheWindows final : public CacheOCREditsModule::CachePorts {
  public:
-  // All outlive this object; frame: the status bar; dialogs: the message
-  // box the conflict dialog's questions show in.
-  UnderlyingCacheWindows(app::FrameFace& frame, app::Dialogs& dialogs, UnderlyingWindowPorts& ports)
-      : frame_(frame), dialogs_(dialogs), ports_(ports) {}
+  // All outlive this object; lookup: the windows by tag; frame: the
+  // status bar; dialogs: the message box the conflict dialog's questions
+  // show in.
+  UnderlyingCacheWindows(const DocWindowPorts& windows, WindowLookup& lookup, app::FrameFace& frame,
+                         app::Dialogs& dialogs)
+      : windows_(windows), lookup_(lookup), frame_(frame), dialogs_(dialogs) {}
   UnderlyingCacheWindows(const UnderlyingCacheWindows&) = delete;
   UnderlyingCacheWindows& operator=(const UnderlyingCacheWindows&) = delete;
 
-  // The conflict dialog while it is up; null otherwise.
-  frmRestoreOCREdit* Shown() const { return shown_; }
+  // Whether the conflict dialog is up, and a key released over the
+  // program while it is: F1 to F5 press its buttons, and the key's code
+  // becomes 0.
+  bool ConflictDialogShowing() const { return shown_ != nullptr; }
+  int16_t ConflictDialogKey(int16_t key);
 
   bool PageContainsModifiedOCRInfo(int16_t doc) override;
   bool HasOcrPage(int16_t doc) override;
@@ -114,9 +105,10 @@ class UnderlyingCacheWindows final : public CacheOCREditsModule::CachePorts {
   void StoreSettledWords(int16_t doc) override;
 
  private:
+  const DocWindowPorts& windows_;
+  WindowLookup& lookup_;
   app::FrameFace& frame_;
   app::Dialogs& dialogs_;
-  UnderlyingWindowPorts& ports_;
   frmRestoreOCREdit* shown_ = nullptr;
 };
 

@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+namespace app {
+class BusyPointers;
+}
 namespace fileFormats {
 class NewTextDocuments;
 }
@@ -18,9 +21,6 @@ class WordLayerPorts;
 }
 namespace Spelling {
 class SpellingStart;
-}
-namespace TextBoxModule {
-class BusyPointers;
 }
 
 namespace Extraction {
@@ -53,7 +53,7 @@ struct ExtractionOwners {
   // extraction's own over a stored page calls too.
   OCR::WordLayerPorts& layer;
   // The hourglass over every window of the program while a long run works.
-  TextBoxModule::BusyPointers& pointers;
+  app::BusyPointers& pointers;
   Spelling::SpellingStart& spelling;
 };
 

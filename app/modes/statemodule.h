@@ -171,8 +171,8 @@ class Modes final : public ToolStates, public HighlighterButtons, public ReadMen
   void EnableAddedTool(std::string_view id, bool enabled) override;
   void ShowAddedTool(std::string_view id, bool visible) override;
   void CheckAddedTool(std::string_view id, bool checked) override;
-  void EnableToolbarButton(int16_t number, bool enabled);
-  void ShowToolbarButton(int16_t number, bool visible);
+  void EnableToolbarButton(int16_t number, bool enabled) override;
+  void ShowToolbarButton(int16_t number, bool visible) override;
   void CheckToolbarButton(int16_t number, bool pressed) override;
 
   // Tests of the command sets.
@@ -216,7 +216,7 @@ class Modes final : public ToolStates, public HighlighterButtons, public ReadMen
   void EnableReadingSpeed(bool enable);
   void EnableFormatCombos(bool enable);
   void EnableLanguageCombos(bool enable);
-  void SetScanButtons(bool scanning);
+  void SetScanButtons(bool scanning) override;
   void EnableScanCancel(bool enable);
   void EnablePageControls(bool enable);
   void EnablePageNavigation(bool enable);

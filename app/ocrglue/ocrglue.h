@@ -17,6 +17,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/ocrglue/twopage.h"
 #include "app/options/optionsports.h"
+#include "app/scanocr/scancommands.h"
 #include "app/reading/engine/readingports.h"
 #include "app/reading/engine/windowdocuments.h"
 #include "app/reading/voices/voicemoduleports.h"
@@ -73,6 +74,7 @@ class ProgramOcr final : public Options::OptionsOcr,
                          public app::DocRecognition,
                          public app::DocPageEditors,
                          public captureModule::CaptureRecognition,
+                         public captureModule::OptimizationRecognition,
                          public app::RecognitionSettings,
                          public vocalonModule::VoiceScanning {
  public:
@@ -127,6 +129,11 @@ class ProgramOcr final : public Options::OptionsOcr,
   std::string OcrEngineName(int16_t code) override;
   int16_t OcrEngineInForce() override;
   void SelectOcrEngine(int16_t code, bool save) override;
+  // ---- captureModule::OptimizationRecognition (with the two above): the
+  // engines a scanner optimisation tries, and how a test page was read.
+  std::vector<int16_t> InstalledEngines() override;
+  bool PageStatistics(int16_t doc, int32_t& characters, int32_t& illegible,
+                      int32_t& suspect) override;
   std::vector<std::string> ScanLanguageNames() override;
   bool AnyOcrPagesInUse() override;
   bool IsDocInFileQueue(int16_t tag) override;

@@ -520,6 +520,11 @@ int16_t ProgramOcr::OcrEngineInForce() { return app::Settings.OCREngineCode; }
 void ProgramOcr::SelectOcrEngine(int16_t code, bool save) {
   SelectOCREngine(Control(), d_->glue.documents.Ports().Prefs(), code, save);
 }
+std::vector<int16_t> ProgramOcr::InstalledEngines() { return AvailableEngines(Control()); }
+bool ProgramOcr::PageStatistics(int16_t doc, int32_t& characters, int32_t& illegible,
+                                int32_t& suspect) {
+  return RecognisedPageStatistics(d_->pool, doc, characters, illegible, suspect);
+}
 std::vector<std::string> ProgramOcr::ScanLanguageNames() { return ocrglue::ScanLanguageNames(Control()); }
 bool ProgramOcr::AnyOcrPagesInUse() { return d_->pool.AnyOCRPagesInUse(); }
 

@@ -24,6 +24,7 @@
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/selection.h"
+#include "app/pageview/tagviews.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 #include "app/pageview/windowpart.h"
@@ -369,6 +370,19 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
   void SelectImageWordsAndScroll(int16_t doc, int32_t word) override {
     if (PageWindow* w = site_.WindowOf(doc))
       Selection::SetImageSelectionAndScroll(site_, *w, word, 0);
+  }
+  void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) override {
+    SelectAndScrollWords(site_, doc, start, length);
+  }
+  bool ImageSelectionRect(int16_t doc, int32_t& left, int32_t& top, int32_t& right,
+                          int32_t& bottom) override {
+    if (!site_.WindowOf(doc)) return false;
+    const Rect r = SelectionRectOf(site_, doc);
+    left = r.left;
+    top = r.top;
+    right = r.right;
+    bottom = r.bottom;
+    return true;
   }
   bool HasPageImage(int16_t doc) override { return site_.WindowOf(doc) != nullptr; }
   // A highlight's rectangle or circle on the page image, kept as the

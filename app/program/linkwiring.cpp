@@ -101,15 +101,14 @@ class LinkFrame final : public browserlink::LinkFrame {
 
 }  // namespace
 
-struct ProgramLink::Impl final : docwindow::WindowLookup, Reading::LendingPorts {
-  Impl(docwindow::DocumentWindows& windows, Reading::ProgramReading& program,
-       mainframe::FrameSide& side, vocalonModule::Voices& speech)
-      : documentWindows(windows),
-        frameSide(side),
-        linked(windows, *this),
+struct ProgramLink::Impl final {
+  Impl(docwindow::LinkedTextWindows& windows, mainframe::FrameSide& side,
+       Reading::ProgramReading& program, vocalonModule::Voices& speech, app::Dialogs& dialogs)
+      : frameSide(side),
+        linked(windows),
         reading(program.Face()),
         voices(speech),
-        frame(windows.Table().Ports().Dialogs()),
+        frame(dialogs),
         barPort(bar),
         extraction(clipboard),
         form(Ports()),
@@ -124,9 +123,6 @@ struct ProgramLink::Impl final : docwindow::WindowLookup, Reading::LendingPorts 
     integration.Advise(nullptr);
     if (form.Loaded()) form.Unload();
   }
-  frmChildDoc* WindowOfTag(int16_t tag) override {
-    return tag > 0 ? docwindow::Window(documentWindows.Table(), tag) : nullptr;
-  }
   browserlink::BrowserLinkPorts Ports() {
     browserlink::BrowserLinkPorts p;
     p.windows = &linked;
@@ -140,9 +136,8 @@ struct ProgramLink::Impl final : docwindow::WindowLookup, Reading::LendingPorts 
     p.starter = &starter;
     return p;
   }
-  docwindow::DocumentWindows& documentWindows;
   mainframe::FrameSide& frameSide;
-  docwindow::LinkedTextWindows linked;
+  docwindow::LinkedTextWindows& linked;
   Reading::EngineReading& reading;
   vocalonModule::Voices& voices;
   LinkFrame frame;
@@ -156,31 +151,12 @@ struct ProgramLink::Impl final : docwindow::WindowLookup, Reading::LendingPorts 
   ReadTheWeb web;
   mainframe::AppBarCommands barEvents;
 
-  // ---- Reading::LendingPorts: the reading mirrored into the program or
-  // page that lent the text.
-  bool AttachedApp(int16_t doc) override { return linked.AttachedAppObject(doc) != nullptr; }
-  void LentHighlight(int16_t doc, int32_t start, int32_t length, int16_t colour, bool unit) override {
-    linked.LentHighlight(doc, start, length, colour, unit);
-  }
-  void LentUnHighlight(int16_t doc, int32_t start, int32_t length, bool unit) override {
-    linked.LentUnHighlight(doc, start, length, unit);
-  }
-  bool LentMessage(int16_t doc, const std::string& text) override {
-    if (linked.MozillaSocket(doc) <= 0) return false;
-    web.MozMessageBox(doc, text);
-    return true;
-  }
-  void ResetLentSelection(int16_t doc) override { linked.ResetLentSelection(doc); }
-  void ReplaceLentSelection(int16_t doc, int32_t start, int32_t length) override {
-    linked.ReplaceLentSelection(doc, start, length);
-  }
 };
 
-Reading::LendingPorts& ProgramLink::Lending() { return *d_; }
-
-ProgramLink::ProgramLink(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading,
-                         mainframe::FrameSide& side, vocalonModule::Voices& voices)
-    : d_(std::make_unique<Impl>(windows, reading, side, voices)) {}
+ProgramLink::ProgramLink(docwindow::LinkedTextWindows& linked, docwindow::DocumentWindows& windows,
+                         Reading::ProgramReading& reading, mainframe::FrameSide& side,
+                         vocalonModule::Voices& voices)
+    : d_(std::make_unique<Impl>(linked, side, reading, voices, windows.Table().Ports().Dialogs())) {}
 
 ProgramLink::~ProgramLink() = default;
 

@@ -9,8 +9,8 @@
 // clipboard.  The link's ports over the document windows, the reading
 // engine, the voices, the frame and the settings; the link's own form.
 // The windows reach it as their online ports (what they send the add-on,
-// a closed connection), the frame as its web face, the reading engine as
-// the lender of a text.  UI thread only; made after the windows and
+// a closed connection), the frame as its web face; the reading engine
+// mirrors a lent text through the linked windows.  UI thread only; made after the windows and
 // reading, used once the whole program is made.
 
 #include <cstdint>
@@ -29,12 +29,13 @@ class CommandRegistry;
 }
 namespace docwindow {
 class DocumentWindows;
+class LinkedTextWindows;
+class WindowLookup;
 }
 namespace mainframe {
 class FrameSide;
 }
 namespace Reading {
-class LendingPorts;
 class ProgramReading;
 }
 
@@ -52,9 +53,11 @@ class ProgramLink final : public browserlink::FrameWeb,
                           public app::BrowserSocket,
                           public Options::OptionsWeb {
  public:
-  // All four outlive this object.
-  ProgramLink(docwindow::DocumentWindows& windows, Reading::ProgramReading& reading,
-              mainframe::FrameSide& side, vocalonModule::Voices& voices);
+  // All outlive this object; linked: the windows the link lends texts,
+  // which reading mirrors its reading through.
+  ProgramLink(docwindow::LinkedTextWindows& linked, docwindow::DocumentWindows& windows,
+              Reading::ProgramReading& reading, mainframe::FrameSide& side,
+              vocalonModule::Voices& voices);
   ~ProgramLink() override;
   ProgramLink(const ProgramLink&) = delete;
   ProgramLink& operator=(const ProgramLink&) = delete;
@@ -93,9 +96,6 @@ class ProgramLink final : public browserlink::FrameWeb,
   void AppBarSpeedRange(int32_t minimum, int32_t maximum) override;
   // The floating app bar itself.
   zt::appbar::AppBarWindow& AppBarWindow();
-  // The reading mirrored into the program or page that lent a window its
-  // text.
-  Reading::LendingPorts& Lending();
 
   struct Impl;
 

@@ -22,6 +22,7 @@
 #include "app/docwindow/documentcommands.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/linkedwindows.h"
 #include "app/docwindow/windownotes.h"
 #include "app/ocrglue/zoneeditors.h"
 #include "app/zones/zonecommands.h"
@@ -159,7 +160,7 @@ struct Program {
         highlights(documents, pageView.Site(), windowNeighbours, modes, search, magnifier,
                    &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
-                notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
+                notes.Windows(), voices.Engine(), modes, readingPage, linkedWindows, &magnifier,
                 &textWindows, &voiceNotes.Notes(), &optionsWindow),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
@@ -216,7 +217,7 @@ struct Program {
         receivers{reading.Face(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
               voices.Engine(), feedback),
-        link(windows, reading, side, voices.Engine()),
+        link(linkedWindows, windows, reading, side, voices.Engine()),
         keys(pageView.Site(), windowNeighbours, link, spelling.Check(), scanning, underlying,
              &vocabulary),
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
@@ -430,26 +431,6 @@ struct Program {
   // settings.
   PrefFileModule::PrefFiles prefs{&serverPrefs};
 
-  // What reading asks of the program or page that lent a window its text:
-  // the browser link's, made later.
-  struct LendingLink final : Reading::LendingPorts {
-    explicit LendingLink(Program& p) : p_(p) {}
-    Reading::LendingPorts& Own() { return p_.link.Lending(); }
-    bool AttachedApp(int16_t doc) override { return Own().AttachedApp(doc); }
-    void LentHighlight(int16_t doc, int32_t start, int32_t length, int16_t colour, bool unit) override {
-      Own().LentHighlight(doc, start, length, colour, unit);
-    }
-    void LentUnHighlight(int16_t doc, int32_t start, int32_t length, bool unit) override {
-      Own().LentUnHighlight(doc, start, length, unit);
-    }
-    bool LentMessage(int16_t doc, const std::string& text) override { return Own().LentMessage(doc, text); }
-    void ResetLentSelection(int16_t doc) override { Own().ResetLentSelection(doc); }
-    void ReplaceLentSelection(int16_t doc, int32_t start, int32_t length) override {
-      Own().ReplaceLentSelection(doc, start, length);
-    }
-    Program& p_;
-  };
-  LendingLink lending{*this};
   // The link to the parts made later that the first parts are handed:
   // the network client and word prediction.
   Users users{*this};
@@ -522,8 +503,8 @@ struct Program {
   ocrglue::CorrectionList corrections;
   docwindow::TagWindows windowTags{documents};
   ocrglue::ZoneEditors zones;
-  ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(), dialogs,
-                                   reading.Engine(), voices.Engine(), feedback};
+  ProgramUnderlyingText underlying{windowNeighbours, windowTags, side.Face(), dialogs,
+                                   voices.Engine(), feedback};
   ocrglue::ProgramOcr ocr;
   // Spelling and the vocabulary lists before word prediction, which asks
   // their check and lists: they are handed prediction's module (the
@@ -541,8 +522,8 @@ struct Program {
   docwindow::DocWindowPorts windowNeighbours;
   docwindow::DocumentWindows windows;
   ProgramControls controls;
-  ProgramScanning scanning{documents, controls, windows, side, reading.Engine(), textWindows,
-                           network, ocr, modes, prefs};
+  ProgramScanning scanning{documents, controls, windows, windowTags, side, reading.Engine(),
+                           textWindows, network, ocr, modes, prefs};
   ProgramHost host{documents, side,      reading,           modes,
                    windowState, magnifier, predictionWindows, feedback};
   app::HostNeighbours hostNeighbours{scanning.Capture(), reading.Face(), magnifier, users, host};
@@ -558,6 +539,9 @@ struct Program {
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;
   ProgramAudio audio;
+  // The windows the browser link lends texts, which reading, made before,
+  // mirrors its reading of a lent text through.
+  docwindow::LinkedTextWindows linkedWindows{windows, windowTags};
   ProgramLink link;
   ProgramKeys keys;
   mainframe::KeyNeighbours keyNeighbours{modes.Facts(), highlights.Highlights(), zones,

@@ -23,7 +23,6 @@
 #include "app/modes/statemodule.h"
 #include "app/network/connection.h"
 #include "app/network/networkmodule.h"
-#include "app/ocrglue/ocrengines.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
 #include "app/program/controlswiring.h"
@@ -31,7 +30,6 @@
 #include "app/reading/engine/reading.h"
 #include "app/scanocr/capture.h"
 #include "app/scanocr/filequeue.h"
-#include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/scanocrports.h"
 #include "app/scanocr/scanoptimize.h"
@@ -39,8 +37,6 @@
 #include "controls/scanner/capturonctrl.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
-#include "outside/ocr/glyphor.h"
-#include "outside/ocr/ocrpage.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/notices.h"
@@ -51,13 +47,12 @@ namespace {
 class Ports final : public captureModule::CapturePorts {
  public:
   Ports(app::Documents& docs, ProgramControls& controls, docwindow::DocumentWindows& windows,
-        Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network,
-        app::Modes& modes, PrefFileModule::PrefFiles& prefs)
+        Reading::ReadingEngine& reading, ProgramNetwork& network, app::Modes& modes,
+        PrefFileModule::PrefFiles& prefs)
       : docs_(docs),
         controls_(controls),
         windows_(windows),
         reading_(reading),
-        text_(text),
         network_(network),
         modes_(modes),
         prefs_(prefs) {}
@@ -81,22 +76,6 @@ class Ports final : public captureModule::CapturePorts {
     windows_.SizeDocControls(doc);
     modes_.SetStateEditable(doc);
   }
-  void SetUpScanner(bool found) override {
-    if (found) {
-      captureModule::SetUpScanner(modes_, capture->bColorScanning);
-    } else {
-      captureModule::SetUpNoScanner(modes_);
-    }
-  }
-  void SetHourglass(bool on) override { text_.ShowHourglass(on); }
-  void Message(const std::string& text, int16_t icon) override {
-    docs_.Ports().Dialogs().ZNDLBox(text, nullptr, zt::mb::kOk, icon);
-  }
-  bool AskOkCancel(const std::string& text, const std::string& prompt) override {
-    std::string spoken = prompt;
-    return docs_.Ports().Dialogs().ZNDLBox(text, &spoken, 1, zt::mb::kInformation) ==
-           zt::mb::kAnswerOk;
-  }
   std::string ReadSetting(const std::string& group, const std::string& key) override {
     return prefs_.GetFromPrefFile(varModule::SettingsKey(group), key, "");
   }
@@ -111,7 +90,6 @@ class Ports final : public captureModule::CapturePorts {
     varModule::SaveRegistrySettingQuiet(varModule::SettingsKey("User"), key, value);
   }
   int16_t PageRotation() override { return app::Derived.ScanRotation; }
-  int16_t ScanBrightness() override { return app::Settings.ScanBrightness; }
   bool InstallRun() override { return app::CommandLine.InstallRun; }
   std::string NetworkComputerName() override { return network_.Client().GetConnection().MachineName(); }
   std::string UniqueTempName(const std::string& prefix, const std::string& extension) override {
@@ -124,106 +102,51 @@ class Ports final : public captureModule::CapturePorts {
     loop.DoEvents(this);
   }
   bool MarathonModeOn() override { return app::Settings.MarathonModeOn; }
-  void ScanFailedDuringOptimization() override { optimizer->ScanOptimizationFailed(); }
-
-  captureModule::Capture* capture = nullptr;
-  captureModule::ScanOptimizer* optimizer = nullptr;
 
  private:
   app::Documents& docs_;
   ProgramControls& controls_;
   docwindow::DocumentWindows& windows_;
   Reading::ReadingEngine& reading_;
-  TextBoxModule::TextWindows& text_;
   ProgramNetwork& network_;
   app::Modes& modes_;
   PrefFileModule::PrefFiles& prefs_;
   bool started_ = false;
 };
 
-// The user's scan and recognition settings as a scanner optimisation run
-// tries them, into the scanning module and the recognition engines.
-class OptimizerPorts final : public captureModule::OptimizationPorts {
- public:
-  OptimizerPorts(captureModule::Capture& capture, ocrglue::ProgramOcr& ocr, app::Modes& modes,
-                 PrefFileModule::PrefFiles& prefs)
-      : capture_(capture), ocr_(ocr), modes_(modes), prefs_(prefs) {}
-  int16_t Brightness() override { return app::Settings.ScanBrightness; }
-  void SetBrightness(int16_t value) override {
-    app::Settings.ScanBrightness = value;
-    capture_.SetScannerBrightness(value);
-  }
-  bool SaveBrightnessOn() override { return app::Settings.SaveScanBrightness; }
-  void SaveBrightness(int16_t value) override {
-    prefs_.SaveToPrefFile(varModule::SettingsKey("Scan"), "ScanBrightness", std::to_string(value));
-  }
-  bool Despeckle() override { return app::Settings.Despeckle; }
-  void SetDespeckle(bool on, bool save) override {
-    app::Settings.Despeckle = on;
-    if (save) prefs_.SaveToPrefFile(varModule::SettingsKey("Scan"), "Despeckle", on ? "True" : "False");
-  }
-  std::vector<int16_t> Engines() override { return ocrglue::AvailableEngines(ocr_.Control()); }
-  int16_t EngineCode() override { return app::Settings.OCREngineCode; }
-  void SelectEngine(int16_t code) override {
-    ocrglue::SelectOCREngine(ocr_.Control(), prefs_, code, true);
-  }
-  bool ColorScanning() override { return capture_.bColorScanning; }
-  void SetColorScanning(bool on) override {
-    capture_.bColorScanning = on;
-    modes_.CheckTool(app::CommandId::mnuUseColor, on);
-    captureModule::SetColorOrBWScanning(modes_, capture_.bBatchMode);
-  }
-  int16_t RepeatDelay() override { return app::Settings.BatchModeInterval; }
-  bool PageStatistics(int16_t doc, int32_t& characters, int32_t& illegible, int32_t& suspect) override {
-    return ocrglue::RecognisedPageStatistics(ocr_.PagePool(), doc, characters, illegible, suspect);
-  }
-
- private:
-  captureModule::Capture& capture_;
-  ocrglue::ProgramOcr& ocr_;
-  app::Modes& modes_;
-  PrefFileModule::PrefFiles& prefs_;
-};
-
 }  // namespace
 
-struct ProgramScanning::Impl final : docwindow::WindowLookup {
+struct ProgramScanning::Impl final {
   Impl(app::Documents& docs, ProgramControls& controls, docwindow::DocumentWindows& windows,
-       mainframe::FrameSide& frameSide,
+       docwindow::WindowLookup& tags, mainframe::FrameSide& frameSide,
        Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network,
        ocrglue::ProgramOcr& ocr, app::Modes& m, PrefFileModule::PrefFiles& prefs)
-      : table(docs),
-        modes(m),
-        scanWindows(windows, *this),
-        ports(docs, controls, windows, reading, text, network, m, prefs),
+      : modes(m),
+        scanWindows(windows, tags),
+        ports(docs, controls, windows, reading, network, m, prefs),
         capture({ports, frameSide, docs, scanWindows, m, docs.Ports().Dialogs(),
-                 zt::EventLoop::Ui().GetClock(), ocr.Files(), ocr}),
-        optimizerPorts(capture, ocr, m, prefs),
-        optimizer({capture, scanWindows, docs.Ports().Dialogs(), optimizerPorts}),
+                 zt::EventLoop::Ui().GetClock(), ocr.Files(), ocr, text}),
+        optimizer({capture, scanWindows, docs.Ports().Dialogs(), ocr}),
         twoPage(ocr.TwoPage()) {
-    ports.capture = &capture;
-    ports.optimizer = &optimizer;
+    capture.Advise(&optimizer);
   }
-  // ---- WindowLookup
-  frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(table, doc); }
+  ~Impl() { capture.Advise(nullptr); }
 
-  app::Documents& table;
   app::Modes& modes;
   docwindow::ScanWindows scanWindows;
   Ports ports;
   captureModule::Capture capture;
-  OptimizerPorts optimizerPorts;
   captureModule::ScanOptimizer optimizer;
   ocrglue::TwoPageScan& twoPage;
 };
 
 ProgramScanning::ProgramScanning(app::Documents& docs, ProgramControls& controls,
                                  docwindow::DocumentWindows& windows,
-                                 mainframe::FrameSide& side, Reading::ReadingEngine& reading,
+                                 docwindow::WindowLookup& tags, mainframe::FrameSide& side, Reading::ReadingEngine& reading,
                                  TextBoxModule::TextWindows& text, ProgramNetwork& network,
                                  ocrglue::ProgramOcr& ocr, app::Modes& modes,
                                  PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(docs, controls, windows, side, reading, text, network, ocr,
+    : d_(std::make_unique<Impl>(docs, controls, windows, tags, side, reading, text, network, ocr,
                                 modes, prefs)) {}
 
 ProgramScanning::~ProgramScanning() = default;

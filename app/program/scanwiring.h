@@ -26,6 +26,7 @@ class Modes;
 }  // namespace app
 namespace docwindow {
 class DocumentWindows;
+class WindowLookup;
 }
 namespace mainframe {
 class FrameSide;
@@ -44,9 +45,11 @@ class ProgramNetwork;
 
 class ProgramScanning final : public ocrglue::ScanOptimizationRun {
  public:
-  // All outlive this object; the network is asked only once the program is made.
+  // All outlive this object; tags: the windows by tag; the network is
+  // asked only once the program is made.
   ProgramScanning(app::Documents& docs, ProgramControls& controls,
-                  docwindow::DocumentWindows& windows, mainframe::FrameSide& side,
+                  docwindow::DocumentWindows& windows, docwindow::WindowLookup& tags,
+                  mainframe::FrameSide& side,
                   Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
                   ProgramNetwork& network, ocrglue::ProgramOcr& ocr, app::Modes& modes,
                   PrefFileModule::PrefFiles& prefs);

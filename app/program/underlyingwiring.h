@@ -9,67 +9,50 @@
 // program is made.
 
 #include <cstdint>
-#include <memory>
 
-namespace app {
-class CommandRegistry;
-class Dialogs;
-class FrameFace;
-class SpeechPorts;
-}  // namespace app
-namespace CacheOCREditsModule {
-class EditCache;
-}
-namespace docwindow {
-class DocWindowPorts;
-}
-namespace EditOCR {
-class Editor;
-}
-namespace Reading {
-class ReadingEngine;
-}
-namespace pageview {
-class PageViewSite;
-}
-namespace vocalonModule {
-class Voices;
-}
+#include "app/docwindow/underlyingwindows.h"
+#include "app/underlying/editcache.h"
+#include "app/underlying/editocr.h"
+#include "app/underlying/underlyingcommands.h"
 
 namespace program {
 
 class ProgramUnderlyingText final {
  public:
-  // All outlive this object.
-  // dialogs: the message box of the editor's questions; reading: the
-  // engine whose paragraph table breaks the edit box; feedback: the
-  // windows' spoken feedback.
-  ProgramUnderlyingText(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
-                        app::FrameFace& frame, app::Dialogs& dialogs,
-                        Reading::ReadingEngine& reading, vocalonModule::Voices& voices,
-                        app::SpeechPorts& feedback);
-  ~ProgramUnderlyingText();
+  // All outlive this object.  tags: the windows by tag; dialogs: the
+  // message box of the editor's questions; voice: the change-word
+  // dialog's; feedback: the windows' spoken feedback.
+  ProgramUnderlyingText(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& tags,
+                        app::FrameFace& frame, app::Dialogs& dialogs, ProofEditVoice& voice,
+                        app::SpeechPorts& feedback)
+      : modeWindows_(windows, tags, voice),
+        editor_(modeWindows_, feedback),
+        cacheWindows_(windows, tags, frame, dialogs),
+        cache_(cacheWindows_) {}
   ProgramUnderlyingText(const ProgramUnderlyingText&) = delete;
   ProgramUnderlyingText& operator=(const ProgramUnderlyingText&) = delete;
 
   // The mode, which the windows, the frame's commands and the page turns
   // meet, and the spell check's replacement in its box goes through.
-  EditOCR::Editor& Editor();
+  EditOCR::Editor& Editor() { return editor_; }
   // The words edited before a page is recognised again, which recognition
   // keeps and compares.
-  CacheOCREditsModule::EditCache& Cache();
+  CacheOCREditsModule::EditCache& Cache() { return cache_; }
   // The conflict dialog of words edited before a page was recognised
-  // again: whether it is up, and a key released over the program while it
-  // is (F1 to F5 press its buttons; the key's code becomes 0).
-  bool ConflictDialogShowing();
-  int16_t ConflictDialogKey(int16_t key);
+  // again, as the key layer meets it.
+  bool ConflictDialogShowing() const { return cacheWindows_.ConflictDialogShowing(); }
+  int16_t ConflictDialogKey(int16_t key) { return cacheWindows_.ConflictDialogKey(key); }
 
   // Adds the underlying text's commands to the program's registry.
-  void AddCommands(app::CommandRegistry& commands);
+  void AddCommands(app::CommandRegistry& commands) {
+    underlying::AddUnderlyingCommands(commands, editor_);
+  }
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> d_;
+  docwindow::UnderlyingEditWindows modeWindows_;
+  EditOCR::Editor editor_;
+  docwindow::UnderlyingCacheWindows cacheWindows_;
+  CacheOCREditsModule::EditCache cache_;
 };
 
 }  // namespace program

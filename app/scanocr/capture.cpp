@@ -5,15 +5,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/core/application.h"
 #include "app/core/errorlog.h"
+#include "app/core/usersettings.h"
+#include "app/frameface/busypointers.h"
+#include "app/frameface/messagebox.h"
+#include "app/modes/scanningmodes.h"
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/scandialogs.h"
 #include "controls/scanner/binaryfilter.h"
 #include "controls/scanner/capturonctrl.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
+#include "platform/core/notices.h"
 #include "platform/core/text.h"
 
 namespace captureModule {
@@ -76,6 +82,7 @@ Capture::Capture(const CaptureParts& parts)
       clock_(parts.clock),
       files_(parts.files),
       recognition_(parts.recognition),
+      pointers_(parts.pointers),
       events_(std::make_unique<Events>(*this)) {}
 
 Capture::~Capture() = default;
@@ -105,20 +112,20 @@ void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
     const int16_t doc = focus_.ActiveDocTag();
     StartScannerOnce();
     if (!modes_.CanScan()) {
-      ports_.Message("There are no installed scanners available.", 64);
+      Inform("There are no installed scanners available.");
       return;
     }
-    ports_.SetHourglass(true);
+    pointers_.ShowHourglass(true);
     InitScanner();
     bScanCancelled = false;
     if (bDuplexMode) {
       bool ready = false;
       Step("ScanCommand", [&] { ready = ports_.Scanner().ADFReady(); });
       if (!ready &&
-          !ports_.AskOkCancel("Place the originals in the scanner's document feeder with side 1 of "
-                              "the first page on top.  Click on 'OK' to begin scanning.",
-                              "Press Enter to start scanning")) {
-        ports_.SetHourglass(false);
+          !AskOkCancel("Place the originals in the scanner's document feeder with side 1 of "
+                       "the first page on top.  Click on 'OK' to begin scanning.",
+                       "Press Enter to start scanning")) {
+        pointers_.ShowHourglass(false);
         return;
       }
     }
@@ -129,7 +136,7 @@ void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
     frame_.SetStatusText("Starting scanner.");
     int16_t insert = insertBefore, replace = replacePage;
     NextScan(doc, insert, replace);
-    ports_.SetHourglass(false);
+    pointers_.ShowHourglass(false);
   });
 }
 
@@ -161,7 +168,7 @@ void Capture::FirstScannerInit() {
     });
   }
   Step("FirstScannerInit", [&] {
-    ports_.SetHourglass(true);
+    pointers_.ShowHourglass(true);
     frame_.SetStatusText("Initializing scanner, please wait...");
     // Without SCL the first source of the list is the default.
     const int16_t defaultDefault = SCLIsAvailable() ? 0 : 1;
@@ -179,14 +186,14 @@ void Capture::FirstScannerInit() {
     bScannerFailed = false;
     if (ports_.InstallRun()) return;
     InitScanner();
-    ports_.SetUpScanner(bScannerInitialized);
+    SetUpScannerCommands();
     if (bScannerInitialized) {
       frame_.SetStatusText("Initialized: " + ScannerName);
     } else {
       frame_.SetStatusText("*** The scanner is not turned on or not connected properly! ***");
     }
   });
-  ports_.SetHourglass(false);
+  pointers_.ShowHourglass(false);
 }
 
 void Capture::InitScanner() {
@@ -238,12 +245,51 @@ void Capture::InitScanner() {
       DefaultScanBrightness = 0;
       if (count > 0 && s.Sources(1) == "HP SCL Scanner 10") DefaultScanBrightness = 200;
     });
-    Step("InitScanner", [&] { s.SetBrightness(ports_.ScanBrightness()); });
+    Step("InitScanner", [&] { s.SetBrightness(app::Settings.ScanBrightness); });
     Debug("Scanner initialized");
     frame_.SetStatusText("Initialized: " + ScannerName);
     recognition_.LoadOCREngineCode();
   });
 }
+
+void Capture::Inform(const std::string& text) {
+  dialogs_.ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
+}
+
+bool Capture::AskOkCancel(const std::string& text, const std::string& prompt) {
+  std::string spoken = prompt;
+  constexpr int kOkCancel = 1;
+  return dialogs_.ZNDLBox(text, &spoken, kOkCancel, zt::mb::kInformation) == zt::mb::kAnswerOk;
+}
+
+void Capture::SetUpScannerCommands() {
+  if (bScannerInitialized) {
+    SetUpScanner(modes_, bColorScanning);
+  } else {
+    SetUpNoScanner(modes_);
+  }
+}
+
+int16_t Capture::Brightness() { return app::Settings.ScanBrightness; }
+void Capture::SetBrightness(int16_t value) {
+  app::Settings.ScanBrightness = value;
+  SetScannerBrightness(value);
+}
+bool Capture::SaveBrightnessOn() { return app::Settings.SaveScanBrightness; }
+void Capture::SaveBrightness(int16_t value) {
+  ports_.WriteSetting("Scan", "ScanBrightness", std::to_string(value));
+}
+bool Capture::Despeckle() { return app::Settings.Despeckle; }
+void Capture::SetDespeckle(bool on, bool save) {
+  app::Settings.Despeckle = on;
+  if (save) ports_.WriteSetting("Scan", "Despeckle", on ? "True" : "False");
+}
+void Capture::TurnColorScanning(bool on) {
+  bColorScanning = on;
+  modes_.CheckTool(app::CommandId::mnuUseColor, on);
+  SetColorOrBWScanning(modes_, bBatchMode);
+}
+int16_t Capture::RepeatDelay() { return app::Settings.BatchModeInterval; }
 
 void Capture::LoadScannerTWAINUISetting() {
   bShowTWAINUI = IsTrueText(ports_.ReadSetting("Scan", "ShowTWAINUI"));
@@ -308,14 +354,13 @@ void Capture::InsertImageFile(int16_t doc) {
 
 bool Capture::SetTwoPageMode(bool on) {
   if (bColorScanning) {
-    ports_.Message("Two-page mode is not available when scanning in color.", 64);
+    Inform("Two-page mode is not available when scanning in color.");
     return false;
   }
   if (on && !windows_.ShowNewScans()) {
-    ports_.Message(
+    Inform(
         "Two-page mode is not available when \"Show New Scans\" (in the \"Scanning\" tab "
-        "of the \"Options\" dialog) is turned off.",
-        64);
+        "of the \"Options\" dialog) is turned off.");
     return false;
   }
   recognition_.TwoPage().SetTwoPageMode(on);
@@ -380,7 +425,7 @@ std::string Capture::ScanProgressText(int32_t percent) const {
   } else {
     text += " " + std::to_string(percent) + "% complete";
   }
-  text += " (" + Decimal((ports_.ScanBrightness() + 1000) / 20.0) + "% brightness)";
+  text += " (" + Decimal((app::Settings.ScanBrightness + 1000) / 20.0) + "% brightness)";
   return text;
 }
 
@@ -407,7 +452,7 @@ void Capture::ScanError(const std::string& where, int32_t errorNumber) {
           std::to_string(errorNumber) + ")";
   }
   Assert(false, "ScanError: " + where);
-  ports_.Message(message, 64);
+  Inform(message);
   modes_.SetScanningState(false);
   ScanInsertBefore = -1;
   ScanReplacePage = -1;
@@ -601,7 +646,7 @@ void Capture::OnScanFailed() {
   ScanError("ScanFailed", 0);
   bADFReady = false;
   modes_.SetScanningState(false);
-  Step("scnTWAIN_ScanFailed", [&] { ports_.ScanFailedDuringOptimization(); });
+  if (listener_) Step("scnTWAIN_ScanFailed", [&] { listener_->PageScanFailed(); });
 }
 
 void Capture::OnInitializationDone() {

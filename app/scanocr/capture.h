@@ -27,6 +27,7 @@
 #include "app/scanocr/scandocuments.h"
 
 namespace app {
+class BusyPointers;
 class Dialogs;
 }
 namespace capturon {
@@ -107,13 +108,6 @@ class CapturePorts {
   // A cancelled scan shows the target's current page again.
   virtual void RedisplayCurrentPage(int16_t doc) = 0;
 
-  // frmMDI.SetUpScanner / SetUpNoScanner.
-  virtual void SetUpScanner(bool found) = 0;
-  virtual void SetHourglass(bool on) = 0;
-  // The program's message box with OK; the icon is 16 error, 64 information.
-  virtual void Message(const std::string& text, int16_t icon) = 0;
-  // OK and Cancel with the information icon and a spoken prompt; true: OK.
-  virtual bool AskOkCancel(const std::string& text, const std::string& prompt) = 0;
 
   // Settings: the user's preferences (group, key) and machine settings;
   // an absent value reads as "".
@@ -124,8 +118,6 @@ class CapturePorts {
   virtual void WriteMachineSetting(const std::string& key, const std::string& value) = 0;
   // The page rotation setting in degrees (0 for automatic orientation).
   virtual int16_t PageRotation() = 0;
-  // The Scan setting ScanBrightness, -1000..1000.
-  virtual int16_t ScanBrightness() = 0;
   // An installation run ("-install").
   virtual bool InstallRun() = 0;
   // The classroom network's computer name; "" without a connection.
@@ -138,8 +130,6 @@ class CapturePorts {
   virtual void DoEvents() = 0;
   // The user's setting that scans again after each page.
   virtual bool MarathonModeOn() = 0;
-  // A scan failed: a scanner optimisation under way ends.
-  virtual void ScanFailedDuringOptimization() = 0;
 };
 
 // What scanning reaches, each through the object that answers it; dialogs
@@ -156,6 +146,8 @@ struct CaptureParts {
   const zt::Clock& clock;
   OCR::FileIntake& files;
   CaptureRecognition& recognition;
+  // The hourglass while the scanner starts: the text windows'.
+  app::BusyPointers& pointers;
 };
 
 // The scanning module's state and procedures: what its commands reach,
@@ -172,6 +164,8 @@ class Capture final : public FrameScanning,
   ~Capture() override;
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;
+  // Who hears of a failed scan (null: no one); it outlives its place here.
+  void Advise(ScanEvents* listener) { listener_ = listener; }
 
   // Scans into the active page document (a new one when it is not one),
   // before insertBefore or in place of replacePage (-1: neither, append).
@@ -181,6 +175,20 @@ class Capture final : public FrameScanning,
   // once, not at every scan; the scanner selection starts it again.
   void StartScannerOnce() override;
   void InitScanner();
+  // The frame's scan commands for the scanner started, or for none
+  // (frmMDI.SetUpScanner / SetUpNoScanner).
+  void SetUpScannerCommands();
+  // ---- OptimizationScanner: the user's scan settings a run tries (the
+  // Scan setting ScanBrightness, -1000..1000; Despeckle; colour scanning
+  // with its commands; BatchModeInterval, seconds).
+  int16_t Brightness() override;
+  void SetBrightness(int16_t value) override;
+  bool SaveBrightnessOn() override;
+  void SaveBrightness(int16_t value) override;
+  bool Despeckle() override;
+  void SetDespeckle(bool on, bool save) override;
+  void TurnColorScanning(bool on) override;
+  int16_t RepeatDelay() override;
   bool SCLIsAvailable();
   std::string ActiveScannerKey();
   void ShowScannerTWAINUI(bool show, bool noSave) override;
@@ -236,6 +244,7 @@ class Capture final : public FrameScanning,
   CapturePorts& Ports() { return ports_; }
   app::ScanningModes& Modes() { return modes_; }
   app::Dialogs& Dialogs() { return dialogs_; }
+  app::BusyPointers& Pointers() { return pointers_; }
   const zt::Clock& Clock() const { return clock_; }
 
   // The scanner control's event handlers (frmTWAIN.scnTWAIN_*).
@@ -277,6 +286,10 @@ class Capture final : public FrameScanning,
   class Events;
   // A scan of batch mode is done or cancelled: the count-down starts again.
   void ArmBatchTimer();
+  // The program's message box: a text with OK and the information icon;
+  // OK and Cancel with a spoken prompt (true: OK).
+  void Inform(const std::string& text);
+  bool AskOkCancel(const std::string& text, const std::string& prompt);
 
   CapturePorts& ports_;
   CaptureFrame& frame_;
@@ -287,7 +300,9 @@ class Capture final : public FrameScanning,
   const zt::Clock& clock_;
   OCR::FileIntake& files_;
   CaptureRecognition& recognition_;
+  app::BusyPointers& pointers_;
   std::unique_ptr<Events> events_;
+  ScanEvents* listener_ = nullptr;
   bool settingsLoaded_ = false;
 };
 

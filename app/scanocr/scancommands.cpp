@@ -10,6 +10,7 @@
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
+#include "app/modes/scanningmodes.h"
 #include "app/modes/statemodule.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
@@ -36,7 +37,7 @@ constexpr Cmd kScanningCommands[] = {
 
 }  // namespace
 
-void SetUpScanner(app::Modes& m, bool colour) {
+void SetUpScanner(app::ScanningModes& m, bool colour) {
   for (int16_t b : {5, 1001, 1002, 1003}) m.EnableToolbarButton(b, true);
   m.ShowToolbarButton(5, !colour);
   m.ShowToolbarButton(1002, colour);
@@ -50,7 +51,7 @@ void SetUpScanner(app::Modes& m, bool colour) {
   m.ShowTool(app::CommandId::mnuScanCancelScanningColor, false);
 }
 
-void SetUpNoScanner(app::Modes& m) {
+void SetUpNoScanner(app::ScanningModes& m) {
   for (int16_t b : {5, 1001, 1002, 1003}) m.EnableToolbarButton(b, false);
   for (int16_t b : {1001, 1002, 1003}) m.ShowToolbarButton(b, false);
   for (Cmd id : kScannerCommands) m.EnableTool(id, false);
@@ -59,7 +60,7 @@ void SetUpNoScanner(app::Modes& m) {
     m.ShowTool(id, false);
 }
 
-void SetColorOrBWScanning(app::Modes& m, bool batchMode) {
+void SetColorOrBWScanning(app::ScanningModes& m, bool batchMode) {
   zt::Guard("frmMDI::SetColorScanning", [&m] { m.SetScanButtons(false); });
   zt::Guard("frmMDI::SetColorScanning", [&m, batchMode] {
     if (!batchMode) m.EnableTool(app::CommandId::mnuUseADF, m.CanScan());

@@ -14,6 +14,7 @@
 namespace app {
 class CommandRegistry;
 class Modes;
+class ScanningModes;
 }
 
 namespace captureModule {
@@ -72,14 +73,37 @@ class ScanOptimization {
   virtual void ShowScanOptimization() = 0;
 };
 
+// What the scanning module tells of its scans: a failed one ends a
+// scanner optimisation under way, whose run listens.
+class ScanEvents {
+ public:
+  virtual ~ScanEvents() = default;
+  virtual void PageScanFailed() {}
+};
+
 // The scanner as a run drives it, beside what the Options dialog sets of
-// it: the scanning module answers it.
+// it, and the user's scan settings a run tries: the scanning module
+// answers it.
 class OptimizationScanner : public Options::OptionsScanner {
  public:
   // The start-up, when the scanner was never started.
   virtual void StartScannerOnce() = 0;
   // A scan into the active page document (-1: unused page number).
   virtual void ScanCommand(int16_t insertBefore, int16_t replacePage) = 0;
+  // The Scan setting ScanBrightness (-1000..1000) with the scanner's own,
+  // and whether and how the user keeps it.
+  virtual int16_t Brightness() = 0;
+  virtual void SetBrightness(int16_t value) = 0;
+  virtual bool SaveBrightnessOn() = 0;
+  virtual void SaveBrightness(int16_t value) = 0;
+  // Despeckle, kept in the user's preferences when save is true.
+  virtual bool Despeckle() = 0;
+  virtual void SetDespeckle(bool on, bool save) = 0;
+  // Colour scanning; turned with the frame's scan commands for it.
+  virtual bool ColorScanning() const = 0;
+  virtual void TurnColorScanning(bool on) = 0;
+  // "BatchModeInterval": seconds between a recognition and the next scan.
+  virtual int16_t RepeatDelay() = 0;
 };
 
 // The document windows as a run uses them: any showing a picture, a new
@@ -92,6 +116,21 @@ class OptimizationDocuments {
   virtual int16_t NewImageDocument() = 0;
   virtual void CloseDocument(int16_t doc) = 0;
   virtual int32_t CurrentPageNumber(int16_t doc) = 0;
+};
+
+// The recognition engines as a run tries them: the installed ones (engine
+// codes in code order), the one in force, choosing one (saved when save
+// is true), and the characters, illegible and suspect characters of a
+// document's recognised page (false when it has none).  Recognition
+// answers it.
+class OptimizationRecognition {
+ public:
+  virtual ~OptimizationRecognition() = default;
+  virtual std::vector<int16_t> InstalledEngines() = 0;
+  virtual int16_t OcrEngineInForce() = 0;
+  virtual void SelectOcrEngine(int16_t code, bool save) = 0;
+  virtual bool PageStatistics(int16_t doc, int32_t& characters, int32_t& illegible,
+                              int32_t& suspect) = 0;
 };
 
 // What the page commands ask of the document windows: the rescan's
@@ -133,11 +172,11 @@ void AddScanCommands(app::CommandRegistry& commands, const ScanCommandParts& par
 
 // frmMDI.SetUpScanner: the scan commands of a found scanner, the colour
 // ones when colour scanning is on.
-void SetUpScanner(app::Modes& modes, bool colourScanning);
+void SetUpScanner(app::ScanningModes& modes, bool colourScanning);
 // frmMDI.SetUpNoScanner: every scan command off, and the status text.
-void SetUpNoScanner(app::Modes& modes);
+void SetUpNoScanner(app::ScanningModes& modes);
 // frmMDI.SetColorScanning / SetBWScanning, the colour flag already set.
-void SetColorOrBWScanning(app::Modes& modes, bool batchMode);
+void SetColorOrBWScanning(app::ScanningModes& modes, bool batchMode);
 
 }  // namespace captureModule
 

@@ -7,6 +7,7 @@
 
 #include "app/core/help.h"
 #include "app/core/usersettings.h"
+#include "app/frameface/busypointers.h"
 #include "app/frameface/messagebox.h"
 #include "app/scanocr/capture.h"
 #include "controls/scanner/capturonctrl.h"
@@ -92,13 +93,12 @@ frmScannerSelection::frmScannerSelection(Capture& capture)
 }
 
 void frmScannerSelection::OnLoad() {
-  CapturePorts& ports = capture_.Ports();
-  ports.SetHourglass(true);
+  capture_.Pointers().ShowHourglass(true);
   zt::Guard("frmScannerSelection", [this] {
     if (!capture_.bScannerInitialized) capture_.FirstScannerInit();
   });
   const int entries = InitScannerList();
-  ports.SetHourglass(false);
+  capture_.Pointers().ShowHourglass(false);
   if (entries > 0) return;
   capture_.Dialogs().ZNDLBox("No scanners detected on this system!", nullptr, zt::mb::kOk,
                                      zt::mb::kCritical, 0, this);
@@ -147,7 +147,7 @@ void frmScannerSelection::Ok() {
   zt::Guard("frmScannerSelection", [&] {
     const int position = comboScanners.ListIndex();
     if (position < 0) return;
-    ports.SetHourglass(true);
+    capture_.Pointers().ShowHourglass(true);
     const int16_t chosen = static_cast<int16_t>(hasSCL_ ? position : position + 1);
     const int16_t previous = capture_.ActiveScanner;
     capture_.ActiveScanner = chosen;
@@ -164,11 +164,11 @@ void frmScannerSelection::Ok() {
         capture_.FirstScannerInit();
       }
     }
-    ports.SetUpScanner(capture_.bScannerInitialized);
+    capture_.SetUpScannerCommands();
     capture_.Modes().RefreshState();
     capture_.ShowScannerTWAINUI(capture_.GetScannerTWAINUISetting(), true);
   });
-  ports.SetHourglass(false);
+  capture_.Pointers().ShowHourglass(false);
   Unload();
 }
 

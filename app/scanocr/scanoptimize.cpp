@@ -37,8 +37,8 @@ int BestPosition(const float* c, int last) {
 void ScanOptimizer::Load(OptimizationView& view) {
   view_ = &view;
   zt::Guard("frmScanOptimization::Form_Load()", [&] { scanner_.StartScannerOnce(); });
-  engines_ = ports_.Engines();
-  if (engines_.empty()) engines_.push_back(ports_.EngineCode());
+  engines_ = recognition_.InstalledEngines();
+  if (engines_.empty()) engines_.push_back(recognition_.OcrEngineInForce());
   slots_.assign(engines_.size(), Slot{});
   running_ = false;
   completed_ = false;
@@ -47,10 +47,10 @@ void ScanOptimizer::Load(OptimizationView& view) {
   remaining_ = 0;
   ticks_ = 0;
   brightDone_ = dtDone_ = despDone_ = engineDone_ = false;
-  userBrightness_ = ports_.Brightness();
+  userBrightness_ = scanner_.Brightness();
   userThresholding_ = scanner_.LoadBlockThreshold();
-  userDespeckle_ = ports_.Despeckle();
-  userEngine_ = ports_.EngineCode();
+  userDespeckle_ = scanner_.Despeckle();
+  userEngine_ = recognition_.OcrEngineInForce();
   userDialog_ = scanner_.GetScannerTWAINUISetting();
   if (userDialog_) scanner_.ShowScannerTWAINUI(false, true);
   UpdateCaption();
@@ -105,7 +105,7 @@ bool ScanOptimizer::Go(const OptimizationChoice& choice, bool& engineRefused) {
   slots_.assign(engines_.size(), Slot{});
   slot_ = 1;
   if (choice.engine) {
-    ports_.SelectEngine(engines_[0]);
+    recognition_.SelectOcrEngine(engines_[0], true);
     engineDone_ = slot_ >= EngineCount();
   }
   doc_ = documents_.NewImageDocument();
@@ -117,8 +117,8 @@ bool ScanOptimizer::Go(const OptimizationChoice& choice, bool& engineRefused) {
   }
   running_ = true;
   view_->SetRunning(true);
-  userColour_ = ports_.ColorScanning();
-  if (userColour_) ports_.SetColorScanning(false);
+  userColour_ = scanner_.ColorScanning();
+  if (userColour_) scanner_.TurnColorScanning(false);
   stage_ = 1;
   a_ = b_ = -1.0f;
   UpdateCaption();
@@ -131,7 +131,7 @@ bool ScanOptimizer::Go(const OptimizationChoice& choice, bool& engineRefused) {
   return true;
 }
 
-void ScanOptimizer::Apply(int16_t level) { ports_.SetBrightness(TranslateBrightness(level)); }
+void ScanOptimizer::Apply(int16_t level) { scanner_.SetBrightness(TranslateBrightness(level)); }
 
 void ScanOptimizer::Rescan() {
   if (view_) view_->StartTimer(false);
@@ -144,7 +144,7 @@ void ScanOptimizer::NextEngine() {
 float ScanOptimizer::CalculateConfidenceLevel() {
   return zt::GuardValue("frmScanOptimization::CalculateConfidenceLevel()", 0.0f, [&] {
     int32_t chars = 0, illegible = 0, suspect = 0;
-    ports_.PageStatistics(doc_, chars, illegible, suspect);
+    recognition_.PageStatistics(doc_, chars, illegible, suspect);
     // A test page that shows no text at all (washed out or black) was
     // read worst, not best: kept, it would spoil every later scan.
     const float level = chars <= 0 ? 0.0f : OCR::GetConfidenceLevel(chars, illegible, suspect);
@@ -165,7 +165,7 @@ int ScanOptimizer::FindBestEngine() const {
 
 bool ScanOptimizer::TestTimerDue() {
   ++ticks_;
-  if (ticks_ < ports_.RepeatDelay()) return false;
+  if (ticks_ < scanner_.RepeatDelay()) return false;
   ticks_ = 0;
   return true;
 }
@@ -189,7 +189,7 @@ void ScanOptimizer::SwitchEngineTick() {
       engineDone_ = true;
     }
     documents_.CloseDocument(doc_);
-    ports_.SelectEngine(engines_[static_cast<std::size_t>(slot_ - 1)]);
+    recognition_.SelectOcrEngine(engines_[static_cast<std::size_t>(slot_ - 1)], true);
     doc_ = documents_.NewImageDocument();
     if (doc_ <= 0) {
       doc_ = -1;
@@ -254,8 +254,8 @@ void ScanOptimizer::ProcessScanOptimization() {
           c_[4] = CalculateConfidenceLevel();
           const int b = BestPosition(c_, 5);
           Apply(static_cast<int16_t>(low_ + 5 * (b - 1)));
-          if (ports_.SaveBrightnessOn()) ports_.SaveBrightness(ports_.Brightness());
-          s.brightness = ports_.Brightness();
+          if (scanner_.SaveBrightnessOn()) scanner_.SaveBrightness(scanner_.Brightness());
+          s.brightness = scanner_.Brightness();
           brightDone_ = true;
           stage_ = 1;
           if (dtDone_ && despDone_ && engineDone_) {
@@ -289,17 +289,17 @@ void ScanOptimizer::ProcessScanOptimization() {
     } else if (!despDone_) {
       if (stage_ == 1) {
         a_ = CalculateConfidenceLevel();
-        ports_.SetDespeckle(!userDespeckle_, false);
+        scanner_.SetDespeckle(!userDespeckle_, false);
         stage_ = 2;
         return Rescan();
       }
       b_ = CalculateConfidenceLevel();
       if (b_ > a_) {
-        ports_.SetDespeckle(!userDespeckle_, true);
+        scanner_.SetDespeckle(!userDespeckle_, true);
       } else {
-        ports_.SetDespeckle(userDespeckle_, false);
+        scanner_.SetDespeckle(userDespeckle_, false);
       }
-      s.despeckle = ports_.Despeckle();
+      s.despeckle = scanner_.Despeckle();
       despDone_ = true;
       stage_ = 1;
       if (!engineDone_) return NextEngine();
@@ -309,13 +309,13 @@ void ScanOptimizer::ProcessScanOptimization() {
     if (choice_.engine) {
       const int best = FindBestEngine();
       const Slot& won = slots_[static_cast<std::size_t>(best - 1)];
-      ports_.SelectEngine(engines_[static_cast<std::size_t>(best - 1)]);
+      recognition_.SelectOcrEngine(engines_[static_cast<std::size_t>(best - 1)], true);
       if (choice_.brightness) {
-        ports_.SetBrightness(won.brightness);
-        if (ports_.SaveBrightnessOn()) ports_.SaveBrightness(won.brightness);
+        scanner_.SetBrightness(won.brightness);
+        if (scanner_.SaveBrightnessOn()) scanner_.SaveBrightness(won.brightness);
       }
       if (choice_.thresholding) scanner_.SetBlockThreshold(won.thresholding);
-      if (choice_.despeckle) ports_.SetDespeckle(won.despeckle, true);
+      if (choice_.despeckle) scanner_.SetDespeckle(won.despeckle, true);
     }
     stage_ = 1;
   });
@@ -326,7 +326,7 @@ void ScanOptimizer::ProcessScanOptimization() {
 void ScanOptimizer::FinishRun() {
   if (doc_ > 0) documents_.CloseDocument(doc_);
   doc_ = -1;
-  if (userColour_) ports_.SetColorScanning(true);
+  if (userColour_) scanner_.TurnColorScanning(true);
   running_ = false;
   remaining_ = 0;
   UpdateCaption();
@@ -351,11 +351,11 @@ void ScanOptimizer::ScanOptimizationFailed() {
   zt::Guard("frmScanOptimization::ScanOptimizationFailed()", [&] {
     if (!running_) return;
     FinishRun();
-    ports_.SetBrightness(userBrightness_);
-    if (ports_.SaveBrightnessOn()) ports_.SaveBrightness(userBrightness_);
+    scanner_.SetBrightness(userBrightness_);
+    if (scanner_.SaveBrightnessOn()) scanner_.SaveBrightness(userBrightness_);
     scanner_.SetBlockThreshold(userThresholding_);
-    ports_.SetDespeckle(userDespeckle_, true);
-    ports_.SelectEngine(userEngine_);
+    scanner_.SetDespeckle(userDespeckle_, true);
+    recognition_.SelectOcrEngine(userEngine_, true);
     if (view_)
       view_->Message("Scanner optimization could not be completed.  You may need to increase the "
                      "\"Repeated Scan Delay\" value in the \"Scanning\" Options tab.");

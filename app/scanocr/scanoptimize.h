@@ -26,40 +26,13 @@ class Dialogs;
 
 namespace captureModule {
 
-// What a run asks of the user's scan and recognition settings.
-class OptimizationPorts {
- public:
-  virtual ~OptimizationPorts() = default;
-  // The ScanBrightness variable and the scanner control's Brightness.
-  virtual int16_t Brightness() = 0;
-  virtual void SetBrightness(int16_t value) = 0;
-  virtual bool SaveBrightnessOn() = 0;
-  virtual void SaveBrightness(int16_t value) = 0;
-  virtual bool Despeckle() = 0;
-  virtual void SetDespeckle(bool on, bool save) = 0;
-  // Engine codes of the engines installed, in code order; the one in force.
-  virtual std::vector<int16_t> Engines() = 0;
-  virtual int16_t EngineCode() = 0;
-  // OCR.SelectOCREngine, saving the choice.
-  virtual void SelectEngine(int16_t code) = 0;
-  // Colour scanning, and the frame's scan commands for it.
-  virtual bool ColorScanning() = 0;
-  virtual void SetColorScanning(bool on) = 0;
-  // "BatchModeInterval": seconds between a recognition and the next scan.
-  virtual int16_t RepeatDelay() = 0;
-  // Characters, illegible and suspect characters of the page's recognition;
-  // false when the document has no recognised page.
-  virtual bool PageStatistics(int16_t doc, int32_t& characters, int32_t& illegible,
-                              int32_t& suspect) = 0;
-};
-
 // What a run reaches, each through the object that answers it; dialogs is
 // the message box the dialog's messages and questions show in.
 struct OptimizationParts {
   OptimizationScanner& scanner;
   OptimizationDocuments& documents;
   app::Dialogs& dialogs;
-  OptimizationPorts& settings;
+  OptimizationRecognition& recognition;
 };
 
 // What a run shows: the dialog.
@@ -78,12 +51,12 @@ struct OptimizationChoice {
   bool brightness = false, thresholding = false, despeckle = false, engine = false;
 };
 
-class ScanOptimizer final : public ScanOptimization {
+class ScanOptimizer final : public ScanOptimization, public ScanEvents {
  public:
   // The parts outlive this object.
   explicit ScanOptimizer(const OptimizationParts& parts)
       : scanner_(parts.scanner), documents_(parts.documents), dialogs_(parts.dialogs),
-        ports_(parts.settings) {}
+        recognition_(parts.recognition) {}
   app::Dialogs& Dialogs() { return dialogs_; }
   // The run's dialog, modal.
   void ShowScanOptimization() override;
@@ -103,7 +76,9 @@ class ScanOptimizer final : public ScanOptimization {
 
   // After each recognised test page.
   void ProcessScanOptimization();
+  // A scan failed: the run ends and the user's settings come back.
   void ScanOptimizationFailed();
+  void PageScanFailed() override { ScanOptimizationFailed(); }
   // One second of tmrScanAgain / tmrSwitchEngine.
   void ScanAgainTick();
   void SwitchEngineTick();
@@ -130,7 +105,7 @@ class ScanOptimizer final : public ScanOptimization {
   OptimizationScanner& scanner_;
   OptimizationDocuments& documents_;
   app::Dialogs& dialogs_;
-  OptimizationPorts& ports_;
+  OptimizationRecognition& recognition_;
   OptimizationView* view_ = nullptr;
   OptimizationChoice choice_;
   std::vector<int16_t> engines_;

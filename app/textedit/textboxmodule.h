@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/core/settingsowners.h"
+#include "app/frameface/busypointers.h"
 #include "app/frameface/modeactions.h"
 #include "app/frameface/mousepointer.h"
 #include "app/textedit/wordconverter.h"
@@ -70,14 +71,7 @@ int32_t LineHeightFallback(int32_t fontSize);
 // left as it was.
 void ChangeWordSpacing(ATX45Lib::TextDocument& box, bool widen);
 
-// The windows' mouse pointers, busy while a part finds its work (reading
-// finding what to read).
-class BusyPointers {
- public:
-  virtual ~BusyPointers() = default;
-  // The hourglass over every window while on, the normal pointer after.
-  virtual void ShowHourglass(bool on) = 0;
-};
+using BusyPointers = app::BusyPointers;
 
 // What the document model asks of the text boxes: the text pages of a text
 // document, which its box lays out (their count, at least 1; the caret to

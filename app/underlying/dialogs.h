@@ -11,17 +11,10 @@
 #include <cstdint>
 #include <string>
 
+#include "app/underlying/proofeditvoice.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
 #include "platform/forms/textcontrols.h"
-
-// What the Read button of the change-word dialog speaks with.
-class ProofEditVoice {
- public:
-  virtual ~ProofEditVoice() = default;
-  // The text in the reading language's voice.
-  virtual void SpeakInReadingLanguage(const std::string& text) = 0;
-};
 
 class frmProofEdit : public zt::forms::Form {
  public:

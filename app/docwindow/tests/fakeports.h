@@ -76,6 +76,9 @@ struct FakePageView : docwindow::NullWindowPageViewPorts {
     return true;
   }
   bool InternalTextDrag() override { return internalDrag; }
+  void SelectAndScrollImageWords(int16_t doc, int32_t s, int32_t l) override {
+    log.push_back(Call("SelectAndScrollImageWords", {doc, s, l}));
+  }
   void FinishColorPick(int16_t, int32_t x, int32_t y) override {
     log.push_back(Call("FinishColorPick", {x, y}));
   }
@@ -108,6 +111,8 @@ struct FakeReading : docwindow::NullWindowReadingPorts {
   }
   void ReadingMouseUp(int16_t b, int32_t l) override { log.push_back(Call("ReadingMouseUp", {b, l})); }
   void ReadOneWord() override { log.push_back("ReadOneWord()"); }
+  std::vector<int32_t> paragraphEnds{0};
+  std::vector<int32_t> ParagraphEnds(int16_t) override { return paragraphEnds; }
   void HighlightImage(int16_t, int32_t s, int32_t l, int32_t c, int16_t k, int16_t, bool) override {
     log.push_back(Call("HighlightImage", {s, l, c, k}));
   }

@@ -58,6 +58,8 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   int32_t WordLine(int16_t, int32_t) override { return 0; }
   int32_t WordCount(int16_t) override { return 0; }
   bool WordRect(int16_t, int32_t, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
+  void SelectAndScrollImageWords(int16_t, int32_t, int32_t) override {}
+  bool ImageSelectionRect(int16_t, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
   void CopyImageRectCommand(int16_t) override {}
   bool InternalTextDrag() override { return false; }
   void FinishColorPick(int16_t, int32_t, int32_t) override {}
@@ -104,6 +106,7 @@ class NullWindowReadingPorts : public WindowReadingPorts {
   void RefreshASRCommandSet() override {}
   void UpdateCommandSetOnClose() override {}
   void PageRecognised(int16_t) override {}
+  std::vector<int32_t> ParagraphEnds(int16_t) override { return {0}; }
 };
 
 class NullWindowHighlightPorts : public WindowHighlightPorts {

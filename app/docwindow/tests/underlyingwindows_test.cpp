@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/openwindows.h"
 #include "app/docwindow/tests/nullports.h"
@@ -20,35 +21,22 @@
 namespace docwindow {
 namespace {
 
-// The windows by tag as the program's root finds them; the rest recorded.
-struct UnderlyingPortsLog : UnderlyingWindowPorts {
-  explicit UnderlyingPortsLog(app::Documents& docs) : table(docs) {}
-  app::Documents& table;
-  std::vector<std::string> calls;
-  frmChildDoc* WindowOfTag(int16_t doc) override {
-    return doc > 0 ? ::docwindow::Window(table, doc) : nullptr;
-  }
-  std::vector<int32_t> ParagraphEnds(int16_t) override { return {4}; }
-  int32_t SelectStartWord(int16_t) override { return 3; }
-  void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) override {
-    calls.push_back("Select " + std::to_string(doc) + " " + std::to_string(start) + "+" +
-                    std::to_string(length));
-  }
-  EditOCR::TwipsRect ImageSelectionRect(int16_t) override { return {}; }
-  void SpeakInReadingLanguage(const std::string& text) override {
-    calls.push_back("Speak " + text);
-  }
+// The change-word dialog's voice, recorded.
+struct VoiceLog : ProofEditVoice {
+  std::vector<std::string> said;
+  void SpeakInReadingLanguage(const std::string& text) override { said.push_back(text); }
 };
 
 class UnderlyingWindowsTest : public dwtest::OpenWindowsTest {
  protected:
-  UnderlyingPortsLog ports{**docs};
+  TagWindows tags{**docs};
+  VoiceLog voice;
   StatusFrame frame;
 };
 
 TEST_F(UnderlyingWindowsTest, EachWindowAnswersAsWhatItShows) {
-  UnderlyingEditWindows mode(*neighbours, ports);
-  UnderlyingCacheWindows cache(frame, ports.table.Ports().Dialogs(), ports);
+  UnderlyingEditWindows mode(*neighbours, tags, voice);
+  UnderlyingCacheWindows cache(*neighbours, tags, frame, (**docs).Ports().Dialogs());
   const int16_t picture = OpenPicture(1);
   const int16_t essay = OpenText("Once upon a time");
   struct Case {
@@ -77,11 +65,15 @@ TEST_F(UnderlyingWindowsTest, EachWindowAnswersAsWhatItShows) {
     mode.WordReplaced(c.doc);
   }
   EXPECT_EQ(mode.ActiveDocTag(), essay);
-  EXPECT_EQ(mode.ParagraphEnds(essay), (std::vector<int32_t>{4}));
+  fakes.reading.paragraphEnds = {0, 4};
+  EXPECT_EQ(mode.ParagraphEnds(essay), (std::vector<int32_t>{0, 4})) << "reading's table";
+  EXPECT_EQ(mode.SelectStartWord(40), 1) << "the first word without a selection";
+  EXPECT_FALSE(cache.ConflictDialogShowing());
+  EXPECT_EQ(cache.ConflictDialogKey(112), 112) << "a key passes with no dialog up";
 }
 
 TEST_F(UnderlyingWindowsTest, TheModeEntersAndLeavesOnlyAWindowThereIs) {
-  UnderlyingEditWindows mode(*neighbours, ports);
+  UnderlyingEditWindows mode(*neighbours, tags, voice);
   const int16_t picture = OpenPicture(1);
   struct Case {
     const char* what;
@@ -104,11 +96,13 @@ TEST_F(UnderlyingWindowsTest, TheModeEntersAndLeavesOnlyAWindowThereIs) {
 }
 
 TEST_F(UnderlyingWindowsTest, AWordIsSelectedAtMostAtThePageViewsLastNumber) {
-  UnderlyingEditWindows mode(*neighbours, ports);
-  UnderlyingCacheWindows cache(frame, ports.table.Ports().Dialogs(), ports);
+  UnderlyingEditWindows mode(*neighbours, tags, voice);
+  UnderlyingCacheWindows cache(*neighbours, tags, frame, (**docs).Ports().Dialogs());
+  fakes.log.clear();
   mode.SelectImageWord(2, 7);
   cache.SelectImageWord(2, 40000);
-  EXPECT_EQ(ports.calls, (std::vector<std::string>{"Select 2 7+1", "Select 2 32767+1"}));
+  EXPECT_EQ(fakes.log, (std::vector<std::string>{"SelectAndScrollImageWords(2,7,1)",
+                                                 "SelectAndScrollImageWords(2,32767,1)"}));
   cache.ReportUnplaced(2, {{"cat", 1, 2, 3, 4}});
   EXPECT_FALSE(frame.status.empty());
 }

@@ -271,6 +271,23 @@ class LinkFrame {
   virtual std::string CommonFilesFolder() = 0;
 };
 
+// What reading mirrors into the program or web page that lent a window
+// its text; a window no one lent answers none and mirrors nothing.  The
+// linked windows answer it.
+class LendingPorts {
+ public:
+  virtual ~LendingPorts() = default;
+  // An application lends the window its text.
+  virtual bool AttachedApp(int16_t doc) = 0;
+  virtual void LentHighlight(int16_t doc, int32_t start, int32_t length, int16_t colourNumber,
+                             bool unit) = 0;
+  virtual void LentUnHighlight(int16_t doc, int32_t start, int32_t length, bool unit) = 0;
+  // A message shown in the lending page's own box; false: none took it.
+  virtual bool LentMessage(int16_t doc, const std::string& text) = 0;
+  virtual void ResetLentSelection(int16_t doc) = 0;
+  virtual void ReplaceLentSelection(int16_t doc, int32_t start, int32_t length) = 0;
+};
+
 // Sends one text on an add-on connection (frmAppIntegration.mozSendData).
 class MozLink {
  public:

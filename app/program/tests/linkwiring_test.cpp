@@ -24,6 +24,8 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/online/browserlink/mozwire.h"
+#include "app/docwindow/linkedwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullports.h"
@@ -66,16 +68,19 @@ struct LinkRig {
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr,
                                     nullptr, &online}),
         windows(neighbours, nullptr),
-        link(windows, reading, side, noReading.voices) {}
+        link(linked, windows, reading, side, noReading.voices) {}
   app::Documents& docs;
   Reading::testing::NullReadingParts noReading;
+  // Reading mirrors a lent text through the linked windows, made later.
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes, noReading,
-                                  noReading, nullptr, nullptr};
+                                  linked,    nullptr,          nullptr};
   mainframe::FrameSide side;
   LinkOnline online;
   docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;
+  docwindow::TagWindows tags{docs};
+  docwindow::LinkedTextWindows linked{windows, tags};
   ProgramLink link;
 };
 
@@ -171,6 +176,12 @@ TEST_F(LinkWiring, AnAddOnPageFillsItsWindowFollowsItsSelectionAndEndsWithIt) {
   // A speed change in browser mode reaches the window's page.
   rig->link.SendToBrowser((*docs)->ActiveDocTag(), "W200;");
   ASSERT_TRUE(receives("W200;"));
+
+  // Reading's message about the page goes to the page's own box; a window
+  // that lent nothing takes none.
+  EXPECT_TRUE(rig->linked.LentMessage((*docs)->ActiveDocTag(), "No text here"));
+  ASSERT_TRUE(receives(browserlink::MessageCommand("No text here")));
+  EXPECT_FALSE(rig->linked.LentMessage(40, "No text here"));
 
   got.clear();
   w->UnloadWithoutAsking();

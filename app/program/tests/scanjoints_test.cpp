@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/startup.h"
+#include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
@@ -26,6 +27,7 @@
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "app/scanocr/scandialogs.h"
+#include "app/scanocr/scanoptimize.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
@@ -443,6 +445,45 @@ TEST(ScanJoints, ATwoPassFeederScanIsCollatedFrontBackFrontBack) {
         EXPECT_FALSE(run.Offered("mnuScanCancelScanning"));
       },
       WithFeeder());
+}
+
+// A scan that fails during a scanner optimisation ends the run: the
+// student hears why the scan failed and that the optimisation could not
+// be completed, the despeckle setting tried is the student's own again,
+// and the dialog can be left.  The run heard nothing of the failure when
+// scanning and the run were not joined.
+TEST(ScanJoints, AScanFailedDuringScannerOptimizationEndsTheRun) {
+  const std::string dir = zt::testing::MakeTempDir("sane");
+  zt::testing::WriteFile(dir + "/dll.conf", "test\n");
+  zt::testing::WriteFile(dir + "/test.conf",
+                         "number_of_devices 1\nmode Gray\ndepth 8\nresolution 50.0\n"
+                         "test-picture \"Solid white\"\nenable-test-options true\n"
+                         "read-status-code \"SANE_STATUS_IO_ERROR\"\ngeometry_min 0.0\n"
+                         "geometry_max 600.0\ntl_x 0.0\ntl_y 0.0\nbr_x 20.0\nbr_y 20.0\n");
+  InWholeProgram(
+      [](ProgramRun& run) {
+        const bool despeckle = app::Settings.Despeckle;
+        const auto said = [&run](const std::string& text) {
+          for (const zt::forms::ShownMessage& m : run.Script().Messages())
+            if (m.text.find(text) != std::string::npos) return true;
+          return false;
+        };
+        bool ended = false;
+        run.Script().OnModal([&](zt::forms::Form& form) {
+          auto& dialog = dynamic_cast<captureModule::frmScanOptimization&>(form);
+          zt::forms::user::Press(dialog.chkDespeckle);
+          zt::forms::user::Press(dialog.cmdGo);  // OK to "Make sure you have a document ..."
+          ended = run.WaitUntil([&] { return said("could not be completed"); });
+          zt::forms::user::Press(dialog.cmdExit);
+        });
+        run.Menu("mnuScanOptimization");
+        ASSERT_EQ(run.Script().PendingModalActions(), 0);
+        EXPECT_TRUE(ended);
+        EXPECT_TRUE(said("There was an error scanning"));
+        EXPECT_EQ(app::Settings.Despeckle, despeckle);
+        EXPECT_TRUE(run.WaitUntil([&] { return run.Offered("mnuScanOptimization"); }));
+      },
+      {.args = {}, .environment = {"SANE_CONFIG_DIR=" + dir}});
 }
 
 }  // namespace

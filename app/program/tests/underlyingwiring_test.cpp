@@ -92,8 +92,9 @@ struct UnderlyingRig {
                                   noLending, nullptr, nullptr};
   testing::NoThumbnails thumbnails;
   app::testing::SpeechRecorder speech;
-  ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, docs.Ports().Dialogs(),
-                                   reading.Engine(), noReading.voices, speech};
+  docwindow::TagWindows tags{docs};
+  ProgramUnderlyingText underlying{neighbours, tags, frame, docs.Ports().Dialogs(),
+                                   noReading.voices, speech};
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site(), nullptr, nullptr, nullptr,
                         &underlying.Editor(), nullptr, &underlying.Cache()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

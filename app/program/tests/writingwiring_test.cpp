@@ -95,8 +95,9 @@ struct Rig {
   StatusBar frame;
   Spelling::testing::NullSpellingLanguageTags noTags;
   WPModule::testing::NullPredictionVocabulary noLists;
-  ProgramUnderlyingText underlying{noPageView.site, neighbours, frame, docs.Ports().Dialogs(),
-                                   reading.Engine(), noReading.voices, speech};
+  docwindow::TagWindows tags{docs};
+  ProgramUnderlyingText underlying{neighbours, tags, frame, docs.Ports().Dialogs(),
+                                   noReading.voices, speech};
   ocrglue::CorrectionList corrections;
   ProgramSpelling spelling;
   ProgramPrediction prediction;

@@ -98,6 +98,9 @@ void DocWindowReading::ReadOneWord() { Run("readOneWord", [&] { engine_.readOneW
 void DocWindowReading::PageRecognised(int16_t doc) {
   Run("PageRecognised", [&] { engine_.PageRecognised(doc); });
 }
+std::vector<int32_t> DocWindowReading::ParagraphEnds(int16_t doc) {
+  return engine_.ParagraphEnds(doc);
+}
 void DocWindowReading::RefreshASRCommandSet() { asrModule::RefreshASRCommandSet(); }
 void DocWindowReading::UpdateCommandSetOnClose() { asrModule::UpdateCommandSetOnClose(); }
 void DocWindowReading::HighlightImage(int16_t doc, int32_t start, int32_t length, int32_t colour,

@@ -28,6 +28,7 @@
 #include "app/wordref/wordrefports.h"
 
 namespace app {
+class BusyPointers;
 class Documents;
 class Modes;
 class ReadingEvents;
@@ -36,7 +37,6 @@ namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
 namespace TextBoxModule {
-class BusyPointers;
 class TextWindows;
 }  // namespace TextBoxModule
 
@@ -45,7 +45,7 @@ namespace Reading {
 class HighlighterRuns;
 class LanguageTags;
 class ReadingEngine;
-class LendingPorts;
+using LendingPorts = browserlink::LendingPorts;
 class ReadingMagnifier;
 class WindowDocuments;
 class WindowPagePorts;
@@ -111,6 +111,7 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
   void ReadOneWord() override;
   void StartReadingQuiet() override;
   void PageRecognised(int16_t doc) override;
+  std::vector<int32_t> ParagraphEnds(int16_t doc) override;
   // The voice-command set follows the active window, and a closed one.
   void RefreshASRCommandSet() override;
   void UpdateCommandSetOnClose() override;
@@ -173,7 +174,7 @@ class EngineReading final : public FrameReading,
 // The program's engine with its ports and faces.
 // The mouse pointers of the program's windows while reading finds what to
 // read: the text windows'.
-using ReadingPointers = TextBoxModule::BusyPointers;
+using ReadingPointers = app::BusyPointers;
 
 class ProgramReading {
  public:

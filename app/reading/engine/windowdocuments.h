@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "app/online/browserlink/browserlinkports.h"
 #include "app/reading/engine/readingports.h"
 
 class frmChildDoc;
@@ -50,20 +51,8 @@ class WindowPagePorts {
 };
 
 // What the program or web page that lent a window its text mirrors of
-// the reading; a window no one lent answers none and mirrors nothing.
-class LendingPorts {
- public:
-  virtual ~LendingPorts() = default;
-  // An application lends the window its text.
-  virtual bool AttachedApp(int16_t doc) = 0;
-  virtual void LentHighlight(int16_t doc, int32_t start, int32_t length, int16_t colourNumber,
-                             bool unit) = 0;
-  virtual void LentUnHighlight(int16_t doc, int32_t start, int32_t length, bool unit) = 0;
-  // A message shown in the lending page's own box; false: none took it.
-  virtual bool LentMessage(int16_t doc, const std::string& text) = 0;
-  virtual void ResetLentSelection(int16_t doc) = 0;
-  virtual void ReplaceLentSelection(int16_t doc, int32_t start, int32_t length) = 0;
-};
+// the reading: the link's.
+using LendingPorts = browserlink::LendingPorts;
 
 class WindowDocuments : public ReadingDocuments {
  public:

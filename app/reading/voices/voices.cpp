@@ -435,6 +435,10 @@ int32_t Voices::ReadingLanguage() { return app::ReadingLanguage(); }
 std::string Voices::LanguageDisplayName(int32_t language) { return GetLanguageDisplayName(language); }
 
 void Voices::SwitchToReadingLanguage() { SwitchSpeakerLanguage(app::ReadingLanguage()); }
+void Voices::SpeakInReadingLanguage(const std::string& text) {
+  SwitchToReadingLanguage();
+  SpeakText(text);
+}
 
 int16_t Voices::LanguageVoice(int32_t language) {
   return Language::GetLanguageVoice(language, Languages(), prefs_);

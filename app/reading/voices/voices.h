@@ -29,6 +29,7 @@
 #include "app/reading/audioexport/audioexportports.h"
 #include "app/reading/listeditors/listeditorports.h"
 #include "app/reading/voices/speechcontrol.h"
+#include "app/underlying/proofeditvoice.h"
 
 namespace PrefFileModule {
 class PrefFiles;
@@ -73,14 +74,16 @@ inline constexpr int64_t kReleaseWaitMs = 3000;
 // speak; the procedures of readinglanguage.h and spokenfeedback.h that
 // touch a voice are its members too.  They are also what audio export asks
 // of the voices, the voice and its pronunciation list as the list editors
-// edit them, and the voices as web reading and the app bar ask them.
+// edit them, the voices as web reading and the app bar ask them, and the
+// voice of the underlying text's change-word dialog.
 class Voices final : public Options::OptionsVoiceTest,
                      public app::Voice,
                      public audioexport::ExportVoices,
                      public browserlink::LinkVoices,
                      public listeditors::PronunciationVoice,
                      public listeditors::EditedList,
-                     public app::ReadingLanguageChoice {
+                     public app::ReadingLanguageChoice,
+                     public ProofEditVoice {
  public:
   // All outlive this object.
   // prefs: the user's preference files, which keep the voices, speeds,
@@ -174,6 +177,8 @@ class Voices final : public Options::OptionsVoiceTest,
   std::string LanguageDisplayName(int32_t language) override;
   // Makes a voice of the reading language the active one.
   void SwitchToReadingLanguage() override;
+  // ProofEditVoice: the change-word dialog's text, in that voice.
+  void SpeakInReadingLanguage(const std::string& text) override;
   // The voice and the speed the user chose for a language.
   int16_t LanguageVoice(int32_t language) override;
   int32_t LanguageSpeed(int32_t language) override;

@@ -14,16 +14,19 @@
 #include <dlfcn.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "app/core/usersettings.h"
 #include "controls/scanner/capturonctrl.h"
 #include "platform/core/clock.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/roots.h"
+#include "platform/forms/dialogscript.h"
 #include "platform/forms/runtime.h"
 #include "platform/testing/runloop.h"
 #include "platform/testing/testroots.h"
@@ -96,12 +99,29 @@ struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
     scanning = on;
   }
   bool CanScan() override { return !capture || !capture->bScannerFailed; }
-  void SetUpScanner(bool found) override {
-    scannerSet = found ? 1 : 0;
+  // The scan button stands for the frame's scan commands, set up for a
+  // scanner found or for none.
+  void EnableToolbarButton(int16_t button, bool on) override {
+    if (button != 5) return;
+    scannerSet = on ? 1 : 0;
     ++setUps;
   }
-  void Message(const std::string& text, int16_t) override { messages.push_back(text); }
-  bool AskOkCancel(const std::string&, const std::string&) override { return true; }
+  // The texts of the message boxes shown since the last ClearMessages,
+  // each answered with its first button (OK); the box breaks its lines
+  // at spaces and may end a short text with a break.
+  zt::forms::DialogScript script;
+  std::size_t cleared = 0;
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> out;
+    for (std::size_t i = cleared; i < script.Messages().size(); ++i) {
+      std::string text = script.Messages()[i].text;
+      std::replace(text.begin(), text.end(), '\r', ' ');
+      text.erase(text.find_last_not_of(' ') + 1);
+      out.push_back(text);
+    }
+    return out;
+  }
+  void ClearMessages() { cleared = script.Messages().size(); }
   std::string ReadSetting(const std::string& g, const std::string& k) override {
     return settings[g + "/" + k];
   }
@@ -113,7 +133,6 @@ struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
     settings["M/" + k] = v;
   }
   int16_t PageRotation() override { return 0; }
-  int16_t ScanBrightness() override { return brightness; }
   std::string UniqueTempName(const std::string& prefix, const std::string& ext) override {
     return dir_ + "/" + prefix + std::to_string(++names) + "." + ext;
   }
@@ -186,13 +205,19 @@ struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
   std::unique_ptr<capturon::CCapturonCtrl> control;
   Capture* capture = nullptr;
   zt::ManualClock clock;
-  int16_t active = 0, docs = 0, textDoc = -1, brightness = 0;
+  int16_t active = 0, docs = 0, textDoc = -1;
   int newDocs = 0, names = 0, feeder = 0, scannerSet = -1, setUps = 0;
   bool scanning = false, runFeeder = false;
   std::string status;
   std::vector<Queued> queued;
-  std::vector<std::string> messages, killed;
+  std::vector<std::string> killed;
   std::map<std::string, std::string> settings;
+};
+
+// The user's settings as a test found them, given back after it.
+struct KeptSettings {
+  app::UserSettings kept = app::Settings;
+  ~KeptSettings() { app::Settings = kept; }
 };
 
 bool NonEmptyFile(const std::string& path) {
@@ -213,25 +238,26 @@ class CaptureTest : public ::testing::Test {
     RunScan([&] { capture_.ScanCommand(insert, replace); });
   }
   void RunScan(const std::function<void()>& start) {
-    const std::size_t before = ports_.queued.size(), messages = ports_.messages.size();
+    const std::size_t before = ports_.queued.size(), messages = ports_.Messages().size();
     start();
     ASSERT_TRUE(zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] {
-      return ports_.queued.size() > before || ports_.messages.size() > messages;
+      return ports_.queued.size() > before || ports_.Messages().size() > messages;
     }));
     // The control lets the scan go after its last event.
     zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] { return !ports_.Scanner().Scanning(); });
   }
 
+  KeptSettings settings_;
   zt::testing::ScopedRoots roots_;
   FakePorts ports_{zt::testing::MakeTempDir("scans")};
-  Capture capture_{{ports_, ports_, ports_, ports_, ports_, ports_.messageBox, ports_.clock, ports_, ports_}};
+  Capture capture_{{ports_, ports_, ports_, ports_, ports_, ports_.messageBox, ports_.clock, ports_, ports_, ports_}};
 };
 
 TEST_F(CaptureTest, AFeederRunFillsOneNewDocumentSheetBySheet) {
   ports_.runFeeder = true;
   capture_.ScanCommand(-1, -1);
   ASSERT_TRUE(zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] { return !ports_.scanning; }));
-  EXPECT_TRUE(ports_.messages.empty()) << ports_.messages.front();
+  EXPECT_TRUE(ports_.Messages().empty()) << ports_.Messages().front();
   EXPECT_EQ(ports_.scannerSet, 1);
   EXPECT_EQ(capture_.ScannerName, "frontend-tester (TWAIN)");
   EXPECT_EQ(ports_.newDocs, 1);
@@ -417,14 +443,14 @@ TEST_F(CaptureTest, TwoPageModeIsRefusedInColourAndOnWithoutNewScansShown) {
                         {true, true, false, false, colour}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.colour) + std::to_string(c.showNew) + std::to_string(c.on));
-    ports_.messages.clear();
+    ports_.ClearMessages();
     ports_.checked.clear();
     ports_.twoPage = !c.on;
     capture_.bColorScanning = c.colour;
     ports_.showNewScans = c.showNew;
     EXPECT_EQ(capture_.SetTwoPageMode(c.on), c.taken);
     EXPECT_EQ(ports_.twoPage, c.taken ? c.on : !c.on);
-    EXPECT_EQ(ports_.messages, c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
+    EXPECT_EQ(ports_.Messages(), c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
     if (c.taken) {
       EXPECT_EQ(ports_.checked[app::CommandId::mnuTwoPageMode], c.on);
     }
@@ -433,7 +459,7 @@ TEST_F(CaptureTest, TwoPageModeIsRefusedInColourAndOnWithoutNewScansShown) {
 }
 
 TEST_F(CaptureTest, ABrightnessSetBeforeTheStartUpWaitsForIt) {
-  ports_.brightness = 200;
+  app::Settings.ScanBrightness = 200;
   capture_.SetScannerBrightness(-400);
   EXPECT_EQ(ports_.Scanner().Brightness(), 0);
   ScanOnce();
@@ -511,11 +537,11 @@ TEST_F(NoScanner, TheScanCommandSaysSoAndTheScanCommandsGo) {
   capture_.ScanCommand(-1, -1);
   EXPECT_TRUE(capture_.bScannerFailed);
   EXPECT_EQ(ports_.scannerSet, 0);
-  EXPECT_EQ(ports_.messages, std::vector<std::string>{"There are no installed scanners available."});
+  EXPECT_EQ(ports_.Messages(), std::vector<std::string>{"There are no installed scanners available."});
   EXPECT_EQ(ports_.newDocs, 0);
   // The next scan says so again without looking for a scanner again.
   capture_.ScanCommand(-1, -1);
-  EXPECT_EQ(ports_.messages.size(), 2u);
+  EXPECT_EQ(ports_.Messages().size(), 2u);
   EXPECT_EQ(ports_.setUps, 1);
 }
 
@@ -550,10 +576,18 @@ class FailingScanner : public CaptureTest {
 };
 
 TEST_F(FailingScanner, AScannerLostInThePageIsReportedAndThePageFileGoes) {
+  // A scanner optimisation run listens for the failure.
+  struct Run : ScanEvents {
+    int failed = 0;
+    void PageScanFailed() override { ++failed; }
+  } run;
+  capture_.Advise(&run);
   ScanOnce();
+  capture_.Advise(nullptr);
+  EXPECT_EQ(run.failed, 1);
   EXPECT_TRUE(ports_.queued.empty());
-  ASSERT_EQ(ports_.messages.size(), 1u);
-  EXPECT_EQ(ports_.messages[0].rfind("There was an error scanning. Make sure your scanner is turned "
+  ASSERT_EQ(ports_.Messages().size(), 1u);
+  EXPECT_EQ(ports_.Messages()[0].rfind("There was an error scanning. Make sure your scanner is turned "
                                      "on and properly connected.",
                                      0),
             0u);
@@ -593,10 +627,11 @@ TEST(ScanProgress, TheStatusTextNamesModeSidesPercentAndBrightness) {
       {true, true, true, -1000, 5, "Color duplex scanning 5% complete (0% brightness)"},
       {false, true, false, 1000, 100, "B/W double sided scanning 100% complete (100% brightness)"},
   };
+  KeptSettings kept;
   for (const Case& c : cases) {
     FakePorts ports(zt::testing::TestRootDir());
-    ports.brightness = c.brightness;
-    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports});
+    app::Settings.ScanBrightness = c.brightness;
+    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports, ports});
     capture.bColorScanning = c.colour;
     capture.bDuplexMode = c.duplex;
     capture.bDuplexSupported = c.duplexSupported;
@@ -614,12 +649,12 @@ TEST(ScanErrors, EachErrorNumberHasItsMessageAndTheTargetIsReset) {
   };
   for (const auto& [number, text] : cases) {
     FakePorts ports(zt::testing::TestRootDir());
-    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports});
+    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports, ports});
     capture.ScanTargetDoc = 4;
     capture.ScanReplacePage = 2;
     ports.scanning = true;
     capture.ScanError("NextScan Step 140", number);
-    EXPECT_EQ(ports.messages, std::vector<std::string>{text});
+    EXPECT_EQ(ports.Messages(), std::vector<std::string>{text});
     EXPECT_FALSE(ports.scanning);
     EXPECT_EQ(capture.ScanTargetDoc, 0);
     EXPECT_EQ(capture.ScanReplacePage, -1);

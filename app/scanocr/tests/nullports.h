@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/busypointers.h"
 #include "app/frameface/messagebox.h"
 #include "app/scanocr/capture.h"
 #include "app/scanocr/filequeue.h"
@@ -97,6 +98,7 @@ namespace captureModule::testing {
 // timers, no network.  The scanner, the documents and the settings are
 // each test's own.
 class NullCapturePorts : public CapturePorts,
+                         public app::BusyPointers,
                          public CaptureFrame,
                          public CaptureWindows,
                          public app::ScanningModes,
@@ -113,7 +115,11 @@ class NullCapturePorts : public CapturePorts,
   void RefreshState() override {}
   void EnableTool(app::CommandId, bool) override {}
   void CheckTool(app::CommandId, bool) override {}
-  void SetHourglass(bool) override {}
+  void ShowTool(app::CommandId, bool) override {}
+  void EnableToolbarButton(int16_t, bool) override {}
+  void ShowToolbarButton(int16_t, bool) override {}
+  void SetScanButtons(bool) override {}
+  void ShowHourglass(bool) override {}
   void FocusFrame() override {}
   void WarnScanLanguageMismatch() override {}
   bool TwoPageMode() const override { return false; }
@@ -131,7 +137,6 @@ class NullCapturePorts : public CapturePorts,
   void SetScanRun(int16_t, bool) override {}
   bool MarathonModeOn() override { return false; }
   void ArmMarathonTimer() override {}
-  void ScanFailedDuringOptimization() override {}
 };
 
 // A file intake that takes nothing in.

@@ -20,7 +20,7 @@ struct Shot {
   int16_t engine;
 };
 
-class FakePorts : public OptimizationScanner, public OptimizationDocuments, public OptimizationPorts {
+class FakePorts : public OptimizationScanner, public OptimizationDocuments, public OptimizationRecognition {
  public:
   void StartScannerOnce() override {}
   app::Dialogs dialogs;  // standing alone
@@ -40,13 +40,13 @@ class FakePorts : public OptimizationScanner, public OptimizationDocuments, publ
     despeckle = on;
     if (save) savedDespeckle = on;
   }
-  std::vector<int16_t> Engines() override { return engines; }
-  int16_t EngineCode() override { return engine; }
-  void SelectEngine(int16_t code) override { engine = code; }
+  std::vector<int16_t> InstalledEngines() override { return engines; }
+  int16_t OcrEngineInForce() override { return engine; }
+  void SelectOcrEngine(int16_t code, bool) override { engine = code; }
   bool GetScannerTWAINUISetting() const override { return dialog; }
   void ShowScannerTWAINUI(bool on, bool) override { dialog = on; }
-  bool ColorScanning() override { return colour; }
-  void SetColorScanning(bool on) override { colour = on; }
+  bool ColorScanning() const override { return colour; }
+  void TurnColorScanning(bool on) override { colour = on; }
   int16_t RepeatDelay() override { return 2; }
   bool AnyShowsPicture() override { return imageDocsOpen; }
   int16_t NewImageDocument() override { return noDocument ? 0 : ++lastDoc; }
