@@ -95,7 +95,7 @@ class PoolPorts final : public OCR::ScanOcrPorts {
       c->SetEventSink(&queue_.Events());
       // The stored engine, scanning language and illegible character,
       // before the first page.
-      PrefFileModule::PrefFiles& prefs = docs_.Ports().Prefs();
+      PrefFileModule::PrefFiles& prefs = docs_.Prefs();
       if (!SelectOCREngine(*c, prefs, app::Settings.OCREngineCode, false))
         ChangeScanLanguage(*c, prefs, app::ScanLanguageName);
       c->SetIllegibleCharacter(app::Settings.IllegibleCharacter);
@@ -471,7 +471,7 @@ bool ProgramOcr::BringInQueuedPages(int16_t tag, int32_t throughPage) {
 
 void ProgramOcr::ChangeScanLanguage(const std::string& name) {
   if (auto& c = d_->poolHost.control) {
-    ocrglue::ChangeScanLanguage(*c, d_->glue.documents.Ports().Prefs(), name);
+    ocrglue::ChangeScanLanguage(*c, d_->glue.documents.Prefs(), name);
   }
 }
 void ProgramOcr::SetIllegibleCharacter(const std::string& text) {
@@ -483,7 +483,7 @@ bool ProgramOcr::QueueOpenedFile(int16_t tag, const std::string& path, bool dele
   return true;
 }
 void ProgramOcr::WarnScanLanguageMismatch() {
-  ocrglue::WarnScanLanguageMismatch(d_->glue.documents.Ports().Dialogs());
+  ocrglue::WarnScanLanguageMismatch(d_->glue.documents.Dialogs());
 }
 bool ProgramOcr::EditorPageChanging(int16_t tag, int32_t toPage) {
   if (zones::ZonesFace* z = d_->glue.zones; z && !z->PageChanging(tag, toPage)) return false;
@@ -496,7 +496,7 @@ void ProgramOcr::EditorPageChanged(int16_t tag) {
 }
 void ProgramOcr::LoadOCREngineCode() {
   zt::Guard("LoadOCREngineCode", [this] {
-    SelectOCREngine(Control(), d_->glue.documents.Ports().Prefs(), app::Settings.OCREngineCode,
+    SelectOCREngine(Control(), d_->glue.documents.Prefs(), app::Settings.OCREngineCode,
                     false);
   });
 }
@@ -514,7 +514,7 @@ std::string ProgramOcr::OcrEngineName(int16_t code) {
 }
 int16_t ProgramOcr::OcrEngineInForce() { return app::Settings.OCREngineCode; }
 void ProgramOcr::SelectOcrEngine(int16_t code, bool save) {
-  SelectOCREngine(Control(), d_->glue.documents.Ports().Prefs(), code, save);
+  SelectOCREngine(Control(), d_->glue.documents.Prefs(), code, save);
 }
 std::vector<std::string> ProgramOcr::ScanLanguageNames() { return ocrglue::ScanLanguageNames(Control()); }
 bool ProgramOcr::AnyOcrPagesInUse() { return d_->pool.AnyOCRPagesInUse(); }

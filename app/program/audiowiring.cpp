@@ -61,7 +61,7 @@ class ExportFrame final : public audioexport::ExportFrame {
   ExportFrame(app::FrameFace& frame, const docwindow::DocWindowPorts& windows)
       : frame_(frame), windows_(windows) {}
   int MessageBox(const audioexport::ExportMessage& m) override {
-    return Box(windows_.Documents().Ports().Dialogs(), m.text, m.style, m.owner, m.prompt);
+    return Box(windows_.Documents().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
   void SetMousePointer(int pointer) override { MainPointer(frame_, pointer); }
   void RestoreMousePointer() override { MainPointer(frame_, 0); }
@@ -112,7 +112,7 @@ class EditorFrame final : public listeditors::EditorFrame {
   EditorFrame(app::FrameFace& frame, const docwindow::DocWindowPorts& windows)
       : frame_(frame), windows_(windows) {}
   int MessageBox(const listeditors::EditorMessage& m) override {
-    return Box(windows_.Documents().Ports().Dialogs(), m.text, m.style, m.owner, m.prompt);
+    return Box(windows_.Documents().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   void SetMousePointer(int pointer) override { MainPointer(frame_, pointer); }

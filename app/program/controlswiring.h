@@ -12,10 +12,7 @@
 #include <memory>
 #include <string>
 
-namespace app {
-class Documents;
-struct ConvertedDocument;
-}
+#include "app/documents/model/docwindows.h"
 
 namespace capturon {
 class CCapturonCtrl;
@@ -33,12 +30,12 @@ struct LexiquaCtrlOptions;
 
 namespace program {
 
-class ProgramControls {
+class ProgramControls final : public app::DocConversion {
  public:
   ProgramControls();
   // The reference control is made with these (a test's sites).
   explicit ProgramControls(lexiqua::LexiquaCtrlOptions reference);
-  ~ProgramControls();
+  ~ProgramControls() override;
   ProgramControls(const ProgramControls&) = delete;
   ProgramControls& operator=(const ProgramControls&) = delete;
 
@@ -51,7 +48,7 @@ class ProgramControls {
   // input format found by the converter: the .rtf written, or its .txt
   // twin when only that was; "" and the converter's reason when nothing
   // was written.
-  app::ConvertedDocument ConvertToRtf(app::Documents& docs, const std::string& path);
+  app::ConvertedDocument ConvertToRtf(app::Documents& docs, const std::string& path) override;
 
  private:
   struct Impl;

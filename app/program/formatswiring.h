@@ -8,6 +8,7 @@
 #include <memory>
 
 namespace app {
+class DocFormats;
 class Documents;
 class Modes;
 }
@@ -47,6 +48,8 @@ class ProgramFormats {
 
   fileFormats::FrameFormats& Face();
   fileFormats::FormatsPorts& Ports();
+  // The formats as the documents open and save.
+  app::DocFormats& DocumentFormats();
 
  private:
   struct Impl;

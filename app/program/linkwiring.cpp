@@ -109,7 +109,7 @@ struct ProgramLink::Impl final : docwindow::WindowLookup, Reading::LendingPorts 
         linked(windows, *this),
         reading(program.Face()),
         voices(speech),
-        frame(windows.Table().Ports().Dialogs()),
+        frame(windows.Table().Dialogs()),
         barPort(bar),
         extraction(clipboard),
         form(Ports()),

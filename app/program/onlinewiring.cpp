@@ -39,8 +39,8 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup,
         frame(f),
         controls(c),
         reading(r),
-        books(Online::OnlineBooksPorts{*this, &f, &speech, this}, m, docs.Ports().Dialogs(),
-              docs.Ports().Prefs()),
+        books(Online::OnlineBooksPorts{*this, &f, &speech, this}, m, docs.Dialogs(),
+              docs.Prefs()),
         reference([&c]() -> lexiqua::CLexiquaCtrl& { return c.Reference(); }, *this, m) {}
 
   bibliant::CBibliantCtrl& BooksControl() override { return controls.Books(); }

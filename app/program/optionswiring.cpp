@@ -60,7 +60,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         users(u),
         prefs(pf),
         extraction(x),
-        window{{*this, table.Ports().Dialogs(), v, wb, s, s.Bars(), t, r, v.Engine(), v.VoiceSpeechPorts(), w, pv, o, sc,
+        window{{*this, table.Dialogs(), v, wb, s, s.Bars(), t, r, v.Engine(), v.VoiceSpeechPorts(), w, pv, o, sc,
                 sp.Check(), sp.AutoSpell(), sp.Face(), p.Face(), md, md, rd.Engine(), tt.Backup(), m,
                 v.Commands(), o.TwoPage()}} {}
 

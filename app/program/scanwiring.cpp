@@ -90,11 +90,11 @@ class Ports final : public captureModule::CapturePorts {
   }
   void SetHourglass(bool on) override { text_.ShowHourglass(on); }
   void Message(const std::string& text, int16_t icon) override {
-    docs_.Ports().Dialogs().ZNDLBox(text, nullptr, zt::mb::kOk, icon);
+    docs_.Dialogs().ZNDLBox(text, nullptr, zt::mb::kOk, icon);
   }
   bool AskOkCancel(const std::string& text, const std::string& prompt) override {
     std::string spoken = prompt;
-    return docs_.Ports().Dialogs().ZNDLBox(text, &spoken, 1, zt::mb::kInformation) ==
+    return docs_.Dialogs().ZNDLBox(text, &spoken, 1, zt::mb::kInformation) ==
            zt::mb::kAnswerOk;
   }
   std::string ReadSetting(const std::string& group, const std::string& key) override {
@@ -196,10 +196,10 @@ struct ProgramScanning::Impl final : docwindow::WindowLookup {
         modes(m),
         scanWindows(windows, *this),
         ports(docs, controls, windows, reading, text, network, m, prefs),
-        capture({ports, frameSide, docs, scanWindows, m, docs.Ports().Dialogs(),
+        capture({ports, frameSide, docs, scanWindows, m, docs.Dialogs(),
                  zt::EventLoop::Ui().GetClock(), ocr.Files(), ocr}),
         optimizerPorts(capture, ocr, m, prefs),
-        optimizer({capture, scanWindows, docs.Ports().Dialogs(), optimizerPorts}),
+        optimizer({capture, scanWindows, docs.Dialogs(), optimizerPorts}),
         twoPage(ocr.TwoPage()) {
     ports.capture = &capture;
     ports.optimizer = &optimizer;

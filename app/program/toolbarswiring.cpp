@@ -127,7 +127,7 @@ struct ProgramToolbars::Impl {
         sounds(zt::gamepad::MakeDesktopSoundPlayerOnFirstSound()),
         pad(std::move(pads)),
         subsystem(Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), windows, documents,
-                                         classroom, modes, feedback, docs.Ports().Dialogs(),
+                                         classroom, modes, feedback, docs.Dialogs(),
                                          prefs},
                   padActions, *pad, *sounds, zt::EventLoop::Ui()) {}
   Documents documents;

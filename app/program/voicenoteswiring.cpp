@@ -47,7 +47,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts, publi
   int16_t Ask(const std::string& text, std::string* prompt, int buttons, int icon) override {
     return Dialogs().ZNDLBox(text, prompt, buttons, icon);
   }
-  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
+  app::Dialogs& Dialogs() override { return docs_.Dialogs(); }
   void PlaceAtNextClick(int16_t doc) override { notes_.Windows().CreateStickyOrTextOrVoiceNote(doc, 4); }
   void ContinueReading() override { reading_.Engine().ContinueAfterSound(); }
   void RemoveFile(const std::string& path) override { fileModule::SafeKill(path); }

@@ -84,7 +84,7 @@ struct ProgramWordRef::Impl {
         magnifier(m),
         spelling(sp),
         modes(md),
-        store(u, t.Ports().Prefs()) {}
+        store(u, t.Prefs()) {}
 
   // ---- the store: the application core, the page view's colours ---------------
   class Store final : public LexicalModule::CoreStore {
@@ -124,7 +124,7 @@ struct ProgramWordRef::Impl {
                    zt::forms::Form* owner) override {
       std::string prompt = spokenPrompt;
       const int icon = style & 0xF0;
-      return p_.docs.Ports().Dialogs().ZNDLBox(
+      return p_.docs.Dialogs().ZNDLBox(
           text, &prompt, style & 0x0F, icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
     }
     bool IsHourglass() override {

@@ -15,6 +15,7 @@
 #include "app/frameface/modeactions.h"
 #include "app/options/optionsports.h"
 #include "app/toolbars/toolbarports.h"
+#include "app/toolbars/toolbarsface.h"
 
 namespace QuickPicks {
 
@@ -25,7 +26,9 @@ inline constexpr int16_t kMaxEntries = 25;
 // folder as fits in 30 characters, introduced by "...".
 std::string MangleFileName(const std::string& path, const std::string& userFolder);
 
-class QuickPickList final : public Options::OptionsRecentFiles, public app::QuickPickSwitch {
+class QuickPickList final : public Options::OptionsRecentFiles,
+                            public app::QuickPickSwitch,
+                            public Toolbars::RecentFiles {
  public:
   // All outlive this object.
   QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarWindows& windows,
@@ -34,7 +37,7 @@ class QuickPickList final : public Options::OptionsRecentFiles, public app::Quic
   // Reads the group and builds the menu.
   void LoadQuickPicks();
   void SetNumberToSave(int16_t count) override;
-  void AddQuickPick(const std::string& path);
+  void AddQuickPick(const std::string& path) override;
   void EnableQuickPicks(bool enable) override;
   // Entry n (from 1) opened again.
   void OpenQuickPick(int n);

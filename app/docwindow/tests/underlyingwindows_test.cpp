@@ -48,7 +48,7 @@ class UnderlyingWindowsTest : public dwtest::OpenWindowsTest {
 
 TEST_F(UnderlyingWindowsTest, EachWindowAnswersAsWhatItShows) {
   UnderlyingEditWindows mode(*neighbours, ports);
-  UnderlyingCacheWindows cache(frame, ports.table.Ports().Dialogs(), ports);
+  UnderlyingCacheWindows cache(frame, ports.table.Dialogs(), ports);
   const int16_t picture = OpenPicture(1);
   const int16_t essay = OpenText("Once upon a time");
   struct Case {
@@ -105,7 +105,7 @@ TEST_F(UnderlyingWindowsTest, TheModeEntersAndLeavesOnlyAWindowThereIs) {
 
 TEST_F(UnderlyingWindowsTest, AWordIsSelectedAtMostAtThePageViewsLastNumber) {
   UnderlyingEditWindows mode(*neighbours, ports);
-  UnderlyingCacheWindows cache(frame, ports.table.Ports().Dialogs(), ports);
+  UnderlyingCacheWindows cache(frame, ports.table.Dialogs(), ports);
   mode.SelectImageWord(2, 7);
   cache.SelectImageWord(2, 40000);
   EXPECT_EQ(ports.calls, (std::vector<std::string>{"Select 2 7+1", "Select 2 32767+1"}));

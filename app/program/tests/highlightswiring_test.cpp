@@ -118,7 +118,9 @@ struct HighlightRig {
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramParts programNeighbours;
   HighlightRig(const std::string& user, const std::string& temp)
-      : table(services.WithHighlights(highlights), user, temp) {}
+      : table(services.WithHighlights(highlights), user, temp) {
+    services.HandOn(docs);
+  }
 };
 
 struct HighlightRec {

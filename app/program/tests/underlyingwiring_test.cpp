@@ -92,7 +92,7 @@ struct UnderlyingRig {
                                   noLending, nullptr, nullptr};
   testing::NoThumbnails thumbnails;
   app::testing::SpeechRecorder speech;
-  ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, docs.Ports().Dialogs(),
+  ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, docs.Dialogs(),
                                    reading.Engine(), noReading.voices, speech};
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site(), nullptr, nullptr, nullptr,
                         &underlying.Editor(), nullptr, &underlying.Cache()};

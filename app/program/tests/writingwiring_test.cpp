@@ -93,7 +93,7 @@ struct Rig {
   StatusBar frame;
   Spelling::testing::NullSpellingLanguageTags noTags;
   WPModule::testing::NullPredictionVocabulary noLists;
-  ProgramUnderlyingText underlying{noPageView.site, neighbours, frame, docs.Ports().Dialogs(),
+  ProgramUnderlyingText underlying{noPageView.site, neighbours, frame, docs.Dialogs(),
                                    reading.Engine(), noReading.voices, speech};
   ocrglue::CorrectionList corrections;
   ProgramSpelling spelling;
