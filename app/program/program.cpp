@@ -146,7 +146,7 @@ struct Program {
         magnifier(magnifierSource),
         highlights(documents, pageView.Site(), windowNeighbours, modes, search, &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
-                notes.Windows(), voices.Engine(), modes, readingPage, lending, &magnifier,
+                notes.Windows(), voices.Engine(), modes, readingPage, &magnifier,
                 &textWindows, &voiceNotes.Notes(), &options),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
@@ -252,6 +252,8 @@ struct Program {
                        .server = &network.Client(),
                        .usageLog = &network.Users(),
                        .prediction = &prediction.Module()};
+    // The windows' texts lent by the browser link, made after reading.
+    reading.Documents().lending = &link.Lending();
     voiceParts.language = &writing;
     voiceParts.appBar = &link;
     spelling.AddCommands(commands);
@@ -358,26 +360,6 @@ struct Program {
   // settings.
   PrefFileModule::PrefFiles prefs{&serverPrefs};
 
-  // What reading asks of the program or page that lent a window its text:
-  // the browser link's, made later.
-  struct LendingLink final : Reading::LendingPorts {
-    explicit LendingLink(Program& p) : p_(p) {}
-    Reading::LendingPorts& Own() { return p_.link.Lending(); }
-    bool AttachedApp(int16_t doc) override { return Own().AttachedApp(doc); }
-    void LentHighlight(int16_t doc, int32_t start, int32_t length, int16_t colour, bool unit) override {
-      Own().LentHighlight(doc, start, length, colour, unit);
-    }
-    void LentUnHighlight(int16_t doc, int32_t start, int32_t length, bool unit) override {
-      Own().LentUnHighlight(doc, start, length, unit);
-    }
-    bool LentMessage(int16_t doc, const std::string& text) override { return Own().LentMessage(doc, text); }
-    void ResetLentSelection(int16_t doc) override { Own().ResetLentSelection(doc); }
-    void ReplaceLentSelection(int16_t doc, int32_t start, int32_t length) override {
-      Own().ReplaceLentSelection(doc, start, length);
-    }
-    Program& p_;
-  };
-  LendingLink lending{*this};
   // The link to the parts made later that the first parts are handed:
   // the network client and word prediction.
   Users users{*this};

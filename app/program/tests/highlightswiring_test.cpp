@@ -97,14 +97,13 @@ struct HighlightRig {
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
   ProgramHighlights highlights{docs, pageView.Site(), neighbours, noVoices.modes, noReplace};
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
-  Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,
                                   highlights.Highlights(),
                                   highlights.Highlights(),
                                   highlights.Highlights(),
                                   notes.Windows(),
                                   noVoices.voices,
-                                  noVoices.modes, readingPage, noLending, nullptr, nullptr};
+                                  noVoices.modes, readingPage, nullptr, nullptr};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

@@ -66,12 +66,13 @@ struct LinkRig {
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr,
                                     nullptr, &online}),
         windows(neighbours, nullptr),
-        link(windows, reading, side, noReading.voices) {}
+        link(windows, reading, side, noReading.voices) {
+    reading.Documents().lending = &link.Lending();
+  }
   app::Documents& docs;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                  noReading, noReading.voices, noReading.modes, noReading,
-                                  noReading, nullptr, nullptr};
+                                  noReading, noReading.voices, noReading.modes, noReading, nullptr, nullptr};
   mainframe::FrameSide side;
   LinkOnline online;
   docwindow::TestDocWindowPorts neighbours;
@@ -171,6 +172,9 @@ TEST_F(LinkWiring, AnAddOnPageFillsItsWindowFollowsItsSelectionAndEndsWithIt) {
   // A speed change in browser mode reaches the window's page.
   rig->link.SendToBrowser((*docs)->ActiveDocTag(), "W200;");
   ASSERT_TRUE(receives("W200;"));
+  // Reading's message for the page shows in the page's own box.
+  EXPECT_TRUE(rig->reading.Documents().LentMessage((*docs)->ActiveDocTag(), "End of the page."));
+  ASSERT_TRUE(receives("End of the page."));
 
   got.clear();
   w->UnloadWithoutAsking();

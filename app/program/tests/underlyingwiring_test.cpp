@@ -86,10 +86,8 @@ struct UnderlyingRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
-  Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                  noReading, noReading.voices, noReading.modes, readingPage,
-                                  noLending, nullptr, nullptr};
+                                  noReading, noReading.voices, noReading.modes, readingPage, nullptr, nullptr};
   testing::NoThumbnails thumbnails;
   app::testing::SpeechRecorder speech;
   ProgramUnderlyingText underlying{pageView.Site(), neighbours, frame, docs.Dialogs(),

@@ -49,7 +49,7 @@ struct VoicesRig {
   vocalonModule::VoiceParts voiceParts{.users = &noServer};
   vocalonModule::ProgramVoices voices{neighbours, voiceParts, modes};
   Reading::ProgramReading reading{docs,      noReading,       noReading, noReading,
-                                  noReading, voices.Engine(), modes, noReading, noReading, nullptr, nullptr};
+                                  noReading, voices.Engine(), modes, noReading, nullptr, nullptr};
   docwindow::TestDocWindowPorts windowPorts{docs, {}, modes};
   docwindow::DocumentWindows windows{windowPorts, nullptr};
   ocrglue::ProgramOcr ocr{docs, windowPorts, noPageView.site};

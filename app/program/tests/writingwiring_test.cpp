@@ -88,8 +88,7 @@ struct Rig {
   pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                  noReading, noReading.voices, noReading.modes, noReading,
-                                  noReading, nullptr, nullptr};
+                                  noReading, noReading.voices, noReading.modes, noReading, nullptr, nullptr};
   StatusBar frame;
   Spelling::testing::NullSpellingLanguageTags noTags;
   WPModule::testing::NullPredictionVocabulary noLists;
