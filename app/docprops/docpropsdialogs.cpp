@@ -28,7 +28,7 @@ class Showing {
 void DocPropsDialogs::ShowFileProps(zt::forms::Form* owner) {
   if (showing_) return;
   Showing up(showing_);
-  frmDocProps dialog(ports_, toolbars_);
+  frmDocProps dialog(ports_, status_, speech_, toolbars_);
   app::ModalDialogGuard modal;
   dialog.Show(true, owner);
 }
@@ -46,7 +46,7 @@ bool DocPropsDialogs::ShowPictureProps(zt::forms::Form* owner) {
 void DocPropsDialogs::ShowFileJoin(zt::forms::Form* owner) {
   if (showing_) return;
   Showing up(showing_);
-  frmFileJoin dialog(ports_);
+  frmFileJoin dialog(ports_, speech_);
   app::ModalDialogGuard modal;
   dialog.Show(true, owner);
 }
@@ -54,7 +54,7 @@ void DocPropsDialogs::ShowFileJoin(zt::forms::Form* owner) {
 void DocPropsDialogs::SavePageRange(zt::forms::Form* owner) {
   if (showing_) return;
   Showing up(showing_);
-  DocProps::SavePageRange(ports_, owner);
+  DocProps::SavePageRange(ports_, status_, speech_, owner);
 }
 
 }  // namespace DocProps

@@ -9,6 +9,10 @@
 #include "app/docprops/docpropsports.h"
 #include "app/toolbars/toolbarsface.h"
 
+namespace app {
+class SpeechPorts;
+class StatusLine;
+}
 namespace zt::forms {
 class Form;
 }
@@ -17,9 +21,11 @@ namespace DocProps {
 
 class DocPropsDialogs {
  public:
-  // Both outlive this object; toolbars: the documents' own toolbar sets.
-  DocPropsDialogs(DocPropsPorts& ports, Toolbars::DocumentToolbarSet& toolbars)
-      : ports_(ports), toolbars_(toolbars) {}
+  // All outlive this object; status: the frame's status line; speech:
+  // the spoken feedback; toolbars: the documents' own toolbar sets.
+  DocPropsDialogs(DocPropsPorts& ports, app::StatusLine& status, app::SpeechPorts& speech,
+                  Toolbars::DocumentToolbarSet& toolbars)
+      : ports_(ports), status_(status), speech_(speech), toolbars_(toolbars) {}
 
   void ShowFileProps(zt::forms::Form* owner);
   // False when no single picture is selected in the active text document
@@ -30,6 +36,8 @@ class DocPropsDialogs {
 
  private:
   DocPropsPorts& ports_;
+  app::StatusLine& status_;
+  app::SpeechPorts& speech_;
   Toolbars::DocumentToolbarSet& toolbars_;
   bool showing_ = false;
 };

@@ -3,9 +3,12 @@
 #define APP_DOCPROPS_DOCPROPSPORTS_H
 
 // What the document properties dialogs ask of the rest of the program: the
-// open-documents table, the spoken feedback, the status panel, help, the
-// command states, and the toolbar set a document may carry.  The program
-// implements it over its table, the voices, the frame and the toolbars.
+// open-documents table, help, the command states and the document
+// window's notes.  The program implements it over its table, the frame
+// and the windows; the dialogs speak through the spoken feedback
+// (app::SpeechPorts) and write the frame's status line (app::StatusLine)
+// and the toolbar set a document may carry (Toolbars::DocumentToolbarSet)
+// themselves.
 
 #include <cstdint>
 #include <string>
@@ -26,10 +29,6 @@ class DocPropsPorts {
   virtual app::Documents& Documents() = 0;
   // The message box and the file dialogs the dialogs show.
   virtual app::Dialogs& Dialogs() = 0;
-  // Speaks only while "Speak Buttons" is on and nothing is read aloud.
-  virtual void SpeakButtonName(const std::string& text) = 0;
-  virtual void ShutUpAll() = 0;
-  virtual void ClearStatusText() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   // The print and copy commands follow the document's permissions.
   virtual void RefreshState() = 0;
@@ -37,7 +36,6 @@ class DocPropsPorts {
   virtual std::string PageBoxText(int32_t page, int32_t offset) = 0;
   // A typed page number: true with the shown number in value.
   virtual bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) = 0;
-  virtual void SetStatusText(const std::string& text) = 0;
   // The note options the document's window keeps (null: none), and
   // giving the window's notes those fonts and colours.
   virtual app::DocumentNoteOptions* NoteOptions(int16_t doc) = 0;

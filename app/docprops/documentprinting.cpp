@@ -6,11 +6,14 @@
 
 #include "app/documents/model/docmodel.h"
 #include "app/docwindow/data/childdocdata.h"
+#include "app/frameface/statusline.h"
 #include "app/scanocr/recognisedpages.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
+#include "platform/core/clock.h"
+#include "platform/core/eventloop.h"
 #include "platform/gdi/printer.h"
 
 namespace Printing {
@@ -21,6 +24,11 @@ constexpr int32_t kPrintToTheEnd = 99999999;
 // and how long a print into a PDF file goes between runs of the events.
 constexpr int64_t kPacingMs = 100;
 constexpr const char* kPageStatus = "Printing page ";
+// What keeps a print's passes of the events from nesting in each other.
+constexpr char kPrintEvents = 0;
+
+// One pass of the window's events (a click on Cancel among them).
+void LetEventsRunOnce(zt::EventLoop& loop) { loop.DoEvents(&kPrintEvents); }
 
 bool SameTextNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -47,10 +55,18 @@ bool WantsMemoryRendering(PrintWindow& w, const std::string& printer) {
 class SectionPages final : public ImagePages {
  public:
   // intoPdf: the pages go into a PDF file, which paces the window's events.
-  SectionPages(int16_t doc, PrintWindow& w, DocumentPrintPorts& ports, NotesToPrint& notes,
-               OCR::RecognisedPages& recognised, bool intoPdf)
-      : doc_(doc), w_(w), ports_(ports), notes_(notes), recognised_(recognised), pacedEvents_(intoPdf),
-        eventsAt_(ports.NowMs()) {
+  SectionPages(int16_t doc, PrintWindow& w, DocumentPrintPorts& ports, app::StatusLine& status,
+               zt::EventLoop& loop, NotesToPrint& notes, OCR::RecognisedPages& recognised,
+               bool intoPdf)
+      : doc_(doc),
+        w_(w),
+        ports_(ports),
+        status_(status),
+        loop_(loop),
+        notes_(notes),
+        recognised_(recognised),
+        pacedEvents_(intoPdf),
+        eventsAt_(loop.GetClock().NowMs()) {
     if (app::DocModel* m = w.Model(); m && m->CurrentSection) {
       auto pages = m->CurrentSection->Pages();
       for (int32_t i = 1; i <= pages->Count(); ++i) pages_.push_back(pages->Item(i));
@@ -114,12 +130,12 @@ class SectionPages final : public ImagePages {
   // a book's printing.  A slow printer's pages each show; so does every
   // other status (the end, a cancel).
   void SetStatusText(const std::string& text) override {
-    const int64_t now = ports_.NowMs();
+    const int64_t now = loop_.GetClock().NowMs();
     const bool pageStatus = text.rfind(kPageStatus, 0) == 0;
     if (pageStatus && paced_ && now - shownAt_ < kPacingMs) return;
     paced_ = pageStatus;
     shownAt_ = now;
-    ports_.SetStatusText(text);
+    status_.SetStatusText(text);
   }
   // Into a PDF file the window's events run once the print has gone on
   // for a moment and each moment after: a short print repaints nothing
@@ -128,11 +144,11 @@ class SectionPages final : public ImagePages {
   // before every one.
   void LetEventsRun() override {
     if (pacedEvents_) {
-      const int64_t now = ports_.NowMs();
+      const int64_t now = loop_.GetClock().NowMs();
       if (now - eventsAt_ < kPacingMs) return;
       eventsAt_ = now;
     }
-    ports_.LetEventsRun();
+    LetEventsRunOnce(loop_);
   }
   void Finished() override {
     w_.ImageControlPrint().Clear();
@@ -155,6 +171,8 @@ class SectionPages final : public ImagePages {
   int16_t doc_;
   PrintWindow& w_;
   DocumentPrintPorts& ports_;
+  app::StatusLine& status_;
+  zt::EventLoop& loop_;
   NotesToPrint& notes_;
   OCR::RecognisedPages& recognised_;
   std::vector<std::shared_ptr<zt::docstore::Page>> pages_;
@@ -169,20 +187,27 @@ class SectionPages final : public ImagePages {
 
 class StatusOfPrinting final : public TextPrintPorts {
  public:
-  explicit StatusOfPrinting(DocumentPrintPorts& p) : p_(p) {}
-  void SetStatusText(const std::string& text) override { p_.SetStatusText(text); }
-  void LetEventsRun() override { p_.LetEventsRun(); }
+  StatusOfPrinting(app::StatusLine& status, zt::EventLoop& loop) : status_(status), loop_(loop) {}
+  void SetStatusText(const std::string& text) override { status_.SetStatusText(text); }
+  void LetEventsRun() override { LetEventsRunOnce(loop_); }
 
  private:
-  DocumentPrintPorts& p_;
+  app::StatusLine& status_;
+  zt::EventLoop& loop_;
 };
 
 }  // namespace
 
-DocumentPrinting::DocumentPrinting(DocumentPrintPorts& ports, NotesToPrint& notes,
-                                   PrintedLists& lists, PrintSettings& settings,
-                                   OCR::RecognisedPages& pages)
-    : ports_(ports), notes_(notes), lists_(lists), settings_(settings), pages_(pages) {}
+DocumentPrinting::DocumentPrinting(DocumentPrintPorts& ports, app::StatusLine& status,
+                                   zt::EventLoop& loop, NotesToPrint& notes, PrintedLists& lists,
+                                   PrintSettings& settings, OCR::RecognisedPages& pages)
+    : ports_(ports),
+      status_(status),
+      loop_(loop),
+      notes_(notes),
+      lists_(lists),
+      settings_(settings),
+      pages_(pages) {}
 
 bool DocumentPrinting::Finish(const PrintResult& result, const std::string& where) {
   if (result.failed) ports_.ReportFailure(where + ": " + result.error);
@@ -208,7 +233,7 @@ bool DocumentPrinting::PrintImageDocument(int16_t doc, const Target& target,
   if (!w) return false;
   // Every page's stored marks current, the shown page's among them.
   if (w->Data()) w->Data()->CacheHSN(false);
-  SectionPages pages(doc, *w, ports_, notes_, pages_, target.printer.empty());
+  SectionPages pages(doc, *w, ports_, status_, loop_, notes_, pages_, target.printer.empty());
   ImagePrintRequest r = request;
   r.printerName = target.printer;
   const bool printerWants = !target.printer.empty() && WantsMemoryRendering(*w, target.printer);
@@ -229,7 +254,7 @@ bool DocumentPrinting::PrintTextDocument(int16_t doc, const Target& target, bool
   if (!w) return false;
   TextPrintRequest r = TextRequest(blackAndWhite, copies);
   r.whiteText = ports_.WhiteText();
-  StatusOfPrinting host(ports_);
+  StatusOfPrinting host(status_, loop_);
   return Finish(PrintText(w->Text().TextBox(), w->Text().TextBoxPrint(), r, settings_.PrintCancelled, host,
                           OpenerFor(target, w->GetMyCaptionName())),
                 "TextBoxPrintBox");
@@ -239,7 +264,7 @@ bool DocumentPrinting::PrintList(int16_t doc, const Target& target, bool blackAn
                                  const ATX45Lib::TextDocument& list) {
   auto w = ports_.Window(doc);
   if (!w) return false;
-  StatusOfPrinting host(ports_);
+  StatusOfPrinting host(status_, loop_);
   return Finish(PrintText(list, w->Text().TextBoxPrint(), TextRequest(blackAndWhite, copies), settings_.PrintCancelled,
                           host, OpenerFor(target, w->GetMyCaptionName())),
                 "TextBoxPrintBox");

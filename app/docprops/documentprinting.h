@@ -5,9 +5,11 @@
 // The printing routines of a document window: its page images page by
 // page through the window's print control (or as stored into a PDF
 // file), its text, and the lists of its notes and highlighted text, with
-// the settings of the print options.  The window (PrintWindow), the page
-// view and the frame are reached through DocumentPrintPorts, the windows'
-// recognised pages through OCR::RecognisedPages.  UI thread only.
+// the settings of the print options.  The window (PrintWindow) and the
+// page view are reached through DocumentPrintPorts, the windows'
+// recognised pages through OCR::RecognisedPages; the status goes to the
+// frame's status line, and the UI loop runs the window's events (Cancel)
+// and paces them on its clock.  UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -18,11 +20,17 @@
 #include "app/docprops/printports.h"
 #include "app/docprops/printwindow.h"
 
+namespace app {
+class StatusLine;
+}
 namespace ATX45Lib {
 class TextDocument;
 }
 namespace OCR {
 class RecognisedPages;
+}
+namespace zt {
+class EventLoop;
 }
 namespace zt::docstore {
 class Page;
@@ -50,23 +58,21 @@ class DocumentPrintPorts {
   // The save dialog on PDF files; "" when cancelled.
   virtual std::string ChoosePdfFile(const std::string& suggested) = 0;
   virtual void RemoveFile(const std::string& path) = 0;
-  virtual void SetStatusText(const std::string& text) = 0;
-  virtual void LetEventsRun() = 0;
-  // The program clock's milliseconds, which pace the pages' status texts
-  // and the events of a print into a PDF file.
-  virtual int64_t NowMs() = 0;
   // A failed job, for the log.
   virtual void ReportFailure(const std::string& text) = 0;
 };
 
 class DocumentPrinting final : public PrintRoutines {
  public:
-  // All five outlive this object; notes: the windows' notes, lists: the
-  // highlighted text and the lists as extraction writes them; pages: the
-  // windows' recognised pages, as another page's marks are read in their
-  // place.
-  DocumentPrinting(DocumentPrintPorts& ports, NotesToPrint& notes, PrintedLists& lists,
-                   PrintSettings& settings, OCR::RecognisedPages& pages);
+  // All outlive this object; status: the frame's status line; loop: the
+  // UI loop, whose passes let the window's events run during a job and
+  // whose clock paces the pages' status texts and those passes; notes:
+  // the windows' notes, lists: the highlighted text and the lists as
+  // extraction writes them; pages: the windows' recognised pages, as
+  // another page's marks are read in their place.
+  DocumentPrinting(DocumentPrintPorts& ports, app::StatusLine& status, zt::EventLoop& loop,
+                   NotesToPrint& notes, PrintedLists& lists, PrintSettings& settings,
+                   OCR::RecognisedPages& pages);
 
   // PrintRoutines; false when the job failed (Failure() says why).
   bool PrintImageDocument(int16_t doc, const Target& target, const ImagePrintRequest& request) override;
@@ -88,6 +94,8 @@ class DocumentPrinting final : public PrintRoutines {
   TextPrintRequest TextRequest(bool blackAndWhite, int16_t copies) const;
 
   DocumentPrintPorts& ports_;
+  app::StatusLine& status_;
+  zt::EventLoop& loop_;
   NotesToPrint& notes_;
   PrintedLists& lists_;
   PrintSettings& settings_;

@@ -3,12 +3,14 @@
 
 #include "app/common/tagproplist.h"
 #include "app/core/application.h"
+#include "app/core/speechhook.h"
 #include "app/docprops/frmencryption.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/data/noteoptions.h"
 #include "platform/gdi/palette.h"
 #include "app/frameface/messagebox.h"
+#include "app/frameface/statusline.h"
 #include "app/modes/featurelocks.h"
 #include "outside/docstore/document.h"
 #include "platform/core/errors.h"
@@ -145,7 +147,8 @@ std::string TranslateReadingOrder(const std::string& text) {
 std::string UnTranslateReadingOrder(const std::string& text) { return TranslateReadingOrder(text); }
 }  // namespace DocProps
 
-frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports, Toolbars::DocumentToolbarSet& toolbars)
+frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports, app::StatusLine& status,
+                         app::SpeechPorts& speech, Toolbars::DocumentToolbarSet& toolbars)
     : Form("frmDocProps"),
       tvCategories(Add<TreeView>("tvCategories")),
       fraGeneral(Add<Frame>("fraGeneral")),
@@ -162,6 +165,8 @@ frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports, Toolbars::DocumentToolb
       cmdOptionsCancel(Add<CommandButton>("cmdOptionsCancel")),
       cmdOptionsHelp(Add<CommandButton>("cmdOptionsHelp")),
       ports_(ports),
+      status_(status),
+      speech_(speech),
       toolbars_(toolbars) {
   SetFont({"MS Sans Serif", 8.25});
   SetBorderStyle(BorderStyle::FixedDialog);
@@ -224,7 +229,7 @@ frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports, Toolbars::DocumentToolb
   cmdOptionsOK.Click = [this] { OKClick(); };
   cmdOptionsCancel.Click = [this] { OptionsCancel(); };
   cmdOptionsHelp.Click = [this] {
-    ports_.ShutUpAll();
+    speech_.ShutUpAll();
     OptSpeakButton("Showing document properties dialog help");
     const int16_t n = DocProps::CurrentPropsCategory;
     ports_.ShowHelpTopic(kCategories[n >= 1 && n <= 3 ? n - 1 : 0].help);
@@ -233,7 +238,7 @@ frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports, Toolbars::DocumentToolb
 
 frmDocProps::~frmDocProps() = default;
 
-void frmDocProps::OptSpeakButton(const std::string& text) { ports_.SpeakButtonName(text); }
+void frmDocProps::OptSpeakButton(const std::string& text) { speech_.SpeakButtonName(text); }
 
 void frmDocProps::OnLoad() {
   ports_.ShowNoteOptionsNotice();
@@ -433,14 +438,14 @@ void frmDocProps::OKClick() {
             &prompt, kYesNo, kQuestion, 0, this) != kYes)
       return;
   }
-  ports_.ClearStatusText();
+  status_.SetStatusText("");
   OptSpeakButton("Unloading document properties dialog");
   if (!SaveChanges()) return;
   Unload();
 }
 
 bool frmDocProps::SaveChanges() {
-  ports_.ShutUpAll();
+  speech_.ShutUpAll();
   SetMousePointer(MousePointer::Hourglass);
   struct Restore {
     frmDocProps& f;
@@ -522,8 +527,8 @@ void frmDocProps::EncryptionClick() {
 }
 
 void frmDocProps::OptionsCancel() {
-  ports_.ShutUpAll();
-  ports_.ClearStatusText();
+  speech_.ShutUpAll();
+  status_.SetStatusText("");
   OptSpeakButton("Cancelling document properties dialog");
   Unload();
 }

@@ -27,6 +27,11 @@ namespace DocProps {
 extern int16_t CurrentPropsCategory;
 }  // namespace DocProps
 
+namespace app {
+class SpeechPorts;
+class StatusLine;
+}
+
 namespace DocProps {
 // The reading-order text stored for a shown one and back: one of the
 // known texts in its own letter case, "" for any other.
@@ -36,8 +41,11 @@ std::string UnTranslateReadingOrder(const std::string& text);
 
 class frmDocProps : public zt::forms::Form {
  public:
-  // Both outlive the dialog; toolbars: the document's own toolbar set.
-  frmDocProps(DocProps::DocPropsPorts& ports, Toolbars::DocumentToolbarSet& toolbars);
+  // All outlive the dialog; status: the frame's status line, emptied as
+  // the dialog closes; speech: the spoken feedback; toolbars: the
+  // document's own toolbar set.
+  frmDocProps(DocProps::DocPropsPorts& ports, app::StatusLine& status, app::SpeechPorts& speech,
+              Toolbars::DocumentToolbarSet& toolbars);
   ~frmDocProps() override;
 
   void OnLoad() override;
@@ -102,6 +110,8 @@ class frmDocProps : public zt::forms::Form {
   bool ConfirmSavePassword();
 
   DocProps::DocPropsPorts& ports_;
+  app::StatusLine& status_;
+  app::SpeechPorts& speech_;
   Toolbars::DocumentToolbarSet& toolbars_;
   int16_t docTag_ = 0;
   bool initialising_ = false;

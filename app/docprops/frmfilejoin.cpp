@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "app/core/folderhelpers.h"
+#include "app/core/speechhook.h"
 #include "app/core/zipfile.h"
 #include "app/documents/formats/joining.h"
 #include "app/documents/model/getfile.h"
@@ -58,7 +59,7 @@ std::string WithName(const std::string& message, const std::string& name) {
 
 }  // namespace
 
-frmFileJoin::frmFileJoin(DocProps::DocPropsPorts& ports)
+frmFileJoin::frmFileJoin(DocProps::DocPropsPorts& ports, app::SpeechPorts& speech)
     : Form("frmFileJoin"),
       lblFileTo(Add<Label>("lblFileTo")),
       txtFileTo(Add<TextBox>("txtFileTo")),
@@ -71,7 +72,8 @@ frmFileJoin::frmFileJoin(DocProps::DocPropsPorts& ports)
       cmdCancel(Add<CommandButton>("cmdCancel")),
       cmdHelp(Add<CommandButton>("cmdHelp")),
       NoWarningCheckBox(Add<CheckBox>("NoWarningCheckBox")),
-      ports_(ports) {
+      ports_(ports),
+      speech_(speech) {
   SetFont({"MS Sans Serif", 8.25});
   SetBorderStyle(BorderStyle::FixedDialog);
   SetMinMaxButtons(false);
@@ -175,7 +177,7 @@ void frmFileJoin::Browse(bool destination) {
 }
 
 void frmFileJoin::JoinClick() {
-  ports_.ShutUpAll();
+  speech_.ShutUpAll();
   std::string prompt;
   if (pathTo_.empty() || pathFrom_.empty()) {
     ports_.Dialogs().ZNDLBox("You must select both files.", &prompt, 0, kJoinInfo, 0, this);

@@ -14,9 +14,14 @@
 #include "platform/forms/form.h"
 #include "platform/forms/textcontrols.h"
 
+namespace app {
+class SpeechPorts;
+}
+
 class frmFileJoin : public zt::forms::Form {
  public:
-  explicit frmFileJoin(DocProps::DocPropsPorts& ports);
+  // Both outlive the dialog; speech: the spoken feedback.
+  frmFileJoin(DocProps::DocPropsPorts& ports, app::SpeechPorts& speech);
   ~frmFileJoin() override;
 
   void OnLoad() override;
@@ -49,6 +54,7 @@ class frmFileJoin : public zt::forms::Form {
   void JoinClick();
 
   DocProps::DocPropsPorts& ports_;
+  app::SpeechPorts& speech_;
   std::string pathTo_, pathFrom_, nameTo_, nameFrom_;
   bool loading_ = false;
   bool joined_ = false;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/core/application.h"
+#include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frameface/messagebox.h"
@@ -55,7 +56,8 @@ bool ReadWhole(const std::string& text, int& value) {
 
 }  // namespace
 
-frmPrintOptions::frmPrintOptions(Printing::PrintPorts& ports, Printing::PrintRoutines& routines,
+frmPrintOptions::frmPrintOptions(Printing::PrintPorts& ports, app::SpeechPorts& speech,
+                                 Printing::PrintRoutines& routines,
                                  Printing::PrintSettings& settings)
     : Form("frmPrintOptions"),
       lblDevice(Add<Label>("lblDevice")),
@@ -100,6 +102,7 @@ frmPrintOptions::frmPrintOptions(Printing::PrintPorts& ports, Printing::PrintRou
       cmdPrintCancel(Add<CommandButton>("cmdPrintCancel")),
       cmdHelp(Add<CommandButton>("cmdHelp")),
       ports_(ports),
+      speech_(speech),
       routines_(routines),
       settings_(settings) {
   SetFont({"MS Sans Serif", 8.25});
@@ -295,7 +298,7 @@ frmPrintOptions::frmPrintOptions(Printing::PrintPorts& ports, Printing::PrintRou
 frmPrintOptions::~frmPrintOptions() = default;
 
 void frmPrintOptions::Say(const std::string& text) {
-  if (!bPrintLoading) ports_.SpeakButtonName(text);
+  if (!bPrintLoading) speech_.SpeakButtonName(text);
 }
 
 void frmPrintOptions::OnLoad() {
@@ -560,7 +563,7 @@ void PrintCommand::PrintFile(int16_t doc, zt::forms::Form* owner) {
     marginsRead_ = true;
   }
   showing_ = true;
-  frmPrintOptions dialog(ports_, routines_, settings_);
+  frmPrintOptions dialog(ports_, speech_, routines_, settings_);
   app::ModalDialogGuard modal;
   dialog.Show(true, owner);
   showing_ = false;

@@ -21,13 +21,18 @@
 #include "platform/forms/form.h"
 #include "platform/forms/textcontrols.h"
 
+namespace app {
+class SpeechPorts;
+}
+
 class frmPrintOptions : public zt::forms::Form {
  public:
+  // speech: the spoken feedback, which says the buttons' names;
   // routines: the printing of each kind of document; settings: the
   // program run's print choices, read at load and written on change; all
   // outlive the dialog.
-  frmPrintOptions(Printing::PrintPorts& ports, Printing::PrintRoutines& routines,
-                  Printing::PrintSettings& settings);
+  frmPrintOptions(Printing::PrintPorts& ports, app::SpeechPorts& speech,
+                  Printing::PrintRoutines& routines, Printing::PrintSettings& settings);
   ~frmPrintOptions() override;
 
   void OnLoad() override;
@@ -96,6 +101,7 @@ class frmPrintOptions : public zt::forms::Form {
   void SetPrinting(bool printing);
 
   Printing::PrintPorts& ports_;
+  app::SpeechPorts& speech_;
   Printing::PrintRoutines& routines_;
   Printing::PrintSettings& settings_;
   int16_t doc_ = 0;
@@ -115,15 +121,18 @@ namespace Printing {
 // that is no open document, nor while the options are up.
 class PrintCommand {
  public:
-  // All outlive this object; settings: the run's print choices.
-  PrintCommand(PrintPorts& ports, PrintRoutines& routines, PrintSettings& settings)
-      : ports_(ports), routines_(routines), settings_(settings) {}
+  // All outlive this object; speech: the spoken feedback; settings: the
+  // run's print choices.
+  PrintCommand(PrintPorts& ports, app::SpeechPorts& speech, PrintRoutines& routines,
+               PrintSettings& settings)
+      : ports_(ports), speech_(speech), routines_(routines), settings_(settings) {}
 
   PrintSettings& Settings() { return settings_; }
   void PrintFile(int16_t doc, zt::forms::Form* owner);
 
  private:
   PrintPorts& ports_;
+  app::SpeechPorts& speech_;
   PrintRoutines& routines_;
   PrintSettings& settings_;
   bool marginsRead_ = false;

@@ -3,12 +3,14 @@
 
 #include "app/core/application.h"
 #include "app/core/folderhelpers.h"
+#include "app/core/speechhook.h"
 #include "app/documents/formats/joining.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/getfile.h"
 #include "app/frameface/messagebox.h"
+#include "app/frameface/statusline.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "platform/core/errors.h"
@@ -127,9 +129,10 @@ void frmSaveRange::OKClick() {
 
 namespace DocProps {
 
-void SavePageRange(DocPropsPorts& ports, Form* owner) {
-  ports.SpeakButtonName("Save page range dialog");
-  ports.ClearStatusText();
+void SavePageRange(DocPropsPorts& ports, app::StatusLine& status, app::SpeechPorts& speech,
+                   Form* owner) {
+  speech.SpeakButtonName("Save page range dialog");
+  status.SetStatusText("");
   app::Documents& docs = ports.Documents();
   const int16_t tag = docs.ActiveDocTag();
   app::DocModel* m = RangeModel(docs, tag);
@@ -151,12 +154,12 @@ void SavePageRange(DocPropsPorts& ports, Form* owner) {
   if (!m) return;
   const int32_t first = dialog.From() - m->nPageOffset;
   const int32_t last = dialog.To() - m->nPageOffset;
-  ports.SetStatusText("Saving range of pages. Please wait.");
+  status.SetStatusText("Saving range of pages. Please wait.");
   const bool saved = zt::GuardValue("SavePartialZndFiles", false, [&] {
     return fileModule::SavePartialZndFiles(docs, path, first, last);
   });
   if (!saved) {
-    ports.ClearStatusText();
+    status.SetStatusText("");
     ports.Dialogs().ZNDLBox("Error saving file.", &prompt, 0, kRangeCritical);
     return;
   }
@@ -164,7 +167,7 @@ void SavePageRange(DocPropsPorts& ports, Form* owner) {
   varModule::SplitPath(path, folder, name);
   const std::string a = dialog.From() <= 0 ? "(1)" : std::to_string(dialog.From());
   const std::string b = dialog.To() <= 0 ? "(" + std::to_string(last - first + 1) + ")" : std::to_string(dialog.To());
-  ports.SetStatusText(name + " has been saved. Resulting pages were numbered " + a + "-" + b);
+  status.SetStatusText(name + " has been saved. Resulting pages were numbered " + a + "-" + b);
 }
 
 }  // namespace DocProps

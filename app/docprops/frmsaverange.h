@@ -43,9 +43,16 @@ class frmSaveRange : public zt::forms::Form {
   int32_t from_ = 0, to_ = 0;
 };
 
+namespace app {
+class SpeechPorts;
+class StatusLine;
+}
+
 namespace DocProps {
-// The "Save Page Range" command on the active document.
-void SavePageRange(DocPropsPorts& ports, zt::forms::Form* owner);
+// The "Save Page Range" command on the active document; its progress and
+// result go into the frame's status line, its dialog's name is spoken.
+void SavePageRange(DocPropsPorts& ports, app::StatusLine& status, app::SpeechPorts& speech,
+                   zt::forms::Form* owner);
 }  // namespace DocProps
 
 #endif  // APP_DOCPROPS_FRMSAVERANGE_H

@@ -2,10 +2,10 @@
 #ifndef APP_DOCPROPS_PRINTPORTS_H
 #define APP_DOCPROPS_PRINTPORTS_H
 
-// What the print, file join and page-range dialogs ask of the rest of the
-// program: the open-documents table, spoken feedback, help, the
-// document's pages and marks, the print commands' states and the
-// printers and files chosen.  The program implements it over the document
+// What the print dialog asks of the rest of the program: the
+// open-documents table, help, the document's pages and marks, the print
+// commands' states and the printers and files chosen (it speaks through
+// the spoken feedback, app::SpeechPorts, itself).  The program implements it over the document
 // windows, the page view and the frame; the printing routines of each
 // kind of document are DocumentPrinting's (PrintRoutines).
 
@@ -29,9 +29,7 @@ class PrintPorts {
   virtual app::Documents& Documents() = 0;
   // The message box and the file dialogs the dialogs show.
   virtual app::Dialogs& Dialogs() = 0;
-  virtual void SpeakButtonName(const std::string& text) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
-  virtual void SetStatusText(const std::string& text) = 0;
 
   // The document: whether its window shows page images, its current
   // page (stored number), page number offset and page count.
@@ -60,8 +58,6 @@ class PrintPorts {
   virtual bool ChoosePrinter(std::string& printer, std::string& pdfFile) = 0;
   // The highlight options in their print flavour ("Highlight Setup").
   virtual void ShowHighlightOptions() = 0;
-  // Lets window events run (Cancel is pressed meanwhile).
-  virtual void LetEventsRun() = 0;
 };
 
 // The printing routines of each kind of document.

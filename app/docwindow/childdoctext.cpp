@@ -123,6 +123,8 @@ void ChildDocText::SetTextCaretWidth() {
   box.SetCaretWidth(static_cast<int32_t>(std::clamp(width, 1.0, 100.0)));
 }
 
+bool ChildDocText::LastPageButtonShowsNumber() const { return n_.Frame().LastPageButtonShowsNumber(); }
+
 void ChildDocText::SetTextPages(int32_t pages) {
   if (w_.Model()) w_.Model()->TextPages = pages;
 }

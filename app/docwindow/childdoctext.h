@@ -86,7 +86,7 @@ class ChildDocText final : public TextBoxPorts,
   void MarkExtraDirty() override;
   void Beep() override {}
   void SetTextPages(int32_t pages) override;
-  bool LastPageButtonShowsNumber() const override { return false; }
+  bool LastPageButtonShowsNumber() const override;
   void UpdateTextPageCount() override;
   void UpdateWritingControls() override;
   // The ruler's margin lines and tab marks from the paragraph at the caret.

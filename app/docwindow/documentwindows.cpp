@@ -203,6 +203,15 @@ void DocumentWindows::MakeSpareWindow() {
   });
 }
 
+void DocumentWindows::MakeSparesAfterPaintOf(zt::forms::Form& form) {
+  // The next open fills and shows the window made then.  A form may be
+  // painted after the table, or these windows, are gone.
+  form.AfterFirstPaint([table = docs_.Later(), windows = std::weak_ptr<DocumentWindows*>(self_)] {
+    if (auto docs = table.lock()) fileModule::MakeSpareWorkingCopy(*docs);
+    if (auto self = windows.lock()) (*self)->MakeSpareWindow();
+  });
+}
+
 bool DocumentWindows::PlaceWindow(frmChildDoc& w, int16_t tag) {
   const bool first = !w.Visible();
   if (zt::forms::MdiForm* parent = frame_ ? frame_->MdiParent() : nullptr) {
@@ -237,15 +246,7 @@ void DocumentWindows::ShowDocumentWindow(int16_t tag) {
     // A window the frame has just shown has no focused control of its own
     // yet: the keys go to its text or page at once, not after a click.
     if (first) {
-      // Once it is painted, the next picture document's working copy is
-      // made while the user reads.
-      // The next document window is made then too, so that the next open
-      // fills and shows it.  A window may be painted after the table, or
-      // these windows, are gone.
-      w->AfterFirstPaint([table = docs_.Later(), windows = std::weak_ptr<DocumentWindows*>(self_)] {
-        if (auto docs = table.lock()) fileModule::MakeSpareWorkingCopy(*docs);
-        if (auto self = windows.lock()) (*self)->MakeSpareWindow();
-      });
+      MakeSparesAfterPaintOf(*w);
       if (w->IsDisplayingText()) {
         w->Text().FocusDocumentText();
       } else {
@@ -360,6 +361,9 @@ void DocumentWindows::InitDocWindows() {
   if (!p.TempFolder.empty()) docs_.tempFolder = p.TempFolder;
   if (!p.ProgramFolder.empty()) docs_.programFolder = p.ProgramFolder;
   if (!p.SettingsFolder.empty()) docs_.settingsFolder = p.SettingsFolder;
+  // A session's first open takes them too, when the start shows no
+  // document whose paint would make them.
+  if (zt::forms::MdiForm* parent = MainFrame()) MakeSparesAfterPaintOf(*parent);
 }
 
 int16_t DocumentWindows::OpenFile(const std::string& path, const std::string& caption) {

@@ -263,6 +263,10 @@ class DocumentWindows final : public FrameDocuments,
   // not loaded (its Load at the open takes the settings then in force),
   // hidden in the frame.  It is in no list of open documents or windows.
   void MakeSpareWindow();
+  // Once form is first painted, the next picture document's working copy
+  // and the next document window are made, while the user reads or looks
+  // for a file.
+  void MakeSparesAfterPaintOf(zt::forms::Form& form);
 
   const DocWindowPorts& n_;
   app::Documents& docs_;

@@ -346,8 +346,6 @@ class WindowOnlinePorts {
   // A reference link clicked in window doc: its article replaces the text.
   virtual void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link,
                                const std::string& desc) = 0;
-  // An article's link to another site: Read the Web shows and reads it.
-  virtual void ReadTheWeb(const std::string& address) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -431,6 +429,11 @@ class WindowFramePorts {
   // A window that takes or leaves the activation hides the find bar
   // (nothing when not shown).
   virtual void HideFindBar() = 0;
+  // An article's link to another site: Read the Web shows and reads it.
+  virtual void ReadTheWeb(const std::string& address) = 0;
+  // The main window's last-page button shows a page count, not "L" (the
+  // page controls are not held off, as during a scan).
+  virtual bool LastPageButtonShowsNumber() = 0;
 };
 
 // The user's default note options: a window's document without note

@@ -138,7 +138,7 @@ bool TextBoxEvents::FollowReferenceLink(OnlineRefLinks& links, ATX45Lib::TextDoc
   const int32_t site = links.SiteNum();
   if (external) {
     // Any web address, https too: Read the Web opens it in the browser.
-    n_.Online().ReadTheWeb(url);
+    n_.Frame().ReadTheWeb(url);
   } else {
     n_.Online().LoadArticleLink(doc, site, url, desc);
   }

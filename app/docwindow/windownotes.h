@@ -5,7 +5,8 @@
 // The notes of the document windows: their records, sticky and text
 // notes, the drawing of a page's notes, placing notes, footnotes and
 // their pane, bubble notes at their anchors, the note commands and the
-// note queries reading, extraction and printing take, all over the
+// note queries reading, extraction and printing take (extraction has the
+// marks kept with their page), all over the
 // windows and their annotation tables.  UI thread only.
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docprops/printing.h"
 #include "app/docwindow/docwindowports.h"
+#include "app/extraction/extractionowners.h"
 #include "app/frameface/modeactions.h"
 #include "app/notes/notequeries.h"
 #include "app/notes/notesface.h"
@@ -44,6 +46,7 @@ struct NoteWord {
 };
 
 class WindowNotes final : public WindowNotesPorts,
+                          public Extraction::PageMarks,
                           public app::FootnoteActions,
                           public Notes::FrameNotes,
                           public Notes::NoteQueries,

@@ -20,6 +20,7 @@
 #include "app/documents/wordlayer/wordlayerports.h"
 #include "app/docwindow/data/annotationtables.h"
 #include "app/docwindow/data/childdocdata.h"
+#include "app/documents/formats/formatsface.h"
 #include "app/extraction/extraction.h"
 #include "app/extraction/frmextracttext.h"
 #include "app/extraction/pagetext.h"
@@ -27,6 +28,8 @@
 #include "app/highlights/positions.h"
 #include "app/notes/notequeries.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "app/spelling/windowspelling.h"
+#include "app/textedit/textboxmodule.h"
 #include "app/zones/zonetable.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -55,7 +58,8 @@ struct StoredPageLayer {
   PageTextLayer layer;
   std::vector<int32_t> ocrIndex;
 };
-std::optional<StoredPageLayer> PageLayer(ExtractionPorts& n, OCR::RecognisedPages& pages, int16_t doc,
+std::optional<StoredPageLayer> PageLayer(ExtractionPorts& n, OCR::WordLayerPorts& host,
+                                         OCR::RecognisedPages& pages, int16_t doc,
                                          const std::shared_ptr<zt::docstore::Page>& page,
                                          bool paragraphs) {
   auto w = n.Window(doc);
@@ -71,7 +75,7 @@ std::optional<StoredPageLayer> PageLayer(ExtractionPorts& n, OCR::RecognisedPage
     // A layer of its own over the page, so the shown page's layer is made
     // again from the shown page; the page's stored notes come from the
     // window's Temp tables.
-    OCR::WordLayer pageLayer(n.LayerPorts());
+    OCR::WordLayer pageLayer(host);
     pageLayer.VirBuild(ocr, doc, true, page);
     // A hidden note's words stand for the page's own text.
     auto hidden = [&t](int32_t ident) {
@@ -142,18 +146,20 @@ std::shared_ptr<zt::docstore::Page> SectionPage(app::Documents& docs, int16_t do
 
 // The text of the page at index (from 1) of the window's section as
 // extraction writes it; "" for a page without recognised text.
-std::string PageText(app::Documents& docs, ExtractionPorts& n, OCR::RecognisedPages& pages, int16_t doc,
-                     int32_t index, const PageTextChoice& choice) {
-  const auto stored = PageLayer(n, pages, doc, SectionPage(docs, doc, index), !choice.copyLineBreaks);
+std::string PageText(app::Documents& docs, ExtractionPorts& n, OCR::WordLayerPorts& host,
+                     OCR::RecognisedPages& pages, int16_t doc, int32_t index,
+                     const PageTextChoice& choice) {
+  const auto stored =
+      PageLayer(n, host, pages, doc, SectionPage(docs, doc, index), !choice.copyLineBreaks);
   return stored ? TextFromPage(stored->layer, choice) : std::string();
 }
 
 // The source document of one extraction: its window's stored pages.
 class WindowSource final : public ExtractionSource {
  public:
-  WindowSource(app::Documents& docs, int16_t doc, ExtractionPorts& n, OCR::RecognisedPages& pages,
-               Notes::NoteQueries& notes)
-      : docs_(docs), doc_(doc), n_(n), pages_(pages), notes_(notes) {}
+  WindowSource(app::Documents& docs, int16_t doc, ExtractionPorts& n, OCR::WordLayerPorts& host,
+               OCR::RecognisedPages& pages, Notes::NoteQueries& notes)
+      : docs_(docs), doc_(doc), n_(n), host_(host), pages_(pages), notes_(notes) {}
 
   std::vector<int32_t> PageNumbers() override {
     std::vector<int32_t> out;
@@ -188,7 +194,7 @@ class WindowSource final : public ExtractionSource {
     w->Data()->UncachePageHSN(page);
     if (!page->ContainsOCRInfo() || w->Data()->Tables().GetNumHighlightsTemp() == 0) return out;
     // Only one page's recognised text at a time.
-    const auto stored = PageLayer(n_, pages_, doc_, page, true);
+    const auto stored = PageLayer(n_, host_, pages_, doc_, page, true);
     if (!stored) return out;
     const app::AnnotationTables& t = w->Data()->Tables();
     const int32_t known = static_cast<int32_t>(stored->ocrIndex.size());
@@ -236,6 +242,7 @@ class WindowSource final : public ExtractionSource {
   app::Documents& docs_;
   int16_t doc_;
   ExtractionPorts& n_;
+  OCR::WordLayerPorts& host_;
   OCR::RecognisedPages& pages_;
   Notes::NoteQueries& notes_;
 };
@@ -251,11 +258,13 @@ constexpr int32_t kFirstPage = 0, kLastPage = 999999999;
 }  // namespace
 
 DocumentExtraction::DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours,
+                                       const ExtractionOwners& owners,
                                        ExtractionDocuments& documents, ExtractionFrame& frame,
                                        Notes::NoteQueries& notes, app::SpeechPorts& speech,
                                        OCR::RecognisedPages& pages)
     : docs_(docs),
       n_(neighbours),
+      owners_(owners),
       documents_(documents),
       frame_(frame),
       notes_(notes),
@@ -300,7 +309,7 @@ bool DocumentExtraction::ExtractionRunning(bool stop) {
 TargetMaker DocumentExtraction::Maker(int16_t source) {
   made_ = 0;
   return [this, source]() -> ATX45Lib::TextDocument* {
-    const int16_t tag = n_.NewTextFile();
+    const int16_t tag = owners_.newTexts.NewTextFile();
     if (tag < 1) return nullptr;
     made_ = tag;
     n_.TileBeside(source, tag);
@@ -317,7 +326,7 @@ void DocumentExtraction::Finish(ATX45Lib::TextDocument* target) {
     target->SetSelStart(0);
   }
   documents_.MarkDirty(made_);
-  n_.ResetReadingString();
+  owners_.reading.ResetReadingString(true);
   zt::forms::Runtime::DoEvents();
   documents_.FocusDocument(made_);
 }
@@ -332,7 +341,7 @@ NoteCounts DocumentExtraction::ExtractNotes(NoteKinds kinds) {
   const int16_t doc = ActiveDocTag();
   if (SourceIsCopyProtected(docs_, doc)) return {};
   fileModule::FlushFootnote(docs_, doc);
-  WindowSource source(docs_, doc, n_, pages_, notes_);
+  WindowSource source(docs_, doc, n_, owners_.layer, pages_, notes_);
   ATX45Lib::TextDocument* target = nullptr;
   const NoteCounts counts =
       ExtractNotesTextbox(source, codec_, target, Maker(doc), kFirstPage, kLastPage, kinds);
@@ -372,16 +381,16 @@ int32_t DocumentExtraction::ExtractHighlights() {
   const int16_t doc = ActiveDocTag();
   auto w = n_.Window(doc);
   if (!w || SourceIsCopyProtected(docs_, doc)) return 0;
-  n_.CacheHSN(doc, false);
+  owners_.marks.CacheHSN(doc, false);
   OutlineNumbering numbering(OptionsFromSettings(app::Settings), [this](int16_t c) { return n_.Rgb(c); });
-  WindowSource source(docs_, doc, n_, pages_, notes_);
+  WindowSource source(docs_, doc, n_, owners_.layer, pages_, notes_);
   ATX45Lib::TextDocument* target = nullptr;
   extracting_ = true;
-  n_.SetBusyPointer(true);
+  owners_.pointers.ShowHourglass(true);
   n_.LockStatusText(true);
   int32_t count = 0;
   if (w->IsDisplayingPicture()) {
-    n_.StopReadingIfActive();
+    owners_.reading.StopReadingIfActive();
     count = ExtractImageHighlightsTextbox(source, numbering, target, Maker(doc), kFirstPage, kLastPage, true,
                                           app::Settings.TextHighlightMode, {&extracting_});
     n_.RestoreShownPage(doc);
@@ -392,7 +401,7 @@ int32_t DocumentExtraction::ExtractHighlights() {
                                          pages.Walked() ? &pages : nullptr);
   }
   n_.LockStatusText(false);
-  n_.SetBusyPointer(false);
+  owners_.pointers.ShowHourglass(false);
   extracting_ = false;
   if (count > 0) Finish(target);
   return count;
@@ -402,9 +411,9 @@ std::string DocumentExtraction::RecognisedPageText(int16_t doc, int32_t index) {
   PageTextChoice choice;
   choice.copyLineBreaks = app::Settings.CopyLineBreaks;
   choice.includeNotes = choice.includeSecondary = choice.includePrimary = true;
-  n_.StopReadingIfActive();
-  n_.CacheHSN(doc, true);
-  const std::string text = PageText(docs_, n_, pages_, doc, index, choice);
+  owners_.reading.StopReadingIfActive();
+  owners_.marks.CacheHSN(doc, true);
+  const std::string text = PageText(docs_, n_, owners_.layer, pages_, doc, index, choice);
   n_.RestoreShownPage(doc);
   return text;
 }
@@ -413,9 +422,9 @@ std::string DocumentExtraction::ImageHighlightText(int16_t doc) {
   std::string text;
   auto w = n_.Window(doc);
   if (!w || !w->IsDisplayingPicture()) return text;
-  n_.CacheHSN(doc, false);
+  owners_.marks.CacheHSN(doc, false);
   OutlineNumbering numbering(OptionsFromSettings(app::Settings), [this](int16_t c) { return n_.Rgb(c); });
-  WindowSource source(docs_, doc, n_, pages_, notes_);
+  WindowSource source(docs_, doc, n_, owners_.layer, pages_, notes_);
   ATX45Lib::TextDocument scratch;
   ATX45Lib::TextDocument* target = &scratch;
   extracting_ = true;
@@ -445,8 +454,8 @@ int32_t DocumentExtraction::ExtractImageText(int16_t doc, bool includeNotes, boo
   choice.includePrimary = includePrimary;
   // Each page's paragraphs come from its own reading text, which a
   // reading under way would hold.
-  n_.StopReadingIfActive();
-  n_.CacheHSN(doc, true);
+  owners_.reading.StopReadingIfActive();
+  owners_.marks.CacheHSN(doc, true);
   app::DocModel* m = ExtractedModel(docs_, doc);
   if (!m || !m->CurrentSection) return 0;
   int32_t total = 0;
@@ -454,7 +463,7 @@ int32_t DocumentExtraction::ExtractImageText(int16_t doc, bool includeNotes, boo
   auto make = Maker(doc);
   const int32_t pages = m->CurrentSection->Pages()->Count();
   for (int32_t i = 1; i <= pages; ++i) {
-    const std::string text = PageText(docs_, n_, pages_, doc, i, choice);
+    const std::string text = PageText(docs_, n_, owners_.layer, pages_, doc, i, choice);
     if (text.empty()) continue;
     total += static_cast<int32_t>(text.size());
     if (!target) {
@@ -515,7 +524,7 @@ void DocumentExtraction::WriteShortcutReport(int16_t doc) {
   documents_.MarkDirty(doc);
 }
 
-void DocumentExtraction::StartAutoSpell(int16_t doc) { n_.StartAutoSpell(doc); }
+void DocumentExtraction::StartAutoSpell(int16_t doc) { owners_.spelling.autoSpellStartDocument(doc); }
 void DocumentExtraction::SetStatusText(const std::string& text) { frame_.SetStatusText(text); }
 void DocumentExtraction::ClearStatusText() { frame_.SetStatusText(""); }
 void DocumentExtraction::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
@@ -573,7 +582,7 @@ void DocumentExtraction::PrintedNotesList(int16_t doc, int32_t fromPage, int32_t
                                           ATX45Lib::TextDocument& list) {
   zt::Guard("PrintAllNotes", [&] {
     fileModule::FlushFootnote(docs_, doc);
-    WindowSource source(docs_, doc, n_, pages_, notes_);
+    WindowSource source(docs_, doc, n_, owners_.layer, pages_, notes_);
     ATX45Lib::TextDocument* target = &list;
     ExtractNotesTextbox(source, codec_, target, {}, fromPage, toPage, NoteKinds{});
   });
@@ -584,9 +593,9 @@ void DocumentExtraction::PrintedHighlightsList(int16_t doc, int32_t fromPage, in
   zt::Guard("PrintHighlights", [&] {
     auto w = n_.Window(doc);
     if (!w) return;
-    n_.CacheHSN(doc, false);
+    owners_.marks.CacheHSN(doc, false);
     OutlineNumbering numbering(OptionsFromSettings(app::Settings), [this](int16_t c) { return n_.Rgb(c); });
-    WindowSource source(docs_, doc, n_, pages_, notes_);
+    WindowSource source(docs_, doc, n_, owners_.layer, pages_, notes_);
     ATX45Lib::TextDocument* target = &list;
     // The print dialog's Cancel stops it as the Extract dialog's does.
     extracting_ = true;
@@ -647,7 +656,7 @@ std::vector<Printing::PrintedHighlight> DocumentExtraction::PrintedHighlights(in
       box.SetSelLength(selLength);
       return;
     }
-    WindowSource source(docs_, doc, n_, pages_, notes_);
+    WindowSource source(docs_, doc, n_, owners_.layer, pages_, notes_);
     const std::vector<int32_t> pages = source.PageNumbers();
     for (std::size_t i = 0; i < pages.size(); ++i) {
       if (pages[i] < fromPage || pages[i] > toPage) continue;

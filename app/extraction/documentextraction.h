@@ -23,6 +23,7 @@
 #include "app/documents/formats/formatsports.h"
 #include "app/extraction/extractionface.h"
 #include "app/extraction/extractionframe.h"
+#include "app/extraction/extractionowners.h"
 #include "app/extraction/extractionwindow.h"
 #include "app/extraction/frmextract.h"
 #include "app/extraction/frmstickyoptions.h"
@@ -66,30 +67,16 @@ class ExtractionPorts {
   virtual ~ExtractionPorts() = default;
   // The window of the document (null: none open).
   virtual ExtractionWindow* Window(int16_t doc) = 0;
-  // The window's marks kept with its page (forced: also when unchanged).
-  virtual void CacheHSN(int16_t doc, bool forced) = 0;
-  // A new empty text document (its tag, 0 when none could be made) and
-  // its window tiled beside the source's.
-  virtual int16_t NewTextFile() = 0;
+  // A new document's window tiled beside the source's.
   virtual void TileBeside(int16_t source, int16_t made) = 0;
   // The shown page's recognised words back in the window's place.
   virtual void RestoreShownPage(int16_t doc) = 0;
-  // Reading aloud: a reading under way stopped, its text made again, and
-  // the paragraphs of the window's reading text, a page image's words as
+  // The paragraphs of the window's reading text, a page image's words as
   // layer holds them.
-  virtual void StopReadingIfActive() = 0;
-  virtual void ResetReadingString() = 0;
   virtual ReadingParagraphs ParagraphsOf(int16_t doc, OCR::WordLayer& layer) = 0;
-  // The host of the shown page's word layer, which a layer of extraction's
-  // own over a stored page calls too.
-  virtual OCR::WordLayerPorts& LayerPorts() = 0;
   // The status text stays while highlights are extracted.
   virtual void LockStatusText(bool locked) = 0;
-  // The hourglass over every window of the program while a long run
-  // works (true), the normal pointer again (false).
-  virtual void SetBusyPointer(bool busy) = 0;
   virtual uint32_t Rgb(int16_t colourNumber) = 0;
-  virtual void StartAutoSpell(int16_t doc) = 0;
   // The warning that can be switched off ("User" group, valueName).
   virtual void DisplayWarning(const std::string& message, const std::string& valueName,
                               const std::string& caption) = 0;
@@ -105,10 +92,12 @@ class DocumentExtraction final : public FrameExtraction,
                                  public app::NoteSettings {
  public:
   // All outlive this object; docs is the open-documents table, documents
-  // its windows; speech the windows' spoken feedback; pages the windows'
-  // recognised pages, in whose place a stored page's are read.
+  // its windows; owners answer their own shares; speech the windows'
+  // spoken feedback; pages the windows' recognised pages, in whose place a
+  // stored page's are read.
   DocumentExtraction(app::Documents& docs, ExtractionPorts& neighbours,
-                     ExtractionDocuments& documents, ExtractionFrame& frame,
+                     const ExtractionOwners& owners, ExtractionDocuments& documents,
+                     ExtractionFrame& frame,
                      Notes::NoteQueries& notes, app::SpeechPorts& speech,
                      OCR::RecognisedPages& pages);
   ~DocumentExtraction() override;
@@ -188,6 +177,7 @@ class DocumentExtraction final : public FrameExtraction,
 
   app::Documents& docs_;
   ExtractionPorts& n_;
+  ExtractionOwners owners_;
   ExtractionDocuments& documents_;
   ExtractionFrame& frame_;
   Notes::NoteQueries& notes_;

@@ -644,6 +644,13 @@ void ComboBars::SetLastPageCaption(const std::string& last) {
   for (ComboBarControls& b : d_->bars) b.cmdLastPage->SetCaption(last);
 }
 
+bool ComboBars::LastPageShowsNumber() const {
+  const zt::forms::CommandButton* last = d_->bars[0].cmdLastPage;
+  if (!last) return false;
+  const std::string caption = last->Caption();
+  return std::any_of(caption.begin(), caption.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
 // --- Lists -------------------------------------------------------------------------
 
 namespace {

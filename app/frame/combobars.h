@@ -144,6 +144,8 @@ class ComboBars {
   void EnablePageControls(bool enable);
   void SetPageCaptions(const std::string& first, const std::string& last);
   void SetLastPageCaption(const std::string& last);
+  // A page count on the last-page buttons ("12", "(2)"), not "L".
+  bool LastPageShowsNumber() const;
   // Any control of the bars by name ("comboReadBy2"), null when none.
   zt::forms::ComboBox* Combo(std::string_view name) const;
   // The bars' controls by name, as the modes enable them.

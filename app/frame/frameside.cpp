@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/frame/frameside.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "app/modes/statefacts.h"
 #include "app/pageview/pageviewface.h"
 #include "app/pageview/pageviewports.h"
+#include "app/pageview/viewermodule.h"
 #include "app/textedit/textwindow.h"
 #include "platform/core/errors.h"
 #include "platform/forms/containers.h"
@@ -150,6 +152,9 @@ class FrameControlsOf final : public pageview::FrameControls, public TextBoxModu
   }
   void SetTBPageNumber(int32_t page, int32_t offset) override {
     if (ComboBars* b = Bars()) b->SetTBPageNumber(page, offset);
+  }
+  void ShowPageStatus(int32_t page, int32_t count, int32_t offset) override {
+    SetStatusPanel("page", viewerModule::PageDisplayText(page, std::max(count, page), offset));
   }
 
  private:

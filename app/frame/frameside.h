@@ -197,8 +197,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   void RunMenuCommand(app::CommandId id, int16_t tag, bool setFocus);
   void RunBrowserCommand(const std::string& id, int16_t tag) override;
   // Read the Web's command on an address: the browser shows it and the
-  // program reads it.
-  void ReadTheWeb(const std::string& address);
+  // program reads it (an article's link to another site among them).
+  void ReadTheWeb(const std::string& address) override;
   // The app bar's Exit ended a Read the Web session: unless the program
   // already closes or the browser add-on drives it, the frame closes once
   // the event has returned, and its close asks whether to exit as well.
@@ -212,6 +212,7 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   // The find bar goes (nothing when the frame is not made); it shows
   // (false when the frame is not made).
   void HideFindBar() override;
+  bool LastPageButtonShowsNumber() override;
   bool FindBarVisible() override;
 
  private:

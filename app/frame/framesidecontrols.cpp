@@ -140,6 +140,11 @@ bool FrameSide::Minimized() {
 void FrameSide::HideFindBar() {
   if (frmMDI* f = Frame()) f->HideFindBar();
 }
+
+bool FrameSide::LastPageButtonShowsNumber() {
+  ComboBars* bars = Frame() ? Frame()->Combos() : nullptr;
+  return bars && bars->LastPageShowsNumber();
+}
 bool FrameSide::FindBarVisible() {
   frmMDI* f = Frame();
   return f && f->FindBarVisible();

@@ -13,6 +13,8 @@
 #include "app/documents/wordlayer/noteplacement.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
+#include "app/frameface/activedocument.h"
+#include "app/frameface/messagebox.h"
 #include "app/highlights/frmfindobject.h"
 #include "app/highlights/guards.h"
 #include "app/highlights/langtags.h"
@@ -208,9 +210,9 @@ PageFacts ShownPageFacts(HighlightedWindow& w) {
 // The Find Object window's view of the active document.
 class DocumentHighlights::ActiveTarget final : public FindTarget {
  public:
-  ActiveTarget(DocumentHighlightsPorts& n, const HighlightNeighbours& windows,
-               VoiceNoteMarks* voice)
-      : n_(n), windows_(windows), voice_(voice) {}
+  ActiveTarget(DocumentHighlightsPorts& n, const app::ActiveDocument& active,
+               const HighlightNeighbours& windows, VoiceNoteMarks* voice)
+      : n_(n), activeDoc_(active), windows_(windows), voice_(voice) {}
   bool HasDocument() override { return W() != nullptr; }
   bool HasCurrentPage() override {
     auto w = W();
@@ -229,20 +231,20 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
     return w ? WindowAnnotations(*w, n_).CurrentPage() : 0;
   }
   void GoToPage(int32_t page) override {
-    if (W()) windows_.PageView().GoToPage(n_.ActiveDoc(), page);
+    if (W()) windows_.PageView().GoToPage(activeDoc_.ActiveDocTag(), page);
   }
   int32_t SelectStartWord() override {
-    return W() ? windows_.PageView().SelectStartWord(n_.ActiveDoc()) : 1;
+    return W() ? windows_.PageView().SelectStartWord(activeDoc_.ActiveDocTag()) : 1;
   }
   void SetSelectStartWord(int32_t word) override {
-    if (W()) windows_.PageView().SetImageSelection(n_.ActiveDoc(), word, 0);
+    if (W()) windows_.PageView().SetImageSelection(activeDoc_.ActiveDocTag(), word, 0);
   }
   void SelectImageWords(int32_t word) override {
-    if (W()) windows_.PageView().SelectImageWordsAndScroll(n_.ActiveDoc(), word);
+    if (W()) windows_.PageView().SelectImageWordsAndScroll(activeDoc_.ActiveDocTag(), word);
   }
   template <class F>
   auto OnImage(F&& f) {
-    const int16_t doc = n_.ActiveDoc();
+    const int16_t doc = activeDoc_.ActiveDocTag();
     auto w = n_.Window(doc);
     LayerWords words(doc, *w, windows_.Ocr().Layer());
     static app::AnnotationTables none;
@@ -287,13 +289,13 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
     auto w = W();
     if (!w || !w->Data() || index < 1) return;
     if (w->Data()->Tables().GetNoteType(index) == app::notetype::kFootnote)
-      windows_.Notes().SelectFootnote(n_.ActiveDoc(), w->Data()->Tables().GetNoteIdent(index),
+      windows_.Notes().SelectFootnote(activeDoc_.ActiveDocTag(), w->Data()->Tables().GetNoteIdent(index),
                                       true);
   }
   void FoundSound(int16_t index) override {
     auto w = W();
     if (voice_ && w && w->Data() && index >= 1)
-      voice_->SelectSound(n_.ActiveDoc(), w->Data()->Tables().GetSoundIdent(index), true);
+      voice_->SelectSound(activeDoc_.ActiveDocTag(), w->Data()->Tables().GetSoundIdent(index), true);
   }
   int32_t TextSelStart() override {
     auto w = W();
@@ -335,31 +337,35 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
   }
   void LetEventsRun() override { zt::forms::Runtime::DoEvents(); }
   bool SelectionOnScreen(int32_t& x, int32_t& y) override {
-    return W() && windows_.Ocr().SelectionOnScreen(n_.ActiveDoc(), x, y);
+    return W() && windows_.Ocr().SelectionOnScreen(activeDoc_.ActiveDocTag(), x, y);
   }
   void Log(const std::string& text) override { zt::Report(false, text); }
 
  private:
-  HighlightedWindow* W() { return n_.Window(n_.ActiveDoc()); }
+  HighlightedWindow* W() { return n_.Window(activeDoc_.ActiveDocTag()); }
   DocumentHighlightsPorts& n_;
+  const app::ActiveDocument& activeDoc_;
   const HighlightNeighbours& windows_;
   VoiceNoteMarks* voice_;
 };
 
 DocumentHighlights::DocumentHighlights(DocumentHighlightsPorts& neighbours,
+                                       const app::ActiveDocument& active,
                                        const HighlightNeighbours& windows, HighlighterBar& bar,
                                        TextBoxModule::ReplaceDialogCloser& replace,
-                                       VoiceNoteMarks* voice)
+                                       app::DialogMagnifier& magnifier, VoiceNoteMarks* voice)
     : n_(neighbours),
+      activeDoc_(active),
       windows_(windows),
       bar_(bar),
       replace_(replace),
+      magnifier_(magnifier),
       voice_(voice),
       highlighter_(
           SettingsNow(), [this](int16_t c) { return n_.Rgb(c); },
           [this](const std::string& q) { return n_.Tell(q, true, nullptr, kChangePrompt); }),
       findObjectMessages_(std::make_unique<FindObjectMessages>(neighbours)),
-      active_(std::make_unique<ActiveTarget>(neighbours, windows, voice)) {}
+      active_(std::make_unique<ActiveTarget>(neighbours, active, windows, voice)) {}
 
 DocumentHighlights::~DocumentHighlights() = default;
 
@@ -600,7 +606,7 @@ bool DocumentHighlights::SetSelectionLanguage(int16_t doc, int32_t language) {
 
 void DocumentHighlights::ShowFindObject() {
   zt::Guard("mnuSearchObject_Click", [&] {
-    n_.HideMagnifier();
+    magnifier_.HideMagnifier();
     replace_.CloseReplaceDialog();
     // Modeless: the student works in the document between two Finds.
     if (!findObject_ || !findObject_->Loaded()) {
@@ -761,35 +767,35 @@ bool DocumentHighlights::HasLanguageChanges(int16_t doc) {
 
 int32_t DocumentHighlights::NextHighlightPosInText(int32_t pos, int32_t& length, bool includeCurrent) {
   length = 0;
-  return OnText(n_.ActiveDoc(), -1,
+  return OnText(activeDoc_.ActiveDocTag(), -1,
                 [&](auto& p, auto&) { return p.NextHighlightPosInText(pos, length, includeCurrent); });
 }
 
 int32_t DocumentHighlights::PrevHighlightPosInText(int32_t pos, int32_t& length) {
   length = 0;
-  return OnText(n_.ActiveDoc(), -1, [&](auto& p, auto&) { return p.PrevHighlightPosInText(pos, length); });
+  return OnText(activeDoc_.ActiveDocTag(), -1, [&](auto& p, auto&) { return p.PrevHighlightPosInText(pos, length); });
 }
 
 int32_t DocumentHighlights::NextHighlightPosInImage(int32_t word, int32_t& count, bool includeCurrent) {
   count = 0;
-  return OnImage(n_.ActiveDoc(), -1, [&](auto& p, auto&, auto&) {
+  return OnImage(activeDoc_.ActiveDocTag(), -1, [&](auto& p, auto&, auto&) {
     return p.NextHighlightPosInImage(word, count, includeCurrent);
   });
 }
 
 int32_t DocumentHighlights::PrevHighlightPosInImage(int32_t word, int32_t& count) {
   count = 0;
-  return OnImage(n_.ActiveDoc(), -1,
+  return OnImage(activeDoc_.ActiveDocTag(), -1,
                  [&](auto& p, auto&, auto&) { return p.PrevHighlightPosInImage(word, count); });
 }
 
 int32_t DocumentHighlights::NextLangChangePosInText(int32_t pos) {
-  auto w = n_.Window(n_.ActiveDoc());
+  auto w = n_.Window(activeDoc_.ActiveDocTag());
   return w ? Highlight::NextLangChangePosInText(w->Text().TextBox(), pos) : kNotFoundPosition;
 }
 
 int32_t DocumentHighlights::NextLangChangePosInImage(int32_t word) {
-  return OnImage(n_.ActiveDoc(), kNotFoundPosition,
+  return OnImage(activeDoc_.ActiveDocTag(), kNotFoundPosition,
                  [&](auto&, HighlightedWindow& w, LayerWords& words) {
                    return Highlight::NextLangChangePosInImage(w.Data()->Tables(), words, word);
                  });

@@ -34,7 +34,9 @@
 #include "app/textedit/searchface.h"
 
 namespace app {
+class ActiveDocument;
 class ChildDocData;
+class DialogMagnifier;
 class DocModel;
 }  // namespace app
 namespace OCR {
@@ -57,7 +59,6 @@ class DocumentHighlightsPorts {
   virtual ~DocumentHighlightsPorts() = default;
   // The window of the document (null: none open).
   virtual HighlightedWindow* Window(int16_t doc) = 0;
-  virtual int16_t ActiveDoc() = 0;
   virtual uint32_t Rgb(int16_t colourNumber) = 0;
   // The message box: OK (ask false) or Yes/No with the hint; true for Yes.
   virtual bool Tell(const std::string& text, bool ask, zt::forms::Form* owner, const std::string& hint) = 0;
@@ -67,9 +68,6 @@ class DocumentHighlightsPorts {
   // No recording is stored for the document's voice note.
   virtual bool StoredVoiceNoteEmpty(app::DocModel& document, int32_t ident) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
-  // Before the Find Object window shows: the spoken-word magnifier goes
-  // (and the find and replace window, which shares its search, closes).
-  virtual void HideMagnifier() = 0;
 };
 
 // One highlight's box as printed, in pixels of the page's 300-dpi picture.
@@ -91,12 +89,15 @@ class DocumentHighlights : public FrameHighlights,
                            public app::HighlighterSettings,
                            public app::DocPageGuard {
  public:
-  // windows: the neighbours the document windows share, asked once a
-  // window is open; voice: null when there are none.  The highlighter's
-  // bar takes the pen's button and command checks; replace: the find and
-  // replace window, closed as the Find Object window opens.
-  DocumentHighlights(DocumentHighlightsPorts& neighbours, const HighlightNeighbours& windows,
-                     HighlighterBar& bar, TextBoxModule::ReplaceDialogCloser& replace,
+  // active: the open-documents table's active document; windows: the
+  // neighbours the document windows share, asked once a window is open;
+  // voice: null when there are none.  The highlighter's bar takes the
+  // pen's button and command checks; replace: the find and replace
+  // window, which shares its search, and magnifier: the spoken-word
+  // magnifier, both gone as the Find Object window opens.
+  DocumentHighlights(DocumentHighlightsPorts& neighbours, const app::ActiveDocument& active,
+                     const HighlightNeighbours& windows, HighlighterBar& bar,
+                     TextBoxModule::ReplaceDialogCloser& replace, app::DialogMagnifier& magnifier,
                      VoiceNoteMarks* voice);
   ~DocumentHighlights() override;
   DocumentHighlights(const DocumentHighlights&) = delete;
@@ -183,9 +184,11 @@ class DocumentHighlights : public FrameHighlights,
   void EachShapeBox(HighlightedWindow& w, int16_t doc, const app::AnnotationTables& t, F&& fn);
 
   DocumentHighlightsPorts& n_;
+  const app::ActiveDocument& activeDoc_;
   const HighlightNeighbours& windows_;
   HighlighterBar& bar_;
   TextBoxModule::ReplaceDialogCloser& replace_;
+  app::DialogMagnifier& magnifier_;
   VoiceNoteMarks* voice_;
   Highlighter highlighter_;
   bool settingsRead_ = false;

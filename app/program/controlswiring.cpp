@@ -2,7 +2,6 @@
 #include "app/program/controlswiring.h"
 
 #include "app/documents/formats/conversionwait.h"
-#include "app/documents/model/conversion.h"
 #include "controls/conversion/transmutoctrl.h"
 #include "controls/onlinebooks/bibliantctrl.h"
 #include "controls/onlinereference/lexiquactrl.h"
@@ -48,11 +47,6 @@ bibliant::CBibliantCtrl& ProgramControls::Books() {
 lexiqua::CLexiquaCtrl& ProgramControls::Reference() {
   if (!d_->reference) d_->reference = lexiqua::CLexiquaCtrl::Create(nullptr, d_->referenceOptions);
   return *d_->reference;
-}
-
-app::ConvertedDocument ProgramControls::ConvertToRtf(app::Documents& docs,
-                                                     const std::string& path) {
-  return app::ConvertToRtfWith(docs, Conversion(), path);
 }
 
 }  // namespace program

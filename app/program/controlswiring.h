@@ -7,12 +7,10 @@
 // online books control and the online reference control.  Each is made at
 // its first use, on the UI thread, and lives to the end of the program:
 // making the scanner control reads the scanner quirks, the others nothing
-// until asked, so none of them costs the start-up.
+// until asked, so none of them costs the start-up.  The conversion
+// control's first use is the program's making the formats, which hold it.
 
 #include <memory>
-#include <string>
-
-#include "app/documents/model/docwindows.h"
 
 namespace capturon {
 class CCapturonCtrl;
@@ -30,12 +28,12 @@ struct LexiquaCtrlOptions;
 
 namespace program {
 
-class ProgramControls final : public app::DocConversion {
+class ProgramControls {
  public:
   ProgramControls();
   // The reference control is made with these (a test's sites).
   explicit ProgramControls(lexiqua::LexiquaCtrlOptions reference);
-  ~ProgramControls() override;
+  ~ProgramControls();
   ProgramControls(const ProgramControls&) = delete;
   ProgramControls& operator=(const ProgramControls&) = delete;
 
@@ -43,12 +41,6 @@ class ProgramControls final : public app::DocConversion {
   capturon::CCapturonCtrl& Scanner();
   bibliant::CBibliantCtrl& Books();
   lexiqua::CLexiquaCtrl& Reference();
-
-  // A foreign document converted to RTF in the temp folder of docs, with the
-  // input format found by the converter: the .rtf written, or its .txt
-  // twin when only that was; "" and the converter's reason when nothing
-  // was written.
-  app::ConvertedDocument ConvertToRtf(app::Documents& docs, const std::string& path) override;
 
  private:
   struct Impl;

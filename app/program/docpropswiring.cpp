@@ -14,22 +14,19 @@
 #include "app/frameface/frameface.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/pagenumbers.h"
-#include "app/reading/voices/voicesface.h"
 #include "platform/forms/lists.h"
 
 namespace program {
 
-ProgramDocProps::ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
-                                 Toolbars::DocumentToolbarSet& toolbars, app::Modes& modes,
-                                 app::Documents& documents, app::SpeechPorts& feedback,
-                                 PrefFileModule::PrefFiles& prefs)
+ProgramDocProps::ProgramDocProps(mainframe::FrameSide& side, Toolbars::DocumentToolbarSet& toolbars,
+                                 app::Modes& modes, app::Documents& documents,
+                                 app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
     : side_(side),
-      voices_(voices),
       modes_(modes),
       documents_(documents),
       feedback_(feedback),
       prefs_(prefs),
-      dialogs_(*this, toolbars) {}
+      dialogs_(*this, side.Face(), feedback, toolbars) {}
 
 void ProgramDocProps::AddCommands(app::CommandRegistry& commands) {
   DocProps::AddDocPropsCommands(commands, *this, *this);
@@ -49,7 +46,6 @@ std::string ProgramDocProps::PageBoxText(int32_t page, int32_t offset) {
 bool ProgramDocProps::ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) {
   return vocalonModule::ConvertPageNum(text, value, static_cast<int16_t>(offset));
 }
-void ProgramDocProps::SetStatusText(const std::string& text) { side_.Face().SetStatusText(text); }
 
 app::DocumentNoteOptions* ProgramDocProps::NoteOptions(int16_t doc) {
   frmChildDoc* w = docwindow::Window(documents_, doc);
@@ -74,11 +70,6 @@ void ProgramDocProps::ShowNoteOptionsNotice() {
       "DocPropsNoteOptionsWarningDisabled", "Document Properties");
 }
 
-void ProgramDocProps::SpeakButtonName(const std::string& text) {
-  feedback_.SpeakButtonName(text);
-}
-void ProgramDocProps::ShutUpAll() { voices_.ShutUpAll(); }
-void ProgramDocProps::ClearStatusText() { side_.Face().SetStatusText(""); }
 void ProgramDocProps::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
 void ProgramDocProps::RefreshState() { modes_.RefreshState(); }
 

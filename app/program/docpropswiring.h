@@ -3,8 +3,8 @@
 #define APP_PROGRAM_DOCPROPSWIRING_H
 
 // The document properties dialogs of the program: they open over the
-// frame and speak through the voices; the document's own toolbar set is
-// the toolbars'.
+// frame, write its status line and speak through the spoken feedback; the
+// document's own toolbar set is the toolbars'.
 
 #include <cstdint>
 #include <string>
@@ -30,9 +30,6 @@ class Documents;
 class Modes;
 class SpeechPorts;
 }
-namespace vocalonModule {
-class FrameVoices;
-}
 namespace Toolbars {
 class DocumentToolbarSet;
 }
@@ -46,8 +43,8 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
   // Every argument outlives this object; toolbars: the documents' own
   // toolbar sets; documents is the open-documents table; feedback the
   // windows' spoken feedback; prefs the user's preference files.
-  ProgramDocProps(mainframe::FrameSide& side, vocalonModule::FrameVoices& voices,
-                  Toolbars::DocumentToolbarSet& toolbars, app::Modes& modes,
+  ProgramDocProps(mainframe::FrameSide& side, Toolbars::DocumentToolbarSet& toolbars,
+                  app::Modes& modes,
                   app::Documents& documents, app::SpeechPorts& feedback,
                   PrefFileModule::PrefFiles& prefs);
 
@@ -67,14 +64,10 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
   // DocProps::DocPropsPorts
   app::Documents& Documents() override { return documents_; }
   app::Dialogs& Dialogs() override;
-  void SpeakButtonName(const std::string& text) override;
-  void ShutUpAll() override;
-  void ClearStatusText() override;
   void ShowHelpTopic(const std::string& topic) override;
   void RefreshState() override;
   std::string PageBoxText(int32_t page, int32_t offset) override;
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override;
-  void SetStatusText(const std::string& text) override;
   app::DocumentNoteOptions* NoteOptions(int16_t doc) override;
   void UpdateStickyOrTextNoteFontAndColor(int16_t doc) override;
   std::vector<std::string> WritingFonts() override;
@@ -83,7 +76,6 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
 
  private:
   mainframe::FrameSide& side_;
-  vocalonModule::FrameVoices& voices_;
   app::Modes& modes_;
   app::Documents& documents_;
   app::SpeechPorts& feedback_;

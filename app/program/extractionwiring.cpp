@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/documents/formats/formatsface.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowface.h"
@@ -20,7 +19,6 @@
 #include "app/pageview/viewstate.h"
 #include "app/program/windowwords.h"
 #include "app/reading/engine/reading.h"
-#include "app/textedit/textboxmodule.h"
 
 namespace program {
 namespace {
@@ -32,40 +30,26 @@ frmChildDoc* ExtractedWin(app::Documents& docs, int16_t doc) {
 }  // namespace
 
 struct ProgramExtraction::Impl final : Extraction::ExtractionPorts {
-  Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& w,
-       fileFormats::FrameFormats& f, Reading::ReadingEngine& r, app::SpeechPorts& feedback, PrefFileModule::PrefFiles& pf, TextBoxModule::TextWindows& t,
-       Extraction::DocumentExtraction& e)
-      : site(pv),
-        windows(w),
-        formats(f),
-        reading(r),
-        speech(feedback),
-        prefs(pf),
-        textWindows(t),
-        extraction(e) {}
+  Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& w, Reading::ReadingEngine& r,
+       app::SpeechPorts& feedback, PrefFileModule::PrefFiles& pf, Extraction::DocumentExtraction& e)
+      : site(pv), windows(w), reading(r), speech(feedback), prefs(pf), extraction(e) {}
 
   pageview::PageViewSite& site;
   const docwindow::DocWindowPorts& windows;
-  fileFormats::FrameFormats& formats;
   Reading::ReadingEngine& reading;
   app::SpeechPorts& speech;
   PrefFileModule::PrefFiles& prefs;
-  TextBoxModule::TextWindows& textWindows;
   Extraction::DocumentExtraction& extraction;
 
   Extraction::ExtractionWindow* Window(int16_t doc) override {
     return ExtractedWin(windows.Documents(), doc);
   }
-  void CacheHSN(int16_t doc, bool forced) override { windows.Notes().CacheHSN(doc, forced); }
-  int16_t NewTextFile() override { return formats.NewTextFile(); }
   void TileBeside(int16_t source, int16_t made) override {
     captureModule::TileDocs(site, 0, source, made);
   }
   void RestoreShownPage(int16_t doc) override {
     program::RestoreShownPage(windows.Documents(), doc);
   }
-  void StopReadingIfActive() override { reading.StopReadingIfActive(); }
-  void ResetReadingString() override { reading.ResetReadingString(true); }
   Extraction::ReadingParagraphs ParagraphsOf(int16_t doc, OCR::WordLayer& layer) override {
     frmChildDoc* w = ExtractedWin(windows.Documents(), doc);
     Reading::ReadingEngine::PageParagraphs p =
@@ -73,11 +57,8 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts {
           : reading.ParagraphsOf(doc);
     return {std::move(p.ends), std::move(p.wordStarts), p.length};
   }
-  OCR::WordLayerPorts& LayerPorts() override { return windows.Ocr().Layer().Ports(); }
   void LockStatusText(bool locked) override { site.Ports().State().statusTextLocked = locked; }
-  void SetBusyPointer(bool busy) override { textWindows.ShowHourglass(busy); }
   uint32_t Rgb(int16_t n) override { return viewerModule::ColorNumberToRGB(n); }
-  void StartAutoSpell(int16_t doc) override { windows.Spelling().autoSpellStartDocument(doc); }
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }
   void DisplayWarning(const std::string& message, const std::string& valueName,
                       const std::string& caption) override {
@@ -88,12 +69,10 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts {
 
 ProgramExtraction::ProgramExtraction(pageview::PageViewSite& site,
                                      const docwindow::DocWindowPorts& windows,
-                                     fileFormats::FrameFormats& formats,
-                                     Reading::ReadingEngine& reading, app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs,
-                                     TextBoxModule::TextWindows& text,
+                                     Reading::ReadingEngine& reading, app::SpeechPorts& speech,
+                                     PrefFileModule::PrefFiles& prefs,
                                      Extraction::DocumentExtraction& extraction)
-    : d_(std::make_unique<Impl>(site, windows, formats, reading, speech, prefs, text,
-                                extraction)) {}
+    : d_(std::make_unique<Impl>(site, windows, reading, speech, prefs, extraction)) {}
 
 ProgramExtraction::~ProgramExtraction() = default;
 

@@ -2,9 +2,10 @@
 #ifndef APP_PROGRAM_EXTRACTIONWIRING_H
 #define APP_PROGRAM_EXTRACTIONWIRING_H
 
-// What extraction asks of the program: a document window, reading aloud
-// and the new text documents (the frame and the document windows answer
-// their own shares); and
+// What extraction asks of the program: a document window, its new
+// document tiled beside it, the paragraphs of a page's reading text (the
+// frame, the document windows, reading, the notes, the formats, the text
+// boxes and spelling answer their own shares); and
 // the default note options of the one Extraction::DocumentExtraction as
 // the document windows take them.  UI thread only.
 
@@ -16,9 +17,6 @@
 namespace PrefFileModule {
 class PrefFiles;
 }
-namespace TextBoxModule {
-class TextWindows;
-}
 namespace app {
 class SpeechPorts;
 }
@@ -28,9 +26,6 @@ class DocWindowPorts;
 namespace Extraction {
 class DocumentExtraction;
 class ExtractionPorts;
-}
-namespace fileFormats {
-class FrameFormats;
 }
 namespace pageview {
 class PageViewSite;
@@ -44,10 +39,10 @@ namespace program {
 class ProgramExtraction final : public docwindow::WindowNoteDefaultsPorts {
  public:
   // Every argument outlives this object and is only kept here; extraction
-  // is made over Ports(); text sets the mouse pointer over every window.
-  ProgramExtraction(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows, fileFormats::FrameFormats& formats,
-                    Reading::ReadingEngine& reading, app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs,
-                    TextBoxModule::TextWindows& text, Extraction::DocumentExtraction& extraction);
+  // is made over Ports().
+  ProgramExtraction(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
+                    Reading::ReadingEngine& reading, app::SpeechPorts& speech,
+                    PrefFileModule::PrefFiles& prefs, Extraction::DocumentExtraction& extraction);
   ~ProgramExtraction() override;
   ProgramExtraction(const ProgramExtraction&) = delete;
   ProgramExtraction& operator=(const ProgramExtraction&) = delete;

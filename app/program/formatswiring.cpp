@@ -3,7 +3,6 @@
 
 #include "app/core/usersettings.h"
 #include "app/documents/formats/formats.h"
-#include "app/documents/formats/textformats.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
@@ -27,10 +26,8 @@
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/tagviews.h"
 #include "app/pageview/viewermodule.h"
-#include "app/program/controlswiring.h"
 #include "app/reading/engine/readingface.h"
 #include "app/scanocr/ocrpagepool.h"
-#include "controls/conversion/transmutoctrl.h"
 #include "controls/pageimage/picture.h"
 #include "outside/colorlayer/huevane.h"
 #include "outside/docstore/page.h"
@@ -44,7 +41,7 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
   // The extraction's, made after the formats and asked only as they run.
   fileFormats::RecognisedPageTexts& pageTexts;
   Impl(pageview::PageViewSite& pv, docwindow::DocumentWindows& w, mainframe::FrameSide& s,
-       Reading::FrameReading& r, ProgramControls& c, app::Modes& m, app::Documents& d,
+       Reading::FrameReading& r, transmuto::TextConversion& c, app::Modes& m, app::Documents& d,
        fileFormats::RecognisedPageTexts& t)
       : site(pv),
         pageTexts(t),
@@ -52,11 +49,10 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
         side(s),
         frame(s.Face()),
         reading(r),
-        controls(c),
         modes(m),
         documents(d),
         formatWindows(w, *this),
-        formats(*this, m) {}
+        formats(*this, m, c) {}
 
   // ---- WindowLookup
   frmChildDoc* WindowOfTag(int16_t tag) override { return docwindow::Window(documents, tag); }
@@ -114,25 +110,11 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
   uint32_t ColorNumberToRGB(int16_t number) override {
     return viewerModule::ColorNumberToRGB(number);
   }
-  std::vector<fileFormats::TextFormat> TextInputFormats() override {
-    return fileFormats::ListedFormats(controls.Conversion().TextInputFormats(false));
-  }
-  std::vector<fileFormats::TextFormat> TextOutputFormats() override {
-    return fileFormats::ListedFormats(controls.Conversion().TextOutputFormats(false));
-  }
-  int32_t RtfInputIdentifier() override { return controls.Conversion().RTFInputIdentifier(); }
-  int32_t RtfOutputIdentifier() override { return controls.Conversion().RTFOutputIdentifier(); }
-  int32_t ConvertFileEx(const std::string& from, const std::string& to, int32_t fromId,
-                        int32_t toId, int32_t flags) override {
-    return controls.Conversion().ConvertFileEx(from, to, fromId, toId, flags);
-  }
-  std::string ConversionFailure() override { return controls.Conversion().FailureReason(); }
 
   docwindow::DocumentWindows& windows;
   mainframe::FrameSide& side;
   app::FrameFace& frame;
   Reading::FrameReading& reading;
-  ProgramControls& controls;
   app::Modes& modes;
   app::Documents& documents;
   docwindow::FormatWindows formatWindows;
@@ -141,10 +123,10 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
 
 ProgramFormats::ProgramFormats(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
                                mainframe::FrameSide& side, Reading::FrameReading& reading,
-                               ProgramControls& controls, app::Modes& modes,
+                               transmuto::TextConversion& conversion, app::Modes& modes,
                                app::Documents& documents,
                                fileFormats::RecognisedPageTexts& pageTexts)
-    : d_(std::make_unique<Impl>(site, windows, side, reading, controls, modes, documents,
+    : d_(std::make_unique<Impl>(site, windows, side, reading, conversion, modes, documents,
                                 pageTexts)) {}
 ProgramFormats::~ProgramFormats() = default;
 fileFormats::FrameFormats& ProgramFormats::Face() { return d_->formats; }

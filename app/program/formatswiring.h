@@ -3,7 +3,8 @@
 #define APP_PROGRAM_FORMATSWIRING_H
 
 // The document formats wired into the program: their ports over the
-// document windows, the frame, reading and the conversion control.
+// document windows, the frame and reading; the conversion control is
+// handed to them itself.
 
 #include <memory>
 
@@ -30,18 +31,20 @@ class FrameReading;
 namespace pageview {
 class PageViewSite;
 }
+namespace transmuto {
+class TextConversion;
+}
 namespace program {
-
-class ProgramControls;
 
 class ProgramFormats {
  public:
-  // side: the frame, whose Read the Web a web link goes to; documents:
-  // the open-documents table the formats work on.
+  // side: the frame, whose Read the Web a web link goes to; conversion:
+  // the conversion control, which imports and exports; documents: the
+  // open-documents table the formats work on.
   ProgramFormats(pageview::PageViewSite& site, docwindow::DocumentWindows& windows,
                  mainframe::FrameSide& side, Reading::FrameReading& reading,
-                 ProgramControls& controls, app::Modes& modes, app::Documents& documents,
-                 fileFormats::RecognisedPageTexts& pageTexts);
+                 transmuto::TextConversion& conversion, app::Modes& modes,
+                 app::Documents& documents, fileFormats::RecognisedPageTexts& pageTexts);
   ~ProgramFormats();
   ProgramFormats(const ProgramFormats&) = delete;
   ProgramFormats& operator=(const ProgramFormats&) = delete;

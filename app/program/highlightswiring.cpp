@@ -28,7 +28,6 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
  public:
   HighlightedDocuments(app::Documents& docs, pageview::PageViewSite& site) : docs_(docs), site_(site) {}
   Highlight::HighlightedWindow* Window(int16_t doc) override { return HighlightedWin(docs_, doc); }
-  int16_t ActiveDoc() override { return docs_.ActiveDocTag(); }
   uint32_t Rgb(int16_t n) override { return viewerModule::ColorNumberToRGB(n); }
   bool Tell(const std::string& text, bool ask, zt::forms::Form* owner, const std::string& hint) override {
     std::string prompt = hint;
@@ -47,7 +46,6 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
     return SoundModule::VoiceNoteIsEmpty({m.CurrentSection, m.SoundSection}, ident);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
-  void HideMagnifier() override { docs_.Dialogs().HideMagnifier(); }
 
  private:
   app::Documents& docs_;
@@ -63,9 +61,10 @@ HighlightsNeighbours::~HighlightsNeighbours() = default;
 ProgramHighlights::ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                                      const Highlight::HighlightNeighbours& windows, app::Modes& modes,
                                      TextBoxModule::ReplaceDialogCloser& replace,
+                                     app::DialogMagnifier& magnifier,
                                      Highlight::VoiceNoteMarks* voiceNotes)
     : HighlightsNeighbours(docs, site),
-      DocumentHighlights(*neighbours_, windows, modes, replace, voiceNotes) {}
+      DocumentHighlights(*neighbours_, docs, windows, modes, replace, magnifier, voiceNotes) {}
 ProgramHighlights::~ProgramHighlights() = default;
 
 }  // namespace program

@@ -34,11 +34,12 @@ class ProgramHighlights final : private HighlightsNeighbours, public Highlight::
   // docs: the open-documents table; windows: the document windows'
   // neighbours (page view, recognition, notes); modes: the
   // highlighter's commands and buttons checked; voiceNotes: the voice notes and
-  // bookmarks (null: none); replace: the find and replace window, closed as the
-  // Find Object window opens.  All asked once the program is made.
+  // bookmarks (null: none); replace: the find and replace window, and
+  // magnifier: the spoken-word magnifier, both gone as the Find Object
+  // window opens.  All asked once the program is made.
   ProgramHighlights(app::Documents& docs, pageview::PageViewSite& site,
                     const Highlight::HighlightNeighbours& windows, app::Modes& modes,
-                    TextBoxModule::ReplaceDialogCloser& replace,
+                    TextBoxModule::ReplaceDialogCloser& replace, app::DialogMagnifier& magnifier,
                     Highlight::VoiceNoteMarks* voiceNotes = nullptr);
   ~ProgramHighlights() override;
   ProgramHighlights(const ProgramHighlights&) = delete;

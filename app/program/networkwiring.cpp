@@ -89,9 +89,6 @@ ProgramNetwork::~ProgramNetwork() = default;
 
 NetworkModule::Client& ProgramNetwork::Client() { return d_->client; }
 app::UserPorts& ProgramNetwork::Users() { return d_->client.UserPorts(); }
-void ProgramNetwork::GetServerLockFeatures(varModule::PendingMachineWrites* pending) {
-  d_->client.Store().GetServerLockFeatures(pending);
-}
 Toolbars::ToolbarSetServer& ProgramNetwork::ToolbarServer() { return *d_; }
 NetworkModule::FrameMail& ProgramNetwork::Mail() { return d_->mail; }
 void ProgramNetwork::AddCommands(app::CommandRegistry& commands) {

@@ -17,9 +17,6 @@
 
 #include <memory>
 
-namespace varModule {
-class PendingMachineWrites;
-}  // namespace varModule
 namespace app {
 class CommandRegistry;
 class Documents;
@@ -58,9 +55,6 @@ class ProgramNetwork {
   NetworkModule::Client& Client();
   // The client's part of what the core's log-on asks.
   app::UserPorts& Users();
-  // The settings load's follow-up, right after the machine's own locks:
-  // the server's feature locks, kept on the machine with the load's writes.
-  void GetServerLockFeatures(varModule::PendingMachineWrites* pending);
   Toolbars::ToolbarSetServer& ToolbarServer();
   NetworkModule::FrameMail& Mail();
   // Adds the mail commands to the program's registry.

@@ -58,8 +58,6 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup,
   Reading::FrameReading& reading;
   Online::OnlineBooks books;
   Online::OnlineReference reference;
-  // The frame's side, for Read the Web on an article's outside links.
-  mainframe::FrameSide* side = nullptr;
 };
 
 ProgramOnline::ProgramOnline(app::Documents& docs, docwindow::DocumentWindows& windows,
@@ -74,7 +72,6 @@ ProgramOnline::ProgramOnline(app::Documents& docs, docwindow::DocumentWindows& w
 ProgramOnline::~ProgramOnline() = default;
 
 void ProgramOnline::AddCommands(app::CommandRegistry& commands, mainframe::FrameSide& side) {
-  d_->side = &side;
   Online::AddOnlineCommands(commands, d_->books, d_->reference, side, *d_);
 }
 Online::OnlineBooks& ProgramOnline::Books() { return d_->books; }
@@ -85,7 +82,6 @@ void ProgramOnline::SetOnlineRefArticleDocTag(int16_t doc) { d_->reference.SetLa
 void ProgramOnline::LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link, const std::string& desc) {
   d_->reference.LoadArticleLink(doc, siteNum, link, desc);
 }
-void ProgramOnline::ReadTheWeb(const std::string& address) { d_->side->ReadTheWeb(address); }
 void ProgramOnline::MozSendData(int16_t socket, const std::string& command) {
   if (link_) link_->MozSendData(socket, command);
 }

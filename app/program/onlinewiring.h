@@ -67,7 +67,6 @@ class ProgramOnline final : public docwindow::WindowOnlinePorts {
   void SetOnlineRefArticleDocTag(int16_t doc) override;
   void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link,
                        const std::string& desc) override;
-  void ReadTheWeb(const std::string& address) override;
   void MozSendData(int16_t socket, const std::string& command) override;
   void CloseMozSocket(int16_t socket) override;
   void ReleaseAttachedApp(int16_t doc) override;

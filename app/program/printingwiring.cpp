@@ -37,7 +37,6 @@
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
 #include "platform/core/files.h"
-#include "platform/forms/runtime.h"
 #include "platform/gdi/printer.h"
 
 namespace program {
@@ -89,9 +88,6 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
                                "");
   }
   void RemoveFile(const std::string& path) override { fileModule::SafeKill(path); }
-  void SetStatusText(const std::string& text) override { printing_.SetStatusText(text); }
-  void LetEventsRun() override { printing_.LetEventsRun(); }
-  int64_t NowMs() override { return zt::EventLoop::Ui().GetClock().NowMs(); }
   void ReportFailure(const std::string& text) override { zt::Report(false, text); }
 
  private:
@@ -114,7 +110,8 @@ ProgramPrinting::ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameS
       openDocuments_(documents),
       feedback_(feedback),
       windowPorts_(std::make_unique<WindowPorts>(*this, site, highlights)),
-      documents_(*windowPorts_, notes, lists, settings_, recognised) {}
+      documents_(*windowPorts_, side.Face(), zt::EventLoop::Ui(), notes, lists, settings_,
+                 recognised) {}
 ProgramPrinting::~ProgramPrinting() = default;
 
 // The print options' "Highlight Setup": the colours for printing.
@@ -122,9 +119,7 @@ void ProgramPrinting::ShowHighlightOptions() { extraction_.ShowHighlightOptions(
 
 void ProgramPrinting::PrintFile(int16_t doc) { command_.PrintFile(doc, side_.Frame()); }
 
-void ProgramPrinting::SpeakButtonName(const std::string& text) { feedback_.SpeakButtonName(text); }
 void ProgramPrinting::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
-void ProgramPrinting::SetStatusText(const std::string& text) { side_.Face().SetStatusText(text); }
 
 bool ProgramPrinting::ShowsPageImages(int16_t doc) {
   frmChildDoc* w = docwindow::Window(openDocuments_, doc);
@@ -170,7 +165,5 @@ bool ProgramPrinting::ChoosePrinter(std::string& printer, std::string& pdfFile) 
 }
 
 app::Dialogs& ProgramPrinting::Dialogs() { return openDocuments_.Dialogs(); }
-
-void ProgramPrinting::LetEventsRun() { zt::forms::Runtime::DoEvents(); }
 
 }  // namespace program

@@ -4,9 +4,9 @@
 
 // Printing in the program: the print options dialog from a document
 // window, over the windows' page images, text boxes and print controls,
-// the highlights' boxes, the frame's status bar and the print system's
-// printers; the routines print the windows' notes and the lists
-// extraction writes.
+// the highlights' boxes and the print system's printers; the routines
+// print the windows' notes and the lists extraction writes, and write the
+// frame's status line and let the UI loop's events run themselves.
 
 #include <cstdint>
 #include <memory>
@@ -62,9 +62,7 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
   // Printing::PrintPorts
   app::Documents& Documents() override { return openDocuments_; }
   app::Dialogs& Dialogs() override;
-  void SpeakButtonName(const std::string& text) override;
   void ShowHelpTopic(const std::string& topic) override;
-  void SetStatusText(const std::string& text) override;
   bool ShowsPageImages(int16_t doc) override;
   int32_t CurrentPage(int16_t doc) override;
   int32_t PageOffset(int16_t doc) override;
@@ -78,7 +76,6 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
   std::vector<std::string> Printers() override;
   std::string PrinterInformation(const std::string& printer) override;
   bool ChoosePrinter(std::string& printer, std::string& pdfFile) override;
-  void LetEventsRun() override;
   void ShowHighlightOptions() override;
 
  private:
@@ -94,7 +91,7 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
   Printing::PrintSettings settings_;
   std::unique_ptr<WindowPorts> windowPorts_;
   Printing::DocumentPrinting documents_;
-  Printing::PrintCommand command_{*this, documents_, settings_};
+  Printing::PrintCommand command_{*this, feedback_, documents_, settings_};
 };
 
 }  // namespace program

@@ -28,6 +28,9 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/formats/formatcommands.h"
+#include "app/documents/formats/formatsface.h"
+#include "app/documents/wordlayer/virlayer.h"
+#include "app/documents/model/conversion.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docprops/printing.h"
@@ -117,6 +120,7 @@
 #include "app/vocabulary/vocabularylists.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/wordreference.h"
+#include "controls/conversion/transmutoctrl.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
 #include "platform/core/thread.h"
@@ -144,7 +148,8 @@ struct Program {
                &side.ModeCommandBar()}),
         magnifierSource(pageView.Site(), side),
         magnifier(magnifierSource),
-        highlights(documents, pageView.Site(), windowNeighbours, modes, search, &voiceNotes.Notes()),
+        highlights(documents, pageView.Site(), windowNeighbours, modes, search, magnifier,
+                   &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
                 notes.Windows(), voices.Engine(), modes, readingPage, &magnifier,
                 &textWindows, &voiceNotes.Notes(), &options),
@@ -205,8 +210,8 @@ struct Program {
              &vocabulary, &extraction),
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
                &link),
-        formats(pageView.Site(), windows, side, reading.Face(), controls, modes, documents,
-                extraction) {
+        formats(pageView.Site(), windows, side, reading.Face(), controls.Conversion(), modes,
+                documents, extraction) {
     frameNeighbours.keyCapture = &keys.Control();
     frameNeighbours.keys = &keys;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -246,7 +251,7 @@ struct Program {
     modeActions.spellAsYouType = &spelling.AutoSpell();
     modeActions.readingLanguage = &voices.Engine();
     documents.later = {.formats = &formats.DocumentFormats(),
-                       .conversion = &controls,
+                       .conversion = &textConversion,
                        .recentFiles = &toolbars.RecentFiles(),
                        .toolbars = &toolbars.Module(),
                        .server = &network.Client(),
@@ -454,7 +459,7 @@ struct Program {
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
-  ProgramTextTools textTools{documents, side, reading, voices.Engine(), prefs};
+  ProgramTextTools textTools{documents, windows, side, reading, voices.Engine(), prefs};
   ProgramOptions options;
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;
@@ -463,16 +468,26 @@ struct Program {
   ProgramKeys keys;
   ProgramOnline online;
   ProgramFormats formats;
-  ProgramDocProps docProps{side, voices, toolbars.Module(), modes, documents, feedback, prefs};
+  // The documents' conversion of foreign files, by the control the
+  // formats were made with.
+  app::ControlConversion textConversion{controls.Conversion()};
+  ProgramDocProps docProps{side, toolbars.Module(), modes, documents, feedback, prefs};
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights.Highlights()};
   ProgramWriting writing{documents, side, textTools, &textWindows};
-  ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, formats.Face(),
-                                    reading.Engine(), feedback,        prefs,
-                                    textWindows,      extraction};
-  Extraction::DocumentExtraction extraction{documents, extractionPorts.Ports(), windows, side,
-                                            notes.Windows(), feedback, ocr.PagePool()};
+  ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, reading.Engine(),
+                                    feedback,        prefs,            extraction};
+  Extraction::DocumentExtraction extraction{
+      documents,
+      extractionPorts.Ports(),
+      {reading.Face(), notes.Windows(), formats.Face(), ocr.WindowReadingPorts().Layer().Ports(),
+       textWindows, spelling.AutoSpell()},
+      windows,
+      side,
+      notes.Windows(),
+      feedback,
+      ocr.PagePool()};
   ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
                            extraction,      modes,      documents,  feedback,
                            ocr.PagePool()};

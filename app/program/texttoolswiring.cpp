@@ -11,6 +11,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/frame/frameside.h"
 #include "app/frameface/frameface.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/frameface/messagebox.h"
 #include "app/highlights/langtags.h"
 #include "app/reading/engine/programreading.h"
@@ -41,9 +42,9 @@ bool SpeechSetting(PrefFileModule::PrefFiles& prefs, const char* name,
 }  // namespace
 
 struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::SpeakTypingPorts {
-  Impl(app::Documents& t, mainframe::FrameSide& s, Reading::ProgramReading& r,
-       vocalonModule::Voices& v, PrefFileModule::PrefFiles& p)
-      : docs(t), side(s), reading(r), voices(v), prefs(p) {}
+  Impl(app::Documents& t, app::DocumentFocus& d, mainframe::FrameSide& s,
+       Reading::ProgramReading& r, vocalonModule::Voices& v, PrefFileModule::PrefFiles& p)
+      : docs(t), side(s), reading(r), voices(v), prefs(p), backup(*this, s.Face()), typing(*this, d, v) {}
 
   // ---- backups
   TextBoxModule::BackupWindow* Window(int16_t doc) override {
@@ -58,7 +59,6 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   }
   std::string UserFolder() override { return docs.userFolder; }
   bool AutoBackupText() override { return app::Settings.AutoBackupText; }
-  void SetStatusText(const std::string& text) override { side.Face().SetStatusText(text); }
   void SetBusyPointer(bool busy) override {
     if (zt::forms::MdiForm* main = side.Face().MdiParent())
       main->SetMousePointer(busy ? zt::forms::MousePointer::Hourglass
@@ -70,7 +70,6 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   }
 
   // ---- speak-as-you-type
-  int16_t ActiveDocTag() override { return docs.ActiveDocTag(); }
   ATX45Lib::TextDocument* TextBox(int16_t doc) override {
     frmChildDoc* w = program::Window(docs, doc);
     return w && !w->IsDisplayingPicture() ? &w->Text().TextBox() : nullptr;
@@ -89,7 +88,6 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
     // What was typed never becomes a speech tag.
     voices.Speak(vocalonModule::DoubleBackslashes(voices.GetProofreadText(character)));
   }
-  void SpeakText(const std::string& text) override { voices.SpeakText(text); }
   int32_t SentenceBegin(int16_t doc, int32_t offset) override {
     // The reading string is built afresh: the typed text may not be in it yet.
     Reading::ReadingEngine& engine = reading.Engine();
@@ -103,14 +101,14 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   Reading::ProgramReading& reading;
   vocalonModule::Voices& voices;
   PrefFileModule::PrefFiles& prefs;
-  TextBoxModule::TextAutoBackup backup{*this};
-  SpeakTyping::SpeakTyping typing{*this};
+  TextBoxModule::TextAutoBackup backup;
+  SpeakTyping::SpeakTyping typing;
 };
 
-ProgramTextTools::ProgramTextTools(app::Documents& docs, mainframe::FrameSide& side,
-                                   Reading::ProgramReading& reading, vocalonModule::Voices& voices,
-                                   PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(docs, side, reading, voices, prefs)) {}
+ProgramTextTools::ProgramTextTools(app::Documents& docs, app::DocumentFocus& documents,
+                                   mainframe::FrameSide& side, Reading::ProgramReading& reading,
+                                   vocalonModule::Voices& voices, PrefFileModule::PrefFiles& prefs)
+    : d_(std::make_unique<Impl>(docs, documents, side, reading, voices, prefs)) {}
 
 ProgramTextTools::~ProgramTextTools() = default;
 

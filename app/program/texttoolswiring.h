@@ -3,9 +3,10 @@
 #define APP_PROGRAM_TEXTTOOLSWIRING_H
 
 // The text windows' timed backups and speak-as-you-type in the program:
-// the backups over the document windows and the user folder, the echo
-// through the voices and the reading engine, the three speech settings
-// loaded as the settings follow-ups say.  UI thread only.
+// the backups over the document windows, the user folder and the status
+// bar, the echo for the active document window through the voices and the
+// reading engine, the three speech settings loaded as the settings
+// follow-ups say.  UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@ namespace PrefFileModule {
 class PrefFiles;
 }
 namespace app {
+class DocumentFocus;
 class Documents;
 }  // namespace app
 namespace mainframe {
@@ -44,8 +46,9 @@ namespace program {
 class ProgramTextTools final : public app::TypingSettings {
  public:
   // Every argument outlives this object; docs is the open-documents
-  // table; prefs hold the speak-as-you-type settings.
-  ProgramTextTools(app::Documents& docs, mainframe::FrameSide& side,
+  // table, documents the active window as the typing follows it; prefs
+  // hold the speak-as-you-type settings.
+  ProgramTextTools(app::Documents& docs, app::DocumentFocus& documents, mainframe::FrameSide& side,
                    Reading::ProgramReading& reading, vocalonModule::Voices& voices,
                    PrefFileModule::PrefFiles& prefs);
   ~ProgramTextTools() override;

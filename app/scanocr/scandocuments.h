@@ -8,14 +8,14 @@
 #include <cstdint>
 #include <string>
 
+#include "app/frameface/activedocument.h"
+
 namespace captureModule {
 
 // The active document (0: none), whether a tag is open, and another made
 // active.  The open-documents table answers it.
-class ScanDocumentFocus {
+class ScanDocumentFocus : public app::ActiveDocument {
  public:
-  virtual ~ScanDocumentFocus() = default;
-  virtual int16_t ActiveDocTag() const = 0;
   virtual bool IsOpenDocTag(int tag) const = 0;
   virtual void SetActiveDocTag(int16_t tag) = 0;
 };

@@ -10,14 +10,20 @@
 
 namespace Spelling {
 
-class WindowSpelling {
+// Spell-as-you-type marking started on a document's text box in use, as a
+// new document made from another (an extraction) asks.
+class SpellingStart {
  public:
-  virtual ~WindowSpelling() = default;
+  virtual ~SpellingStart() = default;
+  virtual void autoSpellStartDocument(int16_t doc) = 0;
+};
+
+class WindowSpelling : public SpellingStart {
+ public:
   virtual bool IsSpellCheckRunning() = 0;
   // The window opened its document or turned to another page: its marks
   // are made when its text box next gets the focus.
   virtual void autoSpellQueueCheck(int16_t doc) = 0;
-  virtual void autoSpellStartDocument(int16_t doc) = 0;
   virtual void WindowCaretMoved(int16_t doc) = 0;
   virtual void WindowKeyUp(int16_t doc, int keyCode) = 0;
   virtual void WindowLostFocus(int16_t doc, int32_t position) = 0;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/frameface/statusline.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 
@@ -55,10 +56,10 @@ void TextAutoBackup::Write(BackupWindow& w) {
   const std::string own = w.DocumentFile();
   if (!own.empty() && (own == path || zt::files::SameFile(own, path))) return;
   step([&] { ports_.SetBusyPointer(true); });
-  step([&] { ports_.SetStatusText(kBackupStatus); });
+  step([&] { status_.SetStatusText(kBackupStatus); });
   bool saved = false;
   step([&] { saved = w.SaveMainText(path); });
-  step([&] { ports_.SetStatusText(""); });
+  step([&] { status_.SetStatusText(""); });
   step([&] { ports_.SetBusyPointer(false); });
   if (saved) {
     failed_.erase(path);

@@ -17,6 +17,10 @@
 
 #include "app/options/optionsports.h"
 
+namespace app {
+class StatusLine;
+}
+
 namespace TextBoxModule {
 
 // One document window as its backup sees it.
@@ -47,7 +51,6 @@ class BackupPorts {
   virtual std::string UserFolder() = 0;
   // The setting "AutoBackupText".
   virtual bool AutoBackupText() = 0;
-  virtual void SetStatusText(const std::string& text) = 0;
   virtual void SetBusyPointer(bool busy) = 0;
   // A failed backup, said once.
   virtual void ReportBackupFailure(const std::string& text) = 0;
@@ -57,8 +60,9 @@ inline constexpr const char* kBackupStatus = "Auto-backup of text file in progre
 
 class TextAutoBackup final : public Options::OptionsTextBackup {
  public:
-  // ports outlive this object.
-  explicit TextAutoBackup(BackupPorts& ports) : ports_(ports) {}
+  // Both outlive this object; status: the status bar's panel, which says
+  // while a backup is written.
+  TextAutoBackup(BackupPorts& ports, app::StatusLine& status) : ports_(ports), status_(status) {}
 
   // A name no file and no open window holds: Z~T1.zbt, Z~T2.zbt, ...
   std::string GetTextBackupFileName();
@@ -72,6 +76,7 @@ class TextAutoBackup final : public Options::OptionsTextBackup {
   void Write(BackupWindow& w);
 
   BackupPorts& ports_;
+  app::StatusLine& status_;
   // Backup files whose last write failed and was reported.
   std::set<std::string> failed_;
 };

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "app/frameface/modalneighbours.h"
+#include "app/frameface/voice.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -73,7 +75,7 @@ void SpeakTyping::SpeakCharacter(int16_t doc, int code) {
 void SpeakTyping::SpeakTypingHook(int code) {
   if (Off()) return;
   int16_t doc = 0;
-  zt::Guard("SpeakTypingHook", [&] { doc = ports_.ActiveDocTag(); });
+  zt::Guard("SpeakTypingHook", [&] { doc = documents_.ActiveDocTag(); });
   if (settings_.characters) {
     if (code > 32) SpeakCharacter(doc, code);
     if (!settings_.words && !settings_.sentences) {
@@ -121,7 +123,7 @@ void SpeakTyping::SpeakWord(int16_t doc, ATX45Lib::TextDocument& box, int back) 
   }
   if (word.empty()) return;
   ports_.SwitchToLanguageAt(doc, start);
-  ports_.SpeakText(word);
+  voice_.SpeakText(word, app::Speaker::Reading);
 }
 
 void SpeakTyping::SpeakSentence(int16_t doc, ATX45Lib::TextDocument& box, int code) {
@@ -152,7 +154,7 @@ void SpeakTyping::SpeakSentence(int16_t doc, ATX45Lib::TextDocument& box, int co
   if (zt::text::Trim(sentence).empty()) return;
   zt::Guard("SpeakTypingHook", [&] {
     ports_.SwitchToLanguageAtCaret(doc);
-    ports_.SpeakText(sentence);
+    voice_.SpeakText(sentence, app::Speaker::Reading);
   });
   enterCount_ = 3;
 }
@@ -185,7 +187,7 @@ void SpeakTyping::SpeakNoteTypingHook(int16_t doc, int code, const NoteText* not
   auto speak = [&](const std::string& t) {
     zt::Guard("SpeakNoteTypingHook", [&] {
       ports_.SwitchToLanguageAtCaret(doc);
-      ports_.SpeakText(t);
+      voice_.SpeakText(t, app::Speaker::Reading);
     });
   };
   if (settings_.words && start0 - 1 >= 1) {

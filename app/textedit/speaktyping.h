@@ -16,13 +16,19 @@
 namespace ATX45Lib {
 class TextDocument;
 }
+namespace app {
+class DocumentFocus;
+class Voice;
+}
 
 namespace SpeakTyping {
 
+// What the typing asks of the program beside the active document (the
+// document windows') and the voice (the program's voices, through the
+// pronunciation lists).
 class SpeakTypingPorts {
  public:
   virtual ~SpeakTypingPorts() = default;
-  virtual int16_t ActiveDocTag() = 0;
   // The window's text box in use; null when there is none.
   virtual ATX45Lib::TextDocument* TextBox(int16_t doc) = 0;
   // The voice of the language in force at the caret, or at a position.
@@ -30,8 +36,6 @@ class SpeakTypingPorts {
   virtual void SwitchToLanguageAt(int16_t doc, int32_t position) = 0;
   // One character in its proofreading form, without pronunciation lists.
   virtual void SpeakCharacter(const std::string& character) = 0;
-  // Text through the pronunciation lists.
-  virtual void SpeakText(const std::string& text) = 0;
   // The reading offset (1-based) where the sentence that holds a reading
   // offset begins, the document's reading string built first.
   virtual int32_t SentenceBegin(int16_t doc, int32_t offset) = 0;
@@ -53,8 +57,9 @@ struct NoteText {
 
 class SpeakTyping {
  public:
-  // ports outlive this object.
-  explicit SpeakTyping(SpeakTypingPorts& ports) : ports_(ports) {}
+  // All outlive this object.
+  SpeakTyping(SpeakTypingPorts& ports, app::DocumentFocus& documents, app::Voice& voice)
+      : ports_(ports), documents_(documents), voice_(voice) {}
 
   // The three settings, and the state cleared.
   void LoadSpeakTypingSettings(const Settings& settings);
@@ -76,6 +81,8 @@ class SpeakTyping {
   void SpeakSentence(int16_t doc, ATX45Lib::TextDocument& box, int code);
 
   SpeakTypingPorts& ports_;
+  app::DocumentFocus& documents_;
+  app::Voice& voice_;
   Settings settings_;
   bool afterBlank_ = false;
   int16_t enterCount_ = 0;

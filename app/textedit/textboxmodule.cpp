@@ -453,6 +453,9 @@ void TextWindows::UpdateTextPageCount(int32_t docTag) {
     w->SetTextPages(TextBoxPageCount(docTag));
     frame_.SetLastPageCaption(std::to_string(w->TextPages() + w->PageOffset()));
     frame_.SetTBPageNumber(w->TextBox().PageNumber() + 1, w->PageOffset());
+    // The box moves its caret for a page turn without a caret notice, so
+    // the status line is told here with the page boxes.
+    frame_.ShowPageStatus(w->TextBox().PageNumber() + 1, w->TextPages(), w->PageOffset());
   });
 }
 

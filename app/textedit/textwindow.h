@@ -91,6 +91,8 @@ class TextFrame {
   // Both last-page buttons' caption, and the page boxes.
   virtual void SetLastPageCaption(const std::string& caption) = 0;
   virtual void SetTBPageNumber(int32_t page, int32_t offset) = 0;
+  // The status bar's page panel ("Page 2 of 14").
+  virtual void ShowPageStatus(int32_t page, int32_t count, int32_t offset) = 0;
 };
 
 }  // namespace TextBoxModule

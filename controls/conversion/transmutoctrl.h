@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "controls/conversion/conversion.h"
+#include "controls/conversion/textconversion.h"
 #include "platform/shell/office.h"
 
 namespace zt {
@@ -37,11 +38,11 @@ class CTransmutoEvents {
   virtual void VirtualPrinterPagePrinted(int32_t pageNum) { (void)pageNum; }
 };
 
-class CTransmutoCtrl {
+class CTransmutoCtrl final : public TextConversion {
  public:
   // loop: the caller's loop (null: the program's UI loop).
   explicit CTransmutoCtrl(zt::EventLoop* loop = nullptr);
-  ~CTransmutoCtrl();
+  ~CTransmutoCtrl() override;
   CTransmutoCtrl(const CTransmutoCtrl&) = delete;
   CTransmutoCtrl& operator=(const CTransmutoCtrl&) = delete;
 
@@ -50,8 +51,8 @@ class CTransmutoCtrl {
   void Unadvise(CTransmutoEvents* sink);
 
   // Read-only properties; Set* refuses with kReadOnlyProperty.
-  int32_t RTFInputIdentifier() const { return kRtfInputIdentifier; }
-  int32_t RTFOutputIdentifier() const { return kRtfOutputIdentifier; }
+  int32_t RTFInputIdentifier() const override { return kRtfInputIdentifier; }
+  int32_t RTFOutputIdentifier() const override { return kRtfOutputIdentifier; }
   int32_t MSWordOutputIdentifier() const { return kMsWordOutputIdentifier; }
   int32_t MSWord2007OutputIdentifier() const { return kMsWord2007OutputIdentifier; }
   int32_t SetReadOnlyProperty(int32_t dispId, int32_t value);
@@ -62,13 +63,13 @@ class CTransmutoCtrl {
   bool GetProperty(int32_t dispId, int32_t* value) const;
 
   // Text formats.
-  CFormatCollection TextInputFormats(bool ForceInit);
-  CFormatCollection TextOutputFormats(bool ForceInit);
+  CFormatCollection TextInputFormats(bool ForceInit) override;
+  CFormatCollection TextOutputFormats(bool ForceInit) override;
   ConversionPtr GetConversionFromID(int32_t Identifier);
   int32_t ConvertFile(const std::string& FromFileName, const std::string& ToFileName,
                       int32_t FromConvertID, int32_t ToConvertID);
   int32_t ConvertFileEx(const std::string& FromFileName, const std::string& ToFileName,
-                        int32_t FromConvertID, int32_t ToConvertID, int32_t flags);
+                        int32_t FromConvertID, int32_t ToConvertID, int32_t flags) override;
 
   // Printing to the virtual printer; timeout is the time of silence from
   // the printer, in ms, after which the job counts as lost.
@@ -87,7 +88,7 @@ class CTransmutoCtrl {
   // Why the last text conversion failed, in words for the user: the file
   // is empty, damaged, no document of its kind, or the converter could not
   // read it ("" after a success).
-  const std::string& FailureReason() const;
+  const std::string& FailureReason() const override;
 
  private:
   struct Impl;

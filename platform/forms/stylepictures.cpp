@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QIcon>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
@@ -15,7 +16,11 @@
 #include <QStyleFactory>
 #include <QTransform>
 
+#include <algorithm>
 #include <initializer_list>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace zt::forms {
 namespace {
@@ -153,13 +158,62 @@ bool LaySides(QPainter& painter, const QRect& r, int edge, const QString& name,
   return true;
 }
 
+// What a frame drew into its edge (edge pixels wide), as rectangles of one
+// opaque colour each, in the frame's own coordinates; direct (none kept,
+// and the frame drawn as the style draws it) when it paints inside its
+// edge or a pixel that is not opaque.
+struct EdgeFills {
+  bool direct = false;
+  std::vector<std::pair<QRect, QRgb>> fills;
+};
+
+EdgeFills FillsOf(const QImage& drawn, int edge) {
+  const int w = drawn.width(), h = drawn.height();
+  auto inside = [&](int x, int y) { return x >= edge && x < w - edge && y >= edge && y < h - edge; };
+  EdgeFills out;
+  // Each row's runs of one colour, grown downwards while the next row has
+  // the same run.
+  std::vector<std::pair<QRect, QRgb>> open;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+    std::vector<std::pair<QRect, QRgb>> next;
+    for (int x = 0; x < w;) {
+      const QRgb c = row[x];
+      if (qAlpha(c) == 0) {
+        ++x;
+        continue;
+      }
+      if (qAlpha(c) != 255 || inside(x, y)) return {true, {}};
+      int end = x + 1;
+      while (end < w && row[end] == c && !inside(end, y)) ++end;
+      const QRect run(x, y, end - x, 1);
+      auto above = std::find_if(open.begin(), open.end(), [&](const std::pair<QRect, QRgb>& o) {
+        return o.second == c && o.first.left() == x && o.first.right() == end - 1;
+      });
+      if (above != open.end()) {
+        next.emplace_back(above->first.united(run), c);
+        open.erase(above);
+      } else {
+        next.emplace_back(run, c);
+      }
+      x = end;
+    }
+    out.fills.insert(out.fills.end(), open.begin(), open.end());  // ended above this row
+    open = std::move(next);
+  }
+  out.fills.insert(out.fills.end(), open.begin(), open.end());
+  return out;
+}
+
 // The application's style: the icons of a window's title bar made once,
 // and, under Fusion, a sub-window's title bar laid from its picture.
 // Every window opened in the frame paints it whole on its first paint,
 // line by line, and but for its text, which differs from window to
-// window, it looks alike for every window of a width and state.  (Its
-// frame stays drawn: laid from pictures of its sides, a first paint on one
-// processor took longer than drawing them, for fewer instructions.)
+// window, it looks alike for every window of a width and state.  Its
+// frame is filled with the colours the style drew for its look.  (Laid
+// from pictures of its sides, a first paint on one processor took longer
+// than drawing them, for fewer instructions: the pictures are read from
+// memory.)
 class SubWindowStyle final : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
@@ -205,8 +259,55 @@ class SubWindowStyle final : public QProxyStyle {
     painter->restore();
   }
 
+  // A sub-window's frame filled from what the style drew for its look, one
+  // side at a time: the style strokes its lines pixel by pixel, and the
+  // sub-window around an opaque client area clips its paint to a ring,
+  // while the ring cut to one side is a rectangle, which a fill of one
+  // colour writes directly.
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    const bool sub = element == PE_FrameWindow && option && qobject_cast<const QMdiSubWindow*>(widget);
+    const int edge = sub ? pixelMetric(PM_MdiSubWindowFrameWidth, option, widget) : 0;
+    const QRect r = option ? option->rect : QRect();
+    if (edge <= 0 || !painter || r.width() <= 2 * edge || r.height() <= 2 * edge ||
+        !Pictured(*painter, *baseStyle()) || painter->opacity() != 1.0 ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      return;
+    }
+    const QString name = LookName("zt-framewindow", *option, {edge});
+    auto found = edges_.find(name);
+    if (found == edges_.end()) {
+      if (edges_.size() >= 32) edges_.clear();
+      const QImage drawn = Drawn(r, *painter, [&](QPainter& p) {
+        QProxyStyle::drawPrimitive(element, option, &p, widget);
+      });
+      found = edges_.emplace(name, FillsOf(drawn, edge)).first;
+    }
+    const EdgeFills& look = found->second;
+    if (look.direct) {
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      return;
+    }
+    const QRect sides[] = {{0, 0, r.width(), edge},
+                           {0, r.height() - edge, r.width(), edge},
+                           {0, edge, edge, r.height() - 2 * edge},
+                           {r.width() - edge, edge, edge, r.height() - 2 * edge}};
+    for (const QRect& side : sides) {
+      painter->save();
+      painter->setClipRect(side.translated(r.topLeft()), Qt::IntersectClip);
+      for (const auto& [fill, colour] : look.fills) {
+        const QRect part = fill & side;
+        if (!part.isEmpty()) painter->fillRect(part.translated(r.topLeft()), QColor::fromRgba(colour));
+      }
+      painter->restore();
+    }
+  }
+
  private:
   mutable QIcon icons_[SP_TitleBarContextHelpButton - SP_TitleBarMenuButton + 1];
+  // The fills of each frame look drawn, a few dozen at most.
+  mutable std::map<QString, EdgeFills> edges_;
 };
 
 }  // namespace

@@ -34,7 +34,8 @@ QStyle* ScrollBarPictureStyle();
 // parent asks for all of them, and Fusion draws each from its XPM text
 // every time, about a millisecond for each window.  Under Fusion it also
 // lays a sub-window's title bar (all but the title's text) from a picture
-// of its look.  Before any widget.
+// of its look, and fills its frame with the rectangles of one colour the
+// style drew for that look.  Before any widget.
 void KeepSubWindowLooks();
 
 // Paints a frame's edge (edge pixels wide, look as the frame's

@@ -31,7 +31,10 @@ namespace {
 using doctest::DocTest;
 namespace user = zt::forms::user;
 
-struct FakePorts final : DocProps::NullDocPropsPorts, Toolbars::DocumentToolbarSet {
+struct FakePorts final : DocProps::NullDocPropsPorts,
+                         DocProps::NullStatusLine,
+                         DocProps::NullSpeechPorts,
+                         Toolbars::DocumentToolbarSet {
   using NullDocPropsPorts::NullDocPropsPorts;
   std::vector<std::string> said;
   int refreshes = 0;
@@ -39,7 +42,6 @@ struct FakePorts final : DocProps::NullDocPropsPorts, Toolbars::DocumentToolbarS
   bool hasToolbar = false;
   void SpeakButtonName(const std::string& text) override { said.push_back(text); }
   void ShutUpAll() override {}
-  void ClearStatusText() override {}
   void ShowHelpTopic(const std::string&) override {}
   void RefreshState() override { ++refreshes; }
   bool DocContainsToolbarInfo(int16_t) override { return hasToolbar; }
@@ -88,7 +90,7 @@ TEST_F(DocPropsTest, PermissionsAreAddedOnlyAfterTheirConfirmation) {
     ASSERT_GT(tag, 0);
     zt::forms::DialogScript script;
     script.AnswerMessage(c.answer);
-    frmDocProps dialog(ports, ports);
+    frmDocProps dialog(ports, ports, ports, ports);
     dialog.Load();
     ASSERT_TRUE(dialog.chkNoCopy.Enabled());
     if (c.copy) user::Press(dialog.chkNoCopy);
@@ -112,7 +114,7 @@ TEST_F(DocPropsTest, PermissionsAreAddedOnlyAfterTheirConfirmation) {
     const std::string path = Doc(tag).ZNDLFile()->FileName();
     fileModule::CloseDoc(Docs(), tag);
     const int16_t again = Open(path);
-    frmDocProps reopened(ports, ports);
+    frmDocProps reopened(ports, ports, ports, ports);
     reopened.Load();
     EXPECT_EQ(reopened.chkNoCopy.Value(), ok && c.copy ? 1 : 0);
     EXPECT_EQ(reopened.chkNoCopy.Enabled(), !(ok && c.copy));
@@ -124,7 +126,7 @@ TEST_F(DocPropsTest, PermissionsAreAddedOnlyAfterTheirConfirmation) {
 }
 
 TEST_F(DocPropsTest, ACommandWhileOneOfTheirDialogsIsUpDoesNothing) {
-  DocProps::DocPropsDialogs dialogs(ports, ports);
+  DocProps::DocPropsDialogs dialogs(ports, ports, ports, ports);
   zt::forms::DialogScript script;
   // File Join, and meanwhile File Join, Save Page Range and Picture
   // Properties again.
@@ -148,7 +150,7 @@ TEST_F(DocPropsTest, AReadOnlyDocumentKeepsEveryBoxFixed) {
   const int16_t tag = Open(MakeZnd("fixed.znd", 1));
   ASSERT_GT(tag, 0);
   Doc(tag).SetFileReadOnly(true);
-  frmDocProps dialog(ports, ports);
+  frmDocProps dialog(ports, ports, ports, ports);
   dialog.Load();
   EXPECT_FALSE(dialog.chkNoCopy.Enabled());
   EXPECT_FALSE(dialog.chkNoPrint.Enabled());
@@ -164,7 +166,7 @@ TEST_F(DocPropsTest, FeatureLocksAreWrittenOnceAfterTheQuestion) {
   zt::forms::DialogScript script;
   script.AnswerMessage(zt::mb::kAnswerNo);
   script.AnswerMessage(zt::mb::kAnswerYes);
-  frmDocProps dialog(ports, ports);
+  frmDocProps dialog(ports, ports, ports, ports);
   dialog.Load();
   user::Press(dialog.chkSaveLockFeatures);
   user::Press(dialog.cmdOptionsOK);
@@ -175,7 +177,7 @@ TEST_F(DocPropsTest, FeatureLocksAreWrittenOnceAfterTheQuestion) {
   EXPECT_EQ(TagValue(tag, app::kDocLockKey.data()), StateModule::PackLockFeatures());
   // No toolbar set before nor after: none is stored.
   EXPECT_TRUE(ports.toolbarSaves.empty());
-  frmDocProps again(ports, ports);
+  frmDocProps again(ports, ports, ports, ports);
   again.Load();
   EXPECT_EQ(again.chkSaveLockFeatures.Value(), 1);
   EXPECT_FALSE(again.chkSaveLockFeatures.Enabled());
@@ -196,7 +198,7 @@ TEST_F(DocPropsTest, TheToolbarBoxStoresASetOnlyWhereOneIsOrWas) {
   for (const Case& c : cases) {
     ports.hasToolbar = c.had;
     ports.toolbarSaves.clear();
-    frmDocProps dialog(ports, ports);
+    frmDocProps dialog(ports, ports, ports, ports);
     dialog.Load();
     if (c.ticked != c.had) user::Press(dialog.chkSaveToolbars);
     user::Press(dialog.cmdOptionsOK);
@@ -262,7 +264,7 @@ TEST_F(DocPropsTest, EncryptionIsSetChangedAndRemovedThroughTheSave) {
     ASSERT_GT(tag, 0);
     zt::forms::DialogScript script;
     std::vector<std::pair<const char*, bool>> prompts = c.prompts;
-    frmDocProps dialog(ports, ports);
+    frmDocProps dialog(ports, ports, ports, ports);
     dialog.Load();
     if (*c.before) {
       // The present password is asked first, then the dialog opens.
@@ -316,7 +318,7 @@ TEST_F(DocPropsTest, AWrongPresentPasswordKeepsTheEncryptionDialogShut) {
       user::Type(prompt.txtPassword, typed);
       user::Press(ok ? prompt.OKButton : prompt.CancelButton);
     });
-  frmDocProps dialog(ports, ports);
+  frmDocProps dialog(ports, ports, ports, ports);
   dialog.Load();
   user::Press(dialog.cmdEncryption);
   EXPECT_EQ(script.ModalForms(),
@@ -454,7 +456,7 @@ TEST_F(PicturePropsTest, WithoutASelectedPictureEverythingIsDisabled) {
 
 // A text file is saved as text: no password could protect it.
 TEST_F(PicturePropsTest, ATextFileOffersNoEncryption) {
-  frmDocProps dialog(ports, ports);
+  frmDocProps dialog(ports, ports, ports, ports);
   dialog.Load();
   EXPECT_FALSE(dialog.cmdEncryption.Enabled());
   EXPECT_FALSE(dialog.chkNoCopy.Enabled());
@@ -468,11 +470,13 @@ TEST_F(PicturePropsTest, ATextFileOffersNoEncryption) {
 namespace {
 
 // The note panes over a document's own note options.
-struct NotePorts final : DocProps::NullDocPropsPorts, DocProps::NullDocumentToolbarSet {
+struct NotePorts final : DocProps::NullDocPropsPorts,
+                         DocProps::NullStatusLine,
+                         DocProps::NullSpeechPorts,
+                         DocProps::NullDocumentToolbarSet {
   using NullDocPropsPorts::NullDocPropsPorts;
   void SpeakButtonName(const std::string& text) override { said.push_back(text); }
   void ShutUpAll() override {}
-  void ClearStatusText() override {}
   void ShowHelpTopic(const std::string&) override {}
   void RefreshState() override {}
   app::DocumentNoteOptions* NoteOptions(int16_t) override { return options; }
@@ -527,7 +531,7 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
     options.LoadNoteOptionsFromGlobalValues();
     NotePorts notePorts{Docs()};
     notePorts.options = &options;
-    frmDocProps dialog(notePorts, notePorts);
+    frmDocProps dialog(notePorts, notePorts, notePorts, notePorts);
     dialog.Load();
     EXPECT_EQ(dialog.fraSticky.comboFont.Text(), c.shownFont);
     EXPECT_EQ(dialog.fraSticky.comboFontSize.Text(), c.shownSize);
@@ -552,7 +556,7 @@ TEST_F(DocPropsTest, TheCategoriesShowTheirPanesAndTheDialogReopensOnTheLast) {
   ASSERT_GT(tag, 0);
   NotePorts notePorts{Docs()};
   {
-    frmDocProps dialog(notePorts, notePorts);
+    frmDocProps dialog(notePorts, notePorts, notePorts, notePorts);
     dialog.Load();
     dialog.tvCategories.NodeClick(3);
     EXPECT_EQ(dialog.Caption(), "Document Properties: Text Note Options");
@@ -563,7 +567,7 @@ TEST_F(DocPropsTest, TheCategoriesShowTheirPanesAndTheDialogReopensOnTheLast) {
     EXPECT_FALSE(dialog.fraText.frame.Enabled());
     user::Press(dialog.cmdOptionsCancel);
   }
-  frmDocProps again(notePorts, notePorts);
+  frmDocProps again(notePorts, notePorts, notePorts, notePorts);
   again.Load();
   EXPECT_EQ(again.Caption(), "Document Properties: Text Note Options");
   EXPECT_EQ(notePorts.said.back(), "Document Properties: Text Note Options");

@@ -13,6 +13,7 @@
 
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/headlessview.h"
+#include "app/frameface/statusline.h"
 #include "app/scanocr/recognisedpages.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -21,6 +22,8 @@
 #include "outside/docstore/pagivane.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
+#include "platform/core/clock.h"
+#include "platform/core/eventloop.h"
 #include "platform/core/files.h"
 #include "platform/forms/runtime.h"
 #include "platform/testing/testroots.h"
@@ -119,11 +122,28 @@ std::string G4Page(const std::string& path, std::string& code) {
   return zt::files::ReadFile(path).value_or("");
 }
 
+// Each reading moves the clock on by step.
+class SteppingClock final : public zt::Clock {
+ public:
+  int64_t NowMs() const override { return now += step; }
+  bool WaitFor(std::unique_lock<std::mutex>&, std::condition_variable&, int64_t,
+               const std::function<bool()>& done) override {
+    return done();
+  }
+  mutable int64_t now = 0;
+  int64_t step = 0;
+};
+
 // Document tag 1 has the window; the notes record the pages asked for.
+// The status bar and the passes of the loop's events are counted.
 class FakeDocumentPrintPorts final : public DocumentPrintPorts,
+                                     public app::StatusLine,
                                      public NotesToPrint,
                                      public PrintedLists {
  public:
+  FakeDocumentPrintPorts() {
+    loop.SetPump([this] { ++events; });
+  }
   PrintWindow* Window(int16_t doc) override {
     if (doc == 1) return &listWindow;
     return doc == 3 ? &imageWindow : nullptr;
@@ -145,9 +165,7 @@ class FakeDocumentPrintPorts final : public DocumentPrintPorts,
   }
   void RemoveFile(const std::string& path) override { removed.push_back(path); }
   void SetStatusText(const std::string& text) override { status.push_back(text); }
-  void LetEventsRun() override { ++events; }
-  // Each reading moves the clock on by step.
-  int64_t NowMs() override { return now += step; }
+  std::string StatusText() override { return status.empty() ? std::string() : status.back(); }
   void ReportFailure(const std::string& text) override { failures.push_back(text); }
 
   std::vector<PrintNote> PrintedNotes(int16_t, int32_t from, int32_t to) override {
@@ -172,7 +190,8 @@ class FakeDocumentPrintPorts final : public DocumentPrintPorts,
   ListOnlyWindow listWindow{document};
   ImageWindow imageWindow{images};
   std::vector<std::string> removed, status;
-  int64_t now = 0, step = 0;
+  SteppingClock clock;
+  zt::EventLoop loop{&clock};
   int events = 0;
   std::string offered;
   std::optional<std::string> chosen;
@@ -186,7 +205,7 @@ class DocumentPrintingTest : public ::testing::Test {
   FakeDocumentPrintPorts ports;
   PrintSettings settings;
   FakeRecognisedPages recognised;
-  DocumentPrinting printing{ports, ports, ports, settings, recognised};
+  DocumentPrinting printing{ports, ports, ports.loop, ports, ports, settings, recognised};
   std::string dir = zt::testing::MakeTempDir("documentprinting");
 };
 
@@ -327,7 +346,7 @@ TEST_F(ImagePrintingTest, PageStatusesAndEventsArePacedAndTheEndAlwaysShows) {
     SCOPED_TRACE(c.what);
     ports.status.clear();
     ports.events = 0;
-    ports.step = c.step;
+    ports.clock.step = c.step;
     ASSERT_TRUE(printing.PrintImageDocument(3, Pdf("paced.pdf"), {})) << printing.Failure();
     EXPECT_EQ(ports.status, c.shown);
     EXPECT_EQ(ports.events, c.events);

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "app/core/speechhook.h"
 #include "app/docprops/docpropscommands.h"
 #include "app/docprops/docpropsface.h"
 #include "app/docprops/docpropsports.h"
 #include "app/docprops/printing.h"
 #include "app/docprops/printports.h"
 #include "app/frameface/messagebox.h"
+#include "app/frameface/statusline.h"
 #include "app/toolbars/toolbarsface.h"
 #include "platform/forms/form.h"
 
@@ -35,9 +37,6 @@ class NullDocPropsPorts : public DocPropsPorts {
   explicit NullDocPropsPorts(app::Documents& docs) : docs_(docs) {}
   app::Documents& Documents() override { return docs_; }
   app::Dialogs& Dialogs() override { return dialogs_; }
-  void SpeakButtonName(const std::string&) override {}
-  void ShutUpAll() override {}
-  void ClearStatusText() override {}
   void ShowHelpTopic(const std::string&) override {}
   void RefreshState() override {}
   // The page box's own rule: a page before the first numbered one shows
@@ -46,7 +45,6 @@ class NullDocPropsPorts : public DocPropsPorts {
     return page + offset < 1 ? "(" + std::to_string(page) + ")" : std::to_string(page + offset);
   }
   bool ConvertPageNum(const std::string&, int32_t&, int32_t) override { return false; }
-  void SetStatusText(const std::string&) override {}
   app::DocumentNoteOptions* NoteOptions(int16_t) override { return nullptr; }
   void UpdateStickyOrTextNoteFontAndColor(int16_t) override {}
   std::vector<std::string> WritingFonts() override { return {}; }
@@ -56,6 +54,22 @@ class NullDocPropsPorts : public DocPropsPorts {
  private:
   app::Documents& docs_;
   app::Dialogs dialogs_;  // standing alone
+};
+
+// Spoken feedback that nobody hears.
+class NullSpeechPorts : public app::SpeechPorts {
+ public:
+  void ShutUpAll() override {}
+  bool SpeakMessage(const std::string&) override { return false; }
+  void SpeakControlText(const std::string&) override {}
+  void SpeakButtonName(const std::string&) override {}
+};
+
+// A status line that keeps nothing.
+class NullStatusLine : public app::StatusLine {
+ public:
+  void SetStatusText(const std::string&) override {}
+  std::string StatusText() override { return {}; }
 };
 
 class NullFrameDocProps : public FrameDocProps {
@@ -86,9 +100,7 @@ class NullPrintPorts : public PrintPorts {
   explicit NullPrintPorts(app::Documents& docs) : docs_(docs) {}
   app::Documents& Documents() override { return docs_; }
   app::Dialogs& Dialogs() override { return dialogs_; }
-  void SpeakButtonName(const std::string&) override {}
   void ShowHelpTopic(const std::string&) override {}
-  void SetStatusText(const std::string&) override {}
   bool ShowsPageImages(int16_t) override { return false; }
   int32_t CurrentPage(int16_t) override { return 1; }
   int32_t PageOffset(int16_t) override { return 0; }
@@ -103,7 +115,6 @@ class NullPrintPorts : public PrintPorts {
   std::string PrinterInformation(const std::string&) override { return {}; }
   bool ChoosePrinter(std::string&, std::string&) override { return false; }
   void ShowHighlightOptions() override {}
-  void LetEventsRun() override {}
 
  private:
   app::Documents& docs_;

@@ -786,11 +786,12 @@ TEST_F(PrintTest, ATextPrintsWithItsFormatsAndEveryCopyOnItsOwnSheets) {
 
 // --- the print dialog ----------------------------------------------------
 
-struct FakePrintPorts final : Printing::NullPrintPorts, Printing::NullPrintRoutines {
+struct FakePrintPorts final : Printing::NullPrintPorts,
+                              Printing::NullPrintRoutines,
+                              DocProps::NullSpeechPorts {
   using NullPrintPorts::NullPrintPorts;
   void SpeakButtonName(const std::string& t) override { said.push_back(t); }
   void ShowHelpTopic(const std::string&) override {}
-  void SetStatusText(const std::string&) override {}
   bool ShowsPageImages(int16_t) override { return images; }
   int32_t CurrentPage(int16_t) override { return 4; }
   int32_t PageOffset(int16_t) override { return offset; }
@@ -834,7 +835,6 @@ struct FakePrintPorts final : Printing::NullPrintPorts, Printing::NullPrintRouti
     ++jobs;
     return ok;
   }
-  void LetEventsRun() override {}
   std::string Failure() override { return failure; }
   void ShowHighlightOptions() override { ++highlightSetups; }
 
@@ -898,7 +898,7 @@ TEST_F(PrintDialogTest, PageRangesAreReadWithTheOffsetAndRefusedWhenWrong) {
     ports.offset = c.offset;
     ports.jobs = 0;
     zt::forms::DialogScript script;
-    frmPrintOptions dialog(ports, ports, settings);
+    frmPrintOptions dialog(ports, ports, ports, settings);
     dialog.Load();
     dialog.TxtFrom.SetText(c.from);
     dialog.TxtTo.SetText(c.to);
@@ -926,7 +926,7 @@ TEST_F(PrintDialogTest, TheVirtualPrinterIsRefusedAndAFailureRestoresTheCommands
   for (const char* name : {"ZNDL Virtual Printer", "ZNDL_Virtual_Printer"}) {
     ports.printers = {name};
     zt::forms::DialogScript script;
-    frmPrintOptions dialog(ports, ports, settings);
+    frmPrintOptions dialog(ports, ports, ports, settings);
     dialog.Load();
     user::Press(dialog.cmdPrintOK);
     ASSERT_EQ(script.Messages().size(), 1u) << name;
@@ -940,7 +940,7 @@ TEST_F(PrintDialogTest, TheVirtualPrinterIsRefusedAndAFailureRestoresTheCommands
     ports.printers = {"zndl"};
     ports.information = {{"zndl", "ZNDL Virtual Printer"}};
     zt::forms::DialogScript script;
-    frmPrintOptions dialog(ports, ports, settings);
+    frmPrintOptions dialog(ports, ports, ports, settings);
     dialog.Load();
     user::Press(dialog.cmdPrintOK);
     ASSERT_EQ(script.Messages().size(), 1u);
@@ -954,7 +954,7 @@ TEST_F(PrintDialogTest, TheVirtualPrinterIsRefusedAndAFailureRestoresTheCommands
     ports.printers = {"zndl virtual printer"};  // another case is another printer
     ports.ok = false;
     zt::forms::DialogScript script;
-    frmPrintOptions dialog(ports, ports, settings);
+    frmPrintOptions dialog(ports, ports, ports, settings);
     dialog.Load();
     user::Press(dialog.optRange1);
     user::Press(dialog.cmdPrintOK);
@@ -972,7 +972,7 @@ TEST_F(PrintDialogTest, TheVirtualPrinterIsRefusedAndAFailureRestoresTheCommands
     ports.pdf = "/tmp/none/out.pdf";
     ports.failure = "Cannot write " + ports.pdf + ": No space left on device";
     zt::forms::DialogScript script;
-    frmPrintOptions dialog(ports, ports, settings);
+    frmPrintOptions dialog(ports, ports, ports, settings);
     dialog.Load();
     user::Press(dialog.cmdPrintOK);
     EXPECT_EQ(ports.target.pdfFile, ports.pdf);
@@ -986,7 +986,7 @@ TEST_F(PrintDialogTest, WithoutAPrinterTheJobGoesIntoAPdfFileAndTheDialogSaysWhy
   ports.printers.clear();
   ports.images = false;  // a text document: margins, no range
   zt::forms::DialogScript script;
-  frmPrintOptions dialog(ports, ports, settings);
+  frmPrintOptions dialog(ports, ports, ports, settings);
   dialog.Load();
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_NE(Flat(script.Messages()[0].text).find("No printers are available on this system."),
@@ -1022,7 +1022,7 @@ TEST_F(PrintDialogTest, MarginsAreCheckedInTheRulerUnitsAndKeptInInches) {
     ports.units = c.units;
     settings.LeftMargin = 1.0;
     zt::forms::DialogScript script;
-    frmPrintOptions dialog(ports, ports, settings);
+    frmPrintOptions dialog(ports, ports, ports, settings);
     dialog.Load();
     EXPECT_EQ(dialog.FraMargins.Caption(), c.units ? "Margins (in centimeters)" : "Margins (in inches)");
     dialog.txtLeftMargin.SetText(c.typed);
@@ -1041,7 +1041,7 @@ TEST_F(PrintDialogTest, MarginsAreCheckedInTheRulerUnitsAndKeptInInches) {
 TEST_F(PrintDialogTest, CopiesSpinAndCollationFollowsThem) {
   ASSERT_GT(OpenDoc(), 0);
   zt::forms::DialogScript script;
-  frmPrintOptions dialog(ports, ports, settings);
+  frmPrintOptions dialog(ports, ports, ports, settings);
   dialog.Load();
   EXPECT_FALSE(dialog.chkCollate.Enabled());
   user::Press(dialog.spnCopiesUp);
@@ -1062,7 +1062,7 @@ TEST_F(PrintDialogTest, ThePrintCommandTakesTheMarginsOnceAndShowsOneDialogAtATi
   const int16_t doc = OpenDoc();
   ASSERT_GT(doc, 0);
   app::Settings.LeftMargin = 1.5;
-  Printing::PrintCommand command(ports, ports, settings);
+  Printing::PrintCommand command(ports, ports, ports, settings);
   zt::forms::DialogScript script;
   script.OnModal([&](zt::forms::Form&) { command.PrintFile(doc, nullptr); });  // meanwhile: nothing
   command.PrintFile(doc, nullptr);
@@ -1081,7 +1081,7 @@ TEST_F(PrintDialogTest, ThePrintCommandTakesTheMarginsOnceAndShowsOneDialogAtATi
 TEST_F(PrintDialogTest, HighlightSetupIsOfferedForHighlightedTextOnly) {
   ASSERT_GT(OpenDoc(), 0);
   zt::forms::DialogScript script;
-  frmPrintOptions dialog(ports, ports, settings);
+  frmPrintOptions dialog(ports, ports, ports, settings);
   dialog.Load();
   EXPECT_FALSE(dialog.cmdHighlightSetup.Enabled());
   user::Press(dialog.optPrint2);
@@ -1114,11 +1114,11 @@ class JoinTest : public doctest::DocTest {
     script.AnswerInput(from);
     user::Press(dialog.cmdBrowseFrom);
   }
-  struct Ports final : DocProps::NullDocPropsPorts {
+  // The status line keeps what was last written there.
+  struct Ports final : DocProps::NullDocPropsPorts, DocProps::NullSpeechPorts, app::StatusLine {
     using NullDocPropsPorts::NullDocPropsPorts;
     void SpeakButtonName(const std::string&) override {}
     void ShutUpAll() override {}
-    void ClearStatusText() override {}
     void ShowHelpTopic(const std::string&) override {}
     void RefreshState() override {}
     bool ConvertPageNum(const std::string& text, int32_t& value, int32_t) override {
@@ -1127,6 +1127,7 @@ class JoinTest : public doctest::DocTest {
       return value != 0;
     }
     void SetStatusText(const std::string& t) override { status = t; }
+    std::string StatusText() override { return status; }
     std::string status;
   } ports{Docs()};
 };
@@ -1138,7 +1139,7 @@ TEST_F(JoinTest, TextFilesJoinAfterAFormFeedAndOtherKindsAreRefused) {
   const std::string zndBefore = Read(znd);
   {
     zt::forms::DialogScript script;
-    frmFileJoin dialog(ports);
+    frmFileJoin dialog(ports, ports);
     dialog.Load();
     Choose(script, dialog, znd, two);
     user::Press(dialog.cmdJoin);
@@ -1150,7 +1151,7 @@ TEST_F(JoinTest, TextFilesJoinAfterAFormFeedAndOtherKindsAreRefused) {
   }
   {
     zt::forms::DialogScript script;
-    frmFileJoin dialog(ports);
+    frmFileJoin dialog(ports, ports);
     dialog.Load();
     Choose(script, dialog, one, two);
     script.AnswerMessage(zt::mb::kAnswerYes);
@@ -1165,7 +1166,7 @@ TEST_F(JoinTest, TextFilesJoinAfterAFormFeedAndOtherKindsAreRefused) {
     // Read-only File 1: refused by name, nothing written.
     ::chmod(one.c_str(), 0444);
     zt::forms::DialogScript script;
-    frmFileJoin dialog(ports);
+    frmFileJoin dialog(ports, ports);
     dialog.Load();
     Choose(script, dialog, one, two);
     user::Press(dialog.cmdJoin);
@@ -1185,7 +1186,7 @@ TEST_F(JoinTest, DocumentsJoinPageByPageWithoutAQuestionWhenAskedNotTo) {
   EXPECT_EQ(frmFileJoin::FilterFor(one), " *.ZND|*.znd");
   EXPECT_EQ(frmFileJoin::FilterFor(""), "*.ZND;*.TXT|*.znd;*.txt|");
   zt::forms::DialogScript script;
-  frmFileJoin dialog(ports);
+  frmFileJoin dialog(ports, ports);
   dialog.Load();
   user::Press(dialog.NoWarningCheckBox);
   EXPECT_TRUE(frmFileJoin::NoWarning());
@@ -1213,7 +1214,7 @@ TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
       user::Press(d.cmdOK);
       user::Press(d.cmdCancel);
     });
-    DocProps::SavePageRange(ports, nullptr);
+    DocProps::SavePageRange(ports, ports, ports, nullptr);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(Flat(script.Messages()[0].text), "Please enter a page number between 1 and 5.");
   }
@@ -1227,7 +1228,7 @@ TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
       user::Press(d.cmdOK);
     });
     script.AnswerInput(part);
-    DocProps::SavePageRange(ports, nullptr);
+    DocProps::SavePageRange(ports, ports, ports, nullptr);
     EXPECT_TRUE(script.Messages().empty());
     EXPECT_EQ(ports.status, "part.znd has been saved. Resulting pages were numbered 2-4");
     EXPECT_EQ(Read(source), before);
@@ -1248,9 +1249,10 @@ TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
       user::Press(d.cmdOK);
     });
     script.AnswerInput(part);
-    DocProps::SavePageRange(ports, nullptr);
+    DocProps::SavePageRange(ports, ports, ports, nullptr);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(Flat(script.Messages()[0].text), "Error saving file.");
+    EXPECT_EQ(ports.status, "") << "no save under way";
     EXPECT_FALSE(zt::files::IsRegularFile(part));
     EXPECT_EQ(Read(source), before);
   }
@@ -1261,7 +1263,7 @@ TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
     zt::forms::DialogScript script;
     bool asked = false;
     script.OnModal([&asked](zt::forms::Form&) { asked = true; });
-    DocProps::SavePageRange(ports, nullptr);
+    DocProps::SavePageRange(ports, ports, ports, nullptr);
     Docs().Doc(tag)->CopyProtected = false;
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(Flat(script.Messages()[0].text),

@@ -81,12 +81,12 @@ void Formats::ConfigureLibrary() {
   dialog.Show(true);
 }
 void Formats::ShowImport() {
-  frmImport dialog(ports_);
+  frmImport dialog(ports_, conversion_);
   app::ModalDialogGuard modal;
   dialog.Show(true);
 }
 void Formats::ShowExport() {
-  frmExport dialog(ports_);
+  frmExport dialog(ports_, conversion_);
   app::ModalDialogGuard modal;
   dialog.Show(true);
 }

@@ -14,13 +14,18 @@ namespace app {
 class Documents;
 class Modes;
 }
+namespace transmuto {
+class TextConversion;
+}
 
 namespace fileFormats {
 
 class Formats final : public FrameFormats, public app::DocFormats {
  public:
-  // Both outlive this object; modes shows the library's commands.
-  Formats(FormatsPorts& ports, app::Modes& modes) : ports_(ports), modes_(modes) {}
+  // All outlive this object; modes shows the library's commands;
+  // conversion is the conversion control, which imports and exports.
+  Formats(FormatsPorts& ports, app::Modes& modes, transmuto::TextConversion& conversion)
+      : ports_(ports), modes_(modes), conversion_(conversion) {}
 
   int16_t NewTextFile() override;
   int16_t NewImageFile(bool showNow) override;
@@ -48,6 +53,7 @@ class Formats final : public FrameFormats, public app::DocFormats {
  private:
   FormatsPorts& ports_;
   app::Modes& modes_;
+  transmuto::TextConversion& conversion_;
   int16_t lastTipDirection_ = 0;
 };
 

@@ -13,12 +13,15 @@
 
 namespace fileFormats {
 
-class FrameFormats {
+// A new empty text document, shown; its tag, 0 when none was made.
+class NewTextDocuments {
  public:
-  virtual ~FrameFormats() = default;
-
-  // A new empty text document, shown; its tag, 0 when none was made.
+  virtual ~NewTextDocuments() = default;
   virtual int16_t NewTextFile() = 0;
+};
+
+class FrameFormats : public NewTextDocuments {
+ public:
   // A new empty page document; showNow displays its empty page.  Its tag,
   // 0 when none was made.
   virtual int16_t NewImageFile(bool showNow) = 0;

@@ -4,8 +4,9 @@
 
 // What the document formats need of the document model and the parts
 // above it: the open-documents table, the document windows, the page
-// boxes, the command sets and the conversion control.  The program's
-// wiring implements it.  UI thread only.
+// boxes and the command sets.  The program's wiring implements it; the
+// conversion control (transmuto::TextConversion) answers the import and
+// export itself.  UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -93,16 +94,6 @@ class FormatsPorts {
 
   // The RGB of a colour number of the settings (0x00BBGGRR).
   virtual uint32_t ColorNumberToRGB(int16_t number) = 0;
-
-  // The conversion control's text formats and its conversion (> 0 done).
-  virtual std::vector<TextFormat> TextInputFormats() = 0;
-  virtual std::vector<TextFormat> TextOutputFormats() = 0;
-  virtual int32_t RtfInputIdentifier() = 0;
-  virtual int32_t RtfOutputIdentifier() = 0;
-  virtual int32_t ConvertFileEx(const std::string& from, const std::string& to, int32_t fromId,
-                                int32_t toId, int32_t flags) = 0;
-  // Why the last conversion failed, in words for the user.
-  virtual std::string ConversionFailure() = 0;
 };
 
 }  // namespace fileFormats

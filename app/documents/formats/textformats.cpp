@@ -14,6 +14,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/textedit/textboxmodule.h"
 #include "controls/conversion/conversion.h"
+#include "controls/conversion/textconversion.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
@@ -60,10 +61,10 @@ void TellOver(app::Dialogs& dialogs, Form& owner, const std::string& text, int i
 }
 
 // The conversion, once more without flags when it fails.
-int32_t Convert(FormatsPorts& ports, const std::string& from, const std::string& to,
-                int32_t fromId, int32_t toId, int32_t flags) {
-  int32_t r = ports.ConvertFileEx(from, to, fromId, toId, flags);
-  if (r < 0) r = ports.ConvertFileEx(from, to, fromId, toId, 0);
+int32_t Convert(transmuto::TextConversion& conversion, const std::string& from,
+                const std::string& to, int32_t fromId, int32_t toId, int32_t flags) {
+  int32_t r = conversion.ConvertFileEx(from, to, fromId, toId, flags);
+  if (r < 0) r = conversion.ConvertFileEx(from, to, fromId, toId, 0);
   return r;
 }
 
@@ -83,8 +84,9 @@ int32_t ConversionFlags() { return varModule::UseWordForConversionsSetting(); }
 
 }  // namespace
 
-int32_t ConvertBesideTarget(FormatsPorts& ports, const std::string& rtf, const std::string& target,
-                            int32_t toId, int32_t flags) {
+int32_t ConvertBesideTarget(FormatsPorts& ports, transmuto::TextConversion& conversion,
+                            const std::string& rtf, const std::string& target, int32_t toId,
+                            int32_t flags) {
   // The same extension, so a converter that goes by the name writes the
   // same format.
   const std::string ext = ExtensionOf(target);
@@ -93,7 +95,7 @@ int32_t ConvertBesideTarget(FormatsPorts& ports, const std::string& rtf, const s
       ports.Documents(), FolderOf(target), "Z~TX", ext.empty() ? "part" : ext, counter);
   int32_t r = 0;
   try {
-    r = Convert(ports, rtf, part, ports.RtfInputIdentifier(), toId, flags);
+    r = Convert(conversion, rtf, part, conversion.RTFInputIdentifier(), toId, flags);
   } catch (...) {
     fileModule::SafeKill(part);
     throw;
@@ -113,14 +115,15 @@ int32_t ConvertBesideTarget(FormatsPorts& ports, const std::string& rtf, const s
 
 // --- Import -------------------------------------------------------------------
 
-frmImport::frmImport(FormatsPorts& ports)
+frmImport::frmImport(FormatsPorts& ports, transmuto::TextConversion& conversion)
     : Form("frmImport"),
       lblInputFormat(Add<Label>("lblInputFormat")),
       comboInputFormats(Add<ComboBox>("comboInputFormats", nullptr, ComboStyle::DropDownList)),
       cmdImportOK(Add<CommandButton>("cmdImportOK")),
       cmdImportCancel(Add<CommandButton>("cmdImportCancel")),
       cmdHelp(Add<CommandButton>("cmdHelp")),
-      ports_(ports) {
+      ports_(ports),
+      conversion_(conversion) {
   SetFollowsMainWindow(true);
   LookOfFormatDialog(*this, "Import File", lblInputFormat, "&Select Import Format:",
                      comboInputFormats, "Select Import Format", cmdImportOK, cmdImportCancel,
@@ -136,7 +139,7 @@ void frmImport::OnLoad() {
   varModule::SetImportDialogLoaded(true);
   SetTopmost(true);
   zt::Guard("frmImport.Load", [this] {
-    formats_ = ports_.TextInputFormats();
+    formats_ = ListedFormats(conversion_.TextInputFormats(false));
     comboInputFormats.AddItem("Auto-Detect");
     for (const TextFormat& f : formats_) comboInputFormats.AddItem(f.description);
     comboInputFormats.SetListIndex(0);
@@ -166,14 +169,14 @@ void frmImport::Ok() {
   try {
     // A conversion through the office suite takes its moment.
     const fileModule::HourglassWhile busy(ports_.Documents());
-    Convert(ports_, source, rtf, fromId, ports_.RtfOutputIdentifier(), ConversionFlags());
+    Convert(conversion_, source, rtf, fromId, conversion_.RTFOutputIdentifier(), ConversionFlags());
   } catch (...) {
     zt::ReportCurrentException("frmImport: cmdImportOK_Click");
   }
   if (!zt::files::IsRegularFile(rtf)) {
     fileModule::SafeKill(rtf);
     // Which file, and why.
-    const std::string why = ports_.ConversionFailure();
+    const std::string why = conversion_.FailureReason();
     TellOver(ports_.Dialogs(), *this,
              "File conversion failed!\r\n" +
                  fileModule::FileAndReason(source,
@@ -207,14 +210,15 @@ void frmImport::Ok() {
 
 // --- Export -------------------------------------------------------------------
 
-frmExport::frmExport(FormatsPorts& ports)
+frmExport::frmExport(FormatsPorts& ports, transmuto::TextConversion& conversion)
     : Form("frmExport"),
       lblExportFormat(Add<Label>("lblExportFormat")),
       comboExportFormats(Add<ComboBox>("comboExportFormats", nullptr, ComboStyle::DropDownList)),
       cmdExportOK(Add<CommandButton>("cmdExportOK")),
       cmdExportCancel(Add<CommandButton>("cmdExportCancel")),
       cmdHelp(Add<CommandButton>("cmdHelp")),
-      ports_(ports) {
+      ports_(ports),
+      conversion_(conversion) {
   SetFollowsMainWindow(true);
   LookOfFormatDialog(*this, "Export File", lblExportFormat, "&Select Export Format:",
                      comboExportFormats, "Select Export Format", cmdExportOK, cmdExportCancel,
@@ -230,7 +234,7 @@ void frmExport::OnLoad() {
   varModule::SetExportDialogLoaded(true);
   SetTopmost(true);
   zt::Guard("frmExport.Load", [this] {
-    formats_ = ports_.TextOutputFormats();
+    formats_ = ListedFormats(conversion_.TextOutputFormats(false));
     for (const TextFormat& f : formats_) comboExportFormats.AddItem(f.description);
     comboExportFormats.SetListIndex(0);
   });
@@ -258,7 +262,8 @@ void frmExport::Ok() {
   try {
     const fileModule::HourglassWhile busy(docs);
     if (fileModule::TextBoxSaveFile(docs, tag, rtf, ATX45Lib::kDataRtf))
-      r = ConvertBesideTarget(ports_, rtf, target, format.identifier, ConversionFlags());
+      r = ConvertBesideTarget(ports_, conversion_, rtf, target, format.identifier,
+                              ConversionFlags());
   } catch (...) {
     zt::ReportCurrentException("frmExport: cmdExportOK_Click");
     r = 0;

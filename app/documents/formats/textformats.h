@@ -2,7 +2,8 @@
 #ifndef APP_DOCUMENTS_FORMATS_TEXTFORMATS_H
 #define APP_DOCUMENTS_FORMATS_TEXTFORMATS_H
 
-// Import and Export of text formats through the conversion control.  The
+// Import and Export of text formats through the conversion control
+// (transmuto::TextConversion, which the dialogs are handed).  The
 // import converts a file of a listed format (or one the converter
 // recognises) into a temporary RTF file and opens it as a new text
 // document; the export writes the active document's text as RTF and
@@ -21,13 +22,14 @@
 
 namespace transmuto {
 class CFormatCollection;
+class TextConversion;
 }
 
 namespace fileFormats {
 
 class frmImport : public zt::forms::Form {
  public:
-  explicit frmImport(FormatsPorts& ports);
+  frmImport(FormatsPorts& ports, transmuto::TextConversion& conversion);
   ~frmImport() override;
   void OnLoad() override;
 
@@ -43,13 +45,14 @@ class frmImport : public zt::forms::Form {
  private:
   void Ok();
   FormatsPorts& ports_;
+  transmuto::TextConversion& conversion_;
   std::vector<TextFormat> formats_;
   int16_t imported_ = 0;
 };
 
 class frmExport : public zt::forms::Form {
  public:
-  explicit frmExport(FormatsPorts& ports);
+  frmExport(FormatsPorts& ports, transmuto::TextConversion& conversion);
   ~frmExport() override;
   void OnLoad() override;
 
@@ -62,6 +65,7 @@ class frmExport : public zt::forms::Form {
  private:
   void Ok();
   FormatsPorts& ports_;
+  transmuto::TextConversion& conversion_;
   std::vector<TextFormat> formats_;
 };
 
@@ -69,8 +73,9 @@ class frmExport : public zt::forms::Form {
 // target once the conversion wrote it without an error: > 0 written, else
 // the conversion's result (or 0 when it wrote nothing).  Nothing
 // half-written remains.
-int32_t ConvertBesideTarget(FormatsPorts& ports, const std::string& rtf, const std::string& target,
-                            int32_t toId, int32_t flags);
+int32_t ConvertBesideTarget(FormatsPorts& ports, transmuto::TextConversion& conversion,
+                            const std::string& rtf, const std::string& target, int32_t toId,
+                            int32_t flags);
 
 // The formats of one of the conversion control's lists, in its order.
 std::vector<TextFormat> ListedFormats(const transmuto::CFormatCollection& list);

@@ -19,6 +19,7 @@
 #include <tiffio.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -122,6 +123,13 @@ double Median(std::vector<double> rounds) {
   return rounds[rounds.size() / 2];
 }
 
+// The processor time of a clock (the process's, a thread's), in ms.
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double MsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -172,7 +180,8 @@ struct WindowsBench {
 // work after its first paint has made the next document's working copy,
 // as while the student reads the page, so that every open but the first
 // takes it; spare:0: each window closes at once and every open makes its
-// own working copy, as a session's first open does.
+// own working copy, as the open of a file named on the command line does
+// (any other first open of a session takes those made at the start).
 void BM_OpenPageToFirstPaint(benchmark::State& state) {
   WindowsBench bench("openpage", state.range(0) != 0);
   const bool spare = state.range(1) != 0;
@@ -229,14 +238,19 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
   // Each round's open against the page's decode alone just after it, on
   // the same processors: the neighbours of a shared machine slow both
   // alike within a round far more often than across rounds.
-  std::vector<double> rounds, decodes, ratios;
+  // On one processor the open takes the processor time of both its
+  // threads: the window's (this one) and the decode's with its helpers.
+  std::vector<double> rounds, decodes, ratios, windowCpu, otherCpu;
   std::vector<uint8_t> rows;
   for (auto _ : state) {
+    const double process = CpuMs(CLOCK_PROCESS_CPUTIME_ID), thread = CpuMs(CLOCK_THREAD_CPUTIME_ID);
     const auto start = std::chrono::steady_clock::now();
     CALLGRIND_START_INSTRUMENTATION;
     const bool ok = openToFirstPaint();
     CALLGRIND_STOP_INSTRUMENTATION;
     rounds.push_back(MsSince(start));
+    windowCpu.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - thread);
+    otherCpu.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - process - windowCpu.back());
     state.PauseTiming();
     const auto decodeStart = std::chrono::steady_clock::now();
     DecodeG4(page, rows);
@@ -250,6 +264,8 @@ void BM_OpenPageToFirstPaint(benchmark::State& state) {
   state.counters["median_ms"] = Median(rounds);
   state.counters["decode_median_ms"] = Median(decodes);
   state.counters["ratio_median"] = Median(ratios);
+  state.counters["window_cpu_ms"] = Median(windowCpu);
+  state.counters["decode_cpu_ms"] = Median(otherCpu);
   // The rounds after which a spare working copy was there for the next.
   if (spare) state.counters["spares_made"] = spareFound;
 }

@@ -231,6 +231,30 @@ TEST_F(ChildDocTest, APicturesWorkingCopyIsCommittedOnceItsPageIsSeen) {
                                       << ::testing::PrintToString(notices.texts);
 }
 
+// A session's first picture opens on a window and a working copy made
+// once the frame was first painted, as every later one opens on those made
+// after the window before it, when the start shows no document of its own.
+TEST_F(ChildDocTest, ASessionsFirstPictureTakesTheWindowAndWorkingCopyMadeAtTheStart) {
+  MdiFrame face;
+  face.frame.Resize(12000, 9000);
+  windows.reset();
+  windows = std::make_unique<DocumentWindows>(*neighbours, &face);
+  windows->InitDocWindows();  // as the frame's load does, before it is shown
+  face.frame.Show();
+  auto made = [&] { return windows->WindowMadeAhead() && (*docs)->spareWorkingCopy != nullptr; };
+  for (int i = 0; i < 50 && !made(); ++i) zt::forms::Runtime::DoEvents();
+  ASSERT_TRUE(made()) << "made once the frame is painted";
+  const std::string spare = (*docs)->spareWorkingCopy->FileName();
+  frmChildDoc& page = Open(Tiff("first.tif"));
+  EXPECT_EQ((*docs)->Doc(page.DocTag())->WorkingFile, spare);
+  EXPECT_FALSE(windows->WindowMadeAhead()) << "the open took the window";
+  zt::forms::Runtime::DoEvents();
+  EXPECT_TRUE(page.Visible());
+  EXPECT_TRUE(page.PageShown());
+  windows.reset();  // before the frame goes
+  zt::forms::Runtime::DoEvents();
+}
+
 // A click into another window makes it the program's active document as
 // choosing it from the Window menu does: its zoom shows in the frame.
 TEST_F(ChildDocTest, AClickedWindowBecomesTheActiveDocument) {

@@ -288,7 +288,6 @@ class NullWindowOnlinePorts : public WindowOnlinePorts {
   void ReleaseAttachedApp(int16_t) override {}
   void LogServerEvent(int32_t, const std::string&) override {}
   void LoadArticleLink(int16_t, int32_t, const std::string&, const std::string&) override {}
-  void ReadTheWeb(const std::string&) override {}
 };
 
 class NullWindowWritingPorts : public WindowWritingPorts {
@@ -331,6 +330,8 @@ class NullWindowFramePorts : public WindowFramePorts,
  public:
   void StartCaretBlink() override {}
   void HideFindBar() override {}
+  void ReadTheWeb(const std::string&) override {}
+  bool LastPageButtonShowsNumber() override { return false; }
   void CloseReplaceDialog() override {}
   void CloseFindObject() override {}
   bool FindObjectOpen() const override { return false; }
@@ -452,6 +453,7 @@ struct NullTextPorts : TextBoxModule::TextDocuments, TextBoxModule::TextFrame {
   int32_t BorderAndFrameWidth() override { return 0; }
   void SetLastPageCaption(const std::string&) override {}
   void SetTBPageNumber(int32_t, int32_t) override {}
+  void ShowPageStatus(int32_t, int32_t, int32_t) override {}
 };
 
 }  // namespace docwindow

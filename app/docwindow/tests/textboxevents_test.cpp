@@ -72,14 +72,21 @@ struct TextEventsTest : ::testing::Test {
 // them) goes to Read the Web and into the article's history; a link of
 // the site loads its article.
 TEST_F(TextEventsTest, AnArticlesOutsideLinkGoesToReadTheWeb) {
-  struct Online : docwindow::NullWindowOnlinePorts {
-    std::vector<std::string> calls;
+  std::vector<std::string> calls;
+  struct Frame : docwindow::NullWindowFramePorts {
+    explicit Frame(std::vector<std::string>& c) : calls(c) {}
     void ReadTheWeb(const std::string& a) override { calls.push_back("web " + a); }
+    std::vector<std::string>& calls;
+  } frame{calls};
+  struct Online : docwindow::NullWindowOnlinePorts {
+    explicit Online(std::vector<std::string>& c) : calls(c) {}
     void LoadArticleLink(int16_t, int32_t, const std::string& l, const std::string&) override {
       calls.push_back("article " + l);
     }
-  } online;
+    std::vector<std::string>& calls;
+  } online{calls};
   docwindow::DocWindowPortSet set = f.Install();
+  set.frame = &frame;
   set.online = &online;
   docwindow::TestDocWindowPorts ports{*docs, set};
   TextBoxEvents linked{host, ports};
@@ -93,7 +100,7 @@ TEST_F(TextEventsTest, AnArticlesOutsideLinkGoesToReadTheWeb) {
   linked.Click(1);
   host.box1.SetSelStart(12);
   linked.Click(1);
-  EXPECT_EQ(online.calls,
+  EXPECT_EQ(calls,
             (std::vector<std::string>{"web https://example.org/rivers", "article lakes"}));
   EXPECT_EQ(links.GetOnlineRefHistoryLink(2), "https://example.org/rivers");  // the newest first
   EXPECT_EQ(f.log.end(), std::find(f.log.begin(), f.log.end(), "OpenURL:https://example.org/rivers"));

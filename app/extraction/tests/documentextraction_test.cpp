@@ -14,6 +14,7 @@
 
 #include "app/core/apppaths.h"
 #include "app/core/tests/nullspeech.h"
+#include "app/documents/formats/formatsface.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/tests/nulldocports.h"
@@ -23,6 +24,8 @@
 #include "app/extraction/documentextraction.h"
 #include "app/extraction/tests/nullports.h"
 #include "app/scanocr/recognisedpages.h"
+#include "app/spelling/windowspelling.h"
+#include "app/textedit/textboxmodule.h"
 #include "app/notes/notequeries.h"
 #include "outside/richtext/textdocument.h"
 
@@ -50,8 +53,15 @@ struct NoRecognisedPages final : OCR::RecognisedPages {
   void ReleaseOCRPage(int16_t) override {}
 };
 
-class TestExtractionPorts final : public ExtractionPorts, public ExtractionDocuments {
+class TestExtractionPorts final : public ExtractionPorts,
+                                  public ExtractionDocuments,
+                                  public ExtractionReading,
+                                  public PageMarks,
+                                  public fileFormats::NewTextDocuments,
+                                  public TextBoxModule::BusyPointers,
+                                  public Spelling::SpellingStart {
  public:
+  ExtractionOwners Owners() { return {*this, *this, *this, layerHost, *this, *this}; }
   std::map<int16_t, TestWin> wins;
   int16_t active = 0, next = 0;  // next: the tag a new document takes (0: none)
   std::vector<int16_t> dirty, focused, tiled;
@@ -68,7 +78,7 @@ class TestExtractionPorts final : public ExtractionPorts, public ExtractionDocum
     for (const auto& [tag, w] : wins) out.push_back(tag);
     return out;
   }
-  void CacheHSN(int16_t, bool) override {}
+  bool CacheHSN(int16_t, bool) override { return true; }
   int16_t NewTextFile() override {
     if (next > 0) wins[next];
     return next;
@@ -76,15 +86,14 @@ class TestExtractionPorts final : public ExtractionPorts, public ExtractionDocum
   void TileBeside(int16_t, int16_t made) override { tiled.push_back(made); }
   void RestoreShownPage(int16_t) override {}
   void StopReadingIfActive() override {}
-  void ResetReadingString() override {}
+  void ResetReadingString(bool) override {}
   ReadingParagraphs ParagraphsOf(int16_t, OCR::WordLayer&) override { return {}; }
-  OCR::WordLayerPorts& LayerPorts() override { return layerHost; }
   OCR::testing::FakeWordLayerPorts layerHost;
   void LockStatusText(bool) override {}
-  void SetBusyPointer(bool busy) override { pointers.push_back(busy); }
+  void ShowHourglass(bool busy) override { pointers.push_back(busy); }
   std::vector<bool> pointers;
   uint32_t Rgb(int16_t) override { return 0; }
-  void StartAutoSpell(int16_t) override {}
+  void autoSpellStartDocument(int16_t) override {}
   void DisplayWarning(const std::string&, const std::string&, const std::string&) override {}
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }
   PrefFileModule::PrefFiles prefs;
@@ -136,7 +145,7 @@ TEST(DocumentExtraction, TextDocumentIntoANewDocumentBesideIt) {
     const int32_t start = source.SelStart(), length = source.SelLength();
     app::testing::SpeechRecorder speech;
     NoRecognisedPages noPages;
-    DocumentExtraction extraction(doc.docs, n, n, frame, notes, speech, noPages);
+    DocumentExtraction extraction(doc.docs, n, n.Owners(), n, frame, notes, speech, noPages);
     EXPECT_EQ(extraction.ExtractText(false, false, true), c.extracted) << c.text << c.copyProtected << c.next;
     EXPECT_EQ(n.dirty, c.made ? std::vector<int16_t>{9} : std::vector<int16_t>{});
     EXPECT_EQ(n.focused, n.dirty);
@@ -162,7 +171,7 @@ TEST(DocumentExtraction, HighlightsAreExtractedUnderTheHourglass) {
   n.wins[doc.tag].box.SetText("Plain words.");
   app::testing::SpeechRecorder speech;
   NoRecognisedPages noPages;
-  DocumentExtraction extraction(doc.docs, n, n, frame, notes, speech, noPages);
+  DocumentExtraction extraction(doc.docs, n, n.Owners(), n, frame, notes, speech, noPages);
   EXPECT_EQ(extraction.ExtractHighlights(), 0);
   EXPECT_EQ(n.pointers, (std::vector<bool>{true, false}));
 }
@@ -177,7 +186,7 @@ TEST(DocumentExtraction, NewNoteDefaultsRedrawEveryWindowWithData) {
   n.wins[2];  // a window still without its data
   app::testing::SpeechRecorder speech;
   NoRecognisedPages noPages;
-  DocumentExtraction extraction(doc.docs, n, n, frame, notes, speech, noPages);
+  DocumentExtraction extraction(doc.docs, n, n.Owners(), n, frame, notes, speech, noPages);
   extraction.OfferToWindows(n.wins[1].data->NoteOptions().Values());
   EXPECT_EQ(n.wins[1].noteLooks, 1);
   EXPECT_EQ(n.wins[2].noteLooks, 0);

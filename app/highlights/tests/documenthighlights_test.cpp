@@ -19,6 +19,8 @@
 #include "app/documents/model/headlessview.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/data/tests/nulldata.h"
+#include "app/frameface/activedocument.h"
+#include "app/frameface/messagebox.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/highlights/tests/fakes.h"
 #include "outside/richtext/textdocument.h"
@@ -86,9 +88,12 @@ class TestWindow final : public HighlightedWindow {
 };
 
 // The documents, and the page view, recognition and notes of their
-// windows.
+// windows (the first one active), the find and replace window and the
+// magnifier.
 class TestDocuments final : public DocumentHighlightsPorts,
                             public TextBoxModule::ReplaceDialogCloser,
+                            public app::DialogMagnifier,
+                            public app::ActiveDocument,
                             public HighlightPages,
                             public RecognisedPages,
                             public HighlightedNotes {
@@ -107,7 +112,7 @@ class TestDocuments final : public DocumentHighlightsPorts,
     if (!w) w = std::make_unique<TestWindow>(*d);
     return w.get();
   }
-  int16_t ActiveDoc() override { return 1; }
+  int16_t ActiveDocTag() const override { return 1; }
   uint32_t Rgb(int16_t n) override { return TestRgb(n); }
   bool Tell(const std::string& text, bool, zt::forms::Form*, const std::string&) override {
     told.push_back(text);
@@ -162,7 +167,7 @@ struct Rig {
   TestDocuments documents;
   testing::FakeBar bar;
   TestNeighbours windows{documents};
-  DocumentHighlights highlights{documents, windows, bar, documents, nullptr};
+  DocumentHighlights highlights{documents, documents, windows, bar, documents, documents, nullptr};
   TestDoc doc;
   Rig() {
     documents.docs[1] = &doc;

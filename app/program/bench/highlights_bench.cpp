@@ -24,6 +24,7 @@
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/frameface/frameface.h"
+#include "app/frameface/messagebox.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/textedit/searchface.h"
 #include "app/program/highlightswiring.h"
@@ -82,10 +83,14 @@ struct Parts {
   struct : TextBoxModule::ReplaceDialogCloser {
     void CloseReplaceDialog() override {}
   } noReplace;  // no find and replace dialog to close
+  struct : app::DialogMagnifier {
+    void HideMagnifier() override {}
+  } noMagnifier;  // no spoken-word magnifier to hide
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
   program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  program::ProgramHighlights highlights{docs, pageView.Site(), neighbours, noVoices.modes, noReplace};
+  program::ProgramHighlights highlights{docs,      pageView.Site(), neighbours, noVoices.modes,
+                                        noReplace, noMagnifier};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::ProgramReading reading{docs,

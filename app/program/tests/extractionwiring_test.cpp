@@ -132,10 +132,12 @@ struct Rig {
   pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                      pageViewFrame, windowState, programNeighbours};
   testing::NullReplaceDialog noReplace;
+  testing::NullMagnifier noMagnifier;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  ProgramHighlights highlights{docs, pageView.Site(), neighbours, noVoices.modes, noReplace};
+  ProgramHighlights highlights{docs,      pageView.Site(), neighbours, noVoices.modes,
+                               noReplace, noMagnifier};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::ProgramReading reading{docs,
@@ -182,10 +184,19 @@ struct Rig {
   PrefFileModule::PrefFiles prefs;
   docwindow::NullTextPorts noMainWindow;
   TextBoxModule::TextWindows textWindows{windows, noMainWindow};
-  ProgramExtraction extractionPorts{pageView.Site(), neighbours, formats, reading.Engine(),
-                                    speech,          prefs,      textWindows, extraction};
-  Extraction::DocumentExtraction extraction{docs, extractionPorts.Ports(), windows, side,
-                                            notes.Windows(), speech, ocr.PagePool()};
+  docwindow::NullWindowSpellingPorts noSpelling;
+  ProgramExtraction extractionPorts{pageView.Site(), neighbours, reading.Engine(),
+                                    speech,          prefs,      extraction};
+  Extraction::DocumentExtraction extraction{
+      docs,
+      extractionPorts.Ports(),
+      {reading.Face(), notes.Windows(), formats, ocr.WindowReadingPorts().Layer().Ports(),
+       textWindows, noSpelling},
+      windows,
+      side,
+      notes.Windows(),
+      speech,
+      ocr.PagePool()};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
   }
 };

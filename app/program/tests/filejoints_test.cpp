@@ -2,8 +2,8 @@
 // The File and Window menus' document commands as the whole program
 // answers them: File Join on a fresh account, mailing the active
 // document's text to the mail program, closing the reference windows,
-// opening Print over a highlighted text; and a PDF named on the command
-// line opened.
+// opening Print over a highlighted text, importing a file through the
+// conversion control; and a PDF named on the command line opened.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -38,6 +38,7 @@
 #include "platform/forms/buttons.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/form.h"
+#include "platform/forms/lists.h"
 #include "platform/forms/framewindow.h"
 #include "platform/forms/userinput.h"
 #include "platform/testing/testroots.h"
@@ -346,6 +347,48 @@ TEST(FileJoints, APdfNamedOnTheCommandLineOpensWithAllItsPages) {
         EXPECT_EQ(asked[0].text.rfind("Recognition in progress.", 0), 0u) << asked[0].text;
         EXPECT_NE(asked[1].text.find("untitled"), std::string::npos) << asked[1].text;
         EXPECT_FALSE(docs.IsOpenDocTag(tag));
+      },
+      start);
+}
+
+// File > Import lists the conversion control's own formats and converts
+// through it: a PDF's text opens as a new untitled text document, and a
+// damaged PDF is refused with the control's words for why.  The office
+// suite is kept away, so PDF text is the one format beside Auto-Detect.
+TEST(FileJoints, ImportConvertsThroughTheConversionControlAndSaysWhyAFileWouldNot) {
+  program::testing::ProgramStart start;
+  start.environment = {"ZT_OFFICE_PROGRAM=/nonexistent/soffice"};
+  InWholeProgram(
+      [](ProgramRun& run) {
+        const std::string good = run.Write("Rivers.pdf", TextPdf(1));
+        const std::string bad = run.Write("Broken.pdf", "%PDF-1.4 then nothing");
+        std::vector<std::string> listed;
+        auto import = [&](const std::string& file) {
+          run.Script().OnModal([&](zt::forms::Form& dialog) {
+            auto* list = dynamic_cast<zt::forms::ComboBox*>(dialog.FindControl("comboInputFormats"));
+            ASSERT_NE(list, nullptr);
+            listed.clear();
+            for (int i = 0; i < list->ListCount(); ++i) listed.push_back(list->List(i));
+            Press(dialog, "cmdImportOK");
+          });
+          run.Script().AnswerInput(file);
+          run.Menu("mnuImportFile");
+        };
+        import(good);
+        EXPECT_EQ(listed, (std::vector<std::string>{"Auto-Detect", "PDF Document"}));
+        app::Documents& docs = run.Documents();
+        app::DocModel* doc = docs.Doc(docs.ActiveDocTag());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_TRUE(doc->bIsUntitled());
+        EXPECT_TRUE(Contains(doc->View().TextBox().Text(), "Rivers run to the sea on page 1"))
+            << doc->View().TextBox().Text();
+
+        const std::size_t before = run.Script().Messages().size();
+        import(bad);
+        ASSERT_EQ(run.Script().Messages().size(), before + 1);
+        const std::string told = run.Script().Messages()[before].text;
+        EXPECT_EQ(told.rfind("File conversion failed!", 0), 0u) << told;
+        EXPECT_TRUE(Contains(told, bad + ": This PDF file is damaged or incomplete.")) << told;
       },
       start);
 }

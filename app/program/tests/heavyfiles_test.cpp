@@ -86,4 +86,36 @@ TEST(HeavyFiles, ALongTextOpensWhole) {
   });
 }
 
+// The page a text document shows is the page the status line names: the
+// next-page button moves the caret to the next page, and the page box and
+// the status line follow it.
+TEST(HeavyFiles, ATextPageTurnIsNamedOnTheStatusLine) {
+  InWholeProgram([](ProgramRun& run) {
+    std::string story;
+    for (int i = 1; i <= 400; ++i) story += "Line " + std::to_string(i) + " of the story.\r\n";
+    const int16_t tag = run.Open(run.Write("Pages.txt", story));
+    frmChildDoc* w = tag > 0 ? docwindow::Window(run.Documents(), tag) : nullptr;
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(run.WaitUntil([&] { return w->Text().TextBox().LaidOut(); }));
+    run.Settle();
+    const std::string pages = std::to_string(fileModule::GetNumPages(run.Documents(), tag));
+    ASSERT_GT(std::stoi(pages), 2);
+    auto& bar = run.Frame().Combos()->Bar(0);
+    bar.spnPageUp->Click();
+    run.Settle();
+    EXPECT_EQ(bar.txtPage->Text(), "2");
+    EXPECT_EQ(run.Frame().sbrStatusBar.PanelText("page"), "Page 2 of " + pages);
+    bar.spnPageDown->Click();
+    run.Settle();
+    EXPECT_EQ(run.Frame().sbrStatusBar.PanelText("page"), "Page 1 of " + pages);
+    // The student's own caret move to the last line, as the box tells it.
+    ATX45Lib::ATX45& box = w->Text().TextBox();
+    box.SetSelStart(box.TextLength());
+    box.ATXChange(5, box.SelStart(), box.SelStart());
+    run.Settle();
+    EXPECT_EQ(bar.txtPage->Text(), pages);
+    EXPECT_EQ(run.Frame().sbrStatusBar.PanelText("page"), "Page " + pages + " of " + pages);
+  });
+}
+
 }  // namespace

@@ -92,10 +92,12 @@ struct HighlightRig {
   pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                      pageViewFrame, windowState, programNeighbours};
   testing::NullReplaceDialog noReplace;
+  testing::NullMagnifier noMagnifier;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  ProgramHighlights highlights{docs, pageView.Site(), neighbours, noVoices.modes, noReplace};
+  ProgramHighlights highlights{docs,      pageView.Site(), neighbours, noVoices.modes,
+                               noReplace, noMagnifier};
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::ProgramReading reading{docs,
                                   highlights.Highlights(),

@@ -13,6 +13,7 @@
 
 #include "app/docprops/frmdocprops.h"
 #include "app/docprops/frmencryption.h"
+#include "app/docprops/frmsaverange.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -226,6 +227,34 @@ TEST(SaveJoints, OkOnUnchangedDocumentPropertiesLeavesTheDocumentUnchanged) {
     run.Menu("mnuFileProps");
     EXPECT_EQ(run.Script().PendingModalActions(), 0);
     EXPECT_FALSE(w->IsDirty());
+  });
+}
+
+// Save Page Range writes the pages chosen into a document of their own and
+// says so in the main window's status bar, naming the pages as shown.
+TEST(SaveJoints, SavePageRangeSaysInTheStatusBarWhichPagesItSaved) {
+  InWholeProgram([](ProgramRun& run) {
+    namespace user = zt::forms::user;
+    const std::string scan = run.Home() + "/Scan.tif";
+    zt::ocr::testing::WriteTiff(scan, 600, 400, 3);
+    const int16_t doc = run.Open(scan);
+    ASSERT_GT(doc, 0);
+    frmChildDoc& w = *docwindow::Window(run.Documents(), doc);
+    ASSERT_TRUE(run.WaitUntil([&] {
+      return w.Data()->Fields.NumOcrPage > 0 && !run.Documents().Recognition().ImageQueueBusy();
+    }));
+    run.Script().OnModal([](zt::forms::Form& form) {
+      auto& range = static_cast<frmSaveRange&>(form);
+      range.txtFrom.SetText("2");
+      range.txtTo.SetText("3");
+      user::Press(range.cmdOK);
+    });
+    const std::string part = run.Home() + "/Part.znd";
+    run.Script().AnswerInput(part);
+    run.Menu("mnuSavePartial");
+    EXPECT_TRUE(run.Script().Messages().empty());
+    EXPECT_TRUE(zt::files::IsRegularFile(part));
+    EXPECT_EQ(run.Frame().StatusText(), "Part.znd has been saved. Resulting pages were numbered 2-3");
   });
 }
 

@@ -43,7 +43,8 @@ namespace {
 struct TextToolsRig {
   explicit TextToolsRig(app::Documents& table)
       : docs(table),
-        tools(docs, side, reading, noReading.voices, prefs),
+        // The windows are made after the tools and asked only once the rig is.
+        tools(docs, windows, side, reading, noReading.voices, prefs),
         writing(docs, side, tools),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr,
                                                &reading.WindowReadingPorts(),

@@ -54,6 +54,7 @@ struct TextWindowsFrame final : TextBoxModule::TextFrame {
   void SetTBPageNumber(int32_t page, int32_t offset) override {
     pageBox = vocalonModule::PageBoxText(page, offset);
   }
+  void ShowPageStatus(int32_t, int32_t, int32_t) override {}
 
   pageview::MainWindowPlace place{300, 600, 2400, 700, true, 450, 60};
   std::string last, pageBox;
@@ -63,7 +64,8 @@ struct TextWindowsFrame final : TextBoxModule::TextFrame {
 struct TextWindowsRig {
   explicit TextWindowsRig(app::Documents& table)
       : docs(table),
-        tools(docs, side, reading, noReading.voices, prefs),
+        // The windows are made after the tools and asked only once the rig is.
+        tools(docs, windows, side, reading, noReading.voices, prefs),
         writing(docs, side, tools, &text),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, nullptr, {},

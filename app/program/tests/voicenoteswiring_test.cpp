@@ -96,13 +96,15 @@ struct VoiceRig {
   pageview::ProgramPageView pageView{docs,          neighbours,  thumbnails,
                                      pageViewFrame, windowState, programNeighbours};
   testing::NullReplaceDialog noReplace;
+  testing::NullMagnifier noMagnifier;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   PrefFileModule::PrefFiles prefs;
   ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), neighbours, frame, reading,
                                notes, noVoices.voices, modes, prefs};
   ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes.Notes()};
-  ProgramHighlights highlights{docs, pageView.Site(), neighbours, modes, noReplace, &voiceNotes.Notes()};
+  ProgramHighlights highlights{docs,      pageView.Site(), neighbours, modes,
+                               noReplace, noMagnifier,     &voiceNotes.Notes()};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::ProgramReading reading{docs,

@@ -53,7 +53,7 @@ struct VoicesRig {
   docwindow::TestDocWindowPorts windowPorts{docs, {}, modes};
   docwindow::DocumentWindows windows{windowPorts, nullptr};
   ocrglue::ProgramOcr ocr{docs, windowPorts, noPageView.site};
-  ProgramTextTools tools{docs, side, reading, voices.Engine(), prefs};
+  ProgramTextTools tools{docs, windows, side, reading, voices.Engine(), prefs};
   ProgramWriting writing{docs, side, tools};
   ProgramLink link{windows, reading, side, voices.Engine()};
   testing::StatusFrame frame;

@@ -22,6 +22,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/tests/nulldocports.h"
 #include "app/frameface/frameface.h"
+#include "app/frameface/messagebox.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
@@ -46,6 +47,11 @@ inline docwindow::DocWindowPortSet WithAnnotationKinds(docwindow::DocWindowPortS
 // No find and replace dialog to close.
 struct NullReplaceDialog : TextBoxModule::ReplaceDialogCloser {
   void CloseReplaceDialog() override {}
+};
+
+// No spoken-word magnifier to hide.
+struct NullMagnifier : app::DialogMagnifier {
+  void HideMagnifier() override {}
 };
 
 // The frame's status bar, kept to be read.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/docwindow/docwindowports.h"
+#include "app/extraction/extractionowners.h"
 #include "app/network/networkports.h"
 #include "app/online/browserlink/browserlinkports.h"
 #include "app/reading/audioexport/audiocommands.h"
@@ -122,8 +123,9 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
 // It is also reading as the classroom client, the mail commands and the
 // list editors and their commands stop it, as web reading and the app bar
 // run it, and as audio export (which stops it too) and mail ask for the
-// text of the page shown.
+// text of the page shown; extraction stops it and makes its text again.
 class EngineReading final : public FrameReading,
+                            public Extraction::ExtractionReading,
                             public NetworkModule::NetworkReading,
                             public NetworkModule::MailReading,
                             public audioexport::AudioCommandReading,

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "app/frameface/modalneighbours.h"
+#include "app/frameface/tests/nullvoice.h"
 #include "app/textedit/speaktyping.h"
 #include "controls/speech/engines/espeakengine.h"
 #include "controls/speech/engines/espeakspeechengine.h"
@@ -24,13 +26,15 @@
 
 namespace {
 
-struct Echo final : SpeakTyping::SpeakTypingPorts {
+// Document 1 active; characters echoed through the refereed voice.
+struct Echo final : SpeakTyping::SpeakTypingPorts, app::DocumentFocus, app::testing::NullVoice {
   int16_t ActiveDocTag() override { return 1; }
+  void FocusDocument(int16_t) override {}
   ATX45Lib::TextDocument* TextBox(int16_t) override { return &box; }
   void SwitchToLanguageAtCaret(int16_t) override {}
   void SwitchToLanguageAt(int16_t, int32_t) override {}
   void SpeakCharacter(const std::string& c) override { refereed->Speak(voice->Proofread(c)); }
-  void SpeakText(const std::string& text) override { refereed->Speak(text); }
+  void SpeakText(const std::string& text, app::Speaker) override { refereed->Speak(text); }
   int32_t SentenceBegin(int16_t, int32_t) override { return 1; }
   void ReportAssertion(const std::string&) override {}
   ATX45Lib::TextDocument box;
@@ -61,7 +65,7 @@ void BM_TypedCharacterToFirstAudio(benchmark::State& state) {
       echo.voice = voices->Item(pick);
       echo.voice->Activate();
       echo.refereed = echo.voice->Referee(vocalon::VOCALONPR_Reading);
-      SpeakTyping::SpeakTyping typing(echo);
+      SpeakTyping::SpeakTyping typing(echo, echo, echo);
       typing.LoadSpeakTypingSettings({true, false, false});
       auto& espeak = static_cast<vocalon::CEspeakSpeechEngine*>(echo.voice->Engine())->Engine();
       int c = 0;

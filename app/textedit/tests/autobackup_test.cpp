@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/statusline.h"
 #include "platform/testing/testroots.h"
 
 namespace TextBoxModule {
@@ -34,7 +35,8 @@ class Window : public BackupWindow {
   int saves = 0;
 };
 
-class Ports : public BackupPorts {
+// The status bar writes into the same log as the pointer.
+class Ports : public BackupPorts, public app::StatusLine {
  public:
   BackupWindow* Window(int16_t doc) override {
     auto it = windows.find(doc);
@@ -48,6 +50,7 @@ class Ports : public BackupPorts {
   std::string UserFolder() override { return folder; }
   bool AutoBackupText() override { return on; }
   void SetStatusText(const std::string& text) override { log.push_back("status " + text); }
+  std::string StatusText() override { return {}; }
   void SetBusyPointer(bool busy) override { log.push_back(busy ? "busy" : "idle"); }
   void ReportBackupFailure(const std::string& text) override { failures.push_back(text); }
 
@@ -71,7 +74,7 @@ class AutoBackupTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   Ports ports;
-  TextAutoBackup backup{ports};
+  TextAutoBackup backup{ports, ports};
 };
 
 TEST_F(AutoBackupTest, NamesTakeTheFirstNumberNoFileAndNoWindowHolds) {

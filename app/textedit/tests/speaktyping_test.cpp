@@ -7,19 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/modalneighbours.h"
+#include "app/frameface/tests/nullvoice.h"
 #include "outside/richtext/textdocument.h"
 
 namespace SpeakTyping {
 namespace {
 
-class Ports : public SpeakTypingPorts {
+// Document 1 active; what is spoken, in order.
+class Ports : public SpeakTypingPorts, public app::DocumentFocus, public app::testing::NullVoice {
  public:
   int16_t ActiveDocTag() override { return 1; }
+  void FocusDocument(int16_t) override {}
   ATX45Lib::TextDocument* TextBox(int16_t) override { return &box; }
   void SwitchToLanguageAtCaret(int16_t) override {}
   void SwitchToLanguageAt(int16_t, int32_t) override {}
   void SpeakCharacter(const std::string& c) override { said.push_back("char " + c); }
-  void SpeakText(const std::string& text) override { said.push_back(text); }
+  void SpeakText(const std::string& text, app::Speaker) override { said.push_back(text); }
   // After the full stop that ends the sentence before the one at the
   // offset, and the blanks after it.
   int32_t SentenceBegin(int16_t, int32_t offset) override {
@@ -69,7 +73,7 @@ class SpeakTypingTest : public ::testing::Test {
   }
 
   Ports ports;
-  SpeakTyping typing{ports};
+  SpeakTyping typing{ports, ports, ports};
   NoteText note;
 };
 

@@ -110,6 +110,7 @@ class FakeTextPorts : public TextDocuments, public TextFrame {
   int32_t BorderAndFrameWidth() override { return 60; }
   void SetLastPageCaption(const std::string& caption) override { lastPage = caption; }
   void SetTBPageNumber(int32_t page, int32_t offset) override { pageBox = page + offset; }
+  void ShowPageStatus(int32_t, int32_t, int32_t) override {}
   void MarkConversionListStale() override { stale = true; }
   bool UseWord() override { return true; }
 

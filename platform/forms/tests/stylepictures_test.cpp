@@ -131,10 +131,11 @@ TEST_F(StylePictures, AFramePaintingInsideItsEdgeIsDrawnWhole) {
   EXPECT_EQ(Rendered(frame), want) << "drawn again";
 }
 
-// A sub-window of the frame, its frame and title bar laid from their
-// pictures, looks as the style draws it: active and not, of two sizes, for
-// titles short and elided, in the usual colours and others, the first time
-// and when laid again.
+// A sub-window of the frame, its title bar laid from its picture and its
+// frame filled as the style drew it, looks as the style draws it: active
+// and not, of two sizes, for titles short and elided, in the usual colours
+// and others, around a client area that paints its background or not, the
+// first time and when laid again.
 TEST_F(StylePictures, SubWindowsLookAsTheStyleDrawsThem) {
   const QString titles[] = {
       QStringLiteral("page1.tif"),
@@ -147,16 +148,22 @@ TEST_F(StylePictures, SubWindowsLookAsTheStyleDrawsThem) {
     for (const QString& title : titles) {
       for (const bool active : {false, true}) {
         for (const bool coloured : {false, true}) {
+          // A client area that paints its own background (a document
+          // window's) leaves the frame a ring to paint through.
+          const bool opaque = coloured == active;
           SCOPED_TRACE(::testing::Message()
                        << size.width() << "x" << size.height() << " " << title.toStdString()
-                       << (active ? " active" : "") << (coloured ? " coloured" : ""));
+                       << (active ? " active" : "") << (coloured ? " coloured" : "")
+                       << (opaque ? " opaque" : ""));
           auto rendered = [&](QStyle* style, int times) {
             QMdiArea area;
             area.resize(size + QSize(60, 60));
             auto* sub = new QMdiSubWindow;
             sub->setStyle(style);
             if (coloured) sub->setPalette(other);
-            sub->setWidget(new QWidget);
+            auto* inner = new QWidget;
+            inner->setAutoFillBackground(opaque);
+            sub->setWidget(inner);
             sub->setWindowTitle(title);
             area.addSubWindow(sub);
             sub->setGeometry(QRect(QPoint(10, 10), size));

@@ -24,6 +24,7 @@
 #include "app/documents/formats/tips.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "app/modes/tests/nullmodes.h"
+#include "controls/conversion/textconversion.h"
 #include "controls/conversion/transmutoctrl.h"
 #include "platform/core/convert.h"
 #include "platform/shell/office.h"
@@ -38,8 +39,38 @@ using doctest::Matching;
 using zt::forms::Form;
 namespace user = zt::forms::user;
 
+// The conversion control's text side: two formats each way, and a
+// conversion the test sets (none: it fails).
+struct FakeConversion final : transmuto::TextConversion {
+  transmuto::CFormatCollection TextInputFormats(bool) override {
+    return transmuto::CFormatCollection(&inputs);
+  }
+  transmuto::CFormatCollection TextOutputFormats(bool) override {
+    return transmuto::CFormatCollection(&outputs);
+  }
+  int32_t RTFInputIdentifier() const override { return 1; }
+  int32_t RTFOutputIdentifier() const override { return 2; }
+  int32_t ConvertFileEx(const std::string& from, const std::string& to, int32_t fromId,
+                        int32_t toId, int32_t flags) override {
+    calls.push_back(std::to_string(fromId) + ">" + std::to_string(toId) + " " +
+                    std::to_string(flags));
+    return convert ? convert(from, to) : -1;
+  }
+  const std::string& FailureReason() const override { return failure; }
+
+  std::vector<transmuto::ConversionPtr> inputs{
+      std::make_shared<transmuto::CConversion>("Word 2007", "docx", 0, 4, true, false),
+      std::make_shared<transmuto::CConversion>("Plain text", "txt", 1, 4, true, false)};
+  std::vector<transmuto::ConversionPtr> outputs{
+      std::make_shared<transmuto::CConversion>("Plain text (UTF-8)", "txt", 0, 5, false, false),
+      std::make_shared<transmuto::CConversion>("HTML", "htm", 1, 5, false, false)};
+  std::vector<std::string> calls;
+  std::function<int32_t(const std::string&, const std::string&)> convert;
+  std::string failure = "The format of the file was not recognised.";
+};
+
 // The parts above the model, answered in the test: windows open headless
-// in the test's table, the conversion is a function the test sets.
+// in the test's table.
 struct FakePorts final : FormatsPorts {
   explicit FakePorts(app::Documents& d) : docs(d) {}
   app::Documents& Documents() override { return docs; }
@@ -88,22 +119,8 @@ struct FakePorts final : FormatsPorts {
   void HalveNotePlaces(int16_t) override { log.push_back("halve notes"); }
   void ReadTheWeb(const std::string& address) override { log.push_back("web " + address); }
   uint32_t ColorNumberToRGB(int16_t n) override { return static_cast<uint32_t>(n) * 0x10101; }
-  std::vector<TextFormat> TextInputFormats() override { return inputs; }
-  std::vector<TextFormat> TextOutputFormats() override { return outputs; }
-  int32_t RtfInputIdentifier() override { return 1; }
-  int32_t RtfOutputIdentifier() override { return 2; }
-  int32_t ConvertFileEx(const std::string& from, const std::string& to, int32_t fromId,
-                        int32_t toId, int32_t flags) override {
-    calls.push_back(std::to_string(fromId) + ">" + std::to_string(toId) + " " +
-                    std::to_string(flags));
-    return convert ? convert(from, to) : -1;
-  }
-  std::string ConversionFailure() override { return "The format of the file was not recognised."; }
 
-  std::vector<std::string> log, opened, calls;
-  std::vector<TextFormat> inputs{{"Word 2007", "docx", 40}, {"Plain text", "txt", 41}};
-  std::vector<TextFormat> outputs{{"Plain text (UTF-8)", "txt", 50}, {"HTML", "htm", 51}};
-  std::function<int32_t(const std::string&, const std::string&)> convert;
+  std::vector<std::string> log, opened;
   std::function<void()> onRecompress;
   app::Documents& docs;
 };
@@ -155,6 +172,7 @@ class FormatsTest : public doctest::DocTest {
     return out;
   }
   FakePorts ports{Docs()};
+  FakeConversion conversion;
   modes_test::NullModes modeState;
   zt::forms::DialogScript script;
 };
@@ -310,7 +328,7 @@ TEST_F(FormatsTest, TipsComeInTurnAndStartOverAfterTheLast) {
   EXPECT_NE(zt::files::ReadFile(rtf)->find("Arial"), std::string::npos);
   fileModule::SafeKill(rtf);
 
-  Formats formats(ports, modeState.modes);
+  Formats formats(ports, modeState.modes, conversion);
   std::vector<std::string> texts;
   for (int16_t direction : {1, 1, 1, 1, -1}) {
     const int16_t tag = formats.ShowTipOfTheDay(direction);
@@ -332,7 +350,7 @@ TEST_F(FormatsTest, AnOpenTipWindowShowsTheNextTip) {
   app::HelpPaths.TipsFolder = dir_ + "/tips";
   std::filesystem::create_directories(app::HelpPaths.TipsFolder);
   zt::testing::WriteFile(app::HelpPaths.TipsFolder + "/TipList.txt", "Tip one.\n^^^^^\nTip two.\n^^^^^\n");
-  Formats formats(ports, modeState.modes);
+  Formats formats(ports, modeState.modes, conversion);
   const int16_t first = formats.ShowTipOfTheDay(1);
   ASSERT_GT(first, 0);
   const int16_t second = formats.ShowTipOfTheDay(1);
@@ -348,7 +366,7 @@ TEST_F(FormatsTest, AnOpenTipWindowShowsTheNextTip) {
 }
 
 TEST_F(FormatsTest, WelcomeDocumentFillsTheFrameAndAMissingOneOpensNothing) {
-  Formats formats(ports, modeState.modes);
+  Formats formats(ports, modeState.modes, conversion);
   EXPECT_EQ(formats.OpenWelcomeFile(dir_ + "/none.rtf"), 0);
   EXPECT_TRUE(Shown().empty());
   const std::string welcome = dir_ + "/Welcome.txt";
@@ -365,7 +383,7 @@ TEST_F(FormatsTest, WelcomeDocumentFillsTheFrameAndAMissingOneOpensNothing) {
 TEST_F(FormatsTest, NewTextDocumentIsCleanUntitledEditableWithTheDefaults) {
   app::Settings.FontName = "Liberation Serif";
   app::Settings.FontSize = 14;
-  Formats formats(ports, modeState.modes);
+  Formats formats(ports, modeState.modes, conversion);
   const int16_t tag = formats.NewTextFile();
   ASSERT_GT(tag, 0);
   app::DocModel& doc = Doc(tag);
@@ -383,7 +401,7 @@ TEST_F(FormatsTest, NewTextDocumentIsCleanUntitledEditableWithTheDefaults) {
 }
 
 TEST_F(FormatsTest, NewImageDocumentIsBackedByAFreshCrashBackup) {
-  Formats formats(ports, modeState.modes);
+  Formats formats(ports, modeState.modes, conversion);
   const int16_t tag = formats.NewImageFile(false);
   ASSERT_GT(tag, 0);
   app::DocModel& doc = Doc(tag);
@@ -413,14 +431,14 @@ TEST_F(FormatsTest, EditorsGetTheFileAsOneAbsoluteArgument) {
 
 TEST_F(FormatsTest, ImportOpensTheConvertedTextAsANewUntitledDocument) {
   std::vector<bool> busy;  // the pointer while the file converts
-  ports.convert = [&](const std::string&, const std::string& to) {
+  conversion.convert = [&](const std::string&, const std::string& to) {
     busy.push_back(services.hourglass);
     zt::testing::WriteFile(to, "{\\rtf1\\ansi Imported words.\\par}");
     return 1;
   };
   services.fileDialog = [this](int, const std::string&, int, const std::string&,
                                const std::string&) { return dir_ + "/source.docx"; };
-  frmImport dialog(ports);
+  frmImport dialog(ports, conversion);
   script.OnModal([&](Form&) {
     ASSERT_EQ(dialog.comboInputFormats.ListCount(), 3);
     EXPECT_EQ(dialog.comboInputFormats.List(0), "Auto-Detect");
@@ -433,7 +451,8 @@ TEST_F(FormatsTest, ImportOpensTheConvertedTextAsANewUntitledDocument) {
   EXPECT_NE(doc.View().TextBox().Text().find("Imported words."), std::string::npos);
   EXPECT_TRUE(doc.bIsUntitled());
   EXPECT_FALSE(doc.IsDirty());
-  EXPECT_EQ(ports.calls.front(), "40>2 " + std::to_string(varModule::UseWordForConversionsSetting()));
+  EXPECT_EQ(conversion.calls.front(), std::to_string(conversion.inputs[0]->Identifier()) + ">2 " +
+                                          std::to_string(varModule::UseWordForConversionsSetting()));
   EXPECT_TRUE(Matching(temp_, "ZNDConverted*").empty());
   EXPECT_EQ(busy, std::vector<bool>{true});
   EXPECT_FALSE(services.hourglass);
@@ -442,14 +461,14 @@ TEST_F(FormatsTest, ImportOpensTheConvertedTextAsANewUntitledDocument) {
 TEST_F(FormatsTest, FailedImportTellsAndOpensNothing) {
   services.fileDialog = [this](int, const std::string&, int, const std::string&,
                                const std::string&) { return dir_ + "/source.xyz"; };
-  frmImport dialog(ports);
+  frmImport dialog(ports, conversion);
   script.OnModal([&](Form&) { user::Press(dialog.cmdImportOK); });
   dialog.Show(true);
   EXPECT_EQ(dialog.ImportedDoc(), 0);
   EXPECT_EQ(Docs().CountOpenDocs(), 0);
   // Auto-detect, then once more without flags.
-  EXPECT_EQ(ports.calls.size(), 2u);
-  EXPECT_EQ(ports.calls.back(), "0>2 0");
+  EXPECT_EQ(conversion.calls.size(), 2u);
+  EXPECT_EQ(conversion.calls.back(), "0>2 0");
   // The message names the file and says why.
   EXPECT_EQ(Shown(),
             (std::vector<std::string>{"File conversion failed! \n" + dir_ +
@@ -457,7 +476,7 @@ TEST_F(FormatsTest, FailedImportTellsAndOpensNothing) {
 }
 
 TEST_F(FormatsTest, ExportReplacesTheTargetOnlyWhenTheConversionSucceeded) {
-  Formats formats(ports, modeState.modes);
+  Formats formats(ports, modeState.modes, conversion);
   const int16_t tag = formats.NewTextFile();
   Doc(tag).View().TextBox().SetText("Exported words.");
   const std::string target = dir_ + "/out.txt";
@@ -465,8 +484,8 @@ TEST_F(FormatsTest, ExportReplacesTheTargetOnlyWhenTheConversionSucceeded) {
   services.fileDialog = [&](int, const std::string&, int, const std::string&,
                             const std::string&) { return target; };
   auto exportWith = [&](std::function<int32_t(const std::string&, const std::string&)> convert) {
-    ports.convert = std::move(convert);
-    frmExport dialog(ports);
+    conversion.convert = std::move(convert);
+    frmExport dialog(ports, conversion);
     script.OnModal([&](Form&) { user::Press(dialog.cmdExportOK); });
     dialog.Show(true);
   };
@@ -927,7 +946,7 @@ TEST_F(FormatsTest, ATextSavedAsAWebPageIsWrittenAsOne) {
 }
 
 TEST_F(FormatsTest, UntitledScansAskBeforeTheirPicturesAreLostAndPicturesAskForOnePage) {
-  Formats formats(ports, modeState.modes);
+  Formats formats(ports, modeState.modes, conversion);
   const int16_t tag = formats.NewImageFile(false);
   const std::string tiff = dir_ + "/scan.tif";
   doctest::WriteTiff(tiff, 1);
@@ -1044,7 +1063,7 @@ namespace {
 
 // --- with the office suite ------------------------------------------------------
 
-// The conversion control behind the ports and the documents, as in the
+// The ports and the documents beside the conversion control, as in the
 // program.
 struct OfficePorts final : FormatsPorts {
   explicit OfficePorts(app::Documents& d) : docs(d) {}
@@ -1073,22 +1092,6 @@ struct OfficePorts final : FormatsPorts {
   void HalveNotePlaces(int16_t) override {}
   void ReadTheWeb(const std::string&) override {}
   uint32_t ColorNumberToRGB(int16_t) override { return 0; }
-  std::vector<TextFormat> TextInputFormats() override { return {}; }
-  std::vector<TextFormat> TextOutputFormats() override {
-    std::vector<TextFormat> out;
-    auto list = control.TextOutputFormats(false);
-    for (int32_t i = 1; i <= list.Count(); ++i)
-      out.push_back({list.Item(i)->Description(), list.Item(i)->Extension(),
-                     list.Item(i)->Identifier()});
-    return out;
-  }
-  int32_t RtfInputIdentifier() override { return control.RTFInputIdentifier(); }
-  int32_t RtfOutputIdentifier() override { return control.RTFOutputIdentifier(); }
-  int32_t ConvertFileEx(const std::string& from, const std::string& to, int32_t fromId,
-                        int32_t toId, int32_t flags) override {
-    return control.ConvertFileEx(from, to, fromId, toId, flags);
-  }
-  std::string ConversionFailure() override { return control.FailureReason(); }
   transmuto::CTransmutoCtrl control;
   app::Documents& docs;
 };
@@ -1114,7 +1117,7 @@ TEST_F(FormatsTest, WordProcessorFilesOpenAndExportThroughTheOfficeSuite) {
   const std::string docx = dir_ + "/essay.docx";
   services.fileDialog = [&](int, const std::string&, int, const std::string&,
                             const std::string&) { return docx; };
-  frmExport dialog(office);
+  frmExport dialog(office, office.control);
   script.OnModal([&](Form&) {
     for (int i = 0; i < dialog.comboExportFormats.ListCount(); ++i)
       if (dialog.comboExportFormats.List(i) == "MS Word 2007") user::Choose(dialog.comboExportFormats, i);
