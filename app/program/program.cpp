@@ -304,7 +304,7 @@ struct Program {
                                                           std::move(hooks.frameShown));
     frameNeighbours.startup = startup.get();
     dialogsOver = std::make_unique<app::Dialogs::Over>(dialogs, dialogPorts);
-    serverPrefs.store = &network.Client().Store();
+    prefs.server = &network.Client().Store();
     hooks.partsMade({ocr, documents, link.AppBarWindow()});
   }
   ~Program() {
@@ -313,7 +313,7 @@ struct Program {
     magnifier.Unload();
     startup.reset();
     dialogsOver.reset();
-    serverPrefs.store = nullptr;
+    prefs.server = nullptr;
     voices.Engine().ReleaseSpeechControl();
   }
 
@@ -344,26 +344,11 @@ struct Program {
   // one; they ask the voices, the magnifier and the frame (dialogPorts)
   // only once the program is made.
   app::Dialogs& dialogs;
-  // The classroom server's store of the user's preferences: the network
-  // client's, made later, asked once the program is made and no longer
-  // while it goes.
-  struct ServerPrefs final : app::NetworkPrefStore {
-    bool IsConnected() override { return store && store->IsConnected(); }
-    std::string Get(std::string_view name, std::string_view section, std::string_view byDefault,
-                    std::string_view file) override {
-      return store ? store->Get(name, section, byDefault, file) : std::string("~");
-    }
-    bool Save(std::string_view name, std::string_view section, std::string_view value,
-              std::string_view file) override {
-      return store && store->Save(name, section, value, file);
-    }
-    app::NetworkPrefStore* store = nullptr;
-  };
-  ServerPrefs serverPrefs;
-  // The user's preference files, which that store shadows while it is
-  // connected; handed to every part that reads or writes the user's
-  // settings.
-  PrefFileModule::PrefFiles prefs{&serverPrefs};
+  // The user's preference files, handed to every part that reads or
+  // writes the user's settings; the classroom server's store (the network
+  // client's, made later) shadows them once the program is made, and no
+  // longer while it goes.
+  PrefFileModule::PrefFiles prefs;
 
   // The link to the parts made later that the first parts are handed:
   // the network client and word prediction.
