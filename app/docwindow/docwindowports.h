@@ -175,7 +175,7 @@ using WindowHighlightPorts = Highlight::WindowHighlights;
 // Notes and the window's annotation tables and page marks.
 // The page's notes drawn again and a footnote selected are what the
 // highlights ask too.
-class WindowNotesPorts : public Highlight::HighlightedNotes {
+class WindowNotesPorts : public SoundModule::VoiceNoteNotes {
  public:
   virtual ~WindowNotesPorts() = default;
   // Appends a note record (the next Ident); its table index.

@@ -20,6 +20,11 @@ namespace docwindow {
 
 using LexicalModule::DocTag;
 
+bool WordRefWindows::IsHourglass() {
+  const zt::forms::MdiForm* f = documents_.MainFrame();
+  return f && f->GetMousePointer() == zt::forms::MousePointer::Hourglass;
+}
+
 void WordRefWindows::SetHourglass(bool on) {
   const auto pointer = on ? zt::forms::MousePointer::Hourglass : zt::forms::MousePointer::Default;
   if (zt::forms::MdiForm* f = documents_.MainFrame()) f->SetMousePointer(pointer);

@@ -42,10 +42,6 @@ class WordRefWindows final : public LexicalModule::LookupWindows,
   WordRefWindows(const WordRefWindows&) = delete;
   WordRefWindows& operator=(const WordRefWindows&) = delete;
 
-  // The hourglass on the main window and the document windows, or the
-  // default pointer back.
-  void SetHourglass(bool on);
-
   // ---- LexicalModule::LookupWindows
   DocTag ActiveDocTag() override;
   DocTag CurrentDocTag() override;
@@ -71,6 +67,9 @@ class WordRefWindows final : public LexicalModule::LookupWindows,
   DocTag OpenReadOnlyDocument(const std::string& path, const std::string& title) override;
   void TileDocs(DocTag master, DocTag sub) override;
   void OpenInBrowserAddOn(int32_t socket, const std::string& path) override;
+  // The main window's pointer is the hourglass.
+  bool IsHourglass() override;
+  void SetHourglass(bool on) override;
 
   // ---- LexicalModule::WindowTextPorts
   LexicalModule::DictionaryPageView* Page(DocTag d) override;

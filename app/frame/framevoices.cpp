@@ -12,7 +12,8 @@
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 #include "app/options/optionsports.h"
-#include "app/reading/engine/readingface.h"
+#include "app/core/programstate.h"
+#include "app/wordref/corestore.h"
 #include "platform/forms/lists.h"
 
 namespace mainframe {
@@ -79,14 +80,16 @@ void FrameVoicePorts::SelectReadMode(int position) {
     b->Bar(0).comboReadMode->SetListIndex(position);
 }
 
-bool FrameVoicePorts::IsReading() { return ReadingFace().IsReading(); }
-bool FrameVoicePorts::ReadingActive() { return ReadingFace().DocumentReading(); }
-void FrameVoicePorts::StopReadingIfActive() { ReadingFace().StopReadingIfActive(); }
 int32_t FrameVoicePorts::ActiveDocTag() { return modes_.Facts().ActiveDocTag(); }
 
 std::string FrameVoicePorts::LocalPronFile(int32_t docTag) {
   const app::DocModel* doc = docTag > 0 ? docs_.Doc(static_cast<int16_t>(docTag)) : nullptr;
   return doc ? doc->LocalPronFile : std::string();
+}
+
+void FrameVoicePorts::DictionaryMenusFollow(int32_t language) {
+  if (app::CommandBarPorts* menus = side_.Menus())
+    varModule::EnableDictMenus(*menus, LexicalModule::ChosenDictionary(language), language);
 }
 
 bool FrameVoicePorts::SpeechTestRunning() {

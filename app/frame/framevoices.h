@@ -3,14 +3,12 @@
 #define APP_FRAME_FRAMEVOICES_H
 
 // The main frame's share of the voices' neighbours: its status bar and
-// message box, the speed box and the reading-unit and reading-mode boxes,
-// the Options dialog's speech test, the browser add-on's link, and reading
-// aloud with the active document.  What the voices ask of the other parts
-// (the reading engine's flag, scanning, the writing row's language, the
-// dictionary menus, the app bar) and the reading's face the program adds;
-// the face is asked for on each call, so these ports may be made before
-// the reading.  While no frame is attached the frame's parts answer
-// "none".  UI thread only.
+// message box, the speed box, the reading-unit and reading-mode boxes and
+// the Select Dictionary menu, the Options dialog's speech test and the
+// browser add-on's link.  What the voices ask of the other parts (reading
+// aloud, scanning, the writing row's language, the app bar) those parts
+// answer themselves (vocalonModule::VoiceParts).  While no frame is
+// attached the frame's parts answer "none".  UI thread only.
 
 #include <cstdint>
 #include <string>
@@ -18,9 +16,6 @@
 
 #include "app/reading/voices/voicemoduleports.h"
 
-namespace Reading {
-class FrameReading;
-}
 namespace app {
 class Documents;
 class Modes;
@@ -30,7 +25,7 @@ namespace mainframe {
 
 class FrameSide;
 
-class FrameVoicePorts : public vocalonModule::VoiceModulePorts {
+class FrameVoicePorts final : public vocalonModule::VoiceModulePorts {
  public:
   // All outlive this object; docs is the open-documents table.
   FrameVoicePorts(app::Documents& docs, FrameSide& side, app::Modes& modes)
@@ -45,19 +40,14 @@ class FrameVoicePorts : public vocalonModule::VoiceModulePorts {
   void SelectReadBy(int position) final;
   std::vector<std::string> ReadModeItems() final;
   void SelectReadMode(int position) final;
-  bool IsReading() final;
-  bool ReadingActive() final;
-  void StopReadingIfActive() final;
   int32_t ActiveDocTag() final;
   std::string LocalPronFile(int32_t docTag) final;
+  // The entries of the language's dictionaries shown, its chosen one
+  // checked.
+  void DictionaryMenusFollow(int32_t language) final;
   bool SpeechTestRunning() final;
   bool BrowserAddOn() final;
   void SendToBrowser(int32_t docTag, const std::string& text) final;
-
- protected:
-  FrameSide& Side() { return side_; }
-  // Reading aloud with the active document.
-  virtual Reading::FrameReading& ReadingFace() = 0;
 
  private:
   app::Documents& docs_;

@@ -26,6 +26,15 @@ class ReadingStop {
   virtual void StopReading() = 0;
 };
 
+// The reading text made again, as a part that changed the text shown asks
+// (clearImageSelection: the image word selection goes too).  Reading's
+// face answers it.
+class ReadingReset {
+ public:
+  virtual ~ReadingReset() = default;
+  virtual void ResetReadingString(bool clearImageSelection) = 0;
+};
+
 // The prediction window stands above other windows: while prediction is
 // on it is hidden while a dialog stands in its place (true: it was on)
 // and shown on top again after.

@@ -18,6 +18,19 @@ class StatusLine {
   virtual std::string StatusText() = 0;
 };
 
+// The same panel as a long run keeps its count there (the words
+// highlighted so far): while it holds the panel, the texts of the other
+// parts stay out, its own too; it lets go to write its next count.  The
+// page view's frame side implements it (pageview::FrameView).
+class HeldStatusLine {
+ public:
+  virtual ~HeldStatusLine() = default;
+  // Nothing while the panel is held.
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual void ClearStatusText() = 0;
+  virtual void LockStatusText(bool locked) = 0;
+};
+
 }  // namespace app
 
 #endif  // APP_FRAMEFACE_STATUSLINE_H

@@ -138,14 +138,17 @@ bool ChangeScanLanguage(zt::ocr::Glyphor& control, PrefFileModule::PrefFiles& pr
       });
     }
   });
-  if (!zt::text::EqualsNoCase(name, app::ScanLanguageName)) {
-    app::ScanLanguageName = name;
-    gWarned = false;
-    zt::Guard("ChangeScanLanguage", [&] {
-      prefs.SaveToPrefFile(varModule::SettingsKey("Scan"), "ScanLanguageName", name);
-    });
-  }
+  RecordScanLanguage(prefs, name);
   return found;
+}
+
+void RecordScanLanguage(PrefFileModule::PrefFiles& prefs, const std::string& name) {
+  if (zt::text::EqualsNoCase(name, app::ScanLanguageName)) return;
+  app::ScanLanguageName = name;
+  gWarned = false;
+  zt::Guard("ChangeScanLanguage", [&] {
+    prefs.SaveToPrefFile(varModule::SettingsKey("Scan"), "ScanLanguageName", name);
+  });
 }
 
 std::vector<std::string> ScanLanguageNames(zt::ocr::Glyphor& control) {

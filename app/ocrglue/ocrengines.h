@@ -43,6 +43,9 @@ std::string GetOCREngineName(zt::ocr::Glyphor& control);
 // prefs.
 bool ChangeScanLanguage(zt::ocr::Glyphor& control, PrefFileModule::PrefFiles& prefs,
                         const std::string& name);
+// The scanning language in force and, when new, saved among prefs, for
+// the control to take once it is made.
+void RecordScanLanguage(PrefFileModule::PrefFiles& prefs, const std::string& name);
 // The English names of the languages the engine in force reads.
 std::vector<std::string> ScanLanguageNames(zt::ocr::Glyphor& control);
 // The primary language id of an English language name (9 for the rest).

@@ -19,6 +19,7 @@
 #include "app/options/optionsports.h"
 #include "app/reading/engine/readingports.h"
 #include "app/reading/engine/windowdocuments.h"
+#include "app/reading/voices/voicemoduleports.h"
 
 class frmChildDoc;
 namespace app {
@@ -72,7 +73,8 @@ class ProgramOcr final : public Options::OptionsOcr,
                          public app::DocRecognition,
                          public app::DocPageEditors,
                          public captureModule::CaptureRecognition,
-                         public app::RecognitionSettings {
+                         public app::RecognitionSettings,
+                         public vocalonModule::VoiceScanning {
  public:
   // documents: the open-documents table whose windows are recognised;
   // windows: the document windows' neighbours (among them this object's
@@ -136,8 +138,10 @@ class ProgramOcr final : public Options::OptionsOcr,
 
   // What the settings load hands on: the scanning language and the text
   // an illegible character is recognised as.  A control made later takes
-  // them as it is made.  The Scanning pane's choice too.
+  // them as it is made.  The Scanning pane's choice and the voices' too
+  // (the scanning language follows the reading language).
   void ChangeScanLanguage(const std::string& name) override;
+  void RearmScanLanguageWarning() override;
   void SetIllegibleCharacter(const std::string& text) override;
 
  private:

@@ -33,6 +33,7 @@
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "app/textedit/textboxmodule.h"
 #include "app/thumbnails/thumbnailmodule.h"
 #include "app/underlying/underlyingface.h"
 #include "app/zones/zonesface.h"
@@ -103,7 +104,8 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   }
   bool RecognizeColumnsOn() override { return app::Settings.RecognizeColumnsOn; }
 
-  bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(site_); }
+  // As the text windows see it: the main window's hourglass.
+  bool IsMouseHourglass() override { return glue_.documents.TextPages().IsMouseHourglass(); }
   void SetMousePointer(int16_t pointer) override { site_.Frame().SetMousePointer(pointer); }
   void SetStatusBarText(const std::string& text) override {
     if (text.empty()) {

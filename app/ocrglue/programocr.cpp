@@ -470,10 +470,14 @@ bool ProgramOcr::BringInQueuedPages(int16_t tag, int32_t throughPage) {
 }
 
 void ProgramOcr::ChangeScanLanguage(const std::string& name) {
+  PrefFileModule::PrefFiles& prefs = d_->glue.documents.Prefs();
   if (auto& c = d_->poolHost.control) {
-    ocrglue::ChangeScanLanguage(*c, d_->glue.documents.Prefs(), name);
+    ocrglue::ChangeScanLanguage(*c, prefs, name);
+  } else {
+    ocrglue::RecordScanLanguage(prefs, name);
   }
 }
+void ProgramOcr::RearmScanLanguageWarning() { ocrglue::RearmScanLanguageWarning(); }
 void ProgramOcr::SetIllegibleCharacter(const std::string& text) {
   if (auto& c = d_->poolHost.control) c->SetIllegibleCharacter(text);
 }

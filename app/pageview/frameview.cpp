@@ -123,4 +123,8 @@ void FrameView::SetImageScroll(int16_t doc, int32_t x, int32_t y) {
   Imaging::SetImageControlYScroll(site_, w->Image(), y);
 }
 
+void FrameView::SetStatusText(const std::string& text) { captureModule::SetStatusText(site_, text); }
+void FrameView::ClearStatusText() { captureModule::ClearStatusText(site_); }
+void FrameView::LockStatusText(bool locked) { site_.Ports().State().statusTextLocked = locked; }
+
 }  // namespace pageview

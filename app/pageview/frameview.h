@@ -7,6 +7,7 @@
 // one zoom decision the documents ask for a page opened or turned to.
 
 #include "app/core/settingsowners.h"
+#include "app/frameface/statusline.h"
 #include "app/documents/model/docwindows.h"
 #include "app/pageview/pageviewface.h"
 
@@ -18,7 +19,10 @@ namespace pageview {
 class PageViewSite;
 class PageWindow;
 
-class FrameView final : public FramePageView, public app::DocPageFit, public app::PageViewSettings {
+class FrameView final : public FramePageView,
+                        public app::DocPageFit,
+                        public app::PageViewSettings,
+                        public app::HeldStatusLine {
  public:
   explicit FrameView(PageViewSite& site) : site_(site) {}
   void ZoomIn() override;
@@ -68,6 +72,10 @@ class FrameView final : public FramePageView, public app::DocPageFit, public app
   int32_t ZoomedImageWidth(int16_t doc) override;
   int32_t ZoomedImageHeight(int16_t doc) override;
   void SetImageScroll(int16_t doc, int32_t x, int32_t y) override;
+  // The status panel, held by a long run.
+  void SetStatusText(const std::string& text) override;
+  void ClearStatusText() override;
+  void LockStatusText(bool locked) override;
 
  private:
   // The window a command names (doc 0: the active one); null for none.

@@ -328,6 +328,9 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
   std::unique_ptr<docwindow::WindowPageView> MakeWindowView(frmChildDoc& window) override {
     return MakeWindowPart(window, site_);
   }
+  Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) override {
+    return site_.Ports().AnchorPicture(name, large);
+  }
   // Without a window nothing is hit, and the latest selection's window is
   // the tag all the same.
   WordHit GetWordXY(int16_t doc, int32_t x, int32_t y) override {

@@ -19,6 +19,7 @@ class PrefFiles;
 }
 namespace app {
 class Documents;
+class MousePointer;
 class SpeechPorts;
 }
 namespace docwindow {
@@ -26,9 +27,6 @@ class DocWindowPorts;
 class WindowPageViewPorts;
 struct WindowState;
 }  // namespace docwindow
-namespace TextBoxModule {
-class MousePointers;
-}
 namespace ThumbnailModule {
 class ViewThumbnails;
 }
@@ -60,7 +58,7 @@ struct PageViewProgramParts {
   // The zone and header/footer editors: an adjustment under way dropped.
   zones::ZonesFace& zones;
   PageViewSearch& search;
-  TextBoxModule::MousePointers& pointers;
+  app::MousePointer& pointers;
   // The windows' spoken feedback: a control's name or state.
   app::SpeechPorts& feedback;
   // The user's preference files, where the page view's settings are kept.

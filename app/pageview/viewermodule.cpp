@@ -493,7 +493,6 @@ void SetStatusText(PageViewSite& site, const std::string& text) {
   zt::Guard("SetStatusText", [&] { site.Frame().SetStatusPanel("status", text); });
 }
 void ClearStatusText(PageViewSite& site) { SetStatusText(site, ""); }
-bool IsMouseHourglass(PageViewSite& site) { return site.Frame().MousePointer() == 11; }
 
 void SetImageBackgroundColor(PageViewSite& site, int16_t number) {
   site.Ports().State().imageBackgroundColorNumber = number;

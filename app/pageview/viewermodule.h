@@ -136,7 +136,6 @@ void ThumbScrollRight(PageViewSite& site);
 
 void SetStatusText(PageViewSite& site, const std::string& text);
 void ClearStatusText(PageViewSite& site);
-bool IsMouseHourglass(PageViewSite& site);
 void SetImageBackgroundColor(PageViewSite& site, int16_t number);
 // Gives the focus back to a text window's text box.
 void FocusDocumentText(PageViewSite& site, PageWindow& window);

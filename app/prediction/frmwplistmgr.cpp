@@ -315,7 +315,7 @@ void frmWPListMgr::ExportClick() {
 void frmWPListMgr::OKClick() {
   zt::Guard("frmWPListMgr:OKButton_Click", [&] {
     if (lifeChanged_ || dayChanged_) {
-      Frame().ShowBusyPointer();
+      ports_.pointer->SetMousePointer(app::kHourglassPointer);
       Status().SetStatusText("Saving Word Prediction list...");
       if (lifeChanged_) {
         if (life_->SaveDatabase(userPath_) == 1)
@@ -338,7 +338,7 @@ void frmWPListMgr::OKClick() {
           module_.WPCaretMoved();
       }
       Status().SetStatusText("");
-      Frame().RestorePointer();
+      ports_.pointer->RestoreMousePointer();
     }
   });
   Unload();

@@ -16,6 +16,7 @@
 
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/mousepointer.h"
 #include "app/frameface/statusline.h"
 #include "app/frameface/voice.h"
 #include "app/frameface/wordcheck.h"
@@ -93,18 +94,15 @@ struct PredictionFolders {
   int32_t uiLanguage = 1033;      // a Windows language id
 };
 
-// The main frame: message box, command states, settings, pointer, logs,
-// dialogs (its status bar is the frame's app::StatusLine).
+// The main frame: message box, command states, settings, logs, dialogs
+// (its status bar is the frame's app::StatusLine, the pointer over its
+// windows app::MousePointer).
 class PredictionFrame {
  public:
   virtual ~PredictionFrame() = default;
   // The program's message box: text, spoken prompt, buttons and icon (as
   // zt::mb), silent; the answer (1 OK, 2 Cancel, 6 Yes, 7 No).
   virtual int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) = 0;
-  // The busy pointer everywhere; whether it shows already.
-  virtual bool BusyPointerShown() = 0;
-  virtual void ShowBusyPointer() = 0;
-  virtual void RestorePointer() = 0;
   // User preference file values of a group ("StudySkills", "Speech").
   virtual std::string Setting(const std::string& group, const std::string& name,
                               const std::string& fallback) = 0;
@@ -170,9 +168,13 @@ struct PredictionPorts {
   app::WordCheck* check = nullptr;
   // The status bar: loading, saving and training progress.
   app::StatusLine* status = nullptr;
+  // The hourglass over every window while a database loads or is saved,
+  // unless someone else's shows already.
+  app::MousePointer* pointer = nullptr;
 
   bool Complete() const {
-    return documents && frame && speech && spelling && vocabulary && bar && check && status;
+    return documents && frame && speech && spelling && vocabulary && bar && check && status &&
+           pointer;
   }
 };
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/frameface/modeactions.h"
+#include "app/prediction/listengine.h"
 #include "app/prediction/predictionports.h"
 #include "app/prediction/typingprediction.h"
 
@@ -116,7 +117,7 @@ class LegacyDatabaseReader {
 
 // It answers the document windows' typing itself, and the command sets'
 // switch-off.
-class WordPrediction final : public TypingPrediction, public app::PredictionOff {
+class WordPrediction final : public TypingPrediction, public app::PredictionOff, public ListEngine {
  public:
   // Every port is needed (a missing one is error 5); legacy: the reader of
   // the legacy database, null: none is converted.
@@ -128,7 +129,7 @@ class WordPrediction final : public TypingPrediction, public app::PredictionOff 
   // The window is made with the module and given to it once.
   void AttachWindow(PredictionWindow* window);
 
-  FORESELLibCtl::Predictor& WordPredictor();   // the life list
+  FORESELLibCtl::Predictor& WordPredictor() override;  // the life list
   FORESELLibCtl::Predictor& WordPredictor2();  // the day list
   bool WordPredictionOn() const override { return on_; }
   bool DatabaseLoaded() const { return loaded_; }
@@ -140,7 +141,7 @@ class WordPrediction final : public TypingPrediction, public app::PredictionOff 
   bool WPIsSpeaking = false;
 
   // --- set-up and databases --------------------------------------------
-  void InitWordPrediction();
+  void InitWordPrediction() override;
   void SaveWordPrediction();
   void WPReloadWordPrediction();
   void WPSetFileNames();
@@ -165,7 +166,7 @@ class WordPrediction final : public TypingPrediction, public app::PredictionOff 
   void WPNoteCaretMoved(NoteBox* note) override;
   // The window's boxes from first on are emptied while prediction is on.
   void WPClearDialog(int16_t first) override;
-  void WPClearWordContext();
+  void WPClearWordContext() override;
   void WPWordsChanged();
 
   // --- training ----------------------------------------------------------

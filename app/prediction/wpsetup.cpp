@@ -93,7 +93,7 @@ void WordPrediction::InitWordPrediction() {
   bool busy = false;
   auto finish = [&] {
     Status().SetStatusText("");
-    if (busy) Frame().RestorePointer();
+    if (busy) ports_.pointer->RestoreMousePointer();
     busy = false;
   };
   zt::Guard("InitWordPrediction", [&] {
@@ -115,8 +115,8 @@ void WordPrediction::InitWordPrediction() {
       if (::stat(files_.userDatabase.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR))
         ::chmod(files_.userDatabase.c_str(), st.st_mode | S_IWUSR);
       life_->Clear();
-      if (!Frame().BusyPointerShown()) {
-        Frame().ShowBusyPointer();
+      if (!ports_.pointer->IsMouseHourglass()) {
+        ports_.pointer->SetMousePointer(app::kHourglassPointer);
         busy = true;
       }
       Status().SetStatusText("Loading Word Prediction list...");

@@ -53,14 +53,21 @@ int Box(app::Dialogs& dialogs, const std::string& text, int style, zt::forms::Fo
   return dialogs.ZNDLBox(text, &spoken, style & 7, style & 0x70, 0, owner);
 }
 
-// ---------------------------------------------------------------------------
-// Audio export.
-
-class ExportFrame final : public audioexport::ExportFrame {
+// What audio export and the list editors ask of the frame: the program's
+// message box, the main window's pointer and caption, help, the spooler's
+// settings and encoder, a list file's name; and the add-correction dialog
+// over the correction editor, on the program's spelling check, which knows
+// the correction list.
+class AudioFrame final : public audioexport::ExportFrame,
+                         public listeditors::EditorFrame,
+                         public listeditors::CorrectionScan {
  public:
-  ExportFrame(app::FrameFace& frame, const docwindow::DocWindowPorts& windows)
-      : frame_(frame), windows_(windows) {}
+  AudioFrame(app::FrameFace& frame, const docwindow::DocWindowPorts& windows, Spelling::SpellCheck& check)
+      : frame_(frame), windows_(windows), check_(check) {}
   int MessageBox(const audioexport::ExportMessage& m) override {
+    return Box(windows_.Documents().Dialogs(), m.text, m.style, m.owner, m.prompt);
+  }
+  int MessageBox(const listeditors::EditorMessage& m) override {
     return Box(windows_.Documents().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
   void SetMousePointer(int pointer) override { MainPointer(frame_, pointer); }
@@ -80,20 +87,11 @@ class ExportFrame final : public audioexport::ExportFrame {
     const std::string name = child ? child->GetMyCaptionName() : std::string();
     return name.empty() ? frame : frame + " - [" + name + "]";
   }
-
- private:
-  app::FrameFace& frame_;
-  const docwindow::DocWindowPorts& windows_;
-};
-
-// ---------------------------------------------------------------------------
-// The editors' neighbours.
-
-// The add-correction dialog over the correction editor, on the program's
-// spelling check, which knows the correction list.
-class CorrectionScan final : public listeditors::CorrectionScan {
- public:
-  explicit CorrectionScan(Spelling::SpellCheck& check) : check_(check) {}
+  void Beep() override { zt::forms::Runtime::Beep(); }
+  std::string ListFileName(bool save) override {
+    return GetFile::FileDialog(windows_.Documents(), save ? GetFile::kSave : GetFile::kOpen,
+                               "*.TXT|*.txt|", 1, "", "");
+  }
   std::string ScanLanguageDisplayName() override {
     return vocalonModule::GetLanguageDisplayName(Language::GetLangIDFromName(app::ScanLanguageName));
   }
@@ -104,29 +102,9 @@ class CorrectionScan final : public listeditors::CorrectionScan {
   }
 
  private:
-  Spelling::SpellCheck& check_;
-};
-
-class EditorFrame final : public listeditors::EditorFrame {
- public:
-  EditorFrame(app::FrameFace& frame, const docwindow::DocWindowPorts& windows)
-      : frame_(frame), windows_(windows) {}
-  int MessageBox(const listeditors::EditorMessage& m) override {
-    return Box(windows_.Documents().Dialogs(), m.text, m.style, m.owner, m.prompt);
-  }
-  void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
-  void SetMousePointer(int pointer) override { MainPointer(frame_, pointer); }
-  void RestoreMousePointer() override { MainPointer(frame_, 0); }
-  void Beep() override { zt::forms::Runtime::Beep(); }
-
-  std::string ListFileName(bool save) override {
-    return GetFile::FileDialog(windows_.Documents(), save ? GetFile::kSave : GetFile::kOpen,
-                               "*.TXT|*.txt|", 1, "", "");
-  }
-
- private:
   app::FrameFace& frame_;
   const docwindow::DocWindowPorts& windows_;
+  Spelling::SpellCheck& check_;
 };
 
 }  // namespace
@@ -136,17 +114,13 @@ struct ProgramAudio::Impl {
        Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
        Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices,
        app::SpeechPorts& feedback)
-      : exportFrame(frame, windows),
-        mp3({&documents, &reading.Face(), &voices, &exportFrame}),
-        scan(check),
-        editorFrame(frame, windows),
-        editors({&voices, &corrections, &voices, &documents, &scan, &editorFrame, &reading.Face(),
+      : audioFrame(frame, windows, check),
+        mp3({&documents, &reading.Face(), &voices, &audioFrame}),
+        editors({&voices, &corrections, &voices, &documents, &audioFrame, &audioFrame, &reading.Face(),
                  &feedback}) {}
 
-  ExportFrame exportFrame;
+  AudioFrame audioFrame;
   audioexport::MP3Module mp3;
-  CorrectionScan scan;
-  EditorFrame editorFrame;
   listeditors::ListEditors editors;
 };
 

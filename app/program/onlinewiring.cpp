@@ -38,24 +38,21 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup,
         windows(w),
         frame(f),
         controls(c),
-        reading(r),
         books(Online::OnlineBooksPorts{*this, &f, &speech, this}, m, docs.Dialogs(),
               docs.Prefs()),
-        reference([&c]() -> lexiqua::CLexiquaCtrl& { return c.Reference(); }, *this, m) {}
+        reference([&c]() -> lexiqua::CLexiquaCtrl& { return c.Reference(); }, *this, r, m) {}
 
   bibliant::CBibliantCtrl& BooksControl() override { return controls.Books(); }
   int16_t OpenDownloadedFile(const std::string& path) override { return windows.OpenFile(path, ""); }
   // The books' busy pointer is the reference windows' own.
   void SetHourglass(bool on) override { ReferenceWindows::SetHourglass(on); }
 
-  // ---- the windows and the reading, as the reference window names and resets them ----
+  // ---- the windows, as the reference window names them ----
   frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(windows.Table(), doc); }
-  void ResetReadingString() override { reading.ResetReadingString(true); }
 
   docwindow::DocumentWindows& windows;
   app::FrameFace& frame;
   ProgramControls& controls;
-  Reading::FrameReading& reading;
   Online::OnlineBooks books;
   Online::OnlineReference reference;
 };

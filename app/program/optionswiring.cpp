@@ -21,7 +21,6 @@
 #include "app/prediction/predictionface.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frmhighlightdisplay.h"
-#include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/texttoolswiring.h"
 #include "app/reading/engine/programreading.h"
@@ -44,7 +43,8 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   Impl(app::Documents& table, pageview::ProgramPageView& pv, mainframe::FrameSide& s,
        Reading::ProgramReading& rd, docwindow::DocumentWindows& w, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
-       ProgramPrediction& p, Options::OptionsScanner& sc, ocrglue::ProgramOcr& o, Options::OptionsWeb& wb,
+       WPModule::WordPrediction& p, WPModule::FramePrediction& pw, Options::OptionsScanner& sc,
+       ocrglue::ProgramOcr& o, Options::OptionsWeb& wb,
        ProgramTextTools& tt, pageview::MagnifierWindow& m, app::Modes& md, app::UserPorts& u,
        PrefFileModule::PrefFiles& pf, Extraction::FrameExtraction* x)
       : docs(table),
@@ -54,6 +54,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         toolbars(t),
         voices(v),
         prediction(p),
+        predictionFace(pw),
         ocr(o),
         textTools(tt),
         magnifier(m),
@@ -61,7 +62,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         prefs(pf),
         extraction(x),
         window{{*this, table.Dialogs(), v, wb, s, s.Bars(), t, r, v.Engine(), v.VoiceSpeechPorts(), w, pv, o, sc,
-                sp.Check(), sp.AutoSpell(), sp.Face(), p.Face(), md, md, rd.Engine(), tt.Backup(), m,
+                sp.Check(), sp.AutoSpell(), sp.Face(), pw, md, md, rd.Engine(), tt.Backup(), m,
                 v.Commands(), o.TwoPage()}} {}
 
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
@@ -71,7 +72,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   void ResetSpeakTypingState() override { textTools.LoadSpeakTypingSettings(); }
   void SetPhoneticSpelling(bool on) override {
     const int16_t doc = windows.ActiveDocTag();
-    prediction.Module().SetPhoneticSpelling(on, doc != 0, doc != 0 && windows.IsDisplayingPicture(doc));
+    prediction.SetPhoneticSpelling(on, doc != 0, doc != 0 && windows.IsDisplayingPicture(doc));
   }
   // The highlight extraction's colours.
   bool ExtractSetupAvailable() override { return extraction != nullptr; }
@@ -90,7 +91,8 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   docwindow::DocumentWindows& windows;
   Toolbars::ToolbarsFace& toolbars;
   vocalonModule::ProgramVoices& voices;
-  ProgramPrediction& prediction;
+  WPModule::WordPrediction& prediction;
+  WPModule::FramePrediction& predictionFace;
   ocrglue::ProgramOcr& ocr;
   ProgramTextTools& textTools;
   pageview::MagnifierWindow& magnifier;
@@ -104,13 +106,14 @@ ProgramOptions::ProgramOptions(
     app::Documents& docs, pageview::ProgramPageView& pageView, mainframe::FrameSide& side,
     Reading::ProgramReading& reading, docwindow::DocumentWindows& windows,
     Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
-    vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling, ProgramPrediction& prediction,
+    vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling,
+    WPModule::WordPrediction& prediction, WPModule::FramePrediction& predictionFace,
     Options::OptionsScanner& scanner, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
     ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
     app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
     Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(docs, pageView, side, reading, windows, toolbars, recentFiles,
-                                voices, spelling, prediction, scanner, ocr, web, textTools,
+                                voices, spelling, prediction, predictionFace, scanner, ocr, web, textTools,
                                 magnifier, modes, users, prefs, extraction)) {}
 
 ProgramOptions::~ProgramOptions() = default;
@@ -123,7 +126,7 @@ void ProgramOptions::SpeechTestReset() { d_->window.SpeechTestReset(); }
 
 void ProgramOptions::AddCommands(app::CommandRegistry& commands) {
   Options::AddOptionsCommands(commands, *this,
-                              {d_->reading.Face(), d_->prediction.Face(), d_->windows, d_->side},
+                              {d_->reading.Face(), d_->predictionFace, d_->windows, d_->side},
                               d_->magnifier);
 }
 

@@ -47,6 +47,10 @@ namespace Reading {
 class ProgramReading;
 }
 
+namespace WPModule {
+class FramePrediction;
+class WordPrediction;
+}  // namespace WPModule
 namespace pageview {
 class MagnifierWindow;
 class ProgramPageView;
@@ -54,7 +58,6 @@ class ProgramPageView;
 namespace program {
 
 class ProgramSpelling;
-class ProgramPrediction;
 class ProgramTextTools;
 
 class ProgramOptions final : public Options::FrameOptions {
@@ -66,7 +69,8 @@ class ProgramOptions final : public Options::FrameOptions {
                  mainframe::FrameSide& side, Reading::ProgramReading& reading,
                  docwindow::DocumentWindows& windows, Toolbars::ToolbarsFace& toolbars,
                  QuickPicks::QuickPickList& recentFiles, vocalonModule::ProgramVoices& voices,
-                 ProgramSpelling& spelling, ProgramPrediction& prediction,
+                 ProgramSpelling& spelling, WPModule::WordPrediction& prediction,
+                 WPModule::FramePrediction& predictionFace,
                  Options::OptionsScanner& scanner, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
                  ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs,

@@ -28,7 +28,6 @@
 #include "app/pageview/viewermodule.h"
 #include "app/prediction/legacydatabase.h"
 #include "app/prediction/predictionface.h"
-#include "app/prediction/predictionwindows.h"
 #include "app/prediction/wpmodule.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/windowwords.h"
@@ -37,7 +36,6 @@
 #include "app/reading/voices/voices.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellcheck.h"
-#include "app/textedit/textboxmodule.h"
 #include "app/wordref/windowtext.h"
 #include "controls/pageimage/annotationsite.h"
 #include "outside/docstore/section.h"
@@ -49,8 +47,6 @@
 
 namespace program {
 namespace {
-
-constexpr int16_t kHourglass = 11;
 
 frmChildDoc* Win(app::Documents& docs, int16_t doc) {
   return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
@@ -78,14 +74,9 @@ class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
 
 class FramePort final : public WPModule::PredictionFrame {
  public:
-  FramePort(pageview::PageViewSite& site, TextBoxModule::TextWindows& text,
-            const docwindow::DocWindowPorts& windows, app::UserPorts& users,
+  FramePort(const docwindow::DocWindowPorts& windows, app::UserPorts& users,
             PrefFileModule::PrefFiles& prefs)
-      : text_(text),
-        site_(site),
-        windows_(windows),
-        users_(users),
-        prefs_(prefs) {}
+      : windows_(windows), users_(users), prefs_(prefs) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -93,9 +84,6 @@ class FramePort final : public WPModule::PredictionFrame {
         text, prompt.empty() ? nullptr : &spoken, style & 0x0F,
         icon ? std::optional<int>(icon) : std::nullopt, silent ? 1 : 0, nullptr);
   }
-  bool BusyPointerShown() override { return captureModule::IsMouseHourglass(site_); }
-  void ShowBusyPointer() override { text_.SetMousePointer(kHourglass); }
-  void RestorePointer() override { text_.RestoreMousePointer(); }
   std::string Setting(const std::string& group, const std::string& name, const std::string& fallback) override {
     return prefs_.GetFromPrefFile(varModule::SettingsKey(group), name, zt::vb::TextValue(fallback));
   }
@@ -132,8 +120,6 @@ class FramePort final : public WPModule::PredictionFrame {
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
 
  private:
-  TextBoxModule::TextWindows& text_;
-  pageview::PageViewSite& site_;
   const docwindow::DocWindowPorts& windows_;
   app::UserPorts& users_;
   PrefFileModule::PrefFiles& prefs_;
@@ -162,17 +148,15 @@ struct ProgramPrediction::Impl {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        ProgramSpelling& spelling, WPModule::PredictionVocabulary& vocabulary,
-       TextBoxModule::TextWindows& text, vocalonModule::Voices& voices, app::Modes& modes,
+       app::MousePointer& pointer, vocalonModule::Voices& voices, app::Modes& modes,
        app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
       : site(pv),
         windowPorts(windows),
         documents(windows, windowPorts),
-        framePort(pv, text, windows, users, prefs),
+        framePort(windows, users, prefs),
         spellingPort(spelling, windows),
         ports{&documents, &framePort, &voices, &spellingPort, &vocabulary, &modes, &spelling.Check(),
-              &frame},
-        module(ports, &legacy),
-        shown(module, ports) {}
+              &frame, &pointer} {}
 
   WindowPorts windowPorts;
   docwindow::PredictionDocWindows documents;
@@ -180,29 +164,22 @@ struct ProgramPrediction::Impl {
   SpellingPort spellingPort;
   WPModule::PredictionPorts ports;
   WPModule::JetDatabaseReader legacy;
-  WPModule::WordPrediction module;
-  WPModule::PredictionWindows shown;
 };
 
 ProgramPrediction::ProgramPrediction(pageview::PageViewSite& site,
                                      const docwindow::DocWindowPorts& windows,
                                      app::FrameFace& frame, ProgramSpelling& spelling,
                                      WPModule::PredictionVocabulary& vocabulary,
-                                     TextBoxModule::TextWindows& text,
-                                     vocalonModule::Voices& voices, app::Modes& modes,
-                                     app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(site, windows, frame, spelling, vocabulary, text, voices, modes,
+                                     app::MousePointer& pointer, vocalonModule::Voices& voices,
+                                     app::Modes& modes, app::UserPorts& users,
+                                     PrefFileModule::PrefFiles& prefs)
+    : d_(std::make_unique<Impl>(site, windows, frame, spelling, vocabulary, pointer, voices, modes,
                                 users, prefs)) {}
 
 ProgramPrediction::~ProgramPrediction() = default;
 
-WPModule::WordPrediction& ProgramPrediction::Module() { return d_->module; }
-WPModule::frmWordPrediction* ProgramPrediction::Window() { return d_->shown.Window(); }
-void ProgramPrediction::HideWindow() { d_->shown.HideWindow(); }
-void ProgramPrediction::ShowWindow() { d_->shown.ShowWindow(); }
-bool ProgramPrediction::HideWindowWhileOn() { return d_->shown.HideWindowWhileOn(); }
-void ProgramPrediction::ShowWindowWhileOn() { d_->shown.ShowWindowWhileOn(); }
-WPModule::FramePrediction& ProgramPrediction::Face() { return d_->shown; }
+const WPModule::PredictionPorts& ProgramPrediction::Ports() const { return d_->ports; }
+WPModule::LegacyDatabaseReader& ProgramPrediction::Legacy() { return d_->legacy; }
 
 docwindow::PredictionNoteBoxes& ProgramPrediction::NoteBoxes() { return d_->documents; }
 

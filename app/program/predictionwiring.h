@@ -2,11 +2,11 @@
 #ifndef APP_PROGRAM_PREDICTIONWIRING_H
 #define APP_PROGRAM_PREDICTIONWIRING_H
 
-// Word prediction in the program: the module with its ports over the
-// document windows, the frame, the voices and spelling; the prediction
-// window and the list manager.  It answers the frame (the switch, the
-// right-button training, Esc, the list manager, the unload at exit and
-// before a new logon) and the document windows' typing.  UI thread only.
+// Word prediction's ports in the program, over the document windows, the
+// frame, the voices, spelling and the vocabulary lists: the program makes
+// the module (WPModule::WordPrediction, the windows' typing) and its
+// windows (WPModule::PredictionWindows, the frame's face) over them.  UI
+// thread only.
 
 #include <cstdint>
 #include <memory>
@@ -17,21 +17,17 @@ class PrefFiles;
 namespace app {
 class FrameFace;
 class Modes;
+class MousePointer;
 class UserPorts;
 }
 namespace docwindow {
 class DocWindowPorts;
 class PredictionNoteBoxes;
 }
-namespace TextBoxModule {
-class TextWindows;
-}
 namespace WPModule {
-class FramePrediction;
-class NoteBox;
+class LegacyDatabaseReader;
 class PredictionVocabulary;
-class WordPrediction;
-class frmWordPrediction;
+struct PredictionPorts;
 }  // namespace WPModule
 
 namespace pageview {
@@ -47,31 +43,23 @@ class ProgramSpelling;
 
 class ProgramPrediction {
  public:
-  // All outlive this object; windows and vocabulary (the lists in
-  // prediction) are used only once the program is made; text: the text
-  // box operations that set the pointers; voices: the words spoken;
-  // modes: the check marks of the prediction commands; users: the
-  // classroom server's usage log.
+  // All outlive this object; windows is used only once the program is
+  // made; vocabulary: the lists in prediction; pointer: the text windows'
+  // pointer; voices: the words spoken; modes: the check marks of the
+  // prediction commands; users: the classroom server's usage log.
   ProgramPrediction(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                     app::FrameFace& frame, ProgramSpelling& spelling,
-                    WPModule::PredictionVocabulary& vocabulary, TextBoxModule::TextWindows& text,
+                    WPModule::PredictionVocabulary& vocabulary, app::MousePointer& pointer,
                     vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,
                     PrefFileModule::PrefFiles& prefs);
   ~ProgramPrediction();
   ProgramPrediction(const ProgramPrediction&) = delete;
   ProgramPrediction& operator=(const ProgramPrediction&) = delete;
 
-  WPModule::WordPrediction& Module();
-  // The prediction window; made when prediction is first switched on.
-  WPModule::frmWordPrediction* Window();
-  // Hidden while a spell check runs, shown again after it.
-  void HideWindow();
-  void ShowWindow();
-  // The same while word prediction is on; whether it was.
-  bool HideWindowWhileOn();
-  void ShowWindowWhileOn();
-
-  WPModule::FramePrediction& Face();
+  // What the module and its windows are made over.
+  const WPModule::PredictionPorts& Ports() const;
+  // The reader of the legacy database the module converts.
+  WPModule::LegacyDatabaseReader& Legacy();
   // The note boxes the windows hand the module (which answers their
   // typing) for a page's notes.
   docwindow::PredictionNoteBoxes& NoteBoxes();

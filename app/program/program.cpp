@@ -38,6 +38,7 @@
 #include "app/extraction/extractioncommands.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
+#include "app/frame/framevoices.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/speechroute.h"
 #include "app/frame/startupwindows.h"
@@ -63,6 +64,7 @@
 #include "app/pageview/windowmagnifiersource.h"
 #include "app/prediction/predictioncommands.h"
 #include "app/prediction/predictionface.h"
+#include "app/prediction/predictionwindows.h"
 #include "app/program/audiowiring.h"
 #include "app/program/controlswiring.h"
 #include "app/program/extractionwiring.h"
@@ -96,7 +98,6 @@
 #include "app/program/underlyingwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
-#include "app/program/voiceswiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/program/vocabularywiring.h"
 #include "app/reading/engine/programreading.h"
@@ -141,7 +142,7 @@ namespace {
 struct Program {
   Program(RunHooks hooks, app::Dialogs& programDialogs)
       : dialogs(programDialogs),
-        voices(voiceNeighbours, voiceParts, modes),
+        voices(voiceNeighbours, voiceParts, modes, prefs),
         pageView(documents, windowNeighbours, thumbnails, side.PageViewControls(), windowState,
                  {zones, search, textWindows, feedback, prefs}),
         modes({stateFacts, modeActions, modeHost, &side.ModeToolbars(), &side.ModeControls(), &link,
@@ -156,10 +157,12 @@ struct Program {
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
             &underlying.Editor(), &feedback, &underlying.Cache()),
-        spelling(pageView.Site(), windowNeighbours, side.Face(), reading, prediction,
+        spelling(pageView.Site(), windowNeighbours, side.Face(), reading, predictionModule,
+                 predictionWindows,
                  highlights.Highlights(), underlying, corrections, textWindows,
                  voices.Engine(), users, prefs),
-        vocabulary(pageView.Site(), prediction, windowNeighbours, highlights, spelling,
+        vocabulary(pageView.Site(), predictionModule, predictionWindows, frameView, windowNeighbours,
+                   highlights, spelling,
                    textWindows, voices.Engine(), modes, users, prefs, extraction),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
                    vocabulary.Lists(), textWindows, voices.Engine(), modes,
@@ -183,7 +186,7 @@ struct Program {
                                           .documents = &documents,
                                           .annotationKinds = annotationKinds,
                                           .voiceNotes = &voiceNotes.Notes(),
-                                          .prediction = &prediction.Module(),
+                                          .prediction = &predictionModule,
                                           .extraction = &extraction,
                                           .vocabulary = &vocabulary,
                                           .replaceDialog = &search,
@@ -197,7 +200,7 @@ struct Program {
                  network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
                  prefs),
         options(documents, pageView, side, reading, windows, toolbars.Face(),
-                toolbars.RecentFiles(), voices, spelling, prediction, scanning.Capture(), ocr, link,
+                toolbars.RecentFiles(), voices, spelling, predictionModule, predictionWindows, scanning.Capture(), ocr, link,
                 textTools, magnifier, modes, users, prefs, &extraction),
         frameNeighbours{windows,  frameView,      reading.Face(), voices,   modes,
                         settingsOwners, usageLog,  users,          feedback, voices.Languages(),
@@ -228,7 +231,7 @@ struct Program {
     receivers.dictionaryPage = &wordRef.PageReading();
     reading.AddObserver(&wordRef.PageReading());
     frameNeighbours.spelling = &spelling.Face();
-    frameNeighbours.prediction = &prediction.Face();
+    frameNeighbours.prediction = &predictionWindows;
     frameNeighbours.web = &link;
     frameNeighbours.highlights = &highlights.Face();
     frameNeighbours.magnifier = &magnifier;
@@ -242,7 +245,7 @@ struct Program {
     modeActions.language = &writing;
     modeActions.quickPicks = &toolbars.RecentFiles();
     modeActions.backColor = &toolbars.BackColor();
-    modeActions.prediction = &prediction.Module();
+    modeActions.prediction = &predictionModule;
     modeActions.footnotes = &notes.Windows();
     modeActions.sounds = &voiceNotes.Notes();
     modeActions.browser = &link;
@@ -256,13 +259,15 @@ struct Program {
                        .toolbars = &toolbars.Module(),
                        .server = &network.Client(),
                        .usageLog = &network.Users(),
-                       .prediction = &prediction.Module()};
+                       .prediction = &predictionModule};
     // The windows' texts lent by the browser link, made after reading.
     reading.Documents().lending = &link.Lending();
+    voiceParts.reading = &reading.Face();
+    voiceParts.scanning = &ocr;
     voiceParts.language = &writing;
     voiceParts.appBar = &link;
     spelling.AddCommands(commands);
-    WPModule::AddPredictionCommands(commands, prediction.Face());
+    WPModule::AddPredictionCommands(commands, predictionWindows);
     Extraction::AddExtractionCommands(commands, extraction, side);
     Highlight::AddHighlightCommands(commands, highlights, {windows, windows, users});
     zones::AddZoneCommands(commands, zones, windows);
@@ -278,11 +283,11 @@ struct Program {
     docProps.AddCommands(commands);
     TextBoxModule::AddSearchCommands(commands, search, {side, windows});
     TextBoxModule::AddParagraphCommands(commands, {windows, side, writing});
-    Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, prediction.Face());
+    Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, predictionWindows);
     fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
     options.AddCommands(commands);
     app::AddLockCommands(commands, lockFeatures,
-                         {reading.Face(), prediction.Face(), windows, side, magnifier});
+                         {reading.Face(), predictionWindows, windows, side, magnifier});
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
     vocabulary.AddCommands(commands);
@@ -322,7 +327,7 @@ struct Program {
   // user folder changes.
   struct Users final : app::UserPorts {
     explicit Users(Program& p) : p_(p) {}
-    void UnloadWordPrediction() override { p_.prediction.Face().UnloadWordPrediction(); }
+    void UnloadWordPrediction() override { p_.predictionWindows.UnloadWordPrediction(); }
     // The rest is the classroom network client's.
     void FreeNetworkUserNames() override { p_.network.Users().FreeNetworkUserNames(); }
     bool GetNetworkUserList() override { return p_.network.Users().GetNetworkUserList(); }
@@ -353,10 +358,11 @@ struct Program {
   // The link to the parts made later that the first parts are handed:
   // the network client and word prediction.
   Users users{*this};
-  // The voices' neighbours before the voices, which hold them; the parts
-  // they reach are made later and asked only once the program is made.
-  ProgramVoicePorts voiceNeighbours{documents, side, reading, wordRef, ocr, modes, prefs};
-  // The usage log now, the writing row and the app bar once they are made.
+  // The frame's share of the voices' neighbours before the voices, which
+  // hold them; the frame is asked only once the program is made.
+  mainframe::FrameVoicePorts voiceNeighbours{documents, side, modes};
+  // The usage log now; reading, recognition, the writing row and the app
+  // bar once they are made.
   vocalonModule::VoiceParts voiceParts{.users = &users};
   // Made before every part that speaks: the windows' spoken feedback is
   // theirs.
@@ -383,7 +389,13 @@ struct Program {
   app::Documents documents{{docAnswers, dialogs, prefs, textWindows, ocr, ocr, side, frameView,
                             modes, highlights}};
   mainframe::FrameSide side;
+  // The text box operations over the windows and the frame's controls,
+  // with the pointer over every window: before the parts that set it; the
+  // windows, made later, are asked only from its operations.
+  TextBoxModule::TextWindows textWindows{windows, side.TextControls()};
   pageview::ProgramPageView pageView;
+  // The page view as the frame asks it, and its status line.
+  pageview::FrameView frameView{pageView.Site()};
   // What reading asks of the windows' page view.
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   // The mode state next, so that every part that changes or reads the
@@ -404,10 +416,9 @@ struct Program {
   pageview::WindowMagnifierSource magnifierSource;
   pageview::MagnifierWindow magnifier;
   // Before the notes, the highlights and reading, which ask them, and the
-  // windows' neighbours, which hand them on; reading and the notes are
-  // asked once the program is made.
-  ProgramVoiceNotes voiceNotes{documents, pageView.Site(), windowNeighbours, side.Face(), reading,
-                               notes,     voices.Engine(), modes,     prefs};
+  // windows' neighbours, which hand them on and through which they reach
+  // reading and the notes once the program is made.
+  ProgramVoiceNotes voiceNotes{documents, windowNeighbours, side.Face(), voices.Engine(), modes, prefs};
   // Before reading, which meets its bubble notes, and the windows'
   // neighbours, which hand its windows' notes on.
   ProgramNotes notes{pageView.Site(), side.Face(),          modes, documents, voices.Engine(),
@@ -422,25 +433,28 @@ struct Program {
   ProgramUnderlyingText underlying{pageView.Site(), windowNeighbours, side.Face(), dialogs,
                                    reading.Engine(), voices.Engine(), feedback};
   ocrglue::ProgramOcr ocr;
+  // Spelling and the vocabulary lists before word prediction, which asks
+  // their check and lists: they are handed prediction's module (the
+  // lists' engine, the children's word list, the dictionary) and windows,
+  // made after them, and ask those only once the program is made.
   ProgramSpelling spelling;
-  // Before prediction, which asks it for the lists; it reaches prediction's
-  // engine only once the program is made.
   ProgramVocabulary vocabulary;
   ProgramPrediction prediction;
+  WPModule::WordPrediction predictionModule{prediction.Ports(), &prediction.Legacy()};
+  // Word prediction's face to the frame: the switch, the window, the list
+  // manager.
+  WPModule::PredictionWindows predictionWindows{predictionModule, prediction.Ports()};
   std::unique_ptr<docwindow::WindowPageViewPorts> windowPageView =
       pageview::MakeWindowPageViewPorts(pageView.Site(), documents);
   docwindow::DocWindowPorts windowNeighbours;
   docwindow::DocumentWindows windows;
-  // The text box operations over the windows and the frame's controls.
-  TextBoxModule::TextWindows textWindows{windows, side.TextControls()};
   ProgramControls controls;
   ProgramScanning scanning{documents, controls, windows, side, reading.Engine(), textWindows,
                            network, ocr, modes, prefs};
   ProgramHost host{documents, scanning,  side,       reading,          modes,
-                   windowState, users, magnifier, prediction.Face(), feedback};
+                   windowState, users, magnifier, predictionWindows, feedback};
   // The usage-log reports' window and wait.
   app::UsageLogPorts usageLog{windows, side};
-  pageview::FrameView frameView{pageView.Site()};
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;

@@ -26,8 +26,8 @@
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/tagviews.h"
 #include "app/pageview/viewermodule.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/prediction/wpmodule.h"
-#include "app/program/predictionwiring.h"
 #include "app/program/underlyingwiring.h"
 #include "app/program/windowwords.h"
 #include "app/reading/engine/programreading.h"
@@ -57,14 +57,9 @@ using Spelling::TwipsRect;
 
 class FramePort final : public Spelling::SpellingFrame {
  public:
-  FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction,
-            TextBoxModule::TextWindows& text, app::UserPorts& users,
+  FramePort(WPModule::WordPrediction& prediction, app::UserPorts& users,
             const docwindow::DocWindowPorts& windows)
-      : prediction_(prediction),
-        text_(text),
-        site_(site),
-        users_(users),
-        windows_(windows) {}
+      : prediction_(prediction), users_(users), windows_(windows) {}
   int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
                  const std::string* prompt) override {
     std::string spoken = prompt ? *prompt : std::string();
@@ -73,19 +68,13 @@ class FramePort final : public Spelling::SpellingFrame {
         text, prompt ? &spoken : nullptr, style & 0x0F,
         icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
   }
-  void SetMousePointer(int pointer) override { text_.SetMousePointer(static_cast<int16_t>(pointer)); }
-  void RestoreMousePointer() override { text_.RestoreMousePointer(); }
-  bool IsMouseHourglass() override { return captureModule::IsMouseHourglass(site_); }
   void LogServerEvent(int code, const std::string& text) override {
     users_.LogServerEvent(code, text);
   }
   bool AutoSpellAllowed() override { return app::FeatureLocks.AutoSpellEnabled; }
   bool SpellCheckAllowed() override { return app::FeatureLocks.SpellCheckEnabled; }
   bool UnderlyingTextEditingEnabled() override { return app::FeatureLocks.UnderlyingTextEditingEnabled; }
-  bool WordPredictionOn() override { return prediction_.Module().WordPredictionOn(); }
-  void HideWordPrediction() override { prediction_.HideWindow(); }
-  void ShowWordPrediction() override { prediction_.ShowWindow(); }
-  void AddPredictionWord(const std::string& word) override { prediction_.Module().WPAddDictionaryWord(word); }
+  void AddPredictionWord(const std::string& word) override { prediction_.WPAddDictionaryWord(word); }
   Spelling::WorkArea ScreenWorkArea() override {
     Spelling::WorkArea a;
     a.width = zt::forms::Runtime::ScreenWidthTwips();
@@ -96,9 +85,7 @@ class FramePort final : public Spelling::SpellingFrame {
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
 
  private:
-  ProgramPrediction& prediction_;
-  TextBoxModule::TextWindows& text_;
-  pageview::PageViewSite& site_;
+  WPModule::WordPrediction& prediction_;
   app::UserPorts& users_;
   // Made before the spelling; its table is asked for at the first box.
   const docwindow::DocWindowPorts& windows_;
@@ -146,7 +133,7 @@ class SpeechPort final : public Spelling::SpellingSpeech {
 // The children's word list lives in word prediction's life-list engine.
 class ChildListPort final : public Spelling::ChildWordList {
  public:
-  explicit ChildListPort(ProgramPrediction& prediction) : prediction_(prediction) {}
+  explicit ChildListPort(WPModule::WordPrediction& prediction) : prediction_(prediction) {}
   bool IsListLoaded(const std::string& list) override { return Engine().IsListLoaded(list) != 0; }
   bool LoadList(const std::string& list, const std::string& path, int flags) override {
     return Engine().LoadList(list, path, flags) != 0;
@@ -156,8 +143,8 @@ class ChildListPort final : public Spelling::ChildWordList {
   }
 
  private:
-  FORESELLibCtl::Predictor& Engine() { return prediction_.Module().WordPredictor(); }
-  ProgramPrediction& prediction_;
+  FORESELLibCtl::Predictor& Engine() { return prediction_.WordPredictor(); }
+  WPModule::WordPrediction& prediction_;
 };
 
 }  // namespace
@@ -167,19 +154,20 @@ class ChildListPort final : public Spelling::ChildWordList {
 struct ProgramSpelling::Impl final {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
-       Reading::ProgramReading& reading, ProgramPrediction& wp,
+       Reading::ProgramReading& reading, WPModule::WordPrediction& wp,
+       app::PredictionWindowSwitch& predictionWindow,
        Spelling::SpellingLanguageTags& tags, ProgramUnderlyingText& underlying,
        ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text,
        vocalonModule::Voices& voices, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
       : site(pv),
         status(frame),
-        framePort(pv, wp, text, users, windows),
+        framePort(wp, users, windows),
         windowPorts(pv, windows, underlying),
         documents(windows, windowPorts, tags, text),
         childList(wp),
         check(Spelling::SpellingPorts{&framePort, &documents, &reading.SpellingReading(), &tags,
                                       &documents, &speech, &documents, &childList,
-                                      &correctionList, &voices, &frame},
+                                      &correctionList, &voices, &frame, &text, &predictionWindow},
               prefs),
         autoSpell(check) {}
 
@@ -200,13 +188,14 @@ struct ProgramSpelling::Impl final {
 
 ProgramSpelling::ProgramSpelling(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                                  app::FrameFace& frame, Reading::ProgramReading& reading,
-                                 ProgramPrediction& prediction,
+                                 WPModule::WordPrediction& prediction,
+                                 app::PredictionWindowSwitch& predictionWindow,
                                  Spelling::SpellingLanguageTags& tags,
                                  ProgramUnderlyingText& underlying,
                                  ocrglue::CorrectionList& corrections,
                                  TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
                                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(site, windows, frame, reading, prediction, tags, underlying,
+    : d_(std::make_unique<Impl>(site, windows, frame, reading, prediction, predictionWindow, tags, underlying,
                                 corrections, text, voices, users, prefs)) {}
 
 ProgramSpelling::~ProgramSpelling() {

@@ -20,8 +20,12 @@ class PrefFiles;
 namespace app {
 class CommandRegistry;
 class FrameFace;
+class PredictionWindowSwitch;
 class UserPorts;
 }  // namespace app
+namespace WPModule {
+class WordPrediction;
+}
 namespace docwindow {
 class DocWindowPorts;
 }  // namespace docwindow
@@ -54,12 +58,12 @@ class Voices;
 
 namespace program {
 
-class ProgramPrediction;
 class ProgramUnderlyingText;
 
 class ProgramSpelling final : public app::DialectStart {
  public:
-  // All outlive this object.  windows and prediction are used only once
+  // All outlive this object.  windows and word prediction's module and
+  // window (made after spelling, whose check they ask) are used only once
   // the program is made; tags: the language tags the check asks; underlying: the edit mode whose
   // recognised words a correction in its box changes; corrections: the
   // recognition's correction list that "Add Correction" adds to; text: the
@@ -68,7 +72,8 @@ class ProgramSpelling final : public app::DialectStart {
   // users: the classroom server's usage log.
   ProgramSpelling(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                   app::FrameFace& frame, Reading::ProgramReading& reading,
-                  ProgramPrediction& prediction, Spelling::SpellingLanguageTags& tags,
+                  WPModule::WordPrediction& prediction,
+                  app::PredictionWindowSwitch& predictionWindow, Spelling::SpellingLanguageTags& tags,
                   ProgramUnderlyingText& underlying, ocrglue::CorrectionList& corrections,
                   TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
                   app::UserPorts& users, PrefFileModule::PrefFiles& prefs);

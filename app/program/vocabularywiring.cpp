@@ -37,7 +37,6 @@
 #include "app/prediction/predictionports.h"
 #include "app/prediction/wpmodule.h"
 #include "app/program/highlightswiring.h"
-#include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/windowwords.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -63,8 +62,6 @@
 namespace program {
 namespace {
 
-constexpr int16_t kHourglass = 11;
-
 std::string WithoutFinalSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
@@ -84,28 +81,11 @@ class RegistryPort final : public Vocabulary::RegistryStore {
   static std::string Key() { return varModule::SettingsKey("VocabularyLists"); }
 };
 
-class EnginePort final : public Vocabulary::ListEngine {
- public:
-  explicit EnginePort(ProgramPrediction& prediction) : prediction_(prediction) {}
-  FORESELLibCtl::Predictor& Engine() override { return prediction_.Module().WordPredictor(); }
-  void InitWordPrediction() override { prediction_.Module().InitWordPrediction(); }
-  void ClearWordContext() override { prediction_.Module().WPClearWordContext(); }
-
- private:
-  ProgramPrediction& prediction_;
-};
-
 class FramePort final : public Vocabulary::VocabularyFrame {
  public:
-  FramePort(pageview::PageViewSite& site, ProgramPrediction& prediction,
-            TextBoxModule::TextWindows& text, const docwindow::DocWindowPorts& windows,
-            app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
-      : prediction_(prediction),
-        text_(text),
-        site_(site),
-        windows_(windows),
-        users_(users),
-        prefs_(prefs) {}
+  FramePort(const docwindow::DocWindowPorts& windows, app::UserPorts& users,
+            PrefFileModule::PrefFiles& prefs)
+      : windows_(windows), users_(users), prefs_(prefs) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -120,13 +100,6 @@ class FramePort final : public Vocabulary::VocabularyFrame {
     UserLog::logUserEventError(code, text, "");
     users_.LogServerEvent(code, text);
   }
-  void SetStatusText(const std::string& text) override {
-    captureModule::SetStatusText(site_, text);
-  }
-  void ClearStatusText() override { captureModule::ClearStatusText(site_); }
-  void LockStatusText(bool locked) override { site_.Ports().State().statusTextLocked = locked; }
-  void ShowBusyPointer() override { text_.SetMousePointer(kHourglass); }
-  void RestorePointer() override { text_.RestoreMousePointer(); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
   bool StudySkill(const std::string& name, bool fallback) override {
     return prefs_.GetBoolFromPrefFile(varModule::SettingsKey("StudySkills"), name, fallback);
@@ -145,14 +118,9 @@ class FramePort final : public Vocabulary::VocabularyFrame {
                                fileName, folder);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
-  bool HidePredictionWindow() override { return prediction_.HideWindowWhileOn(); }
-  void ShowPredictionWindow() override { prediction_.ShowWindowWhileOn(); }
   bool ShiftWasDown() override { return (app::State.LastKeyShiftState & 1) != 0; }
 
  private:
-  ProgramPrediction& prediction_;
-  TextBoxModule::TextWindows& text_;
-  pageview::PageViewSite& site_;
   const docwindow::DocWindowPorts& windows_;
   app::UserPorts& users_;
   PrefFileModule::PrefFiles& prefs_;
@@ -201,24 +169,21 @@ class WindowPorts final : public docwindow::VocabularyWindows::Ports {
 
 struct ProgramVocabulary::Impl final {
   pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, ProgramPrediction& predictionPart,
+  Impl(pageview::PageViewSite& pv, Vocabulary::ListEngine& engine,
+       app::PredictionWindowSwitch& predictionWindow, app::HeldStatusLine& status,
        const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
        ProgramSpelling& spelling, TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
        app::Modes& modes, app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
        Extraction::DocumentExtraction& extraction)
       : site(pv),
-        prediction(predictionPart),
-        engine(predictionPart),
         windowPorts(pv, highlights, windows, extraction),
         documents(windows, windowPorts),
-        framePort(pv, predictionPart, text, windows, users, prefs),
+        framePort(windows, users, prefs),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &modes, &framePort, &documents, &voices,
-                                          &spelling.Check()}),
+                                          &spelling.Check(), &text, &predictionWindow, &status}),
         editing(lists) {}
 
-  ProgramPrediction& prediction;
   RegistryPort registry;
-  EnginePort engine;
   // Each made after what it is handed.
   WindowPorts windowPorts;
   docwindow::VocabularyWindows documents;
@@ -227,14 +192,16 @@ struct ProgramVocabulary::Impl final {
   Vocabulary::ListDialogs editing;
 };
 
-ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, ProgramPrediction& prediction,
+ProgramVocabulary::ProgramVocabulary(pageview::PageViewSite& site, Vocabulary::ListEngine& engine,
+                                     app::PredictionWindowSwitch& predictionWindow,
+                                     app::HeldStatusLine& status,
                                      const docwindow::DocWindowPorts& windows,
                                      ProgramHighlights& highlights, ProgramSpelling& spelling,
                                      TextBoxModule::TextWindows& text,
                                      vocalonModule::Voices& voices, app::Modes& modes,
                                      app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
                                      Extraction::DocumentExtraction& extraction)
-    : d_(std::make_unique<Impl>(site, prediction, windows, highlights, spelling, text, voices,
+    : d_(std::make_unique<Impl>(site, engine, predictionWindow, status, windows, highlights, spelling, text, voices,
                                 modes, users, prefs, extraction)) {}
 
 ProgramVocabulary::~ProgramVocabulary() = default;

@@ -21,7 +21,12 @@ class PrefFiles;
 namespace app {
 class CommandRegistry;
 class Modes;
+class HeldStatusLine;
+class PredictionWindowSwitch;
 class UserPorts;
+}
+namespace WPModule {
+class ListEngine;
 }
 namespace docwindow {
 class DocWindowPorts;
@@ -47,17 +52,19 @@ class DocumentExtraction;
 namespace program {
 
 class ProgramHighlights;
-class ProgramPrediction;
 class ProgramSpelling;
 
 class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
  public:
   // All outlive this object and are used only once the program is made;
-  // text: the text box operations that set the pointers; voices: what
+  // engine, predictionWindow: word prediction's module and window, made
+  // after this object, whose lists they ask; status: the page view's
+  // status line, which a highlight run holds; text: the text box operations that set the pointers; voices: what
   // the search dialog speaks with; modes: the lists' entries on the bar;
   // users: the classroom server's usage log; extraction: the highlights
   // of an image document's pages, made after this object.
-  ProgramVocabulary(pageview::PageViewSite& site, ProgramPrediction& prediction,
+  ProgramVocabulary(pageview::PageViewSite& site, WPModule::ListEngine& engine,
+                    app::PredictionWindowSwitch& predictionWindow, app::HeldStatusLine& status,
                     const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
                     ProgramSpelling& spelling, TextBoxModule::TextWindows& text,
                     vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,

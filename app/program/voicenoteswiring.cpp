@@ -1,6 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/voicenoteswiring.h"
-#include "app/program/noteswiring.h"
 
 #include <string>
 
@@ -21,11 +20,6 @@
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/statemodule.h"
-#include "app/pageview/imaging.h"
-#include "app/pageview/pageviewports.h"
-#include "app/docwindow/windownotes.h"
-#include "app/reading/engine/programreading.h"
-#include "app/reading/engine/reading.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
 #include "app/voicenotes/frmwav.h"
@@ -35,12 +29,11 @@
 namespace program {
 
 // What the voice notes and their recorder ask of the program: the
-// windows, reading, the notes and the settings.
+// windows by their tags, the message box, the files and the settings.
 class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts, public SoundModule::RecorderPorts {
  public:
-  Ports(app::Documents& docs, pageview::PageViewSite& site, Reading::ProgramReading& reading,
-        ProgramNotes& notes, vocalonModule::Voices& voices, PrefFileModule::PrefFiles& prefs)
-      : docs_(docs), reading_(reading), notes_(notes), site_(site), voices_(voices), prefs_(prefs) {}
+  Ports(app::Documents& docs, vocalonModule::Voices& voices, PrefFileModule::PrefFiles& prefs)
+      : docs_(docs), voices_(voices), prefs_(prefs) {}
   SoundModule::VoiceNoteWindow* Window(int16_t doc) override {
     return doc > 0 ? docwindow::Window(docs_, doc) : nullptr;
   }
@@ -48,16 +41,10 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts, publi
     return Dialogs().ZNDLBox(text, prompt, buttons, icon);
   }
   app::Dialogs& Dialogs() override { return docs_.Dialogs(); }
-  void PlaceAtNextClick(int16_t doc) override { notes_.Windows().CreateStickyOrTextOrVoiceNote(doc, 4); }
-  void ContinueReading() override { reading_.Engine().ContinueAfterSound(); }
   void RemoveFile(const std::string& path) override { fileModule::SafeKill(path); }
   bool DeleteWarningDisabled() override { return app::Settings.DeleteNoteWarningDisabled; }
   int16_t TextColorNumber() override { return app::Settings.TextColorNumber; }
   uint32_t ColorRgb(int32_t colorNumber) override { return docwindow::ColorNumberToRGB(colorNumber); }
-  // The page view's own, so a note's anchor is the picture its pages draw.
-  Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) override {
-    return site_.Ports().AnchorPicture(name, large);
-  }
   void SpeakEntry(const std::string& text) override {
     voices_.ShutUpAll();
     voices_.SpeakText(text);
@@ -79,31 +66,23 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts, publi
 
  private:
   app::Documents& docs_;
-  Reading::ProgramReading& reading_;
-  ProgramNotes& notes_;
-  pageview::PageViewSite& site_;
   vocalonModule::Voices& voices_;
   PrefFileModule::PrefFiles& prefs_;
 };
 
 struct ProgramVoiceNotes::Impl {
-  pageview::PageViewSite& site;
-  Impl(app::Documents& docs, pageview::PageViewSite& pv, const SoundModule::VoiceNoteNeighbours& windows,
-       app::FrameFace& frame, Reading::ProgramReading& reading, ProgramNotes& notes,
+  Impl(app::Documents& docs, const SoundModule::VoiceNoteNeighbours& windows, app::FrameFace& frame,
        vocalonModule::Voices& voices, app::Modes& modes, PrefFileModule::PrefFiles& prefs)
-      : site(pv),
-        ports(docs, pv, reading, notes, voices, prefs),
-        voice(ports, windows, ports, frame, modes) {}
+      : ports(docs, voices, prefs), voice(ports, windows, ports, frame, modes) {}
   Ports ports;
   SoundModule::VoiceNotes voice;
 };
 
-ProgramVoiceNotes::ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSite& site,
+ProgramVoiceNotes::ProgramVoiceNotes(app::Documents& docs,
                                      const SoundModule::VoiceNoteNeighbours& windows,
-                                     app::FrameFace& frame, Reading::ProgramReading& reading,
-                                     ProgramNotes& notes, vocalonModule::Voices& voices,
+                                     app::FrameFace& frame, vocalonModule::Voices& voices,
                                      app::Modes& modes, PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(docs, site, windows, frame, reading, notes, voices, modes, prefs)) {}
+    : d_(std::make_unique<Impl>(docs, windows, frame, voices, modes, prefs)) {}
 ProgramVoiceNotes::~ProgramVoiceNotes() = default;
 
 SoundModule::VoiceNotes& ProgramVoiceNotes::Notes() { return d_->voice; }

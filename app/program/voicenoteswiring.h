@@ -6,7 +6,10 @@
 // the document windows, their annotation tables and the document store,
 // which the voice notes' commands (Add Voice Note, Bookmarks), the notes'
 // Delete Note, the document windows' voice-note and bookmark events and
-// the read-aloud engine's playback reach.  UI thread only.
+// the read-aloud engine's playback reach.  The windows' neighbours answer
+// for the page view (the anchor pictures), reading aloud (going on after
+// a voice note) and the notes (placing a voice note at the next click).
+// UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -22,32 +25,20 @@ class Documents;
 class FrameFace;
 class Modes;
 }  // namespace app
-namespace Reading {
-class ProgramReading;
-}  // namespace Reading
-
-namespace pageview {
-class PageViewSite;
-}
 namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
 
 namespace program {
 
-class ProgramNotes;
-
 class ProgramVoiceNotes {
  public:
   // docs: the open-documents table whose windows hold the notes; windows:
-  // the windows' neighbours (page view, reading, highlights, recognition);
-  // notes: the placing of notes on a page image, which a voice note
-  // shares; windows, reading and notes are asked once the program is made;
-  // voices: the list's entries spoken.
-  ProgramVoiceNotes(app::Documents& docs, pageview::PageViewSite& site,
-                    const SoundModule::VoiceNoteNeighbours& windows, app::FrameFace& frame,
-                    Reading::ProgramReading& reading, ProgramNotes& notes,
-                    vocalonModule::Voices& voices, app::Modes& modes,
+  // the windows' neighbours (page view, reading, highlights, recognition,
+  // notes), asked once the program is made; voices: the list's entries
+  // spoken.
+  ProgramVoiceNotes(app::Documents& docs, const SoundModule::VoiceNoteNeighbours& windows,
+                    app::FrameFace& frame, vocalonModule::Voices& voices, app::Modes& modes,
                     PrefFileModule::PrefFiles& prefs);
   ~ProgramVoiceNotes();
   ProgramVoiceNotes(const ProgramVoiceNotes&) = delete;

@@ -4,53 +4,35 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/core/application.h"
-#include "app/core/apppaths.h"
 #include "app/core/help.h"
-#include "app/core/programstate.h"
 #include "app/core/speechhook.h"
 #include "app/core/startup.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
-#include "app/documents/model/filemodule.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowface.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/wordrefwindows.h"
-#include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
-#include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/pageviewports.h"
-#include "app/pageview/viewermodule.h"
 #include "app/pageview/frmhighlightdisplay.h"
+#include "app/pageview/viewermodule.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/voices.h"
-#include "app/reading/voices/voicesface.h"
 #include "app/spelling/spellingface.h"
 #include "app/wordref/corestore.h"
 #include "app/wordref/definitionreading.h"
 #include "app/wordref/dictionarypagereading.h"
-#include "app/wordref/frmsyllables.h"
-#include "app/wordref/lexicaldata.h"
 #include "app/wordref/lexicallookup.h"
-#include "app/wordref/lookupword.h"
-#include "app/wordref/picturedictionary.h"
-#include "app/wordref/windowtext.h"
 #include "app/wordref/wordrefcommands.h"
 #include "app/wordref/wordrefface.h"
 #include "app/wordref/wordreference.h"
-#include "outside/commandbar/bar.h"
-#include "outside/commandbar/tavrix.h"
-#include "outside/commandbar/tool.h"
-#include "outside/lexical/definitionview.h"
-#include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/forms/mdiform.h"
 #include "platform/forms/runtime.h"
@@ -71,7 +53,7 @@ struct ProgramWordRef::Impl {
   pageview::PageViewSite& site;
   Impl(app::Documents& t, pageview::PageViewSite& pv, docwindow::DocumentWindows& w,
        const docwindow::DocWindowPorts& n, app::FrameFace& f, LexicalModule::LookupReading& r,
-       vocalonModule::FrameVoices& v, vocalonModule::Voices& sv, pageview::MagnifierWindow& m,
+       LexicalModule::LookupVoiceCommands& v, vocalonModule::Voices& sv, pageview::MagnifierWindow& m,
        Spelling::FrameSpelling& sp, app::Modes& md, app::UserPorts& u)
       : site(pv),
         docs(t),
@@ -79,27 +61,12 @@ struct ProgramWordRef::Impl {
         windowNeighbours(n),
         frameFace(f),
         reading(r),
-        voices(v),
+        voiceCommands(v),
         spoken(sv),
         magnifier(m),
         spelling(sp),
         modes(md),
         store(u, t.Prefs()) {}
-
-  // ---- the store: the application core, the page view's colours ---------------
-  class Store final : public LexicalModule::CoreStore {
-   public:
-    Store(app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
-        : CoreStore(prefs), users_(users) {}
-    uint32_t ColorRgb(int16_t number) override { return viewerModule::ColorNumberToRGB(number); }
-    // The network client sends it while connected.
-    void ServerEvent(int16_t code, const std::string& text) override {
-      users_.LogServerEvent(code, text);
-    }
-
-   private:
-    app::UserPorts& users_;
-  };
 
   // ---- what the document windows ask of the reading engine, the page view
   // and the look-up ----------------------------------------------------------------
@@ -116,8 +83,8 @@ struct ProgramWordRef::Impl {
     Impl& p_;
   };
 
-  // ---- the main frame ---------------------------------------------------------------
-  class Frame final : public LexicalModule::LookupFrame {
+  // ---- the main frame and the teacher's locks the commands ask too ---------------------
+  class Frame final : public LexicalModule::LookupFrame, public LexicalModule::WordRefCommandPorts {
    public:
     explicit Frame(Impl& p) : p_(p) {}
     int MessageBox(const std::string& text, const std::string& spokenPrompt, int style,
@@ -127,17 +94,9 @@ struct ProgramWordRef::Impl {
       return p_.docs.Dialogs().ZNDLBox(
           text, &prompt, style & 0x0F, icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
     }
-    bool IsHourglass() override {
-      zt::forms::MdiForm* main = p_.frameFace.MdiParent();
-      return main && main->GetMousePointer() == zt::forms::MousePointer::Hourglass;
-    }
-    void SetHourglass(bool on) override { p_.windows.SetHourglass(on); }
     void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
     bool DictionaryEnabled() override { return app::FeatureLocks.DictionaryEnabled; }
     bool SynonymsEnabled() override { return app::FeatureLocks.SynonymsEnabled; }
-    bool VoiceCommandsOn() override { return app::Settings.VoiceCommandsOn; }
-    void DeactivateVoiceCommands() override { p_.voices.DeactivateCommandSet(); }
-    void RefreshVoiceCommands() override { p_.voices.RefreshASRCommandSet(); }
     void ApplyCommandState(DocTag d) override { p_.modes.SetStateForDocument(d, false); }
     // One pass of the window events; Escape, pressed anywhere in the main
     // window meanwhile, stops a running picture look-up.
@@ -176,46 +135,38 @@ struct ProgramWordRef::Impl {
     Impl& p_;
   };
 
-  // ---- the teacher's locks the word reference's commands ask ------------------------
-  class CommandPorts final : public LexicalModule::WordRefCommandPorts {
-   public:
-    bool DictionaryEnabled() override { return app::FeatureLocks.DictionaryEnabled; }
-    bool SynonymsEnabled() override { return app::FeatureLocks.SynonymsEnabled; }
-  };
-
   app::Documents& docs;
   docwindow::DocumentWindows& documents;
   const docwindow::DocWindowPorts& windowNeighbours;
   app::FrameFace& frameFace;
   // The documents' reading aloud.
   LexicalModule::LookupReading& reading;
-  vocalonModule::FrameVoices& voices;
+  LexicalModule::LookupVoiceCommands& voiceCommands;
   // The voices themselves, for the look-up's own speech.
   vocalonModule::Voices& spoken;
   pageview::MagnifierWindow& magnifier;
   Spelling::FrameSpelling& spelling;
   app::Modes& modes;
 
-  Store store;
+  LexicalModule::CoreStore store;
   WindowPorts windowPorts{*this};
   docwindow::WordRefWindows windows{documents, windowNeighbours, store, windowPorts};
   Frame frame{*this};
   Speech speech{*this};
   LexicalModule::DefinitionReading definitionReading{speech, spoken, store};
   LexicalModule::DictionaryPageReading pageReading{definitionReading, windows, reading};
-  LexicalModule::WordReference reference{windows, frame,   frameFace, magnifier, modes,
-                                         speech,  reading, spoken,    store};
-  CommandPorts commandPorts;
+  LexicalModule::WordReference reference{windows, frame,  frameFace, magnifier,    modes, speech,
+                                         reading, spoken, store,     voiceCommands};
 };
 
 ProgramWordRef::ProgramWordRef(app::Documents& docs, pageview::PageViewSite& site,
                                docwindow::DocumentWindows& windows,
                                const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
-                               LexicalModule::LookupReading& reading, vocalonModule::FrameVoices& voices,
+                               LexicalModule::LookupReading& reading, LexicalModule::LookupVoiceCommands& voiceCommands,
                                vocalonModule::Voices& spoken, pageview::MagnifierWindow& magnifier,
                                Spelling::FrameSpelling& spelling, app::Modes& modes,
                                app::UserPorts& users)
-    : d_(std::make_unique<Impl>(docs, site, windows, windowNeighbours, frame, reading, voices,
+    : d_(std::make_unique<Impl>(docs, site, windows, windowNeighbours, frame, reading, voiceCommands,
                                 spoken, magnifier, spelling, modes, users)) {}
 
 ProgramWordRef::~ProgramWordRef() = default;
@@ -224,13 +175,9 @@ LexicalModule::WordReference& ProgramWordRef::Face() { return d_->reference; }
 LexicalModule::DictionaryPageReading& ProgramWordRef::PageReading() { return d_->pageReading; }
 LexicalModule::Lookup& ProgramWordRef::Lookup() { return d_->reference.Lookup(); }
 void ProgramWordRef::AddCommands(app::CommandRegistry& commands) {
-  LexicalModule::AddWordRefCommands(commands, d_->reference, d_->commandPorts, d_->documents,
+  LexicalModule::AddWordRefCommands(commands, d_->reference, d_->frame, d_->documents,
                                     d_->reading);
   LexicalModule::AddDictionaryPageCommands(commands, d_->pageReading);
-}
-void ProgramWordRef::ShowDictionaryChoices(app::CommandBarPorts& menus, int32_t language) {
-  varModule::EnableDictMenus(
-      menus, d_->store.LanguageDictionary(LexicalModule::DictionaryLanguageSlot(language)), language);
 }
 
 }  // namespace program

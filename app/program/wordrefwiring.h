@@ -32,13 +32,13 @@ namespace LexicalModule {
 class DictionaryPageReading;
 class LookupReading;
 class Lookup;
+class LookupVoiceCommands;
 class WordReference;
 }  // namespace LexicalModule
 namespace Spelling {
 class FrameSpelling;
 }
 namespace vocalonModule {
-class FrameVoices;
 class Voices;
 }
 
@@ -52,13 +52,13 @@ namespace program {
 class ProgramWordRef {
  public:
   // All outlive this object.  docs is the open-documents table; reading
-  // is the program's reading aloud; spoken: the voices the look-up speaks
-  // with; spelling shows the word spelling dialog; users: the classroom
-  // server's usage log.
+  // is the program's reading aloud; voiceCommands: the voices' command
+  // set; spoken: the voices the look-up speaks with; spelling shows the
+  // word spelling dialog; users: the classroom server's usage log.
   ProgramWordRef(app::Documents& docs, pageview::PageViewSite& site,
                  docwindow::DocumentWindows& windows,
                  const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
-                 LexicalModule::LookupReading& reading, vocalonModule::FrameVoices& voices,
+                 LexicalModule::LookupReading& reading, LexicalModule::LookupVoiceCommands& voiceCommands,
                  vocalonModule::Voices& spoken, pageview::MagnifierWindow& magnifier,
                  Spelling::FrameSpelling& spelling, app::Modes& modes, app::UserPorts& users);
   ~ProgramWordRef();
@@ -71,9 +71,6 @@ class ProgramWordRef {
   LexicalModule::DictionaryPageReading& PageReading();
   // The look-up, its data opened on the first call.
   LexicalModule::Lookup& Lookup();
-  // The Select Dictionary menu shows the language's dictionaries, its
-  // chosen one checked.
-  void ShowDictionaryChoices(app::CommandBarPorts& menus, int32_t language);
   // Adds the word reference's commands to the program's registry, over
   // the document windows and reading, and Read's handler in a dictionary
   // window.

@@ -71,17 +71,17 @@ std::u32string SpellCheck::JoinHyphenatedWord(const std::u32string& cut) {
 }
 
 void SpellCheck::BusyPointer() {
-  if (run_.dialogNotYetUsed) ports_.frame->SetMousePointer(kHourglass);
+  if (run_.dialogNotYetUsed) ports_.pointer->SetMousePointer(kHourglass);
   else SetSpellMousePointer(kHourglass);
 }
 
 void SpellCheck::PointerBack() {
-  if (run_.dialogNotYetUsed) ports_.frame->RestoreMousePointer();
+  if (run_.dialogNotYetUsed) ports_.pointer->RestoreMousePointer();
   else SetSpellMousePointer(kDefaultPointer);
 }
 
 void SpellCheck::SetSpellMousePointer(int pointer) {
-  if (ports_.frame->IsMouseHourglass()) return;
+  if (ports_.pointer->IsMouseHourglass()) return;
   if (view_) view_->SetSpellMousePointer(pointer);
 }
 
@@ -94,7 +94,7 @@ void SpellCheck::DoSpellCheck(int16_t document, bool interactive) {
   zt::Guard("DoSpellCheck", [&] {
     // One check at a time: a second one would take the first one's state.
     if (run_.running || run_.dialogShown) return;
-    if (ports_.frame->WordPredictionOn()) ports_.frame->HideWordPrediction();
+    ports_.prediction->HideWindowWhileOn();
     run_.interactive = interactive;
     ports_.status->SetStatusText("");
     ClearChangeAllList();
@@ -237,7 +237,7 @@ void SpellCheck::Finish() {
     } else {
       ShowSpellCheckSummary();
     }
-    if (ports_.frame->WordPredictionOn()) ports_.frame->ShowWordPrediction();
+    ports_.prediction->ShowWindowWhileOn();
     const int16_t active = ports_.documents->ActiveDocTag();
     if (active > 0) ports_.documents->SetFocus(active);
   });

@@ -28,11 +28,11 @@ std::vector<std::string> SpellCheck::LimitedSuggestions(const std::function<void
   ChildWordList& child = *ports_.childList;
   if (!child.IsListLoaded(kChildListName)) {
     if (pointer) pointer(kHourglass);
-    ports_.frame->SetMousePointer(kHourglass);
+    ports_.pointer->SetMousePointer(kHourglass);
     ports_.status->SetStatusText("Loading dictionary...");
     const std::string path = app::Paths.CommonFilesFolder + "/" + kChildListFile;
     const bool loaded = child.LoadList(kChildListName, path, 0);
-    ports_.frame->RestoreMousePointer();
+    ports_.pointer->RestoreMousePointer();
     if (pointer) pointer(kDefaultPointer);
     // An unreadable list limits nothing; the user is told why every suggestion shows.
     if (loaded) {
@@ -123,6 +123,9 @@ void SpellCheck::IncorrectWord(int16_t document, const std::string& word, int32_
 void SpellCheck::CorrectionDialogClosed() {
   const bool shown = run_.dialogShown;
   run_.dialogShown = false;
+  // The check ends here rather than at its own end: the prediction window
+  // it put aside comes back as it would then.
+  if (shown) ports_.prediction->ShowWindowWhileOn();
   if (!shown || run_.imageWords || run_.document <= 0 || !ports_.documents || !ports_.search) return;
   zt::Guard("CorrectionDialogClosed", [&] {
     if (ATX45Lib::TextDocument* box = ports_.documents->TextBox(run_.document);

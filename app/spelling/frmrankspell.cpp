@@ -183,7 +183,7 @@ void frmRankSpell::OnLoad() {
     cmdContext.SetEnabled(true);
     SetTabulatingState();
     Pointers(11);
-    check_.Ports().frame->SetMousePointer(11);
+    check_.Ports().pointer->SetMousePointer(11);
   });
 }
 
@@ -208,7 +208,7 @@ void frmRankSpell::Tick() {
     engineChecked_ = true;
     if (!model_->EngineReady()) {
       // Say why nothing can be ranked rather than report no misspellings.
-      check_.Ports().frame->RestoreMousePointer();
+      check_.Ports().pointer->RestoreMousePointer();
       check_.Ports().frame->MessageBox("Spelling cannot be checked: the spelling dictionary " +
                                            check_.LexiconPath() + " could not be opened.",
                                        48, this);
@@ -222,7 +222,7 @@ void frmRankSpell::Tick() {
   }
   zt::Guard("tmrStats_Timer", [&] {
     FillTable();
-    check_.Ports().frame->RestoreMousePointer();
+    check_.Ports().pointer->RestoreMousePointer();
     Pointers(0);
     SetTabulatingState();
     UpdateApplyButton();
@@ -379,7 +379,7 @@ void frmRankSpell::Apply() {
 
 void frmRankSpell::Ok() {
   model_->ApplyAllChanges(this);
-  check_.Ports().frame->RestoreMousePointer();
+  check_.Ports().pointer->RestoreMousePointer();
   Pointers(0);
   Unload();
   check_.Ports().status->SetStatusText("");
@@ -387,7 +387,7 @@ void frmRankSpell::Ok() {
 
 void frmRankSpell::Cancel() {
   tmrStats.SetEnabled(false);
-  check_.Ports().frame->RestoreMousePointer();
+  check_.Ports().pointer->RestoreMousePointer();
   Pointers(0);
   Unload();
   check_.Ports().status->SetStatusText("Cancelled");

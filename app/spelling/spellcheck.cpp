@@ -70,7 +70,7 @@ SpellCheck::SpellCheck(SpellingPorts ports, PrefFileModule::PrefFiles& prefs)
     : ports_(ports), prefs_(prefs), engine_(std::make_unique<IPRLib::IPRControl>()) {
   if (!ports_.frame || !ports_.documents || !ports_.reading || !ports_.tags || !ports_.words ||
       !ports_.speech || !ports_.voice || !ports_.search || !ports_.childList || !ports_.corrections ||
-      !ports_.status)
+      !ports_.status || !ports_.pointer || !ports_.prediction)
     zt::Raise(zt::errnum::kInvalidCall, "SpellCheck: a neighbour is missing from its ports");
   lexiconFolders_ = {app::Paths.CommonFilesFolder, "/usr/share/hunspell"};
 }

@@ -222,7 +222,8 @@ class SpellCheck : public EnglishDialect, public app::WordCheck {
 
   // The correction dialog has closed (by its Exit button or otherwise):
   // the word it showed in a text is left unselected, the caret before it,
-  // so that the next key typed does not replace it.
+  // so that the next key typed does not replace it; the prediction window
+  // the check put aside shows again while prediction is on.
   void CorrectionDialogClosed();
 
   // Top and left of the last closed spelling dialog, in twips; top -1

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/modalneighbours.h"
+#include "app/frameface/mousepointer.h"
 #include "app/frameface/statusline.h"
 #include "app/frameface/voice.h"
 
@@ -41,9 +43,9 @@ struct WorkArea {
   int32_t top = 0, left = 0, height = 0, width = 0;
 };
 
-// The main frame: message box, mouse pointers, the server's event log,
-// the teacher's locks, the word prediction window (its status bar is the
-// frame's app::StatusLine).
+// The main frame: message box, the server's event log, the teacher's
+// locks, the word prediction window (its status bar is the frame's
+// app::StatusLine, the pointer over its windows app::MousePointer).
 class SpellingFrame {
  public:
   virtual ~SpellingFrame() = default;
@@ -52,11 +54,6 @@ class SpellingFrame {
   // text when spoken messages are on.  The button pressed.
   virtual int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
                          const std::string* prompt = nullptr) = 0;
-  // The hourglass (11) or the default pointer (0) on the main window and
-  // the document windows.
-  virtual void SetMousePointer(int pointer) = 0;
-  virtual void RestoreMousePointer() = 0;
-  virtual bool IsMouseHourglass() = 0;
   // Lets waiting window events run.
   virtual void DoEvents() = 0;
   virtual void LogServerEvent(int code, const std::string& text) = 0;
@@ -65,10 +62,7 @@ class SpellingFrame {
   // The teacher's lock on Check Spelling and Ranked Spelling.
   virtual bool SpellCheckAllowed() = 0;
   virtual bool UnderlyingTextEditingEnabled() = 0;
-  // The word prediction window and its dictionary.
-  virtual bool WordPredictionOn() = 0;
-  virtual void HideWordPrediction() = 0;
-  virtual void ShowWordPrediction() = 0;
+  // Word prediction's dictionary.
   virtual void AddPredictionWord(const std::string& word) = 0;
   virtual WorkArea ScreenWorkArea() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
@@ -257,6 +251,11 @@ struct SpellingPorts {
   app::Voice* voice = nullptr;
   // The status bar: a run's progress and result.
   app::StatusLine* status = nullptr;
+  // The hourglass (11) or the default pointer (0) over the main window
+  // and the document windows while a check or a correction works.
+  app::MousePointer* pointer = nullptr;
+  // The word prediction window, put aside while a check runs.
+  app::PredictionWindowSwitch* prediction = nullptr;
 };
 
 }  // namespace Spelling

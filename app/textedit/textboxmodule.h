@@ -18,6 +18,7 @@
 
 #include "app/core/settingsowners.h"
 #include "app/frameface/modeactions.h"
+#include "app/frameface/mousepointer.h"
 #include "app/textedit/wordconverter.h"
 
 namespace ATX45Lib {
@@ -38,8 +39,8 @@ inline constexpr int16_t kFormatHtml = 5;
 inline constexpr int16_t kFormatWord = 100;
 
 // Mouse pointers.
-inline constexpr int16_t kPointerDefault = 0;
-inline constexpr int16_t kPointerHourglass = 11;
+inline constexpr int16_t kPointerDefault = app::kDefaultPointer;
+inline constexpr int16_t kPointerHourglass = app::kHourglassPointer;
 inline constexpr int16_t kPointerCustom = 99;
 
 // Slices of long texts.
@@ -92,14 +93,8 @@ class TextPages : public BusyPointers {
   virtual bool IsMouseHourglass() = 0;
 };
 
-// The pointer on every window (2 cross-hair, 11 hourglass), and the one
-// each window had before.
-class MousePointers {
- public:
-  virtual ~MousePointers() = default;
-  virtual void SetMousePointer(int16_t pointer) = 0;
-  virtual void RestoreMousePointer() = 0;
-};
+// The pointer on every window, and the one each window had before.
+using MousePointers = app::MousePointer;
 
 // The operations on the program's document windows, reached by DocTag
 // through the windows given.

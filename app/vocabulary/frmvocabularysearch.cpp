@@ -198,10 +198,9 @@ void frmVocabularySearch::setStatus(const std::string& text) {
 
 void frmVocabularySearch::searchMenuClick(const std::string& menuID) {
   if (!zt::GuardValue("frmVocabularySearch:searchMenuClick", false, [&] { return PrepareSearch(menuID); })) return;
-  VocabularyFrame& frame = lists_.Frame();
   const app::ModalDialogGuard modal;
   Show(true);
-  if (!wordChoiceMode_) frame.ShowPredictionWindow();
+  if (!wordChoiceMode_) lists_.Ports().prediction->ShowWindowWhileOn();
 }
 
 bool frmVocabularySearch::PrepareSearch(const std::string& menuID) {

@@ -12,16 +12,16 @@ namespace Vocabulary {
 
 void ListDialogs::ShowLists() {
   zt::Guard("frmMDI.mnuVocabularyLists_Click", [&] {
-    VocabularyFrame& frame = lists_.Frame();
-    const bool predicting = frame.HidePredictionWindow();
+    app::PredictionWindowSwitch& prediction = *lists_.Ports().prediction;
+    const bool predicting = prediction.HideWindowWhileOn();
     {
       frmVocabularyLists dialog(lists_, *this);
       const app::ModalDialogGuard modal;
       dialog.Show(true);
     }
     if (predicting) {
-      lists_.Ports().engine->ClearWordContext();
-      frame.ShowPredictionWindow();
+      lists_.Ports().engine->WPClearWordContext();
+      prediction.ShowWindowWhileOn();
     }
   });
 }

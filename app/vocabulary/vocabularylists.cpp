@@ -20,7 +20,8 @@ constexpr const char* kStudySkills = "StudySkills";
 
 // The registry of complete ports; a missing neighbour is error 5.
 RegistryStore& Required(const VocabularyPorts& p) {
-  if (!p.registry || !p.engine || !p.menus || !p.frame || !p.documents || !p.voice || !p.spelling)
+  if (!p.registry || !p.engine || !p.menus || !p.frame || !p.documents || !p.voice || !p.spelling ||
+      !p.pointer || !p.prediction || !p.status)
     zt::Raise(zt::errnum::kInvalidCall, "VocabularyLists: a neighbour is missing from its ports");
   return *p.registry;
 }
@@ -65,7 +66,7 @@ std::string PageWordAt(VocabularyDocuments& docs, int16_t doc, int32_t index, in
 
 VocabularyLists::VocabularyLists(VocabularyPorts ports) : ports_(ports), registry_(Required(ports)) {}
 
-FORESELLibCtl::Predictor& VocabularyLists::Engine() { return ports_.engine->Engine(); }
+FORESELLibCtl::Predictor& VocabularyLists::Engine() { return ports_.engine->WordPredictor(); }
 VocabularyFrame& VocabularyLists::Frame() { return *ports_.frame; }
 app::Voice& VocabularyLists::Voice() { return *ports_.voice; }
 
@@ -216,11 +217,11 @@ void VocabularyLists::VLHighlightMenuClick(const std::string& menuID) {
 }
 
 void VocabularyLists::Progress(int32_t count) {
-  VocabularyFrame& frame = Frame();
-  frame.LockStatusText(false);
-  frame.SetStatusText(std::to_string(count) + " words highlighted. Hit <ESC> to cancel.");
-  frame.LockStatusText(true);
-  frame.DoEvents();
+  app::HeldStatusLine& status = *ports_.status;
+  status.LockStatusText(false);
+  status.SetStatusText(std::to_string(count) + " words highlighted. Hit <ESC> to cancel.");
+  status.LockStatusText(true);
+  Frame().DoEvents();
 }
 
 void VocabularyLists::highlightWords(const std::string& list, int16_t colour) {
@@ -236,15 +237,15 @@ void VocabularyLists::highlightWords(const std::string& list, int16_t colour) {
   if (first.empty()) return;
   const bool onText = docs.OnTextBox(doc);
   if (onText && (!docs.IsEditable(doc) || !docs.TextBox(doc))) return;
-  frame.ShowBusyPointer();
+  ports_.pointer->SetMousePointer(app::kHourglassPointer);
   int32_t count = 0;
   const bool ok = zt::GuardValue("highlightWords", false, [&] {
     count = onText ? HighlightText(doc, first, colour) : HighlightPages(doc, list, colour);
     return true;
   });
-  frame.RestorePointer();
-  frame.LockStatusText(false);
-  frame.ClearStatusText();
+  ports_.pointer->RestoreMousePointer();
+  ports_.status->LockStatusText(false);
+  ports_.status->ClearStatusText();
   if (!ok) return;
   std::string text;
   if (count == 0) {
@@ -260,8 +261,7 @@ void VocabularyLists::highlightWords(const std::string& list, int16_t colour) {
 
 int32_t VocabularyLists::HighlightPages(int16_t doc, const std::string& list, int16_t colour) {
   VocabularyDocuments& docs = Documents();
-  VocabularyFrame& frame = Frame();
-  frame.LockStatusText(true);
+  ports_.status->LockStatusText(true);
   const int32_t page0 = docs.CurrentPage(doc);
   const int32_t start0 = docs.SelectStart(doc);
   const int32_t scroll0 = docs.YScroll(doc);
@@ -335,7 +335,7 @@ int32_t VocabularyLists::HighlightText(int16_t doc, const std::string& first, in
       box->SetSelStart(at + length);
       box->SetSelLength(0);
       if (++count % 100 == 0) {
-        if (firstProgress) Frame().LockStatusText(true);
+        if (firstProgress) ports_.status->LockStatusText(true);
         firstProgress = false;
         Progress(count);
         box = restore.box = docs.TextBox(doc);

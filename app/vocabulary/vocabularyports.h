@@ -13,14 +13,15 @@
 
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/modalneighbours.h"
+#include "app/frameface/mousepointer.h"
+#include "app/frameface/statusline.h"
 #include "app/frameface/voice.h"
 #include "app/frameface/wordcheck.h"
+#include "app/prediction/listengine.h"
 
 namespace ATX45Lib {
 class TextDocument;
-}
-namespace FORESELLibCtl {
-class Predictor;
 }
 
 namespace Vocabulary {
@@ -36,17 +37,8 @@ class RegistryStore {
 };
 
 // The word prediction engine that holds the lists (the life list), opened
-// on demand.
-class ListEngine {
- public:
-  virtual ~ListEngine() = default;
-  virtual FORESELLibCtl::Predictor& Engine() = 0;
-  // Opens the prediction database; loads the lists the first time.
-  virtual void InitWordPrediction() = 0;
-  // Prediction forgets the words typed before: the next prediction starts
-  // afresh.
-  virtual void ClearWordContext() = 0;
-};
+// on demand: word prediction's module.
+using ListEngine = WPModule::ListEngine;
 
 // The folders the list files live in, with no trailing separator.
 struct ListFolders {
@@ -55,7 +47,7 @@ struct ListFolders {
   std::string userFolder;  // where the file dialogs start
 };
 
-// The frame: messages, status line, logs, settings, help, file dialogs.
+// The frame: messages, logs, settings, help, file dialogs.
 class VocabularyFrame {
  public:
   virtual ~VocabularyFrame() = default;
@@ -65,12 +57,6 @@ class VocabularyFrame {
   virtual void LogError(const std::string& procedure, const std::string& text) = 0;
   // The usage log and the classroom server's log.
   virtual void LogUsage(int16_t code, const std::string& text) = 0;
-  virtual void SetStatusText(const std::string& text) = 0;
-  virtual void ClearStatusText() = 0;
-  // While locked, other status texts stay out of the status line.
-  virtual void LockStatusText(bool locked) = 0;
-  virtual void ShowBusyPointer() = 0;
-  virtual void RestorePointer() = 0;
   // Lets waiting window events run.
   virtual void DoEvents() = 0;
   // A boolean of the user's "StudySkills" settings.
@@ -83,10 +69,6 @@ class VocabularyFrame {
   virtual std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
                                  const std::string& folder) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
-  // Hides the word prediction window (true when it was shown) and shows
-  // it again in front.
-  virtual bool HidePredictionWindow() = 0;
-  virtual void ShowPredictionWindow() = 0;
   // The Shift key was down at the last key press (bit 1).
   virtual bool ShiftWasDown() = 0;
 };
@@ -166,6 +148,13 @@ struct VocabularyPorts {
   // The spelling engine of the reading language, for the wizard's
   // misspelled words.
   app::WordCheck* spelling = nullptr;
+  // The hourglass over every window while a list's words are highlighted.
+  app::MousePointer* pointer = nullptr;
+  // The word prediction window, put aside while prediction is on (true
+  // when it was) and shown again in front while a lists dialog shows.
+  app::PredictionWindowSwitch* prediction = nullptr;
+  // The status line, held while a highlight run shows its count there.
+  app::HeldStatusLine* status = nullptr;
 };
 
 }  // namespace Vocabulary

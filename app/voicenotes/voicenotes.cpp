@@ -219,7 +219,7 @@ void VoiceNotes::AddVoiceNote(int16_t doc) {
     if (!w || !w->Data() || !w->Model() || !w->IsEditable()) return;
     if (w->IsDisplayingPicture()) {
       // The next click on the page places it.
-      ports_.PlaceAtNextClick(doc);
+      windows_.Notes().CreateStickyOrTextOrVoiceNote(doc, 4);
       return;
     }
     StopReading();
@@ -383,7 +383,7 @@ void VoiceNotes::SelectSound(int16_t doc, int32_t id, bool selected) {
           !list[static_cast<std::size_t>(sound)])
         return;
       list[static_cast<std::size_t>(sound)]->SetProperty(
-          "Picture", Docuvant::AnnotationValue(ports_.AnchorPicture(on ? "SoundSelected" : "Sound", large)));
+          "Picture", Docuvant::AnnotationValue(windows_.PageView().AnchorPicture(on ? "SoundSelected" : "Sound", large)));
     };
     if (before > 0 && before != selected_) draw(before, false);
     draw(id, selected);
@@ -500,7 +500,7 @@ void VoiceNotes::AnnotateSounds(int16_t doc) {
         // A redrawn page (zoom, colours, marks read again) keeps the
         // selected voice note marked.
         if (id == selected_)
-          a->SetProperty("Picture", Docuvant::AnnotationValue(ports_.AnchorPicture("SoundSelected", large)));
+          a->SetProperty("Picture", Docuvant::AnnotationValue(windows_.PageView().AnchorPicture("SoundSelected", large)));
         t.SetAnnListSlot(app::AnnListKind::kVoiceNote, id, a);
       }
     }
@@ -578,7 +578,7 @@ void VoiceNotes::PlaySoundWhileReading(int16_t doc, int32_t id) {
     const std::string file = UnpackSound(SectionsOf(*w->Model()), id);
     if (file.empty()) return;
     const bool playing = player_.Play(file, [this] {
-      zt::Guard("SoundModule::SoundReadingFinishedEvent()", [&] { ports_.ContinueReading(); });
+      zt::Guard("SoundModule::SoundReadingFinishedEvent()", [&] { windows_.ReadingAloud().ContinueAfterSound(); });
     });
     if (!playing) frame_.SetStatusText("The voice note cannot be played.");
   });

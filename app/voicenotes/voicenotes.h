@@ -51,16 +51,11 @@ class VoiceNotePorts {
   virtual int16_t Ask(const std::string& text, std::string* prompt, int buttons, int icon) = 0;
   // The message box the Bookmarks dialog's messages show in.
   virtual app::Dialogs& Dialogs() = 0;
-  // The next click on the page image places a voice note.
-  virtual void PlaceAtNextClick(int16_t doc) = 0;
-  // Reading aloud goes on after the voice note it stopped for.
-  virtual void ContinueReading() = 0;
   virtual void RemoveFile(const std::string& path) = 0;
 
   virtual bool DeleteWarningDisabled() = 0;
   virtual int16_t TextColorNumber() = 0;
   virtual uint32_t ColorRgb(int32_t colorNumber) = 0;
-  virtual Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) = 0;
 
   // The Bookmarks dialog's.
   virtual void SpeakEntry(const std::string& text) = 0;

@@ -14,6 +14,7 @@
 #include "app/docwindow/data/annotationtables.h"
 #include "app/highlights/highlightedwindow.h"
 #include "app/highlights/windowhighlights.h"
+#include "controls/pageimage/picture.h"
 
 namespace SoundModule {
 
@@ -72,6 +73,9 @@ class VoiceNotePages : public Highlight::HighlightPages {
   // anchor size setting (0 large).
   virtual int32_t FootnoteAnchorDimension(int16_t doc) = 0;
   virtual int16_t AnchorSize() = 0;
+  // The page view's anchor picture of that name, so a voice note's anchor
+  // is the picture its pages draw.
+  virtual Docuvant::PicturePtr AnchorPicture(const std::string& name, bool large) = 0;
 };
 
 // Reading aloud, which a voice note stops.
@@ -83,6 +87,16 @@ class VoiceNoteReading {
   virtual void StopReading() = 0;
   // The document's text changed under reading: it is taken again.
   virtual void ResetReadingString(bool force) = 0;
+  // Reading aloud goes on after the voice note it stopped for.
+  virtual void ContinueAfterSound() = 0;
+};
+
+// The notes of the windows, which place a voice note as they place a
+// sticky or text note.
+class VoiceNoteNotes : public Highlight::HighlightedNotes {
+ public:
+  // kind 4: the next click on the page image places a voice note.
+  virtual void CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) = 0;
 };
 
 // The neighbours the document windows share, which the voice notes ask
@@ -92,6 +106,7 @@ class VoiceNoteNeighbours : public Highlight::HighlightNeighbours {
   VoiceNotePages& PageView() const override = 0;
   virtual VoiceNoteReading& ReadingAloud() const = 0;
   virtual Highlight::AnchorGuards& Highlights() const = 0;
+  VoiceNoteNotes& Notes() const override = 0;
 };
 
 }  // namespace SoundModule

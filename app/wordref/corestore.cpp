@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/wordref/corestore.h"
 
+#include "app/core/application.h"
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
 #include "app/core/preffilemodule.h"
@@ -8,6 +9,8 @@
 #include "app/core/registrysettings.h"
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
+#include "app/wordref/lookupword.h"
+#include "platform/gdi/palette.h"
 
 namespace LexicalModule {
 namespace {
@@ -49,6 +52,8 @@ std::vector<AvailableDictionary> CoreStore::Dictionaries() {
   return out;
 }
 
+int16_t ChosenDictionary(int32_t language) { return *LanguageSlot(DictionaryLanguageSlot(language)); }
+
 int16_t CoreStore::LanguageDictionary(int32_t primaryLanguage) { return *LanguageSlot(primaryLanguage); }
 
 void CoreStore::SaveLanguageDictionary(int32_t primaryLanguage, int16_t number) {
@@ -67,6 +72,7 @@ int16_t CoreStore::FontSize() { return app::Settings.FontSize; }
 int16_t CoreStore::TextColorNumber() { return app::Settings.TextColorNumber; }
 int16_t CoreStore::BackgroundColorNumber() { return app::Settings.BackgroundColorNumber; }
 int16_t CoreStore::WordColorNumber() { return app::Settings.WordColorNumber; }
+uint32_t CoreStore::ColorRgb(int16_t number) { return zt::gdi::ColourOfNumber(number); }
 int16_t CoreStore::TextHighlightMode() { return app::Settings.TextHighlightMode; }
 int32_t CoreStore::EncyclopediaLanguage() { return app::Settings.EncartaLanguage_v8; }
 
@@ -91,6 +97,9 @@ void CoreStore::AddRecentWord(const std::string& word) { varModule::AddRecentWor
 void CoreStore::UsageEvent(int16_t code, const std::string& text1, const std::string& text2) {
   UserLog::logUserEventError(code, text1, text2);
 }
+
+// The network client sends it while connected.
+void CoreStore::ServerEvent(int16_t code, const std::string& text) { users_.LogServerEvent(code, text); }
 
 void CoreStore::Log(const std::string& text) { LexicalModule::ErrorReporter(false, text); }
 

@@ -4,18 +4,26 @@
 
 // The word reference's store over the application core: the user's
 // settings (app::Settings, the preference files), the folders, the
-// dictionary list and the recent words (app::State), the usage log and
-// the program log.  The classroom server's events and the colour table of
-// the page view are the program's to add (override ServerEvent, ColorRgb).
+// dictionary list and the recent words (app::State), the numbered
+// colours, the usage log, the classroom server's events (which go to the
+// server while connected) and the program log.
 
 #include "app/wordref/wordrefports.h"
 
+namespace app {
+class UserPorts;
+}
+
 namespace LexicalModule {
 
-class CoreStore : public LookupStore {
+// The dictionary chosen for a language (its primary language's).
+int16_t ChosenDictionary(int32_t language);
+
+class CoreStore final : public LookupStore {
  public:
-  // prefs, the user's preference files, outlives this object.
-  explicit CoreStore(PrefFileModule::PrefFiles& prefs) : prefs_(prefs) {}
+  // Both outlive this object: users, the users' ports that log to the
+  // classroom server; prefs, the user's preference files.
+  CoreStore(app::UserPorts& users, PrefFileModule::PrefFiles& prefs) : users_(users), prefs_(prefs) {}
 
   std::vector<AvailableDictionary> Dictionaries() override;
   int16_t LanguageDictionary(int32_t primaryLanguage) override;
@@ -27,6 +35,7 @@ class CoreStore : public LookupStore {
   int16_t BackgroundColorNumber() override;
   int16_t WordColorNumber() override;
   int16_t TextHighlightMode() override;
+  uint32_t ColorRgb(int16_t number) override;
   int32_t EncyclopediaLanguage() override;
   std::string LocalValue(const std::string& group, const std::string& key, const std::string& defaultValue,
                          PrefFileModule::PendingWrites* pending) override;
@@ -37,9 +46,11 @@ class CoreStore : public LookupStore {
   std::vector<std::string> RecentWords() override;
   void AddRecentWord(const std::string& word) override;
   void UsageEvent(int16_t code, const std::string& text1, const std::string& text2) override;
+  void ServerEvent(int16_t code, const std::string& text) override;
   void Log(const std::string& text) override;
 
  private:
+  app::UserPorts& users_;
   PrefFileModule::PrefFiles& prefs_;
 };
 

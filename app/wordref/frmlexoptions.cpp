@@ -114,13 +114,12 @@ void frmLexOptions::LookUp(const char* command) {
 }
 
 void frmLexOptions::cmdSyllables_Click() {
-  auto& frame = lookup_.Frame();
   auto step = [](auto&& body) { zt::Guard("cmdSyllables_Click", body); };
   step([&] { lookup_.DocumentsReading().StopReadingIfActive(); });
   if (NeedsWord()) return;
-  const bool voiceCommands = frame.VoiceCommandsOn();
+  const bool voiceCommands = lookup_.VoiceCommands().VoiceCommandsOn();
   step([&] {
-    if (voiceCommands) frame.DeactivateVoiceCommands();
+    if (voiceCommands) lookup_.VoiceCommands().DeactivateCommandSet();
   });
   step([&] { lookup_.Magnifier().HideMagnifier(); });
   step([&] {
@@ -135,7 +134,7 @@ void frmLexOptions::cmdSyllables_Click() {
   });
   lookup_.State().wordPromptText.clear();
   step([&] {
-    if (voiceCommands) frame.RefreshVoiceCommands();
+    if (voiceCommands) lookup_.VoiceCommands().RefreshASRCommandSet();
   });
   Unload();
 }

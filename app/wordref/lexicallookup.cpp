@@ -36,17 +36,17 @@ std::string PromptCaption(const std::string& command) {
 // The hourglass while a command runs, unless it showed already.
 class Hourglass {
  public:
-  explicit Hourglass(LookupFrame& frame) : frame_(frame), set_(!frame.IsHourglass()) {
-    if (set_) frame_.SetHourglass(true);
+  explicit Hourglass(LookupWindows& windows) : windows_(windows), set_(!windows.IsHourglass()) {
+    if (set_) windows_.SetHourglass(true);
   }
   ~Hourglass() {
-    if (set_) frame_.SetHourglass(false);
+    if (set_) windows_.SetHourglass(false);
   }
   Hourglass(const Hourglass&) = delete;
   Hourglass& operator=(const Hourglass&) = delete;
 
  private:
-  LookupFrame& frame_;
+  LookupWindows& windows_;
   bool set_;
 };
 
@@ -119,15 +119,14 @@ void Lookup::CheckForSelectedWord(DocTag doc) {
 
 void Lookup::DispatchLexicalCommand(const std::string& command, int32_t language,
                                     std::optional<std::string> word) {
-  LookupFrame& f = Frame();
-  Hourglass pointer(f);
+  Hourglass pointer(Windows());
   try {
     Magnifier().HideMagnifier();
     if (Is(command, "Syllables")) {
-      if (f.VoiceCommandsOn()) f.DeactivateVoiceCommands();
+      if (VoiceCommands().VoiceCommandsOn()) VoiceCommands().DeactivateCommandSet();
       if (syllables_) syllables_->GetSyllablesWord();
       else ShowSyllablesDialog();
-      if (f.VoiceCommandsOn()) f.RefreshVoiceCommands();
+      if (VoiceCommands().VoiceCommandsOn()) VoiceCommands().RefreshASRCommandSet();
       return;
     }
     if (!Windows().AllowAnotherDoc()) return;
@@ -188,14 +187,14 @@ void Lookup::LookupWord(const std::string& word, const std::string& command, int
     LookupInEncarta(1, w);
     return;
   }
-  Frame().SetHourglass(true);
+  Windows().SetHourglass(true);
   SelectDictionary(number, language);
   const std::string name = CurrentDictionaryName();
   const std::string caption = definition ? "Definition of '" + w + "' from " + name
                                          : "Synonyms for '" + w + "'";
   const DocTag doc = win.NewDictionaryWindow(caption);
   if (doc <= 0) {
-    Frame().SetHourglass(false);
+    Windows().SetHourglass(false);
     return;
   }
   DictionaryPage page;
@@ -226,7 +225,7 @@ void Lookup::LookupWord(const std::string& word, const std::string& command, int
   }
   win.ShowDictionaryPage(doc, page);
   if (fromDialog == 0) win.TileDocs(source, doc);
-  Frame().SetHourglass(false);
+  Windows().SetHourglass(false);
   Frame().ApplyCommandState(doc);
 }
 
@@ -516,28 +515,27 @@ void Lookup::SpellWordCommand() {
   zt::Guard("SpellWordCommand", [&] {
     DocumentsReading().StopReadingIfActive();
     LookupFrame& f = Frame();
-    Hourglass pointer(f);
+    Hourglass pointer(Windows());
     Magnifier().HideMagnifier();
-    if (f.VoiceCommandsOn()) f.DeactivateVoiceCommands();
+    if (VoiceCommands().VoiceCommandsOn()) VoiceCommands().DeactivateCommandSet();
     {
       app::ModalDialogGuard modal;
       f.ShowSpellingDialog();
     }
-    if (f.VoiceCommandsOn()) f.RefreshVoiceCommands();
+    if (VoiceCommands().VoiceCommandsOn()) VoiceCommands().RefreshASRCommandSet();
   });
   if (const DocTag doc = Windows().ActiveDocTag(); doc > 0) Windows().Focus(doc);
 }
 
 void Lookup::LookUpTypedWordCommand() {
-  LookupFrame& f = Frame();
-  const bool voiceCommands = f.VoiceCommandsOn();
-  if (voiceCommands) f.DeactivateVoiceCommands();
+  const bool voiceCommands = VoiceCommands().VoiceCommandsOn();
+  if (voiceCommands) VoiceCommands().DeactivateCommandSet();
   Magnifier().HideMagnifier();
   zt::Guard("mnuSpecificLexical", [&] {
     frmLexOptions dialog(*this);
     dialog.GetWord();
   });
-  if (voiceCommands) f.RefreshVoiceCommands();
+  if (voiceCommands) VoiceCommands().RefreshASRCommandSet();
 }
 
 // --- pronunciations ----------------------------------------------------------

@@ -149,6 +149,7 @@ class Lookup {
   LookupReading& DocumentsReading() const { return ports_.reading; }
   app::Voice& Voice() const { return ports_.voice; }
   LookupStore& Store() const { return ports_.store; }
+  LookupVoiceCommands& VoiceCommands() const { return ports_.voiceCommands; }
 
  private:
   void ShowSyllablesDialog();

@@ -282,7 +282,7 @@ void PictureDictionaries::LookUpWordPicture(const std::string& word, bool noTili
       }
     }
     lookup_.Status().SetStatusText("");
-    frame.SetHourglass(false);
+    win.SetHourglass(false);
     return;
   }
   store.UsageEvent(kEventNoPicture, word, "");
@@ -514,12 +514,12 @@ DocTag PictureDictionaries::NewPictureResultWindow(const std::string& caption) {
   auto& win = lookup_.Windows();
   auto& frame = lookup_.Frame();
   if (!win.AllowAnotherDoc()) return 0;
-  const bool busy = frame.IsHourglass();
-  if (!busy) frame.SetHourglass(true);
+  const bool busy = win.IsHourglass();
+  if (!busy) win.SetHourglass(true);
   const DocTag previous = win.ActiveDocTag();
   DocTag made = 0;
   zt::Guard("NewPictureResultWindow", [&] { made = win.NewDictionaryWindow(caption); });
-  if (!busy) frame.SetHourglass(false);
+  if (!busy) win.SetHourglass(false);
   if (made <= 0) {
     if (previous > 0) win.Focus(previous);
     lookup_.Status().SetStatusText("");

@@ -10,10 +10,9 @@ namespace LexicalModule {
 
 WordReference::WordReference(LookupWindows& windows, LookupFrame& frame, app::StatusLine& status,
                              app::DialogMagnifier& magnifier, app::BarTools& bar,
-                LookupSpeech& speech, LookupReading& reading,
-                app::Voice& voice,
-                             LookupStore& store)
-    : ports_{windows, frame, status, magnifier, bar, speech, reading, voice, store} {}
+                             LookupSpeech& speech, LookupReading& reading, app::Voice& voice,
+                             LookupStore& store, LookupVoiceCommands& voiceCommands)
+    : ports_{windows, frame, status, magnifier, bar, speech, reading, voice, store, voiceCommands} {}
 
 WordReference::~WordReference() = default;
 

@@ -27,9 +27,8 @@ class WordReference final : public FrameWordRef,
   // The ports outlive this object.
   WordReference(LookupWindows& windows, LookupFrame& frame, app::StatusLine& status,
                 app::DialogMagnifier& magnifier, app::BarTools& bar,
-                LookupSpeech& speech, LookupReading& reading,
-                app::Voice& voice,
-                LookupStore& store);
+                LookupSpeech& speech, LookupReading& reading, app::Voice& voice,
+                LookupStore& store, LookupVoiceCommands& voiceCommands);
   ~WordReference() override;
   WordReference(const WordReference&) = delete;
   WordReference& operator=(const WordReference&) = delete;

@@ -89,10 +89,14 @@ class LookupWindows {
   virtual void TileDocs(DocTag master, DocTag sub) = 0;
   // Hands a page to the browser add-on (frmAppIntegration.OpenMozillaDict).
   virtual void OpenInBrowserAddOn(int32_t socket, const std::string& path) = 0;
+  virtual bool IsHourglass() = 0;
+  // The hourglass on the main window and the document windows, or the
+  // default pointer back.
+  virtual void SetHourglass(bool on) = 0;
 };
 
-// The main frame: messages, pointer, menus and the rest (its status bar
-// is the frame's app::StatusLine).
+// The main frame: messages, help, locks and the rest (its status bar is
+// the frame's app::StatusLine).
 class LookupFrame {
  public:
   virtual ~LookupFrame() = default;
@@ -101,18 +105,10 @@ class LookupFrame {
   // belongs to, or null.
   virtual int MessageBox(const std::string& text, const std::string& spokenPrompt, int style,
                          zt::forms::Form* owner) = 0;
-  virtual bool IsHourglass() = 0;
-  // The hourglass on the main window and the document windows, or the
-  // default pointer back.
-  virtual void SetHourglass(bool on) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   // The teacher's feature locks.
   virtual bool DictionaryEnabled() = 0;
   virtual bool SynonymsEnabled() = 0;
-  // Voice commands ("VoiceCommandsOn"): off while a dialog speaks.
-  virtual bool VoiceCommandsOn() = 0;
-  virtual void DeactivateVoiceCommands() = 0;
-  virtual void RefreshVoiceCommands() = 0;
   // Re-applies the command state for a window (0: none) after a dialog.
   virtual void ApplyCommandState(DocTag) = 0;
   // One pass of the window events, so Escape can reach a long search;
@@ -123,6 +119,16 @@ class LookupFrame {
   // Opens an address in the user's browser (xdg-open); false when that
   // could not start.
   virtual bool OpenAddress(const std::string& url) = 0;
+};
+
+// Voice commands ("VoiceCommandsOn"), off while a dialog speaks: the
+// voices' command set answers.
+class LookupVoiceCommands {
+ public:
+  virtual ~LookupVoiceCommands() = default;
+  virtual bool VoiceCommandsOn() = 0;
+  virtual void DeactivateCommandSet() = 0;
+  virtual void RefreshASRCommandSet() = 0;
 };
 
 // The documents' reading aloud, stopped before the word reference speaks
@@ -215,6 +221,7 @@ struct WordRefPorts {
   // page's reading; neither to reading.
   app::Voice& voice;
   LookupStore& store;
+  LookupVoiceCommands& voiceCommands;
   // The dictionary control (dictionaries 0 to 9) and the lexical control
   // (10 and above); null: those look-ups find no data.
   GLOSSANELib::GlossaneCtrl* dictionary = nullptr;

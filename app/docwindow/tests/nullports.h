@@ -79,6 +79,7 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   void ApplyZoomDecision(int16_t, bool) override {}
   int32_t FootnoteAnchorDimension(int16_t) override { return 16; }
   int16_t AnchorSize() override { return 0; }
+  Docuvant::PicturePtr AnchorPicture(const std::string&, bool) override { return nullptr; }
   void SetStatusText(const std::string&) override {}
 };
 
@@ -93,6 +94,7 @@ class NullWindowReadingPorts : public WindowReadingPorts {
   void UpdateReadingAfterPaste() override {}
   void ResetReading() override {}
   void ResetReadingString(bool) override {}
+  void ContinueAfterSound() override {}
   void ClearReadingSelections() override {}
   void ReadingMouseDown(int16_t, int32_t) override {}
   void ReadingMouseUp(int16_t, int32_t) override {}
@@ -160,6 +162,7 @@ class NullWindowNotesPorts : public WindowNotesPorts {
   void CreateStickyOrText(int16_t, int16_t, int32_t, int32_t, int32_t, const std::string&) override {}
   void ForceCloseStickyOrTextNoteEdit(int16_t) override {}
   void AnnotateNotes(int16_t) override {}
+  void CreateStickyOrTextOrVoiceNote(int16_t, int16_t) override {}
   int32_t FootnoteAnchorAtXY(int16_t, int32_t, int32_t) override { return -1; }
   int32_t InvisNoteAnchorAtXY(int16_t, int32_t, int32_t) override { return -1; }
   void RequestNotePopup(int16_t) override {}

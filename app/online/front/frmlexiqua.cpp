@@ -5,6 +5,7 @@
 #include "app/core/lexicalmodule.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/frameface/messagebox.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/modes/statemodule.h"
 #include "app/online/front/onlinegroup.h"
 #include "app/online/front/reference.h"
@@ -419,7 +420,7 @@ void frmLexiqua::LoadArticleLink(int16_t doc, int32_t siteNum, const std::string
     fromEntryList_ = false;
     cancelled_ = false;
     if (auto site = Site(siteNum)) site->GetArticle(link);
-    m_.Documents().ResetReadingString();
+    m_.Reading().ResetReadingString(true);
   });
 }
 

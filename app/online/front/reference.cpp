@@ -63,9 +63,11 @@ class OnlineReference::ControlEvents final : public lexiqua::LexiquaCtrlEvents {
 };
 
 OnlineReference::OnlineReference(std::function<lexiqua::CLexiquaCtrl&()> control,
-                                 ReferenceDocuments& documents, app::Modes& modes)
+                                 ReferenceDocuments& documents, app::ReadingReset& reading,
+                                 app::Modes& modes)
     : control_(std::move(control)),
       documents_(documents),
+      reading_(reading),
       modes_(modes),
       sink_(std::make_shared<ControlEvents>(this)) {}
 

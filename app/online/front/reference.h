@@ -22,6 +22,7 @@ class TextDocument;
 namespace app {
 class Dialogs;
 class Modes;
+class ReadingReset;
 }
 namespace docwindow {
 class OnlineRefLinks;
@@ -54,7 +55,6 @@ class ReferenceDocuments {
   virtual void Focus(int16_t doc) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
   virtual void SetHourglass(bool on) = 0;
-  virtual void ResetReadingString() = 0;
   // The message box the reference window's messages show in.
   virtual app::Dialogs& Dialogs() = 0;
 };
@@ -65,10 +65,10 @@ std::string FixSystemFont(const std::string& rtf);
 
 class OnlineReference final : public FrameReference {
  public:
-  // documents and modes (which enables the history command) outlive
-  // this object.
+  // documents, reading (its text made again once an article is in) and
+  // modes (which enables the history command) outlive this object.
   OnlineReference(std::function<lexiqua::CLexiquaCtrl&()> control, ReferenceDocuments& documents,
-                  app::Modes& modes);
+                  app::ReadingReset& reading, app::Modes& modes);
   ~OnlineReference() override;
   OnlineReference(const OnlineReference&) = delete;
   OnlineReference& operator=(const OnlineReference&) = delete;
@@ -87,6 +87,7 @@ class OnlineReference final : public FrameReference {
   int LastRefSiteIndex() const { return lastRefSiteIndex_; }
   void SetLastRefSiteIndex(int index) { lastRefSiteIndex_ = index; }
   ReferenceDocuments& Documents() { return documents_; }
+  app::ReadingReset& Reading() { return reading_; }
   lexiqua::CLexiquaCtrl& Control();
   // The window, loaded at the first call.
   frmLexiqua& Window();
@@ -97,6 +98,7 @@ class OnlineReference final : public FrameReference {
   class ControlEvents;
   std::function<lexiqua::CLexiquaCtrl&()> control_;
   ReferenceDocuments& documents_;
+  app::ReadingReset& reading_;
   app::Modes& modes_;
   std::shared_ptr<ControlEvents> sink_;
   int32_t cookie_ = 0;

@@ -359,9 +359,10 @@ class NullPageViewProgramParts {
     void InterruptSearch() override {}
     bool FindDialogsOpen() const override { return false; }
   } search;
-  struct Pointers final : TextBoxModule::MousePointers {
+  struct Pointers final : app::MousePointer {
     void SetMousePointer(int16_t) override {}
     void RestoreMousePointer() override {}
+    bool IsMouseHourglass() override { return false; }
   } pointers;
   struct Silence final : app::SpeechPorts {
     void ShutUpAll() override {}

@@ -320,6 +320,22 @@ TEST_F(ViewCommandsTest, EscapeClosesTheFootnoteThenLeavesEditing) {
   EXPECT_EQ(esc.steps, std::vector<std::string>{"stop search"});
 }
 
+// A run that holds the status panel keeps its count there: the other
+// parts' texts stay out until it lets go, and its own goes in between.
+TEST_F(ViewCommandsTest, AHeldStatusLineKeepsOtherTextsOut) {
+  FrameView face(site);
+  app::HeldStatusLine& held = face;
+  held.SetStatusText("100 words highlighted.");
+  held.LockStatusText(true);
+  captureModule::SetStatusText(site, "Page 2");
+  held.SetStatusText("ignored");
+  EXPECT_EQ(frame.panels["status"], "100 words highlighted.");
+  held.LockStatusText(false);
+  held.ClearStatusText();
+  EXPECT_EQ(frame.panels["status"], "");
+  EXPECT_FALSE(site.Ports().State().statusTextLocked);
+}
+
 // The right-button zoom keeps the page point under the press in the
 // middle of the view, wherever the view was scrolled to.
 TEST_F(ViewCommandsTest, RightButtonZoomCentresThePressedPoint) {

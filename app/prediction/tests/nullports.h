@@ -40,17 +40,17 @@ class NullPredictionDocuments : public PredictionDocuments {
   void SelectWordAtCaret(int16_t) override {}
 };
 
-// The frame and its status bar.
-class NullPredictionFrame : public PredictionFrame, public app::StatusLine {
+// The frame, its status bar and the pointer over its windows.
+class NullPredictionFrame : public PredictionFrame, public app::StatusLine, public app::MousePointer {
  public:
   void SetStatusText(const std::string&) override {}
   std::string StatusText() override { return {}; }
   int MessageBox(const std::string&, const std::string&, int style, bool) override {
     return (style & 7) == 0 ? 1 : (style & 7) == 3 ? 2 : 7;
   }
-  bool BusyPointerShown() override { return false; }
-  void ShowBusyPointer() override {}
-  void RestorePointer() override {}
+  void SetMousePointer(int16_t) override {}
+  void RestoreMousePointer() override {}
+  bool IsMouseHourglass() override { return false; }
   std::string Setting(const std::string&, const std::string&, const std::string& fallback) override {
     return fallback;
   }
@@ -102,6 +102,7 @@ struct NullPredictionPorts {
     if (!ports.bar) ports.bar = &bar;
     if (!ports.check) ports.check = &spelling;
     if (!ports.status) ports.status = &frame;
+    if (!ports.pointer) ports.pointer = &frame;
     return ports;
   }
   NullPredictionDocuments documents;

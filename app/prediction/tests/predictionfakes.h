@@ -96,7 +96,15 @@ struct FakeFrame : NullPredictionFrame {
   std::vector<std::pair<int16_t, std::string>> events;
   std::function<void()> onDoEvents;
 
+  // The pointers set (-1: the one before put back); someone else's
+  // hourglass shows while busy is true.
+  std::vector<int> pointers;
+  bool busy = false;
+
   void SetStatusText(const std::string& text) override { status.push_back(text); }
+  void SetMousePointer(int16_t pointer) override { pointers.push_back(pointer); }
+  void RestoreMousePointer() override { pointers.push_back(-1); }
+  bool IsMouseHourglass() override { return busy; }
   int MessageBox(const std::string& text, const std::string&, int style, bool) override {
     messages.push_back(text);
     if (!answers.empty()) {

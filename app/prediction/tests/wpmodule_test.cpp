@@ -475,6 +475,23 @@ TEST_F(Module, TheInterfaceLanguageChoosesTheFiles) {
   EXPECT_EQ(wp.WordPredictor().WordFrequency("bonjour"), 1);
 }
 
+TEST_F(Module, LoadingTheDatabaseShowsTheHourglassUnlessSomeoneElsesShows) {
+  Factory({{"word", 1}});
+  const struct {
+    bool busy;
+    std::vector<int> pointers;
+  } cases[] = {{false, {11, -1}}, {true, {}}};
+  for (const auto& c : cases) {
+    frame.pointers.clear();
+    frame.busy = c.busy;
+    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling,
+                                 .check = &spelling, .status = &frame, .pointer = &frame}));
+    m.InitWordPrediction();
+    ASSERT_TRUE(m.DatabaseLoaded());
+    EXPECT_EQ(frame.pointers, c.pointers) << "busy " << c.busy;
+  }
+}
+
 TEST_F(Module, AReadOnlyUserDatabaseIsMadeWritableAndSaved) {
   Factory({{"word", 1}});
   wp.InitWordPrediction();

@@ -29,6 +29,7 @@
 #include "app/pageview/windowmagnifiersource.h"
 #include "app/program/wordrefwiring.h"
 #include "app/reading/engine/tests/nullreading.h"
+#include "app/wordref/tests/nullwordrefports.h"
 #include "app/wordref/wordreference.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
@@ -81,7 +82,7 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   docwindow::DocumentWindows windows(neighbours, nullptr);
   mainframe::testing::Log log;
   mainframe::testing::FakeReading reading{log};
-  mainframe::testing::FakeVoices voices{log};
+  wordreftest::NullLookupVoiceCommands voiceCommands;
   NoFrame frame;
   mainframe::testing::FakeSpelling spelling{log};
   pageview::testing::NoPageView noPageView;
@@ -91,7 +92,7 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   Reading::testing::NullReadingVoices noVoices;
   app::testing::NullUserPorts noServer;
   program::ProgramWordRef wordRef(*docs, noPageView.site, windows, neighbours, frame, reading,
-                                  voices, noVoices.voices, magnifier, spelling, modes, noServer);
+                                  voiceCommands, noVoices.voices, magnifier, spelling, modes, noServer);
   windows.OpenDocument(root + "/user/doc.txt");
   const int16_t source = docs->ActiveDocTag();
   auto lookUp = [&] {

@@ -1,9 +1,10 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // The audio export dialog in the whole program: the file name it proposes
-// and the text of a page document's job.
+// and the text of a page document's job; the list editors' dialogs.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
@@ -16,6 +17,7 @@
 #include "app/program/tests/wholeprogram.h"
 #include "app/reading/audioexport/frmcreatemp3.h"
 #include "app/reading/audioexport/mp3module.h"
+#include "app/reading/listeditors/frmcorrections.h"
 #include "outside/audiospooler/spoolerpaths.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "platform/core/files.h"
@@ -112,6 +114,20 @@ TEST(AudioJoints, APageDocumentsAudioJobHoldsTheTextOfEveryPage) {
         EXPECT_EQ(run.Frame().Ports().documents.CurrentPageNumber(doc), 1);
       },
       start);
+}
+
+// The Corrections editor's Add New opens the add-correction dialog of the
+// spelling check over it.
+TEST(AudioJoints, TheCorrectionsEditorsAddNewOpensTheAddCorrectionDialogOverIt) {
+  InWholeProgram([](ProgramRun& run) {
+    run.Script().OnModal([](zt::forms::Form& f) {
+      zt::forms::user::Press(dynamic_cast<listeditors::frmCorrections&>(f).cmdAddNew);
+    });
+    run.Script().OnModal([](zt::forms::Form&) {});
+    run.Menu("mnuEditCorrections");
+    EXPECT_EQ(run.Script().ModalForms(),
+              (std::vector<std::string>{"frmCorrections", "frmCorrectionAdd"}));
+  });
 }
 
 }  // namespace

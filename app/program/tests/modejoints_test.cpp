@@ -16,6 +16,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/core/startup.h"
 #include "app/frame/frameports.h"
 #include "app/frame/combobars.h"
 #include "app/frame/frmmdi.h"
@@ -333,6 +334,19 @@ TEST(ModeJoints, TheLanguageMenuChangesTheReadingLanguage) {
     run.Menu("mnuLangChoice7");
     EXPECT_EQ(app::Settings.ReadingLanguage_v8, 1031);
     EXPECT_EQ(StoredPreference(run, "Speech", "ReadingLanguage_v8"), "1031");
+  });
+}
+
+// With the scanning language following the reading language, the language
+// menu moves it too, and the user's preferences keep it, whether or not
+// the recognition's control was made yet.
+TEST(ModeJoints, TheLanguageMenuMovesTheScanningLanguage) {
+  InWholeProgram([](ProgramRun& run) {
+    app::Settings.ScanLanguageFollowsReadingLanguage = true;
+    ASSERT_EQ(app::ScanLanguageName, "English");
+    run.Menu("mnuLangChoice7");
+    EXPECT_EQ(app::ScanLanguageName, "German");
+    EXPECT_EQ(StoredPreference(run, "Scan", "ScanLanguageName"), "German");
   });
 }
 

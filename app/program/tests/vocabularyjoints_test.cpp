@@ -1,8 +1,10 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // The vocabulary lists as the whole program answers them: the wizard's
-// words from a scanned document's highlights.
+// words from a scanned document's highlights; word prediction's window
+// out of the way of the lists dialog and of a spell check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,47 @@ namespace {
 
 using program::testing::InWholeProgram;
 using program::testing::ProgramRun;
+
+// Whether a window of that form shows (the list names each "form caption").
+bool Shown(const std::string& form) {
+  const std::vector<std::string> shown = zt::forms::user::ShownWindows();
+  return std::any_of(shown.begin(), shown.end(),
+                     [&](const std::string& w) { return w.rfind(form + " ", 0) == 0 || w == form; });
+}
+
+// Word prediction's window stands aside while the Vocabulary Lists dialog
+// or a spell check's correction dialog shows, and comes back after it.
+TEST(VocabularyJoints, ThePredictionWindowStandsAsideForADialogAndComesBack) {
+  const struct {
+    const char* command;
+    const char* close;
+  } cases[] = {{"mnuVocabularyLists", "CancelButton"},
+               // Exit ends the check before its end: the window came back
+               // only at the end.
+               {"mnuSpellCheck", "DoneButton"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    InWholeProgram([&](ProgramRun& run) {
+      ASSERT_GT(run.Open(run.Write("Essay.txt", "Rivers carry watr to the sea.\n")), 0);
+      run.Menu("mnuWordPrediction");
+      ASSERT_TRUE(Shown("frmWordPrediction"));
+      int dialogs = 0;
+      bool predictionMeanwhile = true;
+      run.Script().OnModal([&](zt::forms::Form& f) {
+        ++dialogs;
+        predictionMeanwhile = Shown("frmWordPrediction");
+        auto* close = dynamic_cast<zt::forms::CommandButton*>(f.FindControl(c.close));
+        ASSERT_NE(close, nullptr);
+        zt::forms::user::Press(*close);
+      });
+      run.Menu(c.command);
+      run.Settle();
+      EXPECT_EQ(dialogs, 1);
+      EXPECT_FALSE(predictionMeanwhile);
+      EXPECT_TRUE(Shown("frmWordPrediction"));
+    });
+  }
+}
 
 // A list made from the highlighted words of a scanned page takes just
 // those words: the wizard offered only "Extract all words" for a page.

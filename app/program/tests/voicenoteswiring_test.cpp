@@ -100,8 +100,7 @@ struct VoiceRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   PrefFileModule::PrefFiles prefs;
-  ProgramVoiceNotes voiceNotes{docs,  pageView.Site(), neighbours, frame, reading,
-                               notes, noVoices.voices, modes, prefs};
+  ProgramVoiceNotes voiceNotes{docs, neighbours, frame, noVoices.voices, modes, prefs};
   ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes.Notes()};
   ProgramHighlights highlights{docs,      pageView.Site(), neighbours, modes,
                                noReplace, noMagnifier,     &voiceNotes.Notes()};
@@ -272,6 +271,16 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
   frmChildDoc& third = Reopen(again);
   EXPECT_FALSE(SoundModule::PageHasSounds(third.Data()->Tables()));
   EXPECT_EQ(third.Model()->SoundSection ? third.Model()->SoundSection->Pages()->Count() : 0, 0);
+}
+
+// Add Voice Note on a page image leaves the placing to the windows' notes:
+// the next click on the page places it.
+TEST_F(VoiceNotesWiring, AddVoiceNoteOnAPageWaitsForTheNextClick) {
+  const auto page = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Listen to the reading."});
+  frmChildDoc& w = Open(page.path);
+  ASSERT_TRUE(testing::WaitForRecognition(w));
+  rig_->voiceNotes.Notes().AddVoiceNote(w.DocTag());
+  EXPECT_EQ(rig_->notes.Windows().NotePlacementKind(), 4);
 }
 
 TEST_F(VoiceNotesWiring, ABookmarkAtAWordShowsItsIconAndSurvivesTheSave) {

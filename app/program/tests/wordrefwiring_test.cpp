@@ -35,6 +35,7 @@
 #include "app/frame/frameside.h"
 #include "app/pageview/windowmagnifiersource.h"
 #include "app/reading/engine/tests/nullreading.h"
+#include "app/wordref/tests/nullwordrefports.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/lexicallookup.h"
 #include "app/wordref/picturedictionary.h"
@@ -87,7 +88,7 @@ class WordRefWiringTest : public ::testing::Test {
     zt::SetReporter([](bool, std::string_view) {});
     windows = std::make_unique<docwindow::DocumentWindows>(neighbours, nullptr);
     wordRef = std::make_unique<ProgramWordRef>(**docs, noPageView.site, *windows, neighbours, frame,
-                                               reading, voices, noVoices.voices, magnifier,
+                                               reading, voiceCommands, noVoices.voices, magnifier,
                                                spelling, modes, noServer);
   }
   void TearDown() override {
@@ -126,7 +127,7 @@ class WordRefWiringTest : public ::testing::Test {
   std::unique_ptr<docwindow::DocumentWindows> windows;
   mainframe::testing::Log log;
   mainframe::testing::FakeReading reading{log};
-  mainframe::testing::FakeVoices voices{log};
+  wordreftest::NullLookupVoiceCommands voiceCommands;
   Reading::testing::NullReadingVoices noVoices;
   mainframe::testing::FakeSpelling spelling{log};
   pageview::testing::NoPageView noPageView;

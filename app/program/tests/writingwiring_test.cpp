@@ -29,6 +29,7 @@
 #include "app/pageview/tests/nullpageview.h"
 #include "app/prediction/frmwordprediction.h"
 #include "app/prediction/predictionface.h"
+#include "app/prediction/predictionwindows.h"
 #include "app/prediction/tests/nullports.h"
 #include "app/prediction/wpmodule.h"
 #include "app/program/predictionwiring.h"
@@ -70,14 +71,15 @@ class StatusBar final : public app::FrameFace {
 struct Rig {
   explicit Rig(app::Documents& table)
       : docs(table),
-        spelling(noPageView.site, neighbours, frame, reading, prediction, noTags, underlying,
+        spelling(noPageView.site, neighbours, frame, reading, module, windowsOfPrediction, noTags,
+                 underlying,
                  corrections, textWindows, noReading.voices, noServer, prefs),
         prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows,
                    noReading.voices, noReading.modes, noServer, prefs),
         neighbours(docs,
                    docwindow::DocWindowPortSet{.reading = &reading.WindowReadingPorts(),
                                                .spelling = &spelling.AutoSpell(),
-                                               .prediction = &prediction.Module(),
+                                               .prediction = &module,
                                                .noteBoxes = &prediction.NoteBoxes()},
                    noPageView.windows),
         windows(neighbours, nullptr) {}
@@ -97,6 +99,8 @@ struct Rig {
   ocrglue::CorrectionList corrections;
   ProgramSpelling spelling;
   ProgramPrediction prediction;
+  WPModule::WordPrediction module{prediction.Ports()};
+  WPModule::PredictionWindows windowsOfPrediction{module, prediction.Ports()};
   docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;
   docwindow::NullTextPorts noMainWindow;
@@ -130,7 +134,7 @@ class WritingWiring : public ::testing::Test {
     rig->spelling.AutoSpell().LoadAutoSpellSetting();
   }
   void TearDown() override {
-    rig->prediction.Face().UnloadWordPrediction();
+    rig->windowsOfPrediction.UnloadWordPrediction();
     rig.reset();
     docs.reset();
     zt::forms::Runtime::DoEvents();
@@ -213,14 +217,14 @@ TEST_F(WritingWiring, TypingShowsPredictionsAndANumberInsertsOne) {
   frmChildDoc& w = Open("notes.rtf", "Once");
   ATX45Lib::ATX45& box = w.Text().TextBox1();
   box.SetSelStart(box.TextLength());
-  WPModule::FramePrediction& face = rig->prediction.Face();
+  WPModule::FramePrediction& face = rig->windowsOfPrediction;
   face.ToggleWordPrediction();
   ASSERT_TRUE(face.WordPredictionOn());
-  ASSERT_NE(rig->prediction.Window(), nullptr);
+  ASSERT_NE(rig->windowsOfPrediction.Window(), nullptr);
   w.Activate();
   box.SetFocus();
   Keys(box, " th");
-  WPModule::frmWordPrediction& window = *rig->prediction.Window();
+  WPModule::frmWordPrediction& window = *rig->windowsOfPrediction.Window();
   EXPECT_EQ(window.BoxWord(0), "the");
   EXPECT_EQ(window.BoxWord(1), "then");
   box.SendKey('2', 2);  // Ctrl+2

@@ -83,6 +83,7 @@ void DocWindowReading::StartReadingQuiet() {
 void DocWindowReading::ResetReadingString(bool force) {
   Run("ResetReadingString", [&] { engine_.ResetReadingString(force); });
 }
+void DocWindowReading::ContinueAfterSound() { engine_.ContinueAfterSound(); }
 void DocWindowReading::UpdateReadingAfterPaste() { engine_.UpdateReadingAfterPaste(); }
 void DocWindowReading::ClearReadingSelections() {
   Run("ClearReadingSelections", [&] { engine_.ClearReadingSelections(); });
@@ -112,6 +113,8 @@ bool EngineReading::IsReading() { return engine_.IsReading(); }
 void EngineReading::StartReading() { engine_.StartReading(); }
 bool EngineReading::ReadingAllowed() { return app::FeatureLocks.ReadingEnabled; }
 bool EngineReading::DocumentReading() { return engine_.State().ReadingActive; }
+void EngineReading::ClearReadingActive() { engine_.ClearReadingActive(); }
+void EngineReading::ReadingSpeechHandedOn() { engine_.SetSpeechStopped(false); }
 void EngineReading::StopReading() {
   TellStopped();
   Run("StopReading", [&] { engine_.StopReading(); });

@@ -23,6 +23,7 @@
 #include "app/reading/engine/readingface.h"
 #include "app/reading/engine/readingports.h"
 #include "app/reading/listeditors/listeditorports.h"
+#include "app/reading/voices/voicemoduleports.h"
 #include "app/spelling/spellingports.h"
 #include "app/wordref/wordrefports.h"
 
@@ -101,6 +102,8 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
   void StopReadingOnUserAction() override;
   void ResetReading() override;
   void ResetReadingString(bool force) override;
+  // The voice note reading stopped for has played.
+  void ContinueAfterSound() override;
   void UpdateReadingAfterPaste() override;
   void ClearReadingSelections() override;
   void ReadingMouseDown(int16_t button, int32_t selLength) override;
@@ -122,8 +125,9 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
 // The frame's face over an engine; its stops are told to the observers.
 // It is also reading as the classroom client, the mail commands and the
 // list editors and their commands stop it, as web reading and the app bar
-// run it, and as audio export (which stops it too) and mail ask for the
-// text of the page shown; extraction stops it and makes its text again.
+// run it, as audio export (which stops it too) and mail ask for the text
+// of the page shown, as extraction stops it and makes its text again, and
+// as its voices see it.
 class EngineReading final : public FrameReading,
                             public Extraction::ExtractionReading,
                             public NetworkModule::NetworkReading,
@@ -132,7 +136,8 @@ class EngineReading final : public FrameReading,
                             public audioexport::ExportReading,
                             public listeditors::EditorReading,
                             public browserlink::LinkReading,
-                            public LexicalModule::LookupReading {
+                            public LexicalModule::LookupReading,
+                            public vocalonModule::VoiceReading {
  public:
   EngineReading(ReadingEngine& engine, const std::vector<app::ReadingEvents*>& observers)
       : engine_(engine), observers_(observers) {}
@@ -155,6 +160,9 @@ class EngineReading final : public FrameReading,
   // part of it (before the mark that opens its secondary text).
   audioexport::PageReadingText ShownPageReadingText(int16_t doc) override;
   std::string ShownPageText(int16_t doc) override;
+  // The voices: reading's speech ended (shut up) or handed on.
+  void ClearReadingActive() override;
+  void ReadingSpeechHandedOn() override;
 
  private:
   void TellStopped();

@@ -14,16 +14,15 @@
 
 namespace Reading {
 
-// Whether reading runs and its stop come from app::ReadingStop.
-class FrameReading : public app::ReadingStop {
+// Whether reading runs and its stop come from app::ReadingStop, the
+// reading text made again from app::ReadingReset.
+class FrameReading : public app::ReadingStop, public app::ReadingReset {
  public:
   // A document is being read aloud, also while paused.
   virtual bool DocumentReading() = 0;
   virtual void StopReadingIfActive() = 0;
   virtual void StopReadingNoSelect() = 0;
   virtual void ResetReading() = 0;
-  // clearImageSelection: the image word selection goes too.
-  virtual void ResetReadingString(bool clearImageSelection) = 0;
   // The Read command: starts, pauses or resumes.
   virtual void PauseOrResumeReadingCommand() = 0;
   // Back and Forward: one reading unit.

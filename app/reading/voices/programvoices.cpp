@@ -20,16 +20,17 @@ namespace {
 
 int32_t ReadingVoice(Voices& voices) {
   return Language::GetLanguageVoice(app::ReadingLanguage(), voices.Languages(),
-                                    voices.Ports().Prefs());
+                                    voices.Prefs());
 }
 int32_t ReadingSpeed(Voices& voices) {
-  return Language::GetLanguageSpeed(app::ReadingLanguage(), voices.Ports().Prefs());
+  return Language::GetLanguageSpeed(app::ReadingLanguage(), voices.Prefs());
 }
 
 }  // namespace
 
 struct ProgramVoices::Impl {
-  Impl(VoiceModulePorts& n, const VoiceParts& p, app::Modes& m) : modes(m), voices(n, p, speech, m) {}
+  Impl(VoiceModulePorts& n, const VoiceParts& p, app::Modes& m, PrefFileModule::PrefFiles& f)
+      : modes(m), voices(n, p, speech, m, f) {}
   app::Modes& modes;
   SpeechControl speech;
   Voices voices;
@@ -38,8 +39,9 @@ struct ProgramVoices::Impl {
   VoiceSettingsFollowUps settings{voices, commands, services};
 };
 
-ProgramVoices::ProgramVoices(VoiceModulePorts& neighbours, const VoiceParts& parts, app::Modes& modes)
-    : d_(std::make_unique<Impl>(neighbours, parts, modes)) {}
+ProgramVoices::ProgramVoices(VoiceModulePorts& neighbours, const VoiceParts& parts, app::Modes& modes,
+                             PrefFileModule::PrefFiles& prefs)
+    : d_(std::make_unique<Impl>(neighbours, parts, modes, prefs)) {}
 ProgramVoices::~ProgramVoices() = default;
 
 Voices& ProgramVoices::Engine() { return d_->voices; }
@@ -81,7 +83,7 @@ void ProgramVoices::RestoreReadingVoice() {
   d_->voices.ChangeSpeedInternational(ReadingSpeed(d_->voices));
 }
 int16_t ProgramVoices::LanguageVoice(int32_t language) {
-  return Language::GetLanguageVoice(language, d_->voices.Languages(), d_->voices.Ports().Prefs());
+  return Language::GetLanguageVoice(language, d_->voices.Languages(), d_->voices.Prefs());
 }
 int32_t ProgramVoices::ReadingLanguage() { return app::ReadingLanguage(); }
 void ProgramVoices::SetReadingSpeed(bool log) {
@@ -121,11 +123,12 @@ bool ProgramVoices::CheckPhraseUnitForLanguage() { return d_->voices.CheckPhrase
 void ProgramVoices::UpdateReadMenus() {
   viewerModule::UpdateReadMenus(d_->modes, d_->voices.Ports());
 }
-void ProgramVoices::SaveReadMode() { viewerModule::SaveReadMode(d_->modes, d_->voices.Ports(), d_->voices.Parts().users); }
+void ProgramVoices::SaveReadMode() { viewerModule::SaveReadMode(d_->modes, d_->voices.Prefs(), d_->voices.Parts().users); }
 void ProgramVoices::RefreshSpeedOnToolbar() { viewerModule::RefreshSpeedOnToolbar(d_->voices); }
 void ProgramVoices::ToggleSilentReading() { d_->voices.ToggleSilentReading(); }
 void ProgramVoices::RefreshASRCommandSet() { asrModule::RefreshASRCommandSet(); }
 void ProgramVoices::DeactivateCommandSet() { d_->commands.DeactivateCommandSet(); }
+bool ProgramVoices::VoiceCommandsOn() { return app::Settings.VoiceCommandsOn; }
 std::string ProgramVoices::GetSpelledText(const std::string& text) {
   return d_->voices.GetSpelledText(text);
 }

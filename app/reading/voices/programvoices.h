@@ -14,6 +14,7 @@
 #include "app/core/settingsowners.h"
 #include "app/options/optionsports.h"
 #include "app/reading/voices/voicesface.h"
+#include "app/wordref/wordrefports.h"
 
 namespace app {
 class LanguagePorts;
@@ -57,10 +58,14 @@ class VoiceSettingsFollowUps final : public app::VoiceSettings {
   app::SpeechPorts& feedback_;
 };
 
-class ProgramVoices final : public FrameVoices, public Options::OptionsVoices {
+class ProgramVoices final : public FrameVoices,
+                            public Options::OptionsVoices,
+                            public LexicalModule::LookupVoiceCommands {
  public:
-  // All outlive this object; the parts may be filled in later.
-  ProgramVoices(VoiceModulePorts& neighbours, const VoiceParts& parts, app::Modes& modes);
+  // All outlive this object; the parts may be filled in later.  prefs:
+  // the user's preference files.
+  ProgramVoices(VoiceModulePorts& neighbours, const VoiceParts& parts, app::Modes& modes,
+                PrefFileModule::PrefFiles& prefs);
   ~ProgramVoices() override;
   ProgramVoices(const ProgramVoices&) = delete;
   ProgramVoices& operator=(const ProgramVoices&) = delete;
@@ -103,6 +108,9 @@ class ProgramVoices final : public FrameVoices, public Options::OptionsVoices {
   void ToggleSilentReading() override;
   void RefreshASRCommandSet() override;
   void DeactivateCommandSet() override;
+  // The word reference's dialogs turn the voice commands off while they
+  // speak, when they are on.
+  bool VoiceCommandsOn() override;
   std::string GetSpelledText(const std::string& text) override;
   int16_t GetVoicePackageVersion() override;
 

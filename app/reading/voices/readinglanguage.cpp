@@ -87,11 +87,11 @@ void Voices::ChangeReadingLanguage(int32_t language) {
     auto& n = neighbours_;
     if (!Language::SamePrimaryLanguage(id, app::ReadingLanguage())) {
       app::Settings.ReadingLanguage_v8 = static_cast<int16_t>(id);
-      n.RearmScanLanguageWarning();
-      n.Prefs().SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadingLanguage_v8",
+      if (parts_.scanning) parts_.scanning->RearmScanLanguageWarning();
+      prefs_.SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadingLanguage_v8",
                                std::to_string(id));
-      if (app::Settings.ScanLanguageFollowsReadingLanguage)
-        n.ChangeScanLanguage(Language::GetLangNameFromID(id));
+      if (app::Settings.ScanLanguageFollowsReadingLanguage && parts_.scanning)
+        parts_.scanning->ChangeScanLanguage(Language::GetLangNameFromID(id));
       if (parts_.language) parts_.language->UpdateLanguageControl(static_cast<int16_t>(n.ActiveDocTag()));
     }
     n.DictionaryMenusFollow(app::ReadingLanguage());
@@ -108,7 +108,7 @@ bool Voices::SwitchSpeakerLanguage(int32_t language) {
     if (active && Language::SamePrimaryLanguage(static_cast<uint16_t>(active->Language()), language))
       return true;
     ShutUpAll();
-    PrefFileModule::PrefFiles& prefs = neighbours_.Prefs();
+    PrefFileModule::PrefFiles& prefs = prefs_;
     return ActivateVoiceWithSpeed(Language::GetLanguageVoice(language, Languages(), prefs),
                                   language, Language::GetLanguageSpeed(language, prefs));
   });

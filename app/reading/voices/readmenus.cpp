@@ -51,9 +51,9 @@ void UpdateReadMenus(app::Modes& modes, vocalonModule::VoiceModulePorts& n) {
   });
 }
 
-void SaveReadMode(app::Modes& modes, vocalonModule::VoiceModulePorts& neighbours,
+void SaveReadMode(app::Modes& modes, PrefFileModule::PrefFiles& prefs,
                   app::UserPorts* users) {
-  zt::Guard("viewerModule.SaveReadMode", [&modes, &neighbours, users] {
+  zt::Guard("viewerModule.SaveReadMode", [&modes, &prefs, users] {
     modes.CheckTool(app::CommandId::mnuReadContinuous, false);
     modes.CheckTool(app::CommandId::mnuReadWordbyWord, false);
     modes.CheckTool(app::CommandId::mnuReadSelfPaced, false);
@@ -69,13 +69,13 @@ void SaveReadMode(app::Modes& modes, vocalonModule::VoiceModulePorts& neighbours
       modes.CheckTool(app::CommandId::mnuReadSelfPaced, true);
       stored = mode;
     }
-    neighbours.Prefs().SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadMode", stored);
+    prefs.SaveToPrefFile(varModule::SettingsKey("Speech"), "ReadMode", stored);
   });
 }
 
 void RefreshSpeedOnToolbar(vocalonModule::Voices& voices) {
   voices.SetSpeedOnToolbar(
-      Language::GetLanguageSpeed(app::ReadingLanguage(), voices.Ports().Prefs()));
+      Language::GetLanguageSpeed(app::ReadingLanguage(), voices.Prefs()));
 }
 
 }  // namespace viewerModule

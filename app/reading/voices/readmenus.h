@@ -25,14 +25,17 @@ namespace app {
 class UserPorts;
 }  // namespace app
 
+namespace PrefFileModule {
+class PrefFiles;
+}
+
 namespace viewerModule {
 
 // The commands and both copies of the frame's boxes follow the settings.
 void UpdateReadMenus(app::Modes& modes, vocalonModule::VoiceModulePorts& frame);
 // The mode goes to the classroom server's usage log too (users, when
 // there is one).
-void SaveReadMode(app::Modes& modes, vocalonModule::VoiceModulePorts& neighbours,
-                  app::UserPorts* users);
+void SaveReadMode(app::Modes& modes, PrefFileModule::PrefFiles& prefs, app::UserPorts* users);
 void RefreshSpeedOnToolbar(vocalonModule::Voices& voices);
 
 }  // namespace viewerModule

@@ -87,8 +87,9 @@ std::string Voices::GetProofreadText(const std::string& text) {
 // --- The ports' procedures ----------------------------------------------------
 
 bool VoiceSpeechPorts::MaySpeakFeedback() {
-  VoiceModulePorts& n = voices_.Ports();
-  return !app::ProgramClosing && !n.IsReading() && !n.SpeechTestRunning();
+  VoiceReading* reading = voices_.Parts().reading;
+  return !app::ProgramClosing && !(reading && reading->IsReading()) &&
+         !voices_.Ports().SpeechTestRunning();
 }
 
 void VoiceSpeechPorts::ShutUpAll() { voices_.ShutUpAll(); }

@@ -157,7 +157,7 @@ void LoadLanguageVoice(vocalonModule::Voices& voices, int32_t language,
                        PrefFileModule::PendingWrites* pending) {
   zt::Guard("varModule.LoadLanguageVoice", [&] {
     vocalonModule::SpeechControl& speech = voices.Speech();
-    PrefFileModule::PrefFiles& prefs = voices.Ports().Prefs();
+    PrefFileModule::PrefFiles& prefs = voices.Prefs();
     std::string defaultMaker;
     const std::string defaultSpeaker =
         GetDefaultVoice(speech, prefs, language, defaultMaker, pending);
@@ -179,7 +179,7 @@ void SetVoiceInfo(vocalonModule::Voices& voices, int16_t voiceIndex, int32_t spe
       zt::Raise(9, "Subscript out of range");
     const auto& mode = records[static_cast<std::size_t>(voiceIndex - 1)].ModeInfo;
     const int32_t language = mode.languageId;
-    PrefFileModule::PrefFiles& prefs = voices.Ports().Prefs();
+    PrefFileModule::PrefFiles& prefs = voices.Prefs();
     Save(prefs, VoiceManufacturerKey(language), mode.szMfgName);
     Save(prefs, ReadingVoiceKey(language), mode.szSpeaker);
     Save(prefs, ReadingSpeedKey(language), std::to_string(speed));

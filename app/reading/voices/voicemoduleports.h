@@ -3,12 +3,13 @@
 #define APP_READING_VOICES_VOICEMODULEPORTS_H
 
 // What the voices and speech services ask of the rest of the program: the
-// main frame's speed boxes and reading combo boxes, the reading engine, the
-// document windows, the Options dialog's speech test, scanning, the
-// dictionary menus and the browser add-on.  The program gives its own to
-// the voices (ProgramVoices); the tests' null object answers "none".  The
-// parts made after the voices (the writing row's language box, the app
-// bar, the classroom server's usage log) come as VoiceParts.
+// main frame's speed boxes, reading combo boxes and Select Dictionary
+// menu, the document windows, the Options dialog's speech test and the
+// browser add-on, which the frame's share answers
+// (app/frame/framevoices.h); the tests' null object answers "none".  The
+// parts made after the voices (reading aloud, scanning, the writing row's
+// language box, the app bar, the classroom server's usage log) come as
+// VoiceParts, each answered by its owner.
 
 #include <cstdint>
 #include <string>
@@ -16,9 +17,6 @@
 
 #include "app/modes/statefacts.h"
 
-namespace PrefFileModule {
-class PrefFiles;
-}
 namespace app {
 class LanguageControl;
 class UserPorts;
@@ -44,34 +42,43 @@ class VoiceModulePorts {
   virtual void SelectReadBy(int position) = 0;
   virtual std::vector<std::string> ReadModeItems() = 0;
   virtual void SelectReadMode(int position) = 0;
-  // Reading engine.
+  // The active document (0: none) and its own pronunciation list ("" none).
+  virtual int32_t ActiveDocTag() = 0;
+  virtual std::string LocalPronFile(int32_t docTag) = 0;
+  // The Select Dictionary menu follows the reading language.
+  virtual void DictionaryMenusFollow(int32_t language) = 0;
+
+  // Options dialog: its Test Speech button speaks a sample.
+  virtual bool SpeechTestRunning() = 0;
+  // Browser add-on: whether the program works with it, and a text sent
+  // on the active document's link.
+  virtual bool BrowserAddOn() = 0;
+  virtual void SendToBrowser(int32_t docTag, const std::string& text) = 0;
+};
+
+// Reading aloud as its voices see it (the reading engine answers).
+class VoiceReading {
+ public:
+  virtual ~VoiceReading() = default;
   virtual bool IsReading() = 0;
+  // The documents' reading runs.
+  virtual bool DocumentReading() = 0;
+  virtual void StopReadingIfActive() = 0;
   // Clears the flag that the reading engine's speech runs.
   virtual void ClearReadingActive() = 0;
   // A text of reading's route reached a voice: reading's speech has not
   // stopped until that text's end comes back.
   virtual void ReadingSpeechHandedOn() = 0;
-  virtual void StopReadingIfActive() = 0;
-  virtual bool ReadingActive() = 0;
-  // The active document (0: none) and its own pronunciation list ("" none).
-  virtual int32_t ActiveDocTag() = 0;
-  virtual std::string LocalPronFile(int32_t docTag) = 0;
+};
 
-  // Options dialog: its Test Speech button speaks a sample.
-  virtual bool SpeechTestRunning() = 0;
-  // Scanning: re-arms the warning that scanning and reading languages
-  // differ; the scan language follows the reading language.
+// Scanning (the recognition answers): re-arms the warning that scanning
+// and reading languages differ; the scan language follows the reading
+// language.
+class VoiceScanning {
+ public:
+  virtual ~VoiceScanning() = default;
   virtual void RearmScanLanguageWarning() = 0;
   virtual void ChangeScanLanguage(const std::string& languageName) = 0;
-  // Dictionary: its menus follow the reading language.
-  virtual void DictionaryMenusFollow(int32_t language) = 0;
-  // Browser add-on: whether the program works with it, and a text sent
-  // on the active document's link.
-  virtual bool BrowserAddOn() = 0;
-  virtual void SendToBrowser(int32_t docTag, const std::string& text) = 0;
-  // The user's preference files, which keep the voices, speeds, reading
-  // language and reading mode chosen.
-  virtual PrefFileModule::PrefFiles& Prefs() = 0;
 };
 
 // The floating app bar: its news pair (the speed is member 5) and its
@@ -85,6 +92,8 @@ class VoiceAppBar : public app::AppBar {
 // each is made; one still null is not asked (a test's program without it,
 // or the program while it is being made).
 struct VoiceParts {
+  VoiceReading* reading = nullptr;
+  VoiceScanning* scanning = nullptr;
   // The active document's language box follows the reading language.
   app::LanguageControl* language = nullptr;
   VoiceAppBar* appBar = nullptr;

@@ -101,11 +101,12 @@ std::shared_ptr<vocalon::CRefereedVoice> Voices::GetRefereedVoice() {
 }
 
 Voices::Voices(VoiceModulePorts& neighbours, const VoiceParts& parts, SpeechControl& speech,
-               app::Modes& modes)
+               app::Modes& modes, PrefFileModule::PrefFiles& prefs)
     : neighbours_(neighbours),
       parts_(parts),
       speech_(speech),
       modes_(modes),
+      prefs_(prefs),
       lists_(std::make_unique<PronunciationLists>()),
       languages_(std::make_unique<VoiceLanguages>(speech, neighbours)) {}
 Voices::~Voices() = default;
@@ -185,7 +186,7 @@ bool Voices::ActivateVoiceWithSpeed(int16_t voiceIndex, int32_t language, int32_
 
 bool Voices::ActivateVoiceForLanguage(int16_t voiceIndex, int32_t language) {
   const bool ok = ActivateVoiceWithSpeed(voiceIndex, language,
-                                         Language::GetLanguageSpeed(language, neighbours_.Prefs()));
+                                         Language::GetLanguageSpeed(language, prefs_));
   GetVoiceCanEncodeMP3();
   return ok;
 }
@@ -219,7 +220,7 @@ bool Voices::Speak(const std::string& text, app::Speaker who) {
     // reading's state stays as it was.
     return false;
   }
-  if (who == app::Speaker::Reading) neighbours_.ReadingSpeechHandedOn();
+  if (who == app::Speaker::Reading && parts_.reading) parts_.reading->ReadingSpeechHandedOn();
   return true;
 }
 
@@ -233,7 +234,7 @@ void Voices::ShutUpAll() {
         zt::ReportCurrentException("vocalonModule.ShutUpAll");
       }
     }
-    neighbours_.ClearReadingActive();
+    if (parts_.reading) parts_.reading->ClearReadingActive();
   });
 }
 
@@ -254,7 +255,7 @@ void Voices::ChangeSpeedInternational(int32_t speed) {
     SetVoiceSpeed(speed, true);
     const int32_t lang = app::Settings.ReadingLanguage_v8;
     Language::SetLanguageSpeed(lang, speed);
-    neighbours_.Prefs().SaveToPrefFile(varModule::SettingsKey("Speech"),
+    prefs_.SaveToPrefFile(varModule::SettingsKey("Speech"),
                                        Language::GetLangNameFromID(lang) + "ReadingSpeed",
                                        std::to_string(speed));
   });
@@ -436,11 +437,11 @@ std::string Voices::LanguageDisplayName(int32_t language) { return GetLanguageDi
 void Voices::SwitchToReadingLanguage() { SwitchSpeakerLanguage(app::ReadingLanguage()); }
 
 int16_t Voices::LanguageVoice(int32_t language) {
-  return Language::GetLanguageVoice(language, Languages(), neighbours_.Prefs());
+  return Language::GetLanguageVoice(language, Languages(), prefs_);
 }
 
 int32_t Voices::LanguageSpeed(int32_t language) {
-  return Language::GetLanguageSpeed(language, neighbours_.Prefs());
+  return Language::GetLanguageSpeed(language, prefs_);
 }
 
 bool Voices::EditingLocked() { return !app::FeatureLocks.EditPronEnabled; }
@@ -453,9 +454,10 @@ bool Voices::VoiceCommandsAvailable() { return asrModule::VoiceCommandsAvailable
 void Voices::ToggleSilentReading() {
   zt::Guard("varModule.ToggleSilentReading", [this] {
     app::SilentReading = !app::SilentReading;
-    neighbours_.StopReadingIfActive();
+    VoiceReading* reading = parts_.reading;
+    if (reading) reading->StopReadingIfActive();
     if (app::SilentReading) {
-      if (neighbours_.ReadingActive()) SetVolume(0);
+      if (reading && reading->DocumentReading()) SetVolume(0);
     } else {
       SetVolume(app::Settings.Volume);
     }

@@ -30,6 +30,9 @@
 #include "app/reading/listeditors/listeditorports.h"
 #include "app/reading/voices/speechcontrol.h"
 
+namespace PrefFileModule {
+class PrefFiles;
+}
 namespace app {
 class LanguagePorts;
 class Modes;
@@ -80,14 +83,17 @@ class Voices final : public Options::OptionsVoiceTest,
                      public app::ReadingLanguageChoice {
  public:
   // All outlive this object.
+  // prefs: the user's preference files, which keep the voices, speeds,
+  // reading language and reading mode chosen.
   Voices(VoiceModulePorts& neighbours, const VoiceParts& parts, SpeechControl& speech,
-         app::Modes& modes);
+         app::Modes& modes, PrefFileModule::PrefFiles& prefs);
   ~Voices() override;
   Voices(const Voices&) = delete;
   Voices& operator=(const Voices&) = delete;
 
   VoiceModulePorts& Ports() { return neighbours_; }
   const VoiceParts& Parts() const { return parts_; }
+  PrefFileModule::PrefFiles& Prefs() { return prefs_; }
   // The speech control whose voices these are.
   SpeechControl& Speech() { return speech_; }
   // These voices as the language procedures ask them (voicechoice.h).
@@ -231,6 +237,7 @@ class Voices final : public Options::OptionsVoiceTest,
   const VoiceParts& parts_;
   SpeechControl& speech_;
   app::Modes& modes_;
+  PrefFileModule::PrefFiles& prefs_;
   ActiveVoiceState state_;
   std::unique_ptr<PronunciationLists> lists_;
   std::unique_ptr<VoiceLanguages> languages_;

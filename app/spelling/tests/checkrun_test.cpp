@@ -42,6 +42,8 @@ TEST(DocumentCheck, FindsExactlyTheMisspellingsAndAppliesEachButton) {
   EXPECT_EQ(rig.frame.LastStatus(), "18 words were checked and 4 were changed.");
   EXPECT_EQ(zt::testing::ReadFile(rig.check->UserDictionaryPath()), "Zorblat\n");
   EXPECT_EQ(rig.frame.events.front(), "311:Essay");
+  // The prediction window is out of the way while the check runs.
+  EXPECT_EQ(rig.frame.prediction, (std::vector<std::string>{"hide", "show"}));
 
   // The skip-all list lasts the run, the change-all list one check.
   rig.window.SetTextPages({"Teh beleive Zorblat"});
@@ -122,6 +124,8 @@ TEST(DocumentCheck, ExitEndsTheCheckWithItsSummary) {
   rig.check->DoSpellCheck(kDoc, true);
   EXPECT_EQ(rig.view->shownWords.size(), 1u);
   EXPECT_EQ(rig.frame.LastStatus(), "1 words were checked and 0 were changed.");
+  // The prediction window comes back as at the check's own end.
+  EXPECT_EQ(rig.frame.prediction, (std::vector<std::string>{"hide", "show"}));
 }
 
 TEST(DocumentCheck, TheLowerPaneEndsAtTheEndOfItsText) {

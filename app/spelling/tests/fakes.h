@@ -49,6 +49,15 @@ class Reports {
 class FakeFrame : public NullSpellingFrame {
  public:
   void SetStatusText(const std::string& text) override { status.push_back(text); }
+  // -1: the pointer before put back.
+  void SetMousePointer(int16_t pointer) override { pointers.push_back(pointer); }
+  void RestoreMousePointer() override { pointers.push_back(-1); }
+  // The prediction window put aside and shown again.
+  bool HideWindowWhileOn() override {
+    prediction.push_back("hide");
+    return true;
+  }
+  void ShowWindowWhileOn() override { prediction.push_back("show"); }
   int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
                  const std::string* prompt) override {
     (void)style, (void)owner, (void)prompt;
@@ -69,7 +78,8 @@ class FakeFrame : public NullSpellingFrame {
   void ShowHelpTopic(const std::string& topic) override { help.push_back(topic); }
   std::string LastStatus() const { return status.empty() ? "" : status.back(); }
 
-  std::vector<std::string> status, messages, events, predictionWords;
+  std::vector<std::string> status, messages, events, predictionWords, prediction;
+  std::vector<int> pointers;
   int answer = 1;
   int doEvents = 0;
   std::function<void()> onDoEvents;
@@ -405,6 +415,8 @@ struct Rig {
     SpellingPorts ports;
     ports.frame = &frame;
     ports.status = &frame;
+    ports.pointer = &frame;
+    ports.prediction = &frame;
     ports.documents = &window;
     ports.reading = &window;
     ports.words = &window;

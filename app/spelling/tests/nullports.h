@@ -18,15 +18,19 @@
 
 namespace Spelling::testing {
 
-// The frame and its status bar.
-class NullSpellingFrame : public SpellingFrame, public app::StatusLine {
+// The frame, its status bar, the pointer over its windows and the
+// prediction window.
+class NullSpellingFrame : public SpellingFrame,
+                          public app::StatusLine,
+                          public app::MousePointer,
+                          public app::PredictionWindowSwitch {
  public:
   void SetStatusText(const std::string&) override {}
   std::string StatusText() override { return {}; }
   int MessageBox(const std::string&, int style, zt::forms::Form*, const std::string*) override {
     return (style & 7) == 0 ? 1 : (style & 7) == 3 ? 2 : 7;
   }
-  void SetMousePointer(int) override {}
+  void SetMousePointer(int16_t) override {}
   void RestoreMousePointer() override {}
   bool IsMouseHourglass() override { return false; }
   void DoEvents() override {}
@@ -34,9 +38,8 @@ class NullSpellingFrame : public SpellingFrame, public app::StatusLine {
   bool AutoSpellAllowed() override { return true; }
   bool SpellCheckAllowed() override { return true; }
   bool UnderlyingTextEditingEnabled() override { return true; }
-  bool WordPredictionOn() override { return false; }
-  void HideWordPrediction() override {}
-  void ShowWordPrediction() override {}
+  bool HideWindowWhileOn() override { return false; }
+  void ShowWindowWhileOn() override {}
   void AddPredictionWord(const std::string&) override {}
   WorkArea ScreenWorkArea() override { return {}; }
   void ShowHelpTopic(const std::string&) override {}
@@ -153,6 +156,8 @@ struct NullSpellingPorts {
     if (!ports.childList) ports.childList = &childList;
     if (!ports.corrections) ports.corrections = &corrections;
     if (!ports.status) ports.status = &frame;
+    if (!ports.pointer) ports.pointer = &frame;
+    if (!ports.prediction) ports.prediction = &frame;
     return ports;
   }
   NullSpellingFrame frame;

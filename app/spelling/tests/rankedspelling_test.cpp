@@ -107,6 +107,10 @@ TEST(RankedSpelling, TheChildrensListLimitsSuggestionsWhenItCanBeLoaded) {
   ASSERT_TRUE(ranked.EngineReady());
   app::Settings.SpellingLimitSuggestions = true;
   EXPECT_EQ(ranked.BuildReplaceList("recieve", 9, nullptr).items, std::vector<std::string>{"receive"});
+  // The hourglass over the windows while the list loads, once.
+  EXPECT_EQ(rig.frame.pointers, (std::vector<int>{11, -1}));
+  EXPECT_EQ(ranked.BuildReplaceList("recieve", 9, nullptr).items, std::vector<std::string>{"receive"});
+  EXPECT_EQ(rig.frame.pointers.size(), 2u);
   children.loadable = false;
   children.loaded = false;
   EXPECT_GT(ranked.BuildReplaceList("recieve", 9, nullptr).items.size(), 1u);

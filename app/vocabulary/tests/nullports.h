@@ -20,10 +20,14 @@ namespace Vocabulary::testing {
 
 using NullListMenus = app::testing::NullBarTools;
 
-// The frame, its voice and the spelling engine.
+// The frame, its voice, the spelling engine, the pointer, the prediction
+// window and the status line.
 class NullVocabularyFrame : public VocabularyFrame,
                             public app::testing::NullVoice,
-                            public app::WordCheck {
+                            public app::WordCheck,
+                            public app::MousePointer,
+                            public app::PredictionWindowSwitch,
+                            public app::HeldStatusLine {
  public:
   int MessageBox(const std::string&, const std::string&, int style) override {
     return (style & 7) == 0 ? 1 : 7;
@@ -33,8 +37,9 @@ class NullVocabularyFrame : public VocabularyFrame,
   void SetStatusText(const std::string&) override {}
   void ClearStatusText() override {}
   void LockStatusText(bool) override {}
-  void ShowBusyPointer() override {}
-  void RestorePointer() override {}
+  void SetMousePointer(int16_t) override {}
+  void RestoreMousePointer() override {}
+  bool IsMouseHourglass() override { return false; }
   void DoEvents() override {}
   bool StudySkill(const std::string&, bool fallback) override { return fallback; }
   ListFolders Folders() override { return {}; }
@@ -43,8 +48,8 @@ class NullVocabularyFrame : public VocabularyFrame,
     return {};
   }
   void ShowHelpTopic(const std::string&) override {}
-  bool HidePredictionWindow() override { return false; }
-  void ShowPredictionWindow() override {}
+  bool HideWindowWhileOn() override { return false; }
+  void ShowWindowWhileOn() override {}
   bool ShiftWasDown() override { return false; }
   void SpellCheckInit() override {}
   bool IsWordCorrect(const std::string&) override { return true; }

@@ -38,9 +38,9 @@ class MemoryRegistry final : public RegistryStore {
 
 class RealEngine final : public ListEngine {
  public:
-  FORESELLibCtl::Predictor& Engine() override { return engine; }
+  FORESELLibCtl::Predictor& WordPredictor() override { return engine; }
   void InitWordPrediction() override { ++inits; }
-  void ClearWordContext() override { ++contextsCleared; }
+  void WPClearWordContext() override { ++contextsCleared; }
   FORESELLibCtl::Predictor engine;
   int inits = 0, contextsCleared = 0;
 };
@@ -83,18 +83,25 @@ class RecordingFrame final : public NullVocabularyFrame {
   void LogUsage(int16_t code, const std::string& text) override {
     usage.push_back(std::to_string(code) + " " + text);
   }
-  void SetStatusText(const std::string& text) override { status.push_back(text); }
+  // A held status line: nothing goes in while it is held.
+  void SetStatusText(const std::string& text) override {
+    if (!statusHeld) status.push_back(text);
+  }
+  void LockStatusText(bool locked) override { statusHeld = locked; }
+  // -1: the pointer before put back.
+  void SetMousePointer(int16_t pointer) override { pointers.push_back(pointer); }
+  void RestoreMousePointer() override { pointers.push_back(-1); }
   void DoEvents() override {
     if (onEvents) onEvents();
   }
   ListFolders Folders() override { return folders; }
   int ReadingLanguageFamily() override { return language; }
   // A prediction window is shown while predicting: it is put aside and back.
-  bool HidePredictionWindow() override {
+  bool HideWindowWhileOn() override {
     if (predicting) said.push_back("prediction hidden");
     return predicting;
   }
-  void ShowPredictionWindow() override {
+  void ShowWindowWhileOn() override {
     if (predicting) said.push_back("prediction shown");
   }
   std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
@@ -119,8 +126,8 @@ class RecordingFrame final : public NullVocabularyFrame {
   std::vector<std::string> messages, errors, usage, status, said, spoken;
   bool dectalk = false;
   int stops = 0;
-  bool predicting = false;
-  std::vector<int> answers;
+  bool predicting = false, statusHeld = false;
+  std::vector<int> answers, pointers;
   std::function<void()> onEvents;
   ListFolders folders;
   int language = 0;

@@ -31,7 +31,7 @@ class ListsTest : public ::testing::Test {
   RecordingMenus menus;
   RecordingFrame frame;
   NullVocabularyDocuments noDocuments;
-  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &noDocuments, &frame, &frame}};
+  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &noDocuments, &frame, &frame, &frame, &frame, &frame}};
 };
 
 TEST_F(ListsTest, LoadsRegisteredListsIntoEngineTableAndMenus) {
@@ -157,7 +157,7 @@ class HighlightTest : public ListsTest {
                                                              {"X-ray", ""}, {"word", ""}}) + " 4 c"}};
   }
   HighlightDocuments docs;
-  VocabularyLists run{VocabularyPorts{&store, &engine, &menus, &frame, &docs, &frame, &frame}};
+  VocabularyLists run{VocabularyPorts{&store, &engine, &menus, &frame, &docs, &frame, &frame, &frame, &frame, &frame}};
 };
 
 TEST_F(HighlightTest, TextBoxWordsAreHighlightedAsWholeWords) {
@@ -174,6 +174,8 @@ TEST_F(HighlightTest, TextBoxWordsAreHighlightedAsWholeWords) {
   EXPECT_EQ(docs.box.SelStart(), 5);
   EXPECT_EQ(docs.box.SelLength(), 0);
   EXPECT_FALSE(run.HighlightRunning());
+  // The hourglass over the windows while the words are highlighted.
+  EXPECT_EQ(frame.pointers, (std::vector<int>{11, -1}));
 }
 
 TEST_F(HighlightTest, MessagesProgressAndReadOnlyDocuments) {
@@ -186,6 +188,7 @@ TEST_F(HighlightTest, MessagesProgressAndReadOnlyDocuments) {
   const std::vector<std::string> progress = {"100 words highlighted. Hit <ESC> to cancel.",
                                              "200 words highlighted. Hit <ESC> to cancel."};
   EXPECT_EQ(frame.status, progress);
+  EXPECT_FALSE(frame.statusHeld) << "the run lets the status line go";
 
   docs.box.SetText("nothing here");
   run.VLHighlightMenuClick("VLHighlight_Homophones");

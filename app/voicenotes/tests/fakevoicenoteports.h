@@ -122,7 +122,7 @@ class FakeVoicePages final : public VoiceNotePages,
                              public VoiceNoteReading,
                              public Highlight::AnchorGuards,
                              public Highlight::RecognisedPages,
-                             public Highlight::HighlightedNotes {
+                             public VoiceNoteNotes {
  public:
   FakeVoicePages(FakeVoiceDocument& d, int16_t& anchorSize) : d_(d), anchorSize_(anchorSize) {}
   int32_t SelectStartWord(int16_t) override { return 1; }
@@ -147,10 +147,16 @@ class FakeVoicePages final : public VoiceNotePages,
   }
   int32_t FootnoteAnchorDimension(int16_t) override { return 20; }
   int16_t AnchorSize() override { return anchorSize_; }
+  Docuvant::PicturePtr AnchorPicture(const std::string& name, bool) override {
+    pictures.push_back(name);
+    return nullptr;
+  }
+  std::vector<std::string> pictures;  // the anchor pictures asked for, in order
 
   bool IsReading() override { return false; }
   void StopReading() override {}
   void ResetReadingString(bool) override {}
+  void ContinueAfterSound() override {}
 
   bool IsFootnoteWindow(int16_t) override { return false; }
   bool AnnotationAtPosition(int32_t, int16_t) override { return false; }
@@ -171,6 +177,10 @@ class FakeVoicePages final : public VoiceNotePages,
 
   void AnnotateNotes(int16_t) override {}
   void SelectFootnote(int16_t, int32_t, bool) override {}
+  void CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) override {
+    if (kind == 4) placing = doc;
+  }
+  int16_t placing = 0;  // the document whose next click places a voice note
 
  private:
   FakeVoiceDocument& d_;
@@ -183,7 +193,7 @@ struct FakeVoiceNeighbours final : VoiceNoteNeighbours {
   VoiceNoteReading& ReadingAloud() const override { return pages; }
   Highlight::AnchorGuards& Highlights() const override { return pages; }
   Highlight::RecognisedPages& Ocr() const override { return pages; }
-  Highlight::HighlightedNotes& Notes() const override { return pages; }
+  VoiceNoteNotes& Notes() const override { return pages; }
   FakeVoicePages& pages;
 };
 
@@ -220,18 +230,11 @@ class FakeVoiceNotePorts final : public VoiceNotePorts, public app::FrameFace, p
     return answer;
   }
   void SetStatusText(const std::string& text) override { status = text; }
-  void PlaceAtNextClick(int16_t doc) override { placing = doc; }
   void UpdateNoteTools(int16_t) override {}
-  void ContinueReading() override {}
   void RemoveFile(const std::string&) override {}
   bool DeleteWarningDisabled() override { return warningDisabled; }
   int16_t TextColorNumber() override { return 0; }
   uint32_t ColorRgb(int32_t colorNumber) override { return static_cast<uint32_t>(colorNumber); }
-  Docuvant::PicturePtr AnchorPicture(const std::string& name, bool) override {
-    pictures.push_back(name);
-    return nullptr;
-  }
-  std::vector<std::string> pictures;  // the anchor pictures asked for, in order
   void SpeakEntry(const std::string&) override {}
   void ShowHelpTopic(const std::string&) override {}
   bool BookmarksAlphabetical() override { return false; }
@@ -242,7 +245,6 @@ class FakeVoiceNotePorts final : public VoiceNotePorts, public app::FrameFace, p
   std::deque<int16_t> answers;
   std::vector<std::string> asked;
   std::string status;
-  int16_t placing = 0;
   bool warningDisabled = false;
   int16_t anchorSize = 0;
   FakeVoicePages pages{document, anchorSize};

@@ -106,14 +106,14 @@ TEST_F(VoiceNotesOnAPage, TheSelectedVoiceNoteStaysMarkedWhenTheAnchorsAreRedraw
   notes.AnnotateSounds(1);
   const int32_t id = Tables().GetSoundIdent(second);
   notes.SelectSound(1, id, true);
-  EXPECT_EQ(ports.pictures, std::vector<std::string>{"SoundSelected"});
-  ports.pictures.clear();
+  EXPECT_EQ(ports.pages.pictures, std::vector<std::string>{"SoundSelected"});
+  ports.pages.pictures.clear();
   notes.AnnotateSounds(1);
-  EXPECT_EQ(ports.pictures, std::vector<std::string>{"SoundSelected"});
+  EXPECT_EQ(ports.pages.pictures, std::vector<std::string>{"SoundSelected"});
   notes.SelectSound(1, id, false);
-  ports.pictures.clear();
+  ports.pages.pictures.clear();
   notes.AnnotateSounds(1);
-  EXPECT_TRUE(ports.pictures.empty()) << "drawn plain";
+  EXPECT_TRUE(ports.pages.pictures.empty()) << "drawn plain";
 }
 
 TEST_F(VoiceNotesOnAPage, DeletingAsksUnlessTheUserTurnedTheQuestionOff) {
@@ -146,7 +146,7 @@ TEST_F(VoiceNotesOnAPage, DeletingAsksUnlessTheUserTurnedTheQuestionOff) {
 
 TEST_F(VoiceNotesOnAPage, AddingOnAPageImageWaitsForTheClick) {
   notes.AddVoiceNote(1);
-  EXPECT_EQ(ports.placing, 1);
+  EXPECT_EQ(ports.pages.placing, 1);
   EXPECT_EQ(Tables().GetNumSounds(), 0);
 }
 

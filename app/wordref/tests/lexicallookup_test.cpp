@@ -106,7 +106,7 @@ TEST_F(LookupRoad, LookUpsOfSelectedWords) {
     }
     ASSERT_EQ(b->store.usage.size(), 1u) << label;
     EXPECT_EQ(b->store.usage[0], c.usage) << label;
-    EXPECT_FALSE(b->frame.hourglass) << label;
+    EXPECT_FALSE(b->windows.hourglass) << label;
   }
 }
 
@@ -342,7 +342,7 @@ TEST(LookupDictionaries, ATooManyWindowsRefusalEndsTheLookUp) {
   b.lookup->LexicalCommand("Definition");
   EXPECT_TRUE(b.windows.DictionaryWindows().empty());
   EXPECT_TRUE(b.frame.messages.empty());
-  EXPECT_FALSE(b.frame.hourglass);
+  EXPECT_FALSE(b.windows.hourglass);
 }
 
 TEST_F(LookupRoad, SyllablesOpenTheSyllablesDialog) {

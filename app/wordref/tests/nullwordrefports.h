@@ -43,6 +43,8 @@ class NullLookupWindows : public LexicalModule::LookupWindows {
   DocTag OpenReadOnlyDocument(const std::string&, const std::string&) override { return 0; }
   void TileDocs(DocTag, DocTag) override {}
   void OpenInBrowserAddOn(int32_t, const std::string&) override {}
+  bool IsHourglass() override { return false; }
+  void SetHourglass(bool) override {}
 };
 
 // The frame, its status bar and the magnifier.
@@ -55,19 +57,21 @@ class NullLookupFrame : public LexicalModule::LookupFrame,
   }
   void SetStatusText(const std::string&) override {}
   std::string StatusText() override { return {}; }
-  bool IsHourglass() override { return false; }
-  void SetHourglass(bool) override {}
   void HideMagnifier() override {}
   void ShowHelpTopic(const std::string&) override {}
   bool DictionaryEnabled() override { return true; }
   bool SynonymsEnabled() override { return true; }
-  bool VoiceCommandsOn() override { return false; }
-  void DeactivateVoiceCommands() override {}
-  void RefreshVoiceCommands() override {}
   void ApplyCommandState(LexicalModule::DocTag) override {}
   void LetEventsRun() override {}
   void ShowSpellingDialog() override {}
   bool OpenAddress(const std::string&) override { return false; }
+};
+
+class NullLookupVoiceCommands : public LexicalModule::LookupVoiceCommands {
+ public:
+  bool VoiceCommandsOn() override { return false; }
+  void DeactivateCommandSet() override {}
+  void RefreshASRCommandSet() override {}
 };
 
 class NullLookupSpeech : public LexicalModule::LookupSpeech {

@@ -64,6 +64,8 @@ class FakeWindows : public NullLookupWindows {
     return docs[d].languageAtCaret ? docs[d].languageAtCaret : reading;
   }
   bool AllowAnotherDoc() override { return allowAnother; }
+  bool IsHourglass() override { return hourglass; }
+  void SetHourglass(bool on) override { hourglass = on; }
   DocTag NewDictionaryWindow(const std::string& caption) override;
   bool ShowDictionaryPage(DocTag d, const DictionaryPage& page) override;
   void CloseWindow(DocTag d) override { docs[d].closed = true; }
@@ -77,6 +79,7 @@ class FakeWindows : public NullLookupWindows {
   DocTag active = 0;
   DocTag next = 1;
   bool allowAnother = true;
+  bool hourglass = false;
   bool refuseWindows = false;
   std::vector<std::pair<DocTag, DocTag>> tiles;
   std::vector<std::string> browserPages;
@@ -88,18 +91,18 @@ struct Message {
   int style;
 };
 
-// The frame and its command bar.
-class FakeFrame : public NullLookupFrame, public app::testing::NullBarTools {
+// The frame, its command bar and the voice commands.
+class FakeFrame : public NullLookupFrame,
+                  public NullLookupVoiceCommands,
+                  public app::testing::NullBarTools {
  public:
   int MessageBox(const std::string& text, const std::string&, int style, zt::forms::Form*) override;
   void SetStatusText(const std::string& text) override { status.push_back(text); }
-  bool IsHourglass() override { return hourglass; }
-  void SetHourglass(bool on) override { hourglass = on; }
   void ShowHelpTopic(const std::string& topic) override { help.push_back(topic); }
   bool DictionaryEnabled() override { return dictionaryEnabled; }
   bool VoiceCommandsOn() override { return voiceCommands; }
-  void DeactivateVoiceCommands() override { voiceCommandChanges.push_back("off"); }
-  void RefreshVoiceCommands() override { voiceCommandChanges.push_back("on"); }
+  void DeactivateCommandSet() override { voiceCommandChanges.push_back("off"); }
+  void RefreshASRCommandSet() override { voiceCommandChanges.push_back("on"); }
   bool SynonymsEnabled() override { return synonymsEnabled; }
   void ApplyCommandState(DocTag d) override { commandStates.push_back(d); }
   // A catalogue command goes to tools, an entry of the program's own to menu.
@@ -135,7 +138,6 @@ class FakeFrame : public NullLookupFrame, public app::testing::NullBarTools {
   std::vector<std::pair<std::string, app::CommandId>> tools;
   std::map<app::CommandId, bool> enabledTools;
   std::vector<DocTag> commandStates;
-  bool hourglass = false;
   int eventPasses = 0;
   bool dictionaryEnabled = true, synonymsEnabled = true, voiceCommands = false;
   std::vector<std::string> voiceCommandChanges;

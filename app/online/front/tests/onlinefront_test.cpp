@@ -16,6 +16,7 @@
 #include "app/core/preffilemodule.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/frameface/messagebox.h"
+#include "app/frameface/modalneighbours.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/online/front/frmlexiqua.h"
@@ -408,7 +409,6 @@ class FakeDocuments final : public ReferenceDocuments {
   void Focus(int16_t doc) override { active = doc; }
   void SetStatusText(const std::string& text) override { status = text; }
   void SetHourglass(bool) override {}
-  void ResetReadingString() override {}
   app::Dialogs& Dialogs() override { return dialogs; }
   std::string Text(int16_t doc) { return IsOpen(doc) ? docs[doc].box->Text() : std::string(); }
 
@@ -451,8 +451,11 @@ class ReferenceTest : public FrontTest {
   zt::EventLoop loop;
   std::shared_ptr<lexiqua::CLexiquaCtrl> control;
   FakeDocuments docs;
+  struct : app::ReadingReset {
+    void ResetReadingString(bool) override {}
+  } noReading;
   std::unique_ptr<OnlineReference> reference = std::make_unique<OnlineReference>(
-      [this]() -> lexiqua::CLexiquaCtrl& { return *control; }, docs, modeState.modes);
+      [this]() -> lexiqua::CLexiquaCtrl& { return *control; }, docs, noReading, modeState.modes);
 };
 
 TEST_F(ReferenceTest, AnArticleFillsADocumentWithItsLinksAndALinkReplacesIt) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/core/preffilemodule.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/reading/engine/readingports.h"
 #include "app/reading/engine/windowdocuments.h"
@@ -130,7 +131,8 @@ struct NullReadingVoices : modes_test::NullModes {
   voicetests::NullVoiceModulePorts voiceNeighbours;
   vocalonModule::VoiceParts noParts;
   vocalonModule::SpeechControl speech;
-  vocalonModule::Voices voices{voiceNeighbours, noParts, speech, modes};
+  PrefFileModule::PrefFiles prefs;
+  vocalonModule::Voices voices{voiceNeighbours, noParts, speech, modes, prefs};
 };
 
 // A window's page without words, highlights, view or scrolling.

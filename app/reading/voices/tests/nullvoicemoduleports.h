@@ -3,15 +3,13 @@
 #define APP_READING_VOICES_TESTS_NULLVOICEMODULEPORTS_H
 
 // The voices' neighbours that answer "none": no frame (the reading boxes
-// hold their own captions), no document, nothing read, every message box
-// answered OK, the user's preference files without a classroom server.  A
-// test's fake derives from it and overrides what it watches.
+// hold their own captions), no document, every message box answered OK.
+// A test's fake derives from it and overrides what it watches.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/core/preffilemodule.h"
 #include "app/reading/voices/voicemoduleports.h"
 
 namespace voicetests {
@@ -27,21 +25,12 @@ class NullVoiceModulePorts : public vocalonModule::VoiceModulePorts {
   void SelectReadBy(int) override {}
   std::vector<std::string> ReadModeItems() override { return vocalonModule::ReadModeCaptions(); }
   void SelectReadMode(int) override {}
-  bool IsReading() override { return false; }
-  void ClearReadingActive() override {}
-  void ReadingSpeechHandedOn() override {}
-  void StopReadingIfActive() override {}
-  bool ReadingActive() override { return false; }
   int32_t ActiveDocTag() override { return 0; }
   std::string LocalPronFile(int32_t) override { return {}; }
-  bool SpeechTestRunning() override { return false; }
-  void RearmScanLanguageWarning() override {}
-  void ChangeScanLanguage(const std::string&) override {}
   void DictionaryMenusFollow(int32_t) override {}
+  bool SpeechTestRunning() override { return false; }
   bool BrowserAddOn() override { return false; }
   void SendToBrowser(int32_t, const std::string&) override {}
-  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
-  PrefFileModule::PrefFiles prefs;
 };
 
 }  // namespace voicetests

@@ -347,11 +347,11 @@ TEST_F(SpeechTest, ReadMenusAndModes) {
   EXPECT_EQ(frame.selectedReadMode, -1);
   EXPECT_FALSE(Checked("mnuReadByParagraph"));
   EXPECT_FALSE(Checked("mnuReadSelfPaced"));
-  viewerModule::SaveReadMode(modeState.modes, frame, nullptr);
+  viewerModule::SaveReadMode(modeState.modes, frame.prefs, nullptr);
   EXPECT_EQ(Pref("ReadMode"), "Continuous");
   EXPECT_FALSE(Checked("mnuReadContinuous"));
   app::Settings.ReadMode = "Word by word";
-  viewerModule::SaveReadMode(modeState.modes, frame, nullptr);
+  viewerModule::SaveReadMode(modeState.modes, frame.prefs, nullptr);
   EXPECT_EQ(Pref("ReadMode"), "Word by word");
 
   app::Settings.VoiceCommandsOn = true;

@@ -236,7 +236,7 @@ TEST_F(VoicesTest, TheControlIsMadeOnTheUserInterfaceThreadOnly) {
 // Each holder has a control of its own, and a release lets the next use
 // list the voices registered then.
 TEST_F(VoicesTest, EachHolderHasItsOwnControlAndAReleaseListsTheVoicesAgain) {
-  vocalonModule::ProgramVoices second(frame, parts, modeState.modes);
+  vocalonModule::ProgramVoices second(frame, parts, modeState.modes, frame.prefs);
   EXPECT_NE(&second.Speech().Control(), &Control());
   ASSERT_TRUE(V().ActivateVoice(1, true, 9));
   V().ReleaseSpeechControl();

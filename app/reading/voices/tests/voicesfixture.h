@@ -50,9 +50,9 @@
 
 namespace voicetests {
 
-// The frame, the reading engine, the documents and the app bar as the
-// services see them.
-struct FakeFrame : NullVoiceModulePorts, vocalonModule::VoiceAppBar {
+// The frame, the reading engine, the documents, the app bar and the user's
+// preference files as the services see them.
+struct FakeFrame : NullVoiceModulePorts, vocalonModule::VoiceReading, vocalonModule::VoiceAppBar {
   std::vector<std::string> status, wpm, boxes, browser;
   std::vector<bool> boxSpeechFlags;  // SpeakMessagesOn while each box showed
   std::string wpmText = "170";
@@ -82,6 +82,8 @@ struct FakeFrame : NullVoiceModulePorts, vocalonModule::VoiceAppBar {
   void SelectReadBy(int p) override { selectedReadBy = p; }
   void SelectReadMode(int p) override { selectedReadMode = p; }
   bool IsReading() override { return reading; }
+  bool DocumentReading() override { return false; }
+  void StopReadingIfActive() override {}
   void ClearReadingActive() override { ++clearedReading; }
   void ReadingSpeechHandedOn() override { ++readingHandedOn; }
   int32_t ActiveDocTag() override { return doc; }
@@ -93,6 +95,7 @@ struct FakeFrame : NullVoiceModulePorts, vocalonModule::VoiceAppBar {
     if (member == 5) appBarSpeed = s;
   }
   void AppBarSpeedRange(int32_t, int32_t) override {}
+  PrefFileModule::PrefFiles prefs;
 };
 
 struct VoiceSpec {
@@ -126,7 +129,7 @@ class VoicesFixture : public ::testing::Test {
                             });
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
     modeState.commandBar.bar = &bar;
-    program = std::make_unique<vocalonModule::ProgramVoices>(frame, parts, modeState.modes);
+    program = std::make_unique<vocalonModule::ProgramVoices>(frame, parts, modeState.modes, frame.prefs);
   }
   void TearDown() override {
     V().ResetPronunciationLists();
@@ -201,7 +204,7 @@ class VoicesFixture : public ::testing::Test {
   std::vector<VoiceSpec> voices = {{"Ann"}, {"Zoe", "Zandrel", "Scripted", 0x040C},
                                    {"Dirk", "Zandrel", "Scripted", 0x0407}};
   FakeFrame frame;
-  vocalonModule::VoiceParts parts{.appBar = &frame};
+  vocalonModule::VoiceParts parts{.reading = &frame, .appBar = &frame};
   // The commands' check marks go to the bar through the mode state.
   modes_test::NullModes modeState;
   std::unique_ptr<vocalonModule::ProgramVoices> program;
