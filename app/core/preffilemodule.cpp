@@ -310,13 +310,13 @@ std::string PrefFilePathForUser(std::string_view userName, bool local) {
 std::string PrefFiles::GetFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,
                                             const zt::vb::TextValue& defaultValue,
                                             std::string_view file, PendingWrites* pending) {
-  return Read(keyPath, valueName, defaultValue, file, false, pending, server_);
+  return Read(keyPath, valueName, defaultValue, file, false, pending, server);
 }
 
 std::string PrefFiles::GetFromPrefFile(std::string_view keyPath, std::string_view valueName,
                                        const zt::vb::TextValue& defaultValue,
                                        PendingWrites* pending) {
-  return Read(keyPath, valueName, defaultValue, "", false, pending, server_);
+  return Read(keyPath, valueName, defaultValue, "", false, pending, server);
 }
 
 namespace {
@@ -362,27 +362,27 @@ bool PrefFiles::GetBoolFromPrefFile(std::string_view keyPath, std::string_view v
 void PrefFiles::SaveToNamedPrefFile(std::string_view keyPath, std::string_view valueName,
                                     std::string_view value, std::string_view file,
                                     PendingWrites* pending) {
-  Write(keyPath, valueName, value, file, false, pending, server_);
+  Write(keyPath, valueName, value, file, false, pending, server);
 }
 
 void PrefFiles::SaveToPrefFile(std::string_view keyPath, std::string_view valueName,
                                std::string_view value, PendingWrites* pending) {
-  Write(keyPath, valueName, value, "", false, pending, server_);
+  Write(keyPath, valueName, value, "", false, pending, server);
 }
 
 void PrefFiles::SaveQuotedToPrefFile(std::string_view keyPath, std::string_view valueName,
                                      std::string_view value, PendingWrites* pending) {
-  Write(keyPath, valueName, "\"" + std::string(value) + "\"", "", false, pending, server_);
+  Write(keyPath, valueName, "\"" + std::string(value) + "\"", "", false, pending, server);
 }
 
 void PrefFiles::DelFromPrefFile(std::string_view keyPath, std::string_view valueName) {
-  Delete(keyPath, valueName, false, server_);
+  Delete(keyPath, valueName, false, server);
 }
 
-std::string PrefFiles::FindPrefFile() { return Find(false, server_); }
+std::string PrefFiles::FindPrefFile() { return Find(false, server); }
 
 bool PrefFiles::AddNewSettingsFile(std::string_view userName) {
-  return AddNew(userName, false, server_);
+  return AddNew(userName, false, server);
 }
 
 std::string GetFromNamedLocalPrefFile(std::string_view keyPath, std::string_view valueName,

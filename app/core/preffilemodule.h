@@ -36,13 +36,14 @@ class PendingWrites;
 // ask it first, and the user's file is not made from the master.  Without
 // a store, or while it does not answer, the program works on its own
 // files.  The machine-local file is never shadowed (the free procedures
-// below).  The composition root makes one over the network client's store
-// and hands it to every part that reads or writes the user's settings; a
-// test makes its own over a fake store or none.  UI thread.
+// below).  The composition root makes one before the network client and
+// hands it to every part that reads or writes the user's settings, then
+// hands it the client's store once the client is made; a test makes its
+// own over a fake store or none.  UI thread.
 class PrefFiles {
  public:
   // server null: no classroom server; else it outlives this object.
-  explicit PrefFiles(app::NetworkPrefStore* server = nullptr) : server_(server) {}
+  explicit PrefFiles(app::NetworkPrefStore* store = nullptr) : server(store) {}
   PrefFiles(const PrefFiles&) = delete;
   PrefFiles& operator=(const PrefFiles&) = delete;
 
@@ -76,8 +77,8 @@ class PrefFiles {
   // True when the user's file is in place (always in network mode).
   bool AddNewSettingsFile(std::string_view userName);
 
- private:
-  app::NetworkPrefStore* server_;
+  // The classroom server's store; null: none (the user's own files).
+  app::NetworkPrefStore* server;
 };
 
 // The machine-local file, which the server never shadows.

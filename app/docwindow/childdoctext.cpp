@@ -184,8 +184,10 @@ void ChildDocText::ForgetFootnote() {
 }
 
 void ChildDocText::OpenURL(const std::string& target) {
-  // Opening links belongs to the documents' own procedure.
-  zt::Guard("frmChildDoc::OpenURL", [&] { n_.Documents().Ports().OpenURL(w_.DocTag(), target); });
+  // Opening links belongs to the formats.
+  zt::Guard("frmChildDoc::OpenURL", [&] {
+    if (app::DocFormats* formats = n_.Documents().later.formats) formats->OpenURL(w_.DocTag(), target);
+  });
 }
 
 void ChildDocText::CheckAllTextDragDropEnabled() {

@@ -521,7 +521,7 @@ void frmChildDoc::ZoomText(int32_t newZoom) {
     S().helpZoom = zoom;
     app::Settings.HelpZoom = zoom;
     zt::Guard("ZoomText", [&] {
-      n_.Documents().Ports().Prefs().SaveToPrefFile(varModule::SettingsKey("View"), "HelpZoom",
+      n_.Documents().Prefs().SaveToPrefFile(varModule::SettingsKey("View"), "HelpZoom",
                                                     std::to_string(zoom));
     });
   }

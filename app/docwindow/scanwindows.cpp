@@ -51,7 +51,7 @@ void ScanWindows::LeaveThumbnailView(int16_t doc) {
 int32_t ScanWindows::PageCount(int16_t doc) { return fileModule::GetNumPages(windows_.Table(), doc); }
 
 std::string ScanWindows::ChooseImageFile() {
-  return windows_.Table().Ports().FileDialog(
+  return windows_.Table().Answers().FileDialog(
       0, "Image Files (*.TIF;*.BMP;*.JPG)|*.tif;*.bmp;*.jpg|", 1, "", "");
 }
 
@@ -73,7 +73,7 @@ OCR::PageMarks ScanWindows::ShownPageMarks(int16_t doc) {
 }
 
 bool ScanWindows::PreserveInfoRescan(int16_t doc) {
-  app::Dialogs& dialogs = windows_.Table().Ports().Dialogs();
+  app::Dialogs& dialogs = windows_.Table().Dialogs();
   return OCR::PreserveInfoRescan(ShownPageMarks(doc), [&dialogs](const std::string& text,
                                                                   const std::string& hint) {
     std::string prompt = hint;

@@ -442,7 +442,7 @@ void ChildDocNotes::DeleteSelectedStickyOrTextNote() {
     if (!Data() || !Data()->Fields.objSelectedNote) return;
     if (!app::Settings.DeleteNoteWarningDisabled) {
       std::string prompt = "Press Enter to delete the selected note";
-      if (n_.Documents().Ports().Dialogs().ZNDLBox(
+      if (n_.Documents().Dialogs().ZNDLBox(
               "Do you want to permanently delete the selected note?", &prompt, 4, 32) != 6)
         return;
     }

@@ -117,12 +117,12 @@ bool UnderlyingEditWindows::ZoneEdited(int16_t doc) {
   return v == "True" || v == "true" || v == "-1";
 }
 bool UnderlyingEditWindows::ZoneEditorWarningDisabled() {
-  return windows_.Documents().Ports().Prefs().GetBoolFromPrefFile(
+  return windows_.Documents().Prefs().GetBoolFromPrefFile(
       varModule::SettingsKey("HiddenSettings"), "ZoneEditorWarningDisabled", false);
 }
 int16_t UnderlyingEditWindows::Ask(int16_t doc, const std::string& text, const std::string& prompt,
                                    int buttons, int icon) {
-  return docwindow::Ask(windows_.Documents().Ports().Dialogs(), text, prompt, buttons, icon,
+  return docwindow::Ask(windows_.Documents().Dialogs(), text, prompt, buttons, icon,
                         lookup_.WindowOfTag(doc));
 }
 void UnderlyingEditWindows::HideMagnifier() {

@@ -159,7 +159,7 @@ void WindowNotes::SetStatus(const std::string& text) {
 }
 
 void WindowNotes::Refuse(const std::string& text) {
-  docs_.Ports().Dialogs().ZNDLBox(text, nullptr, 0, 48);
+  docs_.Dialogs().ZNDLBox(text, nullptr, 0, 48);
 }
 
 // The notes of stored pages as printing lists and draws them.
@@ -818,7 +818,7 @@ void WindowNotes::DeleteFootnote(int16_t doc, int32_t id) {
     if (!app::Settings.DeleteNoteWarningDisabled) {
       const std::string kind = bubble ? "bubble note" : "footnote";
       std::string prompt = "Press Enter to delete the selected " + kind;
-      if (docs_.Ports().Dialogs().ZNDLBox("Do you want to permanently delete the selected " + kind + "?",
+      if (docs_.Dialogs().ZNDLBox("Do you want to permanently delete the selected " + kind + "?",
                                           &prompt, 4, 32) != 6)
         return;
     }
@@ -966,7 +966,7 @@ void WindowNotes::DeleteMultipleNotes(int16_t doc) {
     Highlight::AppendCountPhrase(phrase, parts, "1 sticky note", "%% sticky notes", in.sticky);
     Highlight::AppendCountPhrase(phrase, parts, "1 text note", "%% text notes", in.text);
     if (parts == 0) {
-      docs_.Ports().Dialogs().ZNDLBox(
+      docs_.Dialogs().ZNDLBox(
           "There are no text notes, sticky notes or voice notes in the selection box.", nullptr, 0);
       return;
     }
@@ -974,7 +974,7 @@ void WindowNotes::DeleteMultipleNotes(int16_t doc) {
                                ? "The selection contains %%. Do you want to delete it?"
                                : "The selection contains %%. Do you want to delete all of them?";
     question.replace(question.find("%%"), 2, phrase);
-    if (docs_.Ports().Dialogs().ZNDLBox(question, nullptr, 4) != 6) return;
+    if (docs_.Dialogs().ZNDLBox(question, nullptr, 4) != 6) return;
     app::AnnotationTables& t = w->Data()->Tables();
     for (int32_t id : in.ids) {
       fileModule::DeleteNotePage(docs_, doc, id);
@@ -1005,7 +1005,7 @@ void WindowNotes::AddAnswerNotesToTest(int16_t doc) {
     int32_t placed = 0;
     // The user's answer kind: text notes (0), else voice notes.
     const bool voiceAnswers =
-        voice_ && docs_.Ports().Prefs().GetIntFromPrefFile(varModule::SettingsKey("StudySkills"),
+        voice_ && docs_.Prefs().GetIntFromPrefFile(varModule::SettingsKey("StudySkills"),
                                                            "FillInTheBlanksType", 0) != 0;
     zt::Guard("AddAnswerNotesToTest", [&] {
       const OCR::TextDimensions dims = w->Ports().Ocr().GetTextDimensions(doc);

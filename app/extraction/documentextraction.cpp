@@ -528,7 +528,7 @@ void DocumentExtraction::StartAutoSpell(int16_t doc) { owners_.spelling.autoSpel
 void DocumentExtraction::SetStatusText(const std::string& text) { frame_.SetStatusText(text); }
 void DocumentExtraction::ClearStatusText() { frame_.SetStatusText(""); }
 void DocumentExtraction::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
-app::Dialogs& DocumentExtraction::Dialogs() { return docs_.Ports().Dialogs(); }
+app::Dialogs& DocumentExtraction::Dialogs() { return docs_.Dialogs(); }
 PrefFileModule::PrefFiles& DocumentExtraction::Prefs() { return n_.Prefs(); }
 
 void DocumentExtraction::LoadNoteOptionsFromUserPrefs(PrefFileModule::PendingWrites* pending) {

@@ -138,7 +138,9 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   void SetScanRun(int16_t doc, bool cancelled) override;
   void ArmMarathonTimer() override;
   // ---- app::DocFrame: the status text painted at once; the command
-  // line's next operation once its pictures are recognised.
+  // line's next operation once its pictures are recognised; the window
+  // back from the task bar before a save question (RestoreIfMinimized
+  // below).
   void PaintStatusText() override;
   void DoNextCommandLineOperation() override;
   // Around the Options dialog's saves the combo bars' handlers ignore the
@@ -175,7 +177,7 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   void Minimize() override;
   void ShowNormal() override;
   // Back from the task bar to the normal state; nothing otherwise.
-  void RestoreIfMinimized();
+  void RestoreIfMinimized() override;
   void ShowInState(int16_t state);
   // Read the Web's command: the window's state as its number, whether the
   // browser add-on started the program, the state its end gives back.

@@ -40,7 +40,7 @@ void FrameVoicePorts::SetStatusText(const std::string& text) {
 int16_t FrameVoicePorts::MessageBox(const std::string& text, int buttons, int icon,
                                          bool noSpeech) {
   std::string prompt;
-  return docs_.Ports().Dialogs().ZNDLBox(text, noSpeech ? nullptr : &prompt, buttons, icon,
+  return docs_.Dialogs().ZNDLBox(text, noSpeech ? nullptr : &prompt, buttons, icon,
                                          noSpeech ? 1 : 0);
 }
 

@@ -295,7 +295,7 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   }
   std::string DifferingScanLanguageName() override { return ocrglue::DifferingScanLanguageName(); }
   void ShowMessage(const std::string& text) override {
-    glue_.documents.Ports().Dialogs().ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
+    glue_.documents.Dialogs().ZNDLBox(text, nullptr, zt::mb::kOk, zt::mb::kInformation);
   }
 
  private:

@@ -95,7 +95,7 @@ class PoolPorts final : public OCR::ScanOcrPorts {
       c->SetEventSink(&queue_.Events());
       // The stored engine, scanning language and illegible character,
       // before the first page.
-      PrefFileModule::PrefFiles& prefs = docs_.Ports().Prefs();
+      PrefFileModule::PrefFiles& prefs = docs_.Prefs();
       if (!SelectOCREngine(*c, prefs, app::Settings.OCREngineCode, false))
         ChangeScanLanguage(*c, prefs, app::ScanLanguageName);
       c->SetIllegibleCharacter(app::Settings.IllegibleCharacter);
@@ -470,7 +470,7 @@ bool ProgramOcr::BringInQueuedPages(int16_t tag, int32_t throughPage) {
 }
 
 void ProgramOcr::ChangeScanLanguage(const std::string& name) {
-  PrefFileModule::PrefFiles& prefs = d_->glue.documents.Ports().Prefs();
+  PrefFileModule::PrefFiles& prefs = d_->glue.documents.Prefs();
   if (auto& c = d_->poolHost.control) {
     ocrglue::ChangeScanLanguage(*c, prefs, name);
   } else {
@@ -487,7 +487,7 @@ bool ProgramOcr::QueueOpenedFile(int16_t tag, const std::string& path, bool dele
   return true;
 }
 void ProgramOcr::WarnScanLanguageMismatch() {
-  ocrglue::WarnScanLanguageMismatch(d_->glue.documents.Ports().Dialogs());
+  ocrglue::WarnScanLanguageMismatch(d_->glue.documents.Dialogs());
 }
 bool ProgramOcr::EditorPageChanging(int16_t tag, int32_t toPage) {
   if (zones::ZonesFace* z = d_->glue.zones; z && !z->PageChanging(tag, toPage)) return false;
@@ -500,7 +500,7 @@ void ProgramOcr::EditorPageChanged(int16_t tag) {
 }
 void ProgramOcr::LoadOCREngineCode() {
   zt::Guard("LoadOCREngineCode", [this] {
-    SelectOCREngine(Control(), d_->glue.documents.Ports().Prefs(), app::Settings.OCREngineCode,
+    SelectOCREngine(Control(), d_->glue.documents.Prefs(), app::Settings.OCREngineCode,
                     false);
   });
 }
@@ -518,7 +518,7 @@ std::string ProgramOcr::OcrEngineName(int16_t code) {
 }
 int16_t ProgramOcr::OcrEngineInForce() { return app::Settings.OCREngineCode; }
 void ProgramOcr::SelectOcrEngine(int16_t code, bool save) {
-  SelectOCREngine(Control(), d_->glue.documents.Ports().Prefs(), code, save);
+  SelectOCREngine(Control(), d_->glue.documents.Prefs(), code, save);
 }
 std::vector<int16_t> ProgramOcr::InstalledEngines() { return AvailableEngines(Control()); }
 bool ProgramOcr::PageStatistics(int16_t doc, int32_t& characters, int32_t& illegible,

@@ -141,7 +141,7 @@ bool WindowSearch::IsWordInDictionary(const std::string& word) {
   return spelling_.IsWordCorrect(word);
 }
 void WindowSearch::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
-app::Dialogs& WindowSearch::Dialogs() { return table_.Ports().Dialogs(); }
+app::Dialogs& WindowSearch::Dialogs() { return table_.Dialogs(); }
 // The caret of a text match on the screen; on a picture, the first word of
 // the match where the page shows it.
 bool WindowSearch::MatchScreenPoint(int16_t doc, int32_t& x, int32_t& y) {

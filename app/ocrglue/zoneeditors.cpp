@@ -96,7 +96,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
   bool QueueRecognizing() override { return ocr_.ImageQueueBusy(); }
   bool KeysResting() override { return app::ModalDialogDepth() > 0; }
   bool ZoneEditorWarningDisabled() override {
-    return docs_.Ports().Prefs().GetBoolFromPrefFile(varModule::SettingsKey("HiddenSettings"),
+    return docs_.Prefs().GetBoolFromPrefFile(varModule::SettingsKey("HiddenSettings"),
                                                      "ZoneEditorWarningDisabled", false);
   }
   void StopReading() override { windows_.ReadingAloud().StopReading(); }
@@ -109,7 +109,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     std::string prompt;
     return Dialogs().ZNDLBox(text, &prompt, buttons, icon);
   }
-  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
+  app::Dialogs& Dialogs() override { return docs_.Dialogs(); }
   void CheckZoneCommands(bool on) override {
     windows_.Modes().CheckTool(app::CommandId::mnuZoneEditor, on);
     windows_.Modes().CheckTool(app::CommandId::mnuZoneEditorPopup, on);

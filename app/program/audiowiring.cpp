@@ -65,10 +65,10 @@ class AudioFrame final : public audioexport::ExportFrame,
   AudioFrame(app::FrameFace& frame, const docwindow::DocWindowPorts& windows, Spelling::SpellCheck& check)
       : frame_(frame), windows_(windows), check_(check) {}
   int MessageBox(const audioexport::ExportMessage& m) override {
-    return Box(windows_.Documents().Ports().Dialogs(), m.text, m.style, m.owner, m.prompt);
+    return Box(windows_.Documents().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
   int MessageBox(const listeditors::EditorMessage& m) override {
-    return Box(windows_.Documents().Ports().Dialogs(), m.text, m.style, m.owner, m.prompt);
+    return Box(windows_.Documents().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
   void SetMousePointer(int pointer) override { MainPointer(frame_, pointer); }
   void RestoreMousePointer() override { MainPointer(frame_, 0); }

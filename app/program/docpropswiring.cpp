@@ -33,7 +33,7 @@ void ProgramDocProps::AddCommands(app::CommandRegistry& commands) {
 }
 zt::forms::Form* ProgramDocProps::NoticeOwner() { return side_.Frame(); }
 void ProgramDocProps::PrepareForCommand() { side_.PrepareForCommand(); }
-app::Dialogs& ProgramDocProps::Dialogs() { return documents_.Ports().Dialogs(); }
+app::Dialogs& ProgramDocProps::Dialogs() { return documents_.Dialogs(); }
 
 void ProgramDocProps::ShowFileProps() { dialogs_.ShowFileProps(side_.Frame()); }
 bool ProgramDocProps::ShowPictureProps() { return dialogs_.ShowPictureProps(side_.Frame()); }

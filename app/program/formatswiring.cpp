@@ -59,7 +59,7 @@ struct ProgramFormats::Impl final : fileFormats::FormatsPorts, docwindow::Window
 
   // ---- FormatsPorts
   app::Documents& Documents() override { return documents; }
-  app::Dialogs& Dialogs() override { return documents.Ports().Dialogs(); }
+  app::Dialogs& Dialogs() override { return documents.Dialogs(); }
 
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                        bool noRecent) override {
@@ -131,5 +131,6 @@ ProgramFormats::ProgramFormats(pageview::PageViewSite& site, docwindow::Document
 ProgramFormats::~ProgramFormats() = default;
 fileFormats::FrameFormats& ProgramFormats::Face() { return d_->formats; }
 fileFormats::FormatsPorts& ProgramFormats::Ports() { return *d_; }
+app::DocFormats& ProgramFormats::DocumentFormats() { return d_->formats; }
 
 }  // namespace program

@@ -9,6 +9,7 @@
 #include <memory>
 
 namespace app {
+class DocFormats;
 class Documents;
 class Modes;
 }
@@ -50,6 +51,8 @@ class ProgramFormats {
 
   fileFormats::FrameFormats& Face();
   fileFormats::FormatsPorts& Ports();
+  // The formats as the documents open and save.
+  app::DocFormats& DocumentFormats();
 
  private:
   struct Impl;

@@ -31,13 +31,13 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
   uint32_t Rgb(int16_t n) override { return viewerModule::ColorNumberToRGB(n); }
   bool Tell(const std::string& text, bool ask, zt::forms::Form* owner, const std::string& hint) override {
     std::string prompt = hint;
-    return docs_.Ports().Dialogs().ZNDLBox(text, &prompt,
+    return docs_.Dialogs().ZNDLBox(text, &prompt,
                                            ask ? std::optional<int>(4) : std::optional<int>(0),
                                            std::nullopt, 0, owner) == 6;
   }
   void Warn(const std::string& text) override {
     std::string prompt;
-    docs_.Ports().Dialogs().ZNDLBox(text, &prompt, 0, 48);
+    docs_.Dialogs().ZNDLBox(text, &prompt, 0, 48);
   }
   void SetStatusText(const std::string& text) override {
     captureModule::SetStatusText(site_, text);

@@ -156,7 +156,7 @@ struct ProgramLink::Impl final {
 ProgramLink::ProgramLink(docwindow::LinkedTextWindows& linked, docwindow::DocumentWindows& windows,
                          Reading::ProgramReading& reading, mainframe::FrameSide& side,
                          vocalonModule::Voices& voices)
-    : d_(std::make_unique<Impl>(linked, side, reading, voices, windows.Table().Ports().Dialogs())) {}
+    : d_(std::make_unique<Impl>(linked, side, reading, voices, windows.Table().Dialogs())) {}
 
 ProgramLink::~ProgramLink() = default;
 

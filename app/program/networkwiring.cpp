@@ -54,7 +54,7 @@ struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer {
   Impl(app::Documents& docs, docwindow::DocumentWindows& windows, Reading::ProgramReading& program,
        ProgramToolbars& programToolbars, app::Modes& modes)
       : reading(program.Face()),
-        frame(docs.Ports().Dialogs()),
+        frame(docs.Dialogs()),
         toolbars(programToolbars),
         mailDocuments(windows),
         client(NetworkModule::NetworkPorts{&frame, &toolbars, &reading, {}}, modes),

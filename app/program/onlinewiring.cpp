@@ -38,8 +38,8 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup,
         windows(w),
         frame(f),
         controls(c),
-        books(Online::OnlineBooksPorts{*this, &f, &speech, this}, m, docs.Ports().Dialogs(),
-              docs.Ports().Prefs()),
+        books(Online::OnlineBooksPorts{*this, &f, &speech, this}, m, docs.Dialogs(),
+              docs.Prefs()),
         reference([&c]() -> lexiqua::CLexiquaCtrl& { return c.Reference(); }, *this, r, m) {}
 
   bibliant::CBibliantCtrl& BooksControl() override { return controls.Books(); }

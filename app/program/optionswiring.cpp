@@ -61,7 +61,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         users(u),
         prefs(pf),
         extraction(x),
-        ports{*this, table.Ports().Dialogs(), v, wb, s, s.Bars(), t, r, b, v.Engine(),
+        ports{*this, table.Dialogs(), v, wb, s, s.Bars(), t, r, b, v.Engine(),
               v.VoiceSpeechPorts(), w, pv, o, sc, sp.Check(), sp.AutoSpell(), sp.Face(), pw,
               md, md, rd.Engine(), tt.Backup(), tt, m, v.Commands(), o.TwoPage()} {}
 

@@ -80,7 +80,7 @@ class FramePort final : public WPModule::PredictionFrame {
   int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
-    return windows_.Documents().Ports().Dialogs().ZNDLBox(
+    return windows_.Documents().Dialogs().ZNDLBox(
         text, prompt.empty() ? nullptr : &spoken, style & 0x0F,
         icon ? std::optional<int>(icon) : std::nullopt, silent ? 1 : 0, nullptr);
   }

@@ -164,6 +164,6 @@ bool ProgramPrinting::ChoosePrinter(std::string& printer, std::string& pdfFile) 
   return !GetFile::ShowPrinterDialog(openDocuments_, &printer, &pdfFile);
 }
 
-app::Dialogs& ProgramPrinting::Dialogs() { return openDocuments_.Ports().Dialogs(); }
+app::Dialogs& ProgramPrinting::Dialogs() { return openDocuments_.Dialogs(); }
 
 }  // namespace program

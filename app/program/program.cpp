@@ -28,18 +28,12 @@
 #include "app/zones/zonecommands.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
-#include "app/documents/formats/colourupgrade.h"
 #include "app/documents/formats/formatcommands.h"
 #include "app/documents/formats/formatsface.h"
-#include "app/documents/formats/daisy.h"
 #include "app/documents/wordlayer/virlayer.h"
-#include "app/documents/formats/savetext.h"
-#include "app/documents/formats/tips.h"
 #include "app/documents/model/conversion.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
-#include "app/documents/model/frmopenfilepassword.h"
-#include "app/documents/model/getfile.h"
 #include "app/docprops/printing.h"
 #include "app/extraction/documentextraction.h"
 #include "app/extraction/extractioncommands.h"
@@ -160,7 +154,7 @@ struct Program {
         highlights(documents, pageView.Site(), windowNeighbours, modes, search, magnifier,
                    &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
-                notes.Windows(), voices.Engine(), modes, readingPage, linkedWindows, &magnifier,
+                notes.Windows(), voices.Engine(), modes, readingPage, &magnifier,
                 &textWindows, &voiceNotes.Notes(), &optionsWindow),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
@@ -262,6 +256,15 @@ struct Program {
     modeActions.online = &online.Books();
     modeActions.spellAsYouType = &spelling.AutoSpell();
     modeActions.readingLanguage = &voices.Engine();
+    documents.later = {.formats = &formats.DocumentFormats(),
+                       .conversion = &textConversion,
+                       .recentFiles = &toolbars.RecentFiles(),
+                       .toolbars = &toolbars.Module(),
+                       .server = &network.Client(),
+                       .usageLog = &network.Users(),
+                       .prediction = &predictionModule};
+    // The windows' texts lent by the browser link, made after reading.
+    reading.Documents().lending = &linkedWindows;
     voiceParts.reading = &reading.Face();
     voiceParts.scanning = &ocr;
     voiceParts.language = &writing;
@@ -309,7 +312,7 @@ struct Program {
                                                           std::move(hooks.frameShown));
     frameNeighbours.startup = startup.get();
     dialogsOver = std::make_unique<app::Dialogs::Over>(dialogs, dialogPorts);
-    serverPrefs.store = &network.Client().Store();
+    prefs.server = &network.Client().Store();
     hooks.partsMade({ocr, documents, link.AppBarWindow()});
   }
   ~Program() {
@@ -318,7 +321,7 @@ struct Program {
     magnifier.Unload();
     startup.reset();
     dialogsOver.reset();
-    serverPrefs.store = nullptr;
+    prefs.server = nullptr;
     voices.Engine().ReleaseSpeechControl();
   }
 
@@ -345,91 +348,15 @@ struct Program {
     Program& p_;
   };
 
-  // What the documents ask of the program.
-  struct ProgramDocPorts final : app::DocPorts {
-    explicit ProgramDocPorts(Program& p) : p_(p) {}
-    app::ConvertedDocument ConvertToRtf(const std::string& path) override {
-      return app::ConvertToRtfWith(p_.documents, p_.controls.Conversion(), path);
-    }
-    bool OpenURL(int16_t tag, const std::string& link) override {
-      return fileFormats::OpenURL(p_.formats.Ports(), tag, link);
-    }
-    void UpgradeColour(int16_t tag) override {
-      fileFormats::ConvertV6ColorToV7Color(p_.formats.Ports(), tag);
-    }
-    int16_t SaveAsTextFile(int16_t tag, const std::string& name) override {
-      return fileFormats::SaveAsTextFile(p_.formats.Ports(), p_.modes, tag, name);
-    }
-    int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& name) override {
-      return fileFormats::SaveCurrentPageAsPicture(p_.documents, tag, name);
-    }
-    bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) override {
-      return fileFormats::FilterDaisyBook(p_.documents, path, tag, caption);
-    }
-    void AddRecentFile(const std::string& path) override {
-      p_.toolbars.RecentFiles().AddQuickPick(path);
-    }
-    void ApplyDocToolbar(int16_t tag) override { p_.toolbars.Module().ApplyDocToolbar(tag); }
-    void SaveDocToolbar(int16_t tag) override { p_.toolbars.Module().SaveDocToolbar(tag); }
-    bool IsServerLost() override { return p_.network.Client().IsServerLost(); }
-    void BeforeSaveQuestion() override {
-      p_.predictionModule.TurnOffWordPrediction();
-      p_.side.RestoreIfMinimized();
-    }
-    void LogServerEvent(int code, const std::string& text) override {
-      p_.users.LogServerEvent(code, text);
-    }
-    // What the documents themselves store, the password prompt and the
-    // file dialog of the document model.
-    bool DocumentHas(int16_t tag, app::DocContent what) override {
-      return app::StoredDocumentHas(p_.documents, tag, what);
-    }
-    bool PageHasMarks(int16_t tag) override { return app::HasPageMarks(*this, tag); }
-    std::optional<std::string> AskOpenPassword(int attempt) override {
-      return fileModule::AskOpenPassword(attempt);
-    }
-    app::Dialogs& Dialogs() override { return p_.dialogs; }
-    std::string FileDialog(int mode, const std::string& filter, int index,
-                           const std::string& defaultPath, const std::string& firstFolder) override {
-      return GetFile::FileDialog(p_.documents, static_cast<int16_t>(mode), filter,
-                                 static_cast<int16_t>(index), defaultPath, firstFolder);
-    }
-    // The model's settings (large message boxes, the encryption chosen
-    // last) are the user's own.
-    std::string ReadSetting(const std::string& name) override {
-      return p_.prefs.GetFromPrefFile(varModule::SettingsKey("User"), name);
-    }
-    void WriteSetting(const std::string& name, const std::string& value) override {
-      p_.prefs.SaveToPrefFile(varModule::SettingsKey("User"), name, value);
-    }
-    PrefFileModule::PrefFiles& Prefs() override { return p_.prefs; }
-    Program& p_;
-  };
-
   // The message box and the file dialogs, handed to every part that shows
   // one; they ask the voices, the magnifier and the frame (dialogPorts)
   // only once the program is made.
   app::Dialogs& dialogs;
-  // The classroom server's store of the user's preferences: the network
-  // client's, made later, asked once the program is made and no longer
-  // while it goes.
-  struct ServerPrefs final : app::NetworkPrefStore {
-    bool IsConnected() override { return store && store->IsConnected(); }
-    std::string Get(std::string_view name, std::string_view section, std::string_view byDefault,
-                    std::string_view file) override {
-      return store ? store->Get(name, section, byDefault, file) : std::string("~");
-    }
-    bool Save(std::string_view name, std::string_view section, std::string_view value,
-              std::string_view file) override {
-      return store && store->Save(name, section, value, file);
-    }
-    app::NetworkPrefStore* store = nullptr;
-  };
-  ServerPrefs serverPrefs;
-  // The user's preference files, which that store shadows while it is
-  // connected; handed to every part that reads or writes the user's
-  // settings.
-  PrefFileModule::PrefFiles prefs{&serverPrefs};
+  // The user's preference files, handed to every part that reads or
+  // writes the user's settings; the classroom server's store (the network
+  // client's, made later) shadows them once the program is made, and no
+  // longer while it goes.
+  PrefFileModule::PrefFiles prefs;
 
   // The link to the parts made later that the first parts are handed:
   // the network client and word prediction.
@@ -456,11 +383,14 @@ struct Program {
   // to most of the parts below.
   docwindow::WindowState windowState;
   // The open-documents table, handed to every part that walks the open
-  // documents, and what it asks of the program, recognition (with the
-  // editors of recognised pages), the frame, the page view and the modes:
-  // the parts those reach are asked only once the program is made.
-  ProgramDocPorts documentServices{*this};
-  app::Documents documents{{documentServices, textWindows, ocr, ocr, side, frameView, modes, highlights}};
+  // documents, with its own answers, and what it asks of recognition
+  // (with the editors of recognised pages), the frame, the page view and
+  // the modes: the parts those reach are asked only once the program is
+  // made.  The parts made later (formats, conversion, toolbars, network,
+  // prediction) are handed on in the constructor's body.
+  app::StoredDocAnswers docAnswers{documents};
+  app::Documents documents{{docAnswers, dialogs, prefs, textWindows, ocr, ocr, side, frameView,
+                            modes, highlights}};
   mainframe::FrameSide side;
   // The text box operations over the windows and the frame's controls,
   // with the pointer over every window: before the parts that set it; the
@@ -548,6 +478,9 @@ struct Program {
                                          underlying.Editor(), extraction, keys};
   ProgramOnline online;
   ProgramFormats formats;
+  // The documents' conversion of foreign files, by the control the
+  // formats were made with.
+  app::ControlConversion textConversion{controls.Conversion()};
   ProgramDocProps docProps{side, toolbars.Module(), modes, documents, feedback, prefs};
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.Highlights(), corrections,

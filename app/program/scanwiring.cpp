@@ -124,9 +124,9 @@ struct ProgramScanning::Impl final {
       : modes(m),
         scanWindows(windows, tags),
         ports(docs, controls, windows, reading, network, m, prefs),
-        capture({ports, frameSide, docs, scanWindows, m, docs.Ports().Dialogs(),
+        capture({ports, frameSide, docs, scanWindows, m, docs.Dialogs(),
                  zt::EventLoop::Ui().GetClock(), ocr.Files(), ocr, text}),
-        optimizer({capture, scanWindows, docs.Ports().Dialogs(), ocr}),
+        optimizer({capture, scanWindows, docs.Dialogs(), ocr}),
         twoPage(ocr.TwoPage()) {
     capture.Advise(&optimizer);
   }

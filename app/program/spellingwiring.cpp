@@ -64,7 +64,7 @@ class FramePort final : public Spelling::SpellingFrame {
                  const std::string* prompt) override {
     std::string spoken = prompt ? *prompt : std::string();
     const int icon = style & 0xF0;
-    return windows_.Documents().Ports().Dialogs().ZNDLBox(
+    return windows_.Documents().Dialogs().ZNDLBox(
         text, prompt ? &spoken : nullptr, style & 0x0F,
         icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
   }

@@ -108,7 +108,7 @@ struct ProgramToolbars::Impl {
         pad(std::move(pads)),
         subsystem(Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), windows,
                                          documents, classroom, side, autoSpell, reading, modes,
-                                         feedback, docs.Ports().Dialogs(), prefs},
+                                         feedback, docs.Dialogs(), prefs},
                   padActions, *pad, *sounds, zt::EventLoop::Ui()) {}
   Documents documents;
   PadActions padActions;

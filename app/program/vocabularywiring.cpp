@@ -89,7 +89,7 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   int MessageBox(const std::string& text, const std::string& prompt, int style) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
-    return windows_.Documents().Ports().Dialogs().ZNDLBox(
+    return windows_.Documents().Dialogs().ZNDLBox(
         text, &spoken, style & 0x0F, icon ? std::optional<int>(icon) : std::nullopt, 0, nullptr);
   }
   void LogError(const std::string& procedure, const std::string& text) override {

@@ -40,7 +40,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts, publi
   int16_t Ask(const std::string& text, std::string* prompt, int buttons, int icon) override {
     return Dialogs().ZNDLBox(text, prompt, buttons, icon);
   }
-  app::Dialogs& Dialogs() override { return docs_.Ports().Dialogs(); }
+  app::Dialogs& Dialogs() override { return docs_.Dialogs(); }
   void RemoveFile(const std::string& path) override { fileModule::SafeKill(path); }
   bool DeleteWarningDisabled() override { return app::Settings.DeleteNoteWarningDisabled; }
   int16_t TextColorNumber() override { return app::Settings.TextColorNumber; }

@@ -66,7 +66,7 @@ struct ProgramWordRef::Impl {
         magnifier(m),
         spelling(sp),
         modes(md),
-        store(u, t.Ports().Prefs()) {}
+        store(u, t.Prefs()) {}
 
   // ---- what the document windows ask of the reading engine, the page view
   // and the look-up ----------------------------------------------------------------
@@ -91,7 +91,7 @@ struct ProgramWordRef::Impl {
                    zt::forms::Form* owner) override {
       std::string prompt = spokenPrompt;
       const int icon = style & 0xF0;
-      return p_.docs.Ports().Dialogs().ZNDLBox(
+      return p_.docs.Dialogs().ZNDLBox(
           text, &prompt, style & 0x0F, icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
     }
     void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }

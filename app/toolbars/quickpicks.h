@@ -16,6 +16,7 @@
 #include "app/options/optionsports.h"
 #include "app/spelling/windowspelling.h"
 #include "app/toolbars/toolbarports.h"
+#include "app/toolbars/toolbarsface.h"
 
 namespace QuickPicks {
 
@@ -26,7 +27,9 @@ inline constexpr int16_t kMaxEntries = 25;
 // folder as fits in 30 characters, introduced by "...".
 std::string MangleFileName(const std::string& path, const std::string& userFolder);
 
-class QuickPickList final : public Options::OptionsRecentFiles, public app::QuickPickSwitch {
+class QuickPickList final : public Options::OptionsRecentFiles,
+                            public app::QuickPickSwitch,
+                            public Toolbars::RecentFiles {
  public:
   // All outlive this object.  An entry opened settles the frame first and
   // queues spell-as-you-type's check of the window it opened in.
@@ -38,7 +41,7 @@ class QuickPickList final : public Options::OptionsRecentFiles, public app::Quic
   // Reads the group and builds the menu.
   void LoadQuickPicks();
   void SetNumberToSave(int16_t count) override;
-  void AddQuickPick(const std::string& path);
+  void AddQuickPick(const std::string& path) override;
   void EnableQuickPicks(bool enable) override;
   // Entry n (from 1) opened again.
   void OpenQuickPick(int n);

@@ -31,7 +31,7 @@ inline constexpr const char* kSetFilePrefix = "ToolbarSet_";
 inline constexpr const char* kSetFileExtension = "zqs";
 inline constexpr const char* kDocToolbarKey = "WinV10DocTB";
 
-class ToolbarModule final : public DocumentToolbarSet {
+class ToolbarModule final : public DocumentToolbarSet, public OpenedDocToolbars {
  public:
   explicit ToolbarModule(ToolbarPorts ports);
   ToolbarModule(const ToolbarModule&) = delete;
@@ -99,8 +99,8 @@ class ToolbarModule final : public DocumentToolbarSet {
   bool DocContainsToolbarInfo(int16_t doc) override;
   void SaveTBToDoc(int16_t doc, bool include) override;
   // The document's own set saved again when it keeps one.
-  void SaveDocToolbar(int16_t doc);
-  void ApplyDocToolbar(int16_t doc);
+  void SaveDocToolbar(int16_t doc) override;
+  void ApplyDocToolbar(int16_t doc) override;
   // The bars show a document's own set rather than the user's layout,
   // until the user customizes them or applies a set.
   bool DocumentSetShown() const { return documentSetShown_; }

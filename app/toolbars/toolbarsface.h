@@ -26,6 +26,24 @@ class DocumentToolbarSet {
   virtual void SaveTBToDoc(int16_t doc, bool include) = 0;
 };
 
+// What the documents ask of the toolbars as they open and save: a
+// page-based document's own set applied when it has opened, and saved
+// again from the present layout before it is saved when it keeps one.
+class OpenedDocToolbars {
+ public:
+  virtual ~OpenedDocToolbars() = default;
+  virtual void ApplyDocToolbar(int16_t doc) = 0;
+  virtual void SaveDocToolbar(int16_t doc) = 0;
+};
+
+// The recent-files list of the File menu, which a document opened or
+// saved joins at the top.
+class RecentFiles {
+ public:
+  virtual ~RecentFiles() = default;
+  virtual void AddQuickPick(const std::string& path) = 0;
+};
+
 class ToolbarsFace : public Options::OptionsToolbars {
  public:
   ~ToolbarsFace() override = default;

@@ -444,7 +444,7 @@ bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
   const std::string list = ProblemLines(book.problems);
   if (!book.HasText()) {
     std::string prompt;
-    docs.Ports().Dialogs().ZNDLBox(
+    docs.Dialogs().ZNDLBox(
         "The DAISY book " + BookFileName(path) + " could not be read." + list, &prompt, 0, 48);
     return false;
   }
@@ -491,7 +491,7 @@ bool FilterDaisyBook(app::Documents& docs, const std::string& path, int16_t tag,
   docs.Frame().SetStatusText("");
   if (built && !book.problems.empty()) {
     std::string prompt;
-    docs.Ports().Dialogs().ZNDLBox(
+    docs.Dialogs().ZNDLBox(
         "Parts of the DAISY book " + BookFileName(path) + " could not be read:" + list, &prompt, 0,
         48);
   }

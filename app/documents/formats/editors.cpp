@@ -60,24 +60,24 @@ bool OpenInWord(app::Dialogs& dialogs, const std::string& path) {
 void OpenWithEditor(app::Documents& docs, int16_t which) {
   try {
     const std::string path =
-        docs.Ports().FileDialog(GetFile::kOpen, "Supported Files (*.RTF; *.TXT; *.DOC; *.DOCX)|"
+        docs.Answers().FileDialog(GetFile::kOpen, "Supported Files (*.RTF; *.TXT; *.DOC; *.DOCX)|"
                                                 "*.rtf;*.txt;*.doc;*.docx|",
                                 0, "", docs.DocumentFolder);
     if (path.empty()) return;
     if (which == kEditorWord) {
-      OpenInWord(docs.Ports().Dialogs(), path);
+      OpenInWord(docs.Dialogs(), path);
       return;
     }
     const std::vector<std::string> command = EditorCommand(which, path);
     if (command.empty()) {
-      TellCannotLaunch(docs.Ports().Dialogs());
+      TellCannotLaunch(docs.Dialogs());
       return;
     }
     const zt::shell::StartResult r = zt::shell::StartProgram(command);
     if (!r.Started()) zt::Raise(5, r.error);
   } catch (...) {
     zt::ReportCurrentException("OpenWithEditor");
-    TellCannotLaunch(docs.Ports().Dialogs());
+    TellCannotLaunch(docs.Dialogs());
   }
 }
 

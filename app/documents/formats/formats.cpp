@@ -5,10 +5,13 @@
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
+#include "app/documents/formats/colourupgrade.h"
+#include "app/documents/formats/daisy.h"
 #include "app/documents/formats/editors.h"
 #include "app/documents/formats/library.h"
 #include "app/documents/formats/newdocs.h"
 #include "app/documents/formats/pagedialogs.h"
+#include "app/documents/formats/savetext.h"
 #include "app/documents/formats/textformats.h"
 #include "app/documents/formats/tips.h"
 #include "app/documents/model/docmodel.h"
@@ -107,7 +110,7 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
     lastTipDirection_ = direction;
     // The first "previous" after other requests shows the last tip again.
     if (direction == -1 && previous != -1 && FindTipFileDoc(docs) <= 0) direction = 0;
-    PrefFileModule::PrefFiles& prefs = docs.Ports().Prefs();
+    PrefFileModule::PrefFiles& prefs = docs.Prefs();
     int n = LastTip(prefs) + direction;
     if (n <= 0) n = 1;
     SaveLastTip(prefs, n);
@@ -172,5 +175,19 @@ int16_t Formats::OpenWelcomeFile(const std::string& path) {
   });
   return tag;
 }
+
+int16_t Formats::SaveAsTextFile(int16_t tag, const std::string& name) {
+  return fileFormats::SaveAsTextFile(ports_, modes_, tag, name);
+}
+int16_t Formats::SaveCurrentPageAsPicture(int16_t tag, const std::string& name) {
+  return fileFormats::SaveCurrentPageAsPicture(ports_.Documents(), tag, name);
+}
+bool Formats::OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) {
+  return FilterDaisyBook(ports_.Documents(), path, tag, caption);
+}
+bool Formats::OpenURL(int16_t tag, const std::string& link) {
+  return fileFormats::OpenURL(ports_, tag, link);
+}
+void Formats::UpgradeColour(int16_t tag) { ConvertV6ColorToV7Color(ports_, tag); }
 
 }  // namespace fileFormats

@@ -2,11 +2,13 @@
 #ifndef APP_DOCUMENTS_FORMATS_FORMATS_H
 #define APP_DOCUMENTS_FORMATS_FORMATS_H
 
-// The document formats as the main frame reaches them (formatsface.h),
-// over the ports the program gives.  UI thread only.
+// The document formats as the main frame (formatsface.h) and the
+// documents as they open and save (app::DocFormats) reach them, over the
+// ports the program gives.  UI thread only.
 
 #include "app/documents/formats/formatsface.h"
 #include "app/documents/formats/formatsports.h"
+#include "app/documents/model/docwindows.h"
 
 namespace app {
 class Documents;
@@ -18,7 +20,7 @@ class TextConversion;
 
 namespace fileFormats {
 
-class Formats final : public FrameFormats {
+class Formats final : public FrameFormats, public app::DocFormats {
  public:
   // All outlive this object; modes shows the library's commands;
   // conversion is the conversion control, which imports and exports.
@@ -40,6 +42,13 @@ class Formats final : public FrameFormats {
   void ConfigureLibrary() override;
   void ShowImport() override;
   void ShowExport() override;
+
+  // ---- app::DocFormats
+  int16_t SaveAsTextFile(int16_t tag, const std::string& name) override;
+  int16_t SaveCurrentPageAsPicture(int16_t tag, const std::string& name) override;
+  bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) override;
+  bool OpenURL(int16_t tag, const std::string& link) override;
+  void UpgradeColour(int16_t tag) override;
 
  private:
   FormatsPorts& ports_;

@@ -23,7 +23,7 @@ bool CopyProtectedTag(const std::string& tag) {
 
 void Tell(app::Documents& docs, const std::string& text) {
   std::string prompt;
-  docs.Ports().Dialogs().ZNDLBox(text, &prompt, 0, 48);
+  docs.Dialogs().ZNDLBox(text, &prompt, 0, 48);
 }
 
 // Opens a document for the join; null when it was refused (encrypted).
@@ -77,7 +77,7 @@ bool JoinZndFiles(app::Documents& docs, const std::string& source, const std::st
     docs.Frame().SetStatusText("File join operation failed.");
     return false;
   }
-  docs.Ports().AddRecentFile(target);
+  docs.AddRecentFile(target);
   docs.Frame().SetStatusText(names.source + " has been joined to " + names.target);
   return true;
 }
@@ -101,7 +101,7 @@ bool JoinTextFiles(app::Documents& docs, const std::string& source, const std::s
     docs.Frame().SetStatusText("File join operation failed.");
     return false;
   }
-  docs.Ports().AddRecentFile(target);
+  docs.AddRecentFile(target);
   docs.Frame().SetStatusText(names.source + " has been joined to " + names.target);
   return true;
 }
@@ -149,7 +149,7 @@ bool SavePartialZndFiles(app::Documents& docs, const std::string& target, int32_
     SafeKill(part);
     return false;
   }
-  docs.Ports().AddRecentFile(target);
+  docs.AddRecentFile(target);
   return true;
 }
 

@@ -25,7 +25,7 @@ constexpr const char* kNone = "<None Specified>";
 
 void Inform(app::Documents& docs, const std::string& text, int icon = 64) {
   std::string prompt;
-  docs.Ports().Dialogs().ZNDLBox(text, &prompt, 0, icon);
+  docs.Dialogs().ZNDLBox(text, &prompt, 0, icon);
 }
 
 // The library folder, or "" after telling why it cannot be used.
@@ -70,7 +70,7 @@ void OpenFromLibrary(FormatsPorts& ports) {
     const std::string lib = CheckedLibrary(docs);
     if (lib.empty()) return;
     const std::string path =
-        docs.Ports().FileDialog(GetFile::kOpen, fileModule::GetOpenFilter(), 0, "", lib);
+        docs.Answers().FileDialog(GetFile::kOpen, fileModule::GetOpenFilter(), 0, "", lib);
     if (path.empty()) return;
     const std::string name = fileModule::FileNameFromPath(path);
     if (name.find('.') == std::string::npos) {

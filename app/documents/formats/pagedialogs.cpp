@@ -49,7 +49,7 @@ app::DocModel* ActiveDocOrTell(app::Documents& docs, Form& owner, int16_t& tag) 
   tag = docs.ActiveDocTag();
   app::DocModel* doc = docs.Doc(tag);
   if (!doc)
-    Tell(docs.Ports().Dialogs(), owner, "Must have an open document to use this function.",
+    Tell(docs.Dialogs(), owner, "Must have an open document to use this function.",
          kInformation);
   return doc;
 }

@@ -32,7 +32,7 @@ bool EndsWith(const std::string& path, std::string_view ext) {
 
 bool AskYes(app::Documents& docs, const std::string& question) {
   std::string prompt;
-  return docs.Ports().Dialogs().ZNDLBox(question, &prompt, kAskYesNo, kIconExclamation) == 6;
+  return docs.Dialogs().ZNDLBox(question, &prompt, kAskYesNo, kIconExclamation) == 6;
 }
 
 // A page's own RTF, or its recognised text as RTF.

@@ -154,7 +154,7 @@ void frmImport::Ok() {
     return;
   }
   Hide();
-  const std::string source = ports_.Documents().Ports().FileDialog(GetFile::kOpen, "", 0, "", "");
+  const std::string source = ports_.Documents().Answers().FileDialog(GetFile::kOpen, "", 0, "", "");
   if (source.empty()) {
     Unload();
     return;
@@ -251,7 +251,7 @@ void frmExport::Ok() {
   Hide();
   // The save dialog asks before an existing file is replaced.
   app::Documents& docs = ports_.Documents();
-  const std::string target = docs.Ports().FileDialog(GetFile::kSave, "", 0, "", "");
+  const std::string target = docs.Answers().FileDialog(GetFile::kSave, "", 0, "", "");
   const int16_t tag = docs.ActiveDocTag();
   if (target.empty() || tag < 1) {
     Unload();

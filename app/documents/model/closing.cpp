@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/documents/model/docwindows.h"
+#include "app/frameface/modeactions.h"
 #include "app/documents/model/filemodule.h"
 #include "outside/docstore/document.h"
 #include "platform/core/errors.h"
@@ -29,7 +30,7 @@ int AskSaveChanges(app::Documents& docs, bool isUntitled, const std::string& fil
                   "lost.)";
   else if (doc && doc->bEncryptDirty)
     text += "\r\n (If you do not save your changes to the file, File Encryption will be lost.)";
-  const int buttons = docs.Ports().IsServerLost() ? zt::mb::kYesNo : zt::mb::kYesNoCancel;
+  const int buttons = docs.IsServerLost() ? zt::mb::kYesNo : zt::mb::kYesNoCancel;
   return zt::ShowPromptedNotice(text, buttons | zt::mb::kQuestion, "Press Enter to save");
 }
 
@@ -47,18 +48,21 @@ bool UnloadForm(app::Documents& docs, bool isDirty, bool isUntitled, const std::
                      zt::mb::kYesNo | zt::mb::kQuestion) != zt::mb::kAnswerYes)
     return true;
   if (!isDirty && !isUntitled) return false;
-  docs.Ports().BeforeSaveQuestion();
+  // Word prediction goes off and a minimised main window comes back, so
+  // that the question is seen.
+  if (docs.later.prediction) docs.later.prediction->TurnOffWordPrediction();
+  docs.Frame().RestoreIfMinimized();
   const int answer = AskSaveChanges(docs, isUntitled, fileName, doc->View().ImageVisible(), tag);
   zt::Guard("UnloadForm", [&] { doc->StoreMarks(); });
   if (answer == zt::mb::kAnswerNo) return false;
   if (answer == zt::mb::kAnswerCancel) {
-    docs.MainWindowClosing = docs.Ports().IsServerLost();
-    if (!docs.Ports().IsServerLost()) return true;
+    docs.MainWindowClosing = docs.IsServerLost();
+    if (!docs.IsServerLost()) return true;
     doc->KeepWorkingCopy = true;  // the program must close: the backup keeps the work
     return false;
   }
   if (SaveFile(docs, tag) == kNotSaved) {
-    if (!docs.Ports().IsServerLost()) return true;
+    if (!docs.IsServerLost()) return true;
     doc->KeepWorkingCopy = true;
   }
   return false;

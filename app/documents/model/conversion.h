@@ -20,6 +20,18 @@ namespace app {
 ConvertedDocument ConvertToRtfWith(Documents& docs, transmuto::CTransmutoCtrl& control,
                                    const std::string& path);
 
+// The conversion the documents ask for, by control, which outlives it.
+class ControlConversion final : public DocConversion {
+ public:
+  explicit ControlConversion(transmuto::CTransmutoCtrl& control) : control_(control) {}
+  ConvertedDocument ConvertToRtf(Documents& docs, const std::string& path) override {
+    return ConvertToRtfWith(docs, control_, path);
+  }
+
+ private:
+  transmuto::CTransmutoCtrl& control_;
+};
+
 }  // namespace app
 
 #endif  // APP_DOCUMENTS_MODEL_CONVERSION_H

@@ -291,7 +291,7 @@ void FlushUserChanges(app::Documents& docs, int16_t tag) {
     };
     if (doc->FormFileIsASCIIText()) {
       zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataPlain); });
-      if (docs.Ports().PageHasMarks(tag))
+      if (app::HasPageMarks(docs.Answers(), tag))
         zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataRtf); });
     } else {
       zt::Guard("FlushUserChanges", [&] { store(ATX45Lib::kDataRtf); });

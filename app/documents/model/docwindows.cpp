@@ -6,9 +6,16 @@
 #include <cmath>
 
 #include "app/core/apppaths.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/filemodule_p.h"
+#include "app/documents/model/frmopenfilepassword.h"
+#include "app/documents/model/getfile.h"
 #include "app/documents/model/headlessview.h"
+#include "app/core/application.h"
+#include "app/network/networkface.h"
+#include "app/toolbars/toolbarsface.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/pagivane.h"
 #include "platform/core/errors.h"
@@ -25,7 +32,9 @@ std::string FirstOf(const std::string& a, const std::string& b) { return a.empty
 }  // namespace
 
 Documents::Documents(const DocNeighbours& neighbours)
-    : ports_(neighbours.program),
+    : answers_(neighbours.answers),
+      dialogs_(neighbours.dialogs),
+      prefs_(neighbours.prefs),
       textPages_(neighbours.textPages),
       recognition_(neighbours.recognition),
       editors_(neighbours.editors),
@@ -50,7 +59,7 @@ Documents::Documents(const DocNeighbours& neighbours)
     }
     DocModel* doc = Doc(openingTag);
     if (!doc) return;  // the store's default: cancel
-    const std::optional<std::string> answer = Ports().AskOpenPassword(attempt);
+    const std::optional<std::string> answer = Answers().AskOpenPassword(attempt);
     if (!answer) return;
     zt::secrets::Register(*answer);
     password = *answer;
@@ -70,11 +79,39 @@ Documents::~Documents() {
   if (!spareTemplate.empty()) ::unlink(spareTemplate.c_str());
 }
 
-bool HasPageMarks(DocPorts& ports, int16_t tag) {
+bool HasPageMarks(DocAnswers& answers, int16_t tag) {
   for (DocContent what : {DocContent::kHighlights, DocContent::kVisibleNotes, DocContent::kVoiceNotes,
                           DocContent::kBookmarks})
-    if (ports.DocumentHas(tag, what)) return true;
+    if (answers.DocumentHas(tag, what)) return true;
   return false;
+}
+
+bool StoredDocAnswers::DocumentHas(int16_t tag, DocContent what) {
+  return StoredDocumentHas(docs_, tag, what);
+}
+std::optional<std::string> StoredDocAnswers::AskOpenPassword(int attempt) {
+  return fileModule::AskOpenPassword(attempt);
+}
+std::string StoredDocAnswers::FileDialog(int mode, const std::string& filter, int index,
+                                         const std::string& defaultPath,
+                                         const std::string& firstFolder) {
+  return GetFile::FileDialog(docs_, static_cast<int16_t>(mode), filter,
+                             static_cast<int16_t>(index), defaultPath, firstFolder);
+}
+
+void Documents::AddRecentFile(const std::string& path) {
+  if (later.recentFiles) later.recentFiles->AddQuickPick(path);
+}
+bool Documents::IsServerLost() { return later.server && later.server->IsServerLost(); }
+void Documents::LogServerEvent(int code, const std::string& text) {
+  if (later.usageLog) later.usageLog->LogServerEvent(code, text);
+}
+
+std::string StoredDocAnswers::ReadSetting(const std::string& name) {
+  return docs_.Prefs().GetFromPrefFile(varModule::SettingsKey("User"), name);
+}
+void StoredDocAnswers::WriteSetting(const std::string& name, const std::string& value) {
+  docs_.Prefs().SaveToPrefFile(varModule::SettingsKey("User"), name, value);
 }
 
 int16_t Documents::GetNewDocumentIndex() {

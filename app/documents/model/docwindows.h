@@ -34,11 +34,22 @@ class PrefFiles;
 namespace TextBoxModule {
 class TextPages;
 }
+namespace Toolbars {
+class RecentFiles;
+class OpenedDocToolbars;
+}
+namespace NetworkModule {
+class FrameNetwork;
+}
 namespace app {
 class Dialogs;
 }
 
 namespace app {
+
+class Documents;
+class PredictionOff;
+class UserPorts;
 
 // What a document may carry that some formats cannot keep.
 enum class DocContent {
@@ -120,6 +131,9 @@ class DocFrame {
   // frmMDI.DoNextCommandLineOperation: the command line's "-out" save and
   // "-x" exit, each once, when the pictures it named are recognised.
   virtual void DoNextCommandLineOperation() = 0;
+  // A close is about to ask whether to save: a minimised main window
+  // comes back, so that the question is seen.
+  virtual void RestoreIfMinimized() = 0;
 };
 
 // The zone and header/footer editors and the underlying-text editor
@@ -143,27 +157,35 @@ class DocPageFit {
   virtual void FitOpenedPage(int16_t tag) = 0;
 };
 
-// What the documents ask of the rest of the program.  The program hands
-// its own to the open-documents table it makes, a test its own to the
-// table it makes.
-class DocPorts {
+// The documents' own answers, which a test gives in their place: what a
+// document stores, the password prompt, the file dialog, the model's
+// settings.  The program hands the table StoredDocAnswers.
+class DocAnswers {
  public:
-  DocPorts() = default;
-  virtual ~DocPorts() = default;
-  DocPorts(const DocPorts&) = delete;
-  DocPorts& operator=(const DocPorts&) = delete;
+  DocAnswers() = default;
+  virtual ~DocAnswers() = default;
+  DocAnswers(const DocAnswers&) = delete;
+  DocAnswers& operator=(const DocAnswers&) = delete;
 
   // Whether the document carries that content.
   virtual bool DocumentHas(int16_t tag, DocContent what) = 0;
   // The open-mode password prompt for an encrypted file (the attempt
   // counts from 1); nullopt cancels.
   virtual std::optional<std::string> AskOpenPassword(int attempt) = 0;
-  // The message box and the file dialogs the documents show.
-  virtual app::Dialogs& Dialogs() = 0;
   // The file dialog (mode 0 open, 1 save, filter pairs joined by "|",
   // filter index, default path, first folder); "" when cancelled.
   virtual std::string FileDialog(int mode, const std::string& filter, int index,
                                  const std::string& defaultPath, const std::string& firstFolder) = 0;
+  // The model's settings (large message boxes, the encryption chosen
+  // last): the user's own.
+  virtual std::string ReadSetting(const std::string& name) = 0;
+  virtual void WriteSetting(const std::string& name, const std::string& value) = 0;
+};
+
+// What the documents ask of the formats.
+class DocFormats {
+ public:
+  virtual ~DocFormats() = default;
   // Writing in text and picture formats; 1 written, 2 not, 3 declined by
   // the user at its question.
   virtual int16_t SaveAsTextFile(int16_t tag, const std::string& name) = 0;
@@ -177,33 +199,44 @@ class DocPorts {
   // An own document just opened that shows colour: its pages' older
   // colour layer rewritten in the current form.
   virtual void UpgradeColour(int16_t tag) = 0;
-  // Conversion of a foreign document to RTF.
-  virtual ConvertedDocument ConvertToRtf(const std::string& path) = 0;
-  // Whether the page shown carries highlights, notes, voice notes or
-  // bookmarks (a plain-text document has the one page).
-  virtual bool PageHasMarks(int16_t tag) = 0;
-  virtual void AddRecentFile(const std::string& path) = 0;
+};
+
+// The conversion of a foreign document to RTF in the temp folder of docs.
+class DocConversion {
+ public:
+  virtual ~DocConversion() = default;
+  virtual ConvertedDocument ConvertToRtf(Documents& docs, const std::string& path) = 0;
+};
+
+// The parts made after the documents that the documents ask, handed on
+// once they are made; a null one is not asked (nothing done, nothing
+// written, no server lost, no converter).
+struct DocLaterParts {
+  DocFormats* formats = nullptr;
+  DocConversion* conversion = nullptr;
+  // The recent-files list a document opened or saved joins.
+  Toolbars::RecentFiles* recentFiles = nullptr;
   // A page-based document's own toolbar set: applied when it has opened,
   // rewritten from the current layout before it is saved.
-  virtual void ApplyDocToolbar(int16_t tag) = 0;
-  virtual void SaveDocToolbar(int16_t tag) = 0;
-  virtual bool IsServerLost() = 0;
-  // A close is about to ask whether to save: word prediction goes off and a
-  // minimised main window comes back, so that the question is seen.
-  virtual void BeforeSaveQuestion() = 0;
-  // The classroom server's usage log (a document opened, saved, renamed).
-  virtual void LogServerEvent(int code, const std::string& text) = 0;
-  virtual std::string ReadSetting(const std::string& name) = 0;
-  virtual void WriteSetting(const std::string& name, const std::string& value) = 0;
-  // The user's preference files, which the parts over the documents (the
-  // windows, recognition, the formats) read and write their settings in.
-  virtual PrefFileModule::PrefFiles& Prefs() = 0;
+  Toolbars::OpenedDocToolbars* toolbars = nullptr;
+  // The classroom server: lost during the run, and its usage log (a
+  // document opened, saved, renamed).
+  NetworkModule::FrameNetwork* server = nullptr;
+  UserPorts* usageLog = nullptr;
+  // Goes off before a close asks whether to save, so that the question
+  // is seen.
+  PredictionOff* prediction = nullptr;
 };
 
 // The neighbours the documents ask, each answering its own port; they
 // outlive the table.
 struct DocNeighbours {
-  DocPorts& program;
+  DocAnswers& answers;
+  // The message box and the file dialogs the documents show.
+  app::Dialogs& dialogs;
+  // The user's preference files, which the parts over the documents (the
+  // windows, recognition, the formats) read and write their settings in.
+  PrefFileModule::PrefFiles& prefs;
   TextBoxModule::TextPages& textPages;
   DocRecognition& recognition;
   DocPageEditors& editors;
@@ -213,16 +246,30 @@ struct DocNeighbours {
   DocPageGuard& highlights;
 };
 
-class Documents;
-
 // What the document of docs' window tag itself says it holds: the stored
 // marks of every page of its section (the shown page's tables stored
 // first), its bookmarks, and for a text document the background colours
 // of its text.  False on any failure, which is reported.
 bool StoredDocumentHas(Documents& docs, int16_t tag, DocContent what);
-// Whether ports say the document carries highlights, visible notes, voice
-// notes or bookmarks.
-bool HasPageMarks(DocPorts& ports, int16_t tag);
+// Whether answers say the document carries highlights, visible notes,
+// voice notes or bookmarks.
+bool HasPageMarks(DocAnswers& answers, int16_t tag);
+
+// The documents' own answers over docs, which outlives them.
+class StoredDocAnswers final : public DocAnswers {
+ public:
+  explicit StoredDocAnswers(Documents& docs) : docs_(docs) {}
+  bool DocumentHas(int16_t tag, DocContent what) override;
+  std::optional<std::string> AskOpenPassword(int attempt) override;
+  std::string FileDialog(int mode, const std::string& filter, int index,
+                         const std::string& defaultPath, const std::string& firstFolder) override;
+  // In the user's preference files.
+  std::string ReadSetting(const std::string& name) override;
+  void WriteSetting(const std::string& name, const std::string& value) override;
+
+ private:
+  Documents& docs_;
+};
 
 struct DocSettings {
   bool displayNewScans = true;  // "Show New Scans"
@@ -267,7 +314,15 @@ class Documents final : public captureModule::ScanDocumentFocus {
   // (TextBoxModule::WordConverter; empty: the program's, LibreOffice).
   std::function<int32_t(const std::string& rtf, const std::string& target, int32_t flags)>
       wordConverter;
-  DocPorts& Ports() { return ports_; }
+  DocAnswers& Answers() { return answers_; }
+  app::Dialogs& Dialogs() { return dialogs_; }
+  PrefFileModule::PrefFiles& Prefs() { return prefs_; }
+  DocLaterParts later;
+  // What the later parts are asked most, each left out while its part is
+  // missing: the recent files joined, the server lost, the usage log.
+  void AddRecentFile(const std::string& path);
+  bool IsServerLost();
+  void LogServerEvent(int code, const std::string& text);
   TextBoxModule::TextPages& TextPages() { return textPages_; }
   DocRecognition& Recognition() { return recognition_; }
   DocPageEditors& Editors() { return editors_; }
@@ -323,7 +378,9 @@ class Documents final : public captureModule::ScanDocumentFocus {
     std::unique_ptr<DocModel> doc;
     bool free = true;
   };
-  DocPorts& ports_;
+  DocAnswers& answers_;
+  app::Dialogs& dialogs_;
+  PrefFileModule::PrefFiles& prefs_;
   TextBoxModule::TextPages& textPages_;
   DocRecognition& recognition_;
   DocPageEditors& editors_;

@@ -15,7 +15,7 @@ namespace GetFile {
 namespace {
 
 bool Large(app::Documents& docs) {
-  const std::string v = docs.Ports().ReadSetting("LargeMessageBoxes");
+  const std::string v = docs.Answers().ReadSetting("LargeMessageBoxes");
   return v.empty() || v == "1" || v == "True" || v == "true" || v == "-1";
 }
 
@@ -70,7 +70,7 @@ std::string FileDialog(app::Documents& docs, int16_t mode, std::string filter, i
   request.flags = mode == kSave ? kSaveFlags : kOpenFlags;
   request.large = Large(docs);
   request.title = mode == kSave ? "Save As" : "Open";
-  const std::optional<std::string> chosen = docs.Ports().Dialogs().FileDialog(request);
+  const std::optional<std::string> chosen = docs.Dialogs().FileDialog(request);
   if (!chosen || chosen->empty()) return {};
   std::string folder, name;
   SplitPath(*chosen, folder, name);

@@ -17,6 +17,7 @@
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/filemodule_p.h"
 #include "app/documents/model/pictures.h"
+#include "app/toolbars/toolbarsface.h"
 #include "outside/docstore/cryptoscheme.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -79,7 +80,7 @@ std::string ValidateOpenFileName(app::Documents& docs, std::string name) {
       name.find('.') != std::string::npos)
     name = name.substr(1, name.size() - 2);
   if (name.empty()) {
-    name = docs.Ports().FileDialog(0, GetOpenFilter(), 1, {}, {});
+    name = docs.Answers().FileDialog(0, GetOpenFilter(), 1, {}, {});
     if (name.empty()) return {};
   } else if (!Exists(name)) {
     zt::ShowNotice("The file " + name + " cannot be found.", zt::mb::kOk | zt::mb::kCritical);
@@ -162,7 +163,7 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
     return 0;
   }
   if (ActivateIfAlreadyOpen(docs, path, showOnly)) {
-    docs.Ports().AddRecentFile(path);
+    docs.AddRecentFile(path);
     return -1;
   }
   // What a save killed beside the document left goes now, not only at the
@@ -202,7 +203,7 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
                zt::text::LCase(FileNameFromPath(path)) == "ncc.html") {
       // A DAISY book: its reader tells what it could not read.
       kind = kKindOwn;
-      ok = docs.Ports().OpenDaisyBook(tag, path, caption);
+      ok = docs.later.formats && docs.later.formats->OpenDaisyBook(tag, path, caption);
       quiet = true;
     } else if (ext == "txt" || ext == "rtf" || ext == "htm" || ext == "html") {
       kind = ext == "txt" ? kKindText : ext == "rtf" ? kKindRtf : kKindHtml;
@@ -228,7 +229,10 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
       // Other foreign documents, and PDFs the OCR library cannot read, go
       // through the conversion to text.
       kind = kKindConverted;
-      const app::ConvertedDocument converted = docs.Ports().ConvertToRtf(path);
+      const app::ConvertedDocument converted =
+          docs.later.conversion
+              ? docs.later.conversion->ConvertToRtf(docs, path)
+              : app::ConvertedDocument{{}, "There is no converter for the format of the file."};
       quiet = true;
       // The messages name the user's file and say why; a conversion that
       // failed has no converter's id worth telling.
@@ -255,9 +259,9 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
     }
     if (ok) {
       doc.currentFileFormat = kind;
-      docs.Ports().LogServerEvent(300, path);
+      docs.LogServerEvent(300, path);
       UserLog::logUserEventError(300, doc.Caption(), "");
-      if (!asNew && !noRecent) docs.Ports().AddRecentFile(path);
+      if (!asNew && !noRecent) docs.AddRecentFile(path);
       FindLocalPronFile(docs, tag, path);
       SetStatus(docs, openedStatus);
       docs.SetActiveDocTag(tag);
@@ -365,11 +369,11 @@ bool OpenZNDLFile(app::Documents& docs, const std::string& path, int16_t tag,
     fileModule::ApplyDocLockFeatures(docs.Modes().TheModeProgramPorts(),
                                      GetPropValueFromTag(file->Tag(), app::kDocLockKey));
     docs.Modes().SetStateForDocument(tag, true);
-    docs.Ports().ApplyDocToolbar(tag);
+    if (docs.later.toolbars) docs.later.toolbars->ApplyDocToolbar(tag);
     // A page recognised before is shown with its words: the fit may take
     // their width.
     if (doc.FormFileIsPicture()) docs.PageView().FitOpenedPage(tag);
-    if (doc.bDisplayingColor) docs.Ports().UpgradeColour(tag);
+    if (doc.bDisplayingColor && docs.later.formats) docs.later.formats->UpgradeColour(tag);
     return true;
   } catch (const std::exception&) {
     zt::CaptureCurrentException();
@@ -766,7 +770,7 @@ bool AddTIFFPageToDoc(app::Documents& docs, const PageRequest& r) {
     }
     if (ok) {
       if (doc->CurrentPage()) StampPageVersion(docs, r.tag, doc->CurrentPage()->PageNumber());
-      docs.Ports().LogServerEvent(304, r.tiffFile);
+      docs.LogServerEvent(304, r.tiffFile);
       // The working copy holds every added page at once; one of pages whose
       // file stays on the disk, once the page is seen: the student waits
       // for the page, not for its copy.

@@ -24,6 +24,7 @@
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/filemodule_p.h"
 #include "app/textedit/textboxmodule.h"
+#include "app/toolbars/toolbarsface.h"
 #include "outside/docstore/cryptoscheme.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -167,7 +168,7 @@ bool SameEncryptionScheme(const zt::docstore::CryptoScheme* a,
 void AssureFileSaveEncryptScheme(app::Documents& docs, int16_t tag) {
   DocModel& doc = DocOrRaise(docs, tag);
   if (doc.FileSaveEncryptionScheme) return;
-  const std::string wanted = docs.Ports().ReadSetting("EncryptionScheme");
+  const std::string wanted = docs.Answers().ReadSetting("EncryptionScheme");
   const auto& schemes = docs.Store().EncryptionSchemes();
   auto choice = schemes.Item(1);
   for (int32_t i = 2; i <= schemes.Count(); ++i)
@@ -178,7 +179,7 @@ void AssureFileSaveEncryptScheme(app::Documents& docs, int16_t tag) {
   doc.FileSaveEncryptionScheme = choice;
   int16_t length = 0;
   try {
-    length = static_cast<int16_t>(std::stoi(docs.Ports().ReadSetting("EncryptionKeyLength")));
+    length = static_cast<int16_t>(std::stoi(docs.Answers().ReadSetting("EncryptionKeyLength")));
   } catch (const std::exception&) {
     length = 0;  // absent or not a number
   }
@@ -188,8 +189,8 @@ void AssureFileSaveEncryptScheme(app::Documents& docs, int16_t tag) {
 void SaveEncryptSchemePref(app::Documents& docs,
                            const std::shared_ptr<zt::docstore::CryptoScheme>& scheme,
                            int16_t keyLength) {
-  docs.Ports().WriteSetting("EncryptionScheme", GetEncryptSchemeName(scheme.get()));
-  docs.Ports().WriteSetting("EncryptionKeyLength", std::to_string(keyLength));
+  docs.Answers().WriteSetting("EncryptionScheme", GetEncryptSchemeName(scheme.get()));
+  docs.Answers().WriteSetting("EncryptionKeyLength", std::to_string(keyLength));
 }
 
 void SaveViewStateToTag(app::Documents& docs, int16_t tag) {
@@ -366,7 +367,7 @@ bool SaveAsZNDLFile(app::Documents& docs, const std::string& target, int16_t tag
     DocModel& doc = DocOrRaise(docs, tag);
     FlushUserChanges(docs, tag);
     SaveViewStateToTag(docs, tag);
-    docs.Ports().SaveDocToolbar(tag);
+    if (docs.later.toolbars) docs.later.toolbars->SaveDocToolbar(tag);
     auto file = doc.ZNDLFile();
     if (!file->TempFileName().empty()) {
       file->Flush();
@@ -452,7 +453,7 @@ int16_t SaveFile(app::Documents& docs, int16_t tag) {
     FlushUserChanges(docs, tag);
     if (doc->FormFileIsZNDLFile) {
       StampFileVersion(docs, tag);
-      docs.Ports().SaveDocToolbar(tag);
+      if (docs.later.toolbars) docs.later.toolbars->SaveDocToolbar(tag);
       auto file = doc->ZNDLFile();
       file->Flush();
       const std::string k = file->TempFileName();
@@ -460,7 +461,8 @@ int16_t SaveFile(app::Documents& docs, int16_t tag) {
       ok = EncryptSaveFile(docs, tag);
       file->SetTempFileName(k);
     } else if (doc->FormFileIsPicture()) {
-      const int16_t r = docs.Ports().SaveCurrentPageAsPicture(tag, ThroughLinks(name));
+      const int16_t r = docs.later.formats ? docs.later.formats->SaveCurrentPageAsPicture(tag, ThroughLinks(name))
+                                           : kNotSaved;
       if (r == kDeclined) {
         SetStatus(docs, "");
         return kNotSaved;
@@ -480,7 +482,7 @@ int16_t SaveFile(app::Documents& docs, int16_t tag) {
     return kNotSaved;
   }
   doc->MarkClean();
-  docs.Ports().LogServerEvent(302, name);
+  docs.LogServerEvent(302, name);
   UserLog::logUserEventError(302, doc->Caption(), "");
   return kSaved;
 }
@@ -492,9 +494,9 @@ std::string GetZNDLSaveFileName(app::Documents& docs, int16_t tag,
   bool additions = !doc.FileSavePassword.empty();
   zt::Guard("GetZNDLSaveFileName", [&] {
     if (!additions)
-      additions = docs.Ports().DocumentHas(tag, app::DocContent::kVisibleNotes) ||
-                  docs.Ports().DocumentHas(tag, app::DocContent::kVoiceNotes) ||
-                  docs.Ports().DocumentHas(tag, app::DocContent::kBookmarks);
+      additions = docs.Answers().DocumentHas(tag, app::DocContent::kVisibleNotes) ||
+                  docs.Answers().DocumentHas(tag, app::DocContent::kVoiceNotes) ||
+                  docs.Answers().DocumentHas(tag, app::DocContent::kBookmarks);
   });
   std::string filter;
   int index = 1;
@@ -552,7 +554,7 @@ std::string GetZNDLSaveFileName(app::Documents& docs, int16_t tag,
     }
   } else
     proposed = GetUntitledFileName(docs, doc.FormFileIsDaisyFile ? "opf" : "znd");
-  const std::string chosen = docs.Ports().FileDialog(1, filter, index, proposed, initialFolder);
+  const std::string chosen = docs.Answers().FileDialog(1, filter, index, proposed, initialFolder);
   if (!chosen.empty() && !HasFileExtension(FileNameFromPath(chosen))) {
     zt::ShowNotice("Invalid file type.", zt::mb::kOk | zt::mb::kExclamation);
     return {};
@@ -608,12 +610,13 @@ int16_t SaveFileAs(app::Documents& docs, int16_t tag, std::string& fileName, boo
       }
       int16_t r = kNotSaved;
       if (Like(fileName, "tif") || Like(fileName, "tiff")) {
-        r = docs.Ports().SaveCurrentPageAsPicture(tag, ThroughLinks(fileName));
+        if (docs.later.formats)
+          r = docs.later.formats->SaveCurrentPageAsPicture(tag, ThroughLinks(fileName));
       } else {
         // A text window becomes a window of the file it is saved as, as a
         // page document does.
         if (doc->IsDisplayingText()) FlushUserChanges(docs, tag);
-        r = docs.Ports().SaveAsTextFile(tag, fileName);
+        if (docs.later.formats) r = docs.later.formats->SaveAsTextFile(tag, fileName);
       }
       // The user said No: nothing went wrong.
       if (r == kDeclined) {
@@ -637,9 +640,9 @@ int16_t SaveFileAs(app::Documents& docs, int16_t tag, std::string& fileName, boo
   doc->DocEditingEnabled = true;
   // The caption drops its "(Editing Disabled)" with the state.
   doc->Notify(app::docchange::kCaption);
-  docs.Ports().AddRecentFile(fileName);
+  docs.AddRecentFile(fileName);
   UserLog::logUserEventError(325, oldCaption + " -> " + fileName, "");
-  docs.Ports().LogServerEvent(325, oldCaption + " -> " + fileName);
+  docs.LogServerEvent(325, oldCaption + " -> " + fileName);
   doc->MarkClean();
   docs.Modes().SetStateForDocument(tag, false);
   return kSaved;

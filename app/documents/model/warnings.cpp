@@ -17,7 +17,7 @@ namespace {
 using app::DocContent;
 
 bool Has(app::Documents& docs, int16_t tag, DocContent what) {
-  return docs.Ports().DocumentHas(tag, what);
+  return docs.Answers().DocumentHas(tag, what);
 }
 
 // True unless the answer is Yes; prompt names the key that goes on.

@@ -36,7 +36,7 @@ class UnderlyingWindowsTest : public dwtest::OpenWindowsTest {
 
 TEST_F(UnderlyingWindowsTest, EachWindowAnswersAsWhatItShows) {
   UnderlyingEditWindows mode(*neighbours, tags, voice);
-  UnderlyingCacheWindows cache(*neighbours, tags, frame, (**docs).Ports().Dialogs());
+  UnderlyingCacheWindows cache(*neighbours, tags, frame, (**docs).Dialogs());
   const int16_t picture = OpenPicture(1);
   const int16_t essay = OpenText("Once upon a time");
   struct Case {
@@ -97,7 +97,7 @@ TEST_F(UnderlyingWindowsTest, TheModeEntersAndLeavesOnlyAWindowThereIs) {
 
 TEST_F(UnderlyingWindowsTest, AWordIsSelectedAtMostAtThePageViewsLastNumber) {
   UnderlyingEditWindows mode(*neighbours, tags, voice);
-  UnderlyingCacheWindows cache(*neighbours, tags, frame, (**docs).Ports().Dialogs());
+  UnderlyingCacheWindows cache(*neighbours, tags, frame, (**docs).Dialogs());
   fakes.log.clear();
   mode.SelectImageWord(2, 7);
   cache.SelectImageWord(2, 40000);

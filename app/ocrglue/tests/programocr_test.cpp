@@ -141,10 +141,8 @@ class ProgramOcrTest : public ::testing::Test {
                                        pageViewFrame, windowState, programNeighbours};
     Reading::testing::NullReadingParts noReading;
     ocrglue::WindowReadingPage readingPage{pageView.Site()};
-    Reading::testing::NullLendingPorts noLending;
     Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                    noReading, noReading.voices, noReading.modes, readingPage,
-                                    noLending, nullptr, nullptr};
+                                    noReading, noReading.voices, noReading.modes, readingPage, nullptr, nullptr};
     NoThumbnails thumbnails;
     ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
     std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =

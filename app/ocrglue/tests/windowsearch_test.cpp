@@ -41,7 +41,7 @@ class WindowSearchTest : public dwtest::OpenWindowsTest {
       reading = std::make_unique<Reading::ProgramReading>(**docs, noReading, noReading, noReading,
                                                           noReading, noReading.voices,
                                                           noReading.modes, noReading,
-                                                          noReading, nullptr, nullptr);
+                                                          nullptr, nullptr);
       search = std::make_unique<WindowSearch>(**docs, *windows, lookup, noPageView.site, *reading,
                                               noReading, corrections, spelling, findObject);
     }

@@ -99,6 +99,6 @@ void ReferenceWindows::SetHourglass(bool on) {
     if (frmChildDoc* w = lookup_.WindowOfTag(t)) w->SetMousePointer(pointer);
 }
 
-app::Dialogs& ReferenceWindows::Dialogs() { return docs_.Ports().Dialogs(); }
+app::Dialogs& ReferenceWindows::Dialogs() { return docs_.Dialogs(); }
 
 }  // namespace Online

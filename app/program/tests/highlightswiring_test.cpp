@@ -99,14 +99,13 @@ struct HighlightRig {
   ProgramHighlights highlights{docs,      pageView.Site(), neighbours, noVoices.modes,
                                noReplace, noMagnifier};
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
-  Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,
                                   highlights.Highlights(),
                                   highlights.Highlights(),
                                   highlights.Highlights(),
                                   notes.Windows(),
                                   noVoices.voices,
-                                  noVoices.modes, readingPage, noLending, nullptr, nullptr};
+                                  noVoices.modes, readingPage, nullptr, nullptr};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
@@ -120,7 +119,9 @@ struct HighlightRig {
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramParts programNeighbours;
   HighlightRig(const std::string& user, const std::string& temp)
-      : table(services.WithHighlights(highlights), user, temp) {}
+      : table(services.WithHighlights(highlights), user, temp) {
+    services.HandOn(docs);
+  }
 };
 
 struct HighlightRec {

@@ -14,6 +14,8 @@
 #include "app/modes/featurelocks.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/reading/engine/readingface.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/framewindow.h"
 #include "platform/forms/userinput.h"
 
 namespace {
@@ -64,6 +66,28 @@ TEST(HostJoints, TheHostsReadStartsReadingUnlessReadingIsLocked) {
     run.Settle();
     EXPECT_TRUE(reading.IsReading());
     reading.StopReading();
+  });
+}
+
+// A close that asks whether to save has the question seen: the word
+// prediction window goes away and a main window on the task bar comes
+// back before it is asked.
+TEST(HostJoints, ASaveQuestionPutsPredictionAwayAndBringsTheProgramBack) {
+  InWholeProgram([](ProgramRun& run) {
+    const int16_t doc = run.Open(run.Write("Essay.txt", "Rivers carry water.\n"));
+    ASSERT_GT(doc, 0);
+    run.Menu("mnuWordPrediction");
+    ASSERT_TRUE(Shown("frmWordPrediction"));
+    run.Documents().Doc(doc)->MarkDirty();
+    zt::forms::SetWindowState(run.Frame(), zt::forms::WindowState::Minimized);
+    run.Script().AnswerMessage(2);  // Cancel: the window stays
+    run.Menu("mnuClose");
+    ASSERT_EQ(run.Script().Messages().size(), 1u);
+    EXPECT_TRUE(run.Documents().IsOpenDocTag(doc));
+    EXPECT_NE(zt::forms::GetWindowState(run.Frame()), zt::forms::WindowState::Minimized);
+    run.Settle();
+    EXPECT_FALSE(Shown("frmWordPrediction"));
+    EXPECT_FALSE(run.Checked("mnuWordPrediction"));
   });
 }
 

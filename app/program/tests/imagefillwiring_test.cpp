@@ -63,10 +63,8 @@ struct FillRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
-  Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                  noReading, noReading.voices, noReading.modes, readingPage,
-                                  noLending, nullptr, nullptr};
+                                  noReading, noReading.voices, noReading.modes, readingPage, nullptr, nullptr};
   testing::NoThumbnails thumbnails;
   app::testing::SpeechRecorder speech;
   docwindow::TagWindows windowTags{docs};

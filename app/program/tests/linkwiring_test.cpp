@@ -68,13 +68,16 @@ struct LinkRig {
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr,
                                     nullptr, &online}),
         windows(neighbours, nullptr),
-        link(linked, windows, reading, side, noReading.voices) {}
+        link(linked, windows, reading, side, noReading.voices) {
+    reading.Documents().lending = &linked;
+  }
   app::Documents& docs;
   Reading::testing::NullReadingParts noReading;
-  // Reading mirrors a lent text through the linked windows, made later.
+  // Reading mirrors a lent text through the linked windows, made later
+  // and handed on once made.
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes, noReading,
-                                  linked,    nullptr,          nullptr};
+                                  nullptr,   nullptr};
   mainframe::FrameSide side;
   LinkOnline online;
   docwindow::TestDocWindowPorts neighbours;
@@ -176,6 +179,9 @@ TEST_F(LinkWiring, AnAddOnPageFillsItsWindowFollowsItsSelectionAndEndsWithIt) {
   // A speed change in browser mode reaches the window's page.
   rig->link.SendToBrowser((*docs)->ActiveDocTag(), "W200;");
   ASSERT_TRUE(receives("W200;"));
+  // Reading's message for the page shows in the page's own box.
+  EXPECT_TRUE(rig->reading.Documents().LentMessage((*docs)->ActiveDocTag(), "End of the page."));
+  ASSERT_TRUE(receives("End of the page."));
 
   // Reading's message about the page goes to the page's own box; a window
   // that lent nothing takes none.

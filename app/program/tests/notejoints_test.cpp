@@ -356,7 +356,7 @@ TEST(NoteJoints, FillInTheBlanksPutsOneNoteAtTheBlankAndShowsTheSelectionAgain) 
   InWholeProgram([](ProgramRun& run) {
     for (const bool voice : {false, true}) {
       SCOPED_TRACE(voice ? "voice notes" : "text notes");
-      run.Documents().Ports().Prefs().SaveToPrefFile(varModule::SettingsKey("StudySkills"),
+      run.Documents().Prefs().SaveToPrefFile(varModule::SettingsKey("StudySkills"),
                                                      "FillInTheBlanksType", voice ? "1" : "0");
       const auto rendered = zt::ocr::testing::RenderTextPage(
           run.Home() + (voice ? "/voice.png" : "/text.png"),

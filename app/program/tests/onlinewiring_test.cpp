@@ -69,8 +69,7 @@ struct OnlineRig {
   app::testing::SpeechRecorder speech;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                  noReading, noReading.voices, noReading.modes, noReading,
-                                  noReading, nullptr, nullptr};
+                                  noReading, noReading.voices, noReading.modes, noReading, nullptr, nullptr};
   NoStatusBar frame;
   ProgramControls controls;
   docwindow::TestDocWindowPorts neighbours;

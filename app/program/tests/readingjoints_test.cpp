@@ -169,8 +169,7 @@ TEST(ReadingJoints, TextTypedWhileASentenceIsColouredStaysWhenItsFormattingGoesB
     ASSERT_GT(doc, 0);
     ATX45Lib::ATX45& box = docwindow::Window(run.Documents(), doc)->Text().TextBox();
     Reading::testing::NullWindowPagePorts noPage;
-    Reading::testing::NullLendingPorts noLending;
-    Reading::WindowDocuments documents(run.Documents(), noPage, noLending, nullptr);
+    Reading::WindowDocuments documents(run.Documents(), noPage, nullptr);
     struct Case {
       int32_t at;
       std::string typed, expected;

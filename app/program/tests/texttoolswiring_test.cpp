@@ -62,8 +62,7 @@ struct TextToolsRig {
   PrefFileModule::PrefFiles prefs;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                  noReading, noReading.voices, noReading.modes, noReading,
-                                  noReading, nullptr, nullptr};
+                                  noReading, noReading.voices, noReading.modes, noReading, nullptr, nullptr};
   mainframe::FrameSide side;
   ProgramTextTools tools;
   ProgramWriting writing;

@@ -76,8 +76,7 @@ struct TextWindowsRig {
   PrefFileModule::PrefFiles prefs;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                  noReading, noReading.voices, noReading.modes, noReading,
-                                  noReading, nullptr, nullptr};
+                                  noReading, noReading.voices, noReading.modes, noReading, nullptr, nullptr};
   mainframe::FrameSide side;
   ProgramTextTools tools;
   TextWindowsFrame frame;

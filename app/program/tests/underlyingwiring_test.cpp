@@ -86,14 +86,12 @@ struct UnderlyingRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingParts noReading;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
-  Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                  noReading, noReading.voices, noReading.modes, readingPage,
-                                  noLending, nullptr, nullptr};
+                                  noReading, noReading.voices, noReading.modes, readingPage, nullptr, nullptr};
   testing::NoThumbnails thumbnails;
   app::testing::SpeechRecorder speech;
   docwindow::TagWindows tags{docs};
-  ProgramUnderlyingText underlying{neighbours, tags, frame, docs.Ports().Dialogs(),
+  ProgramUnderlyingText underlying{neighbours, tags, frame, docs.Dialogs(),
                                    noReading.voices, speech};
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site(), nullptr, nullptr, nullptr,
                         &underlying.Editor(), nullptr, &underlying.Cache()};

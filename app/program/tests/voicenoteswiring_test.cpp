@@ -106,14 +106,13 @@ struct VoiceRig {
                                noReplace, noMagnifier,     &voiceNotes.Notes()};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
-  Reading::testing::NullLendingPorts noLending;
   Reading::ProgramReading reading{docs,
                                   highlights.Highlights(),
                                   highlights.Highlights(),
                                   highlights.Highlights(),
                                   noBubbles,
                                   noVoices.voices,
-                                  noVoices.modes, readingPage, noLending, nullptr, nullptr,
+                                  noVoices.modes, readingPage, nullptr, nullptr,
                                   &voiceNotes.Notes()};
   testing::NoThumbnails thumbnails;
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site()};

@@ -39,7 +39,7 @@ struct VoicesRig {
   vocalonModule::VoiceParts voiceParts{.users = &noServer};
   vocalonModule::ProgramVoices voices{neighbours, voiceParts, modes, prefs};
   Reading::ProgramReading reading{docs,      noReading,       noReading, noReading,
-                                  noReading, voices.Engine(), modes, noReading, noReading, nullptr, nullptr};
+                                  noReading, voices.Engine(), modes, noReading, nullptr, nullptr};
 };
 
 class VoicesWiring : public ::testing::Test {

@@ -90,13 +90,12 @@ struct Rig {
   pageview::testing::NoPageView noPageView;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
-                                  noReading, noReading.voices, noReading.modes, noReading,
-                                  noReading, nullptr, nullptr};
+                                  noReading, noReading.voices, noReading.modes, noReading, nullptr, nullptr};
   StatusBar frame;
   Spelling::testing::NullSpellingLanguageTags noTags;
   WPModule::testing::NullPredictionVocabulary noLists;
   docwindow::TagWindows tags{docs};
-  ProgramUnderlyingText underlying{neighbours, tags, frame, docs.Ports().Dialogs(),
+  ProgramUnderlyingText underlying{neighbours, tags, frame, docs.Dialogs(),
                                    noReading.voices, speech};
   ocrglue::CorrectionList corrections;
   ProgramSpelling spelling;

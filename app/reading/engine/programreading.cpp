@@ -194,10 +194,10 @@ class ProgramReadingFrame final : public ReadingFrame {
 struct ProgramReading::Impl {
   Impl(app::Documents& docs, ReadingAnnotations& neighbours, HighlighterRuns& highlights,
        LanguageTags& languages, ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices,
-       app::Modes& modes, WindowPagePorts& page, LendingPorts& lending,
+       app::Modes& modes, WindowPagePorts& page,
        ReadingMagnifier* magnifier,
        ReadingPointers* pointers, ReadingVoiceNotes* voiceNotes, Options::SpeechTest* speechTest)
-      : documents(docs, page, lending, magnifier),
+      : documents(docs, page, magnifier),
         speech(voices),
         units(documents, &highlights, &languages),
         frame(documents, modes, pointers),
@@ -217,12 +217,12 @@ struct ProgramReading::Impl {
 ProgramReading::ProgramReading(app::Documents& docs, ReadingAnnotations& neighbours,
                                HighlighterRuns& highlights, LanguageTags& languages,
                                ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices,
-                               app::Modes& modes, WindowPagePorts& page, LendingPorts& lending,
+                               app::Modes& modes, WindowPagePorts& page,
                                ReadingMagnifier* magnifier,
                                ReadingPointers* pointers, ReadingVoiceNotes* voiceNotes,
                                Options::SpeechTest* speechTest)
     : d_(std::make_unique<Impl>(docs, neighbours, highlights, languages, bubbles, voices, modes,
-                                page, lending, magnifier, pointers, voiceNotes, speechTest)) {}
+                                page, magnifier, pointers, voiceNotes, speechTest)) {}
 ProgramReading::~ProgramReading() = default;
 
 ReadingEngine& ProgramReading::Engine() { return d_->engine; }

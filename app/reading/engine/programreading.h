@@ -180,9 +180,10 @@ class ProgramReading {
  public:
   // The open-documents table, the neighbours that answer for bookmarks,
   // notes, voice notes, highlights, language tags and bubble notes, the
-  // voices it speaks with, the mode state that shows it reading, the
-  // windows' page view and the lenders of a text; they outlive the engine
-  // and are asked only once the program is made.  magnifier may be null.
+  // voices it speaks with, the mode state that shows it reading and the
+  // windows' page view; they outlive the engine and are asked only once
+  // the program is made.  magnifier may be null.  The lender of a text,
+  // made later, is handed on to Documents().lending.
   // pointers: the windows whose mouse pointers show the hourglass while
   // reading starts (null where there are none, as in a part's tests);
   // voiceNotes: those played where reading stops for one, speechTest: the
@@ -190,7 +191,7 @@ class ProgramReading {
   ProgramReading(app::Documents& docs, ReadingAnnotations& neighbours,
                  HighlighterRuns& highlights, LanguageTags& languages,
                  ReadingBubbleNotes& bubbles, vocalonModule::Voices& voices, app::Modes& modes,
-                 WindowPagePorts& page, LendingPorts& lending, ReadingMagnifier* magnifier,
+                 WindowPagePorts& page, ReadingMagnifier* magnifier,
                  ReadingPointers* pointers, ReadingVoiceNotes* voiceNotes = nullptr,
                  Options::SpeechTest* speechTest = nullptr);
   ~ProgramReading();

@@ -72,9 +72,9 @@ void SelectRange(ATX45Lib::TextDocument& box, int32_t start, int32_t length) {
 
 }  // namespace
 
-WindowDocuments::WindowDocuments(app::Documents& docs, WindowPagePorts& page, LendingPorts& lending,
+WindowDocuments::WindowDocuments(app::Documents& docs, WindowPagePorts& page,
                                  ReadingMagnifier* magnifier)
-    : docs_(docs), page_(page), lending_(lending), magnifier_(magnifier) {}
+    : docs_(docs), page_(page), magnifier_(magnifier) {}
 
 app::DocModel* WindowDocuments::Model(int16_t doc) { return doc > 0 ? docs_.Doc(doc) : nullptr; }
 

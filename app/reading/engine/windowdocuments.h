@@ -56,10 +56,14 @@ using LendingPorts = browserlink::LendingPorts;
 
 class WindowDocuments : public ReadingDocuments {
  public:
-  // All outlive this object; page and lending are asked only once the
-  // program is made, magnifier may be null (none).
-  WindowDocuments(app::Documents& docs, WindowPagePorts& page, LendingPorts& lending,
-                  ReadingMagnifier* magnifier);
+  // All outlive this object; page is asked only once the program is
+  // made, magnifier may be null (none).
+  WindowDocuments(app::Documents& docs, WindowPagePorts& page, ReadingMagnifier* magnifier);
+
+  // The lender of the windows' texts, made after reading and handed on
+  // once it is made; null: no window is lent (none attached, nothing
+  // mirrored, no message taken).
+  LendingPorts* lending = nullptr;
 
   ReadingMagnifier* Magnifier() override { return magnifier_; }
 
@@ -73,7 +77,7 @@ class WindowDocuments : public ReadingDocuments {
   bool BrowserDoc(int16_t doc) override;
   bool IsHelpFile(int16_t doc) override;
   bool IsDictionaryWindow(int16_t doc) override;
-  bool HasAttachedApp(int16_t doc) override { return lending_.AttachedApp(doc); }
+  bool HasAttachedApp(int16_t doc) override { return lending && lending->AttachedApp(doc); }
   // The text box's selection; on a page image the selected words joined
   // as they read (a word broken at a line end as one), or the caret's word.
   std::string SelectedWord(int16_t doc) override;
@@ -90,13 +94,13 @@ class WindowDocuments : public ReadingDocuments {
   // Valid until the next call.
   TextLines* LinesOf(int16_t doc) override;
   void LentHighlight(int16_t doc, int32_t start, int32_t length, int16_t colourNumber, bool unit) override {
-    lending_.LentHighlight(doc, start, length, colourNumber, unit);
+    if (lending) lending->LentHighlight(doc, start, length, colourNumber, unit);
   }
   void LentUnHighlight(int16_t doc, int32_t start, int32_t length, bool unit) override {
-    lending_.LentUnHighlight(doc, start, length, unit);
+    if (lending) lending->LentUnHighlight(doc, start, length, unit);
   }
   bool LentMessage(int16_t doc, const std::string& text) override {
-    return lending_.LentMessage(doc, text);
+    return lending && lending->LentMessage(doc, text);
   }
   int32_t TextScrollVert(int16_t doc) override;
   void SetTextScrollVert(int16_t doc, int32_t value) override;
@@ -105,9 +109,11 @@ class WindowDocuments : public ReadingDocuments {
   bool LowerPaneActive(int16_t doc) override;
   void ImageViewChangedNoNote(int16_t doc) override;
   void ForceCloseStickyOrTextNoteEdit(int16_t doc) override;
-  void ResetAppSelection(int16_t doc) override { lending_.ResetLentSelection(doc); }
+  void ResetAppSelection(int16_t doc) override {
+    if (lending) lending->ResetLentSelection(doc);
+  }
   void ReplaceAppSelection(int16_t doc, int32_t start, int32_t length) override {
-    lending_.ReplaceLentSelection(doc, start, length);
+    if (lending) lending->ReplaceLentSelection(doc, start, length);
   }
   void SetTextCaretWidth(int16_t doc) override;
   bool SelectionExtendsForward() override { return page_.SelectionForward(); }
@@ -136,7 +142,6 @@ class WindowDocuments : public ReadingDocuments {
   app::DocModel* Model(int16_t doc);
   app::Documents& docs_;
   WindowPagePorts& page_;
-  LendingPorts& lending_;
   ReadingMagnifier* magnifier_;
   std::unique_ptr<TextLines> lines_;
 };

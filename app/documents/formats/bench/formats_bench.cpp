@@ -25,16 +25,14 @@
 namespace {
 
 // Foreign documents go through the conversion control, as in the program.
-// Its table is the one made with it.
 struct Conversion final : doctest::NullDocPorts {
-  app::ConvertedDocument ConvertToRtf(const std::string& path) override {
-    const std::string rtf = fileModule::GetUniqueFileNameInTemp(*docs, "ZND", "rtf");
+  app::ConvertedDocument ConvertToRtf(app::Documents& table, const std::string& path) override {
+    const std::string rtf = fileModule::GetUniqueFileNameInTemp(table, "ZND", "rtf");
     fileModule::SafeKill(rtf);
     control.ConvertFileEx(path, rtf, 0, control.RTFOutputIdentifier(), 0);
     return {zt::files::IsRegularFile(rtf) ? rtf : std::string(), control.FailureReason()};
   }
   transmuto::CTransmutoCtrl control;
-  app::Documents* docs = nullptr;
 };
 
 // A page of text as the least .docx: a smoke run's document, so that it
@@ -77,7 +75,7 @@ struct Setup {
     std::filesystem::create_directories(dir + "/out");
     services = std::make_unique<Conversion>();
     docs = std::make_unique<app::ScopedDocuments>(*services, dir + "/user", dir + "/temp");
-    services->docs = &**docs;
+    services->HandOn(**docs);
     if (zt::testing::BenchSmokeRun()) {
       docx = WriteSmallDocx(dir);
       return;

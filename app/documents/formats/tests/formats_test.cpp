@@ -74,7 +74,7 @@ struct FakeConversion final : transmuto::TextConversion {
 struct FakePorts final : FormatsPorts {
   explicit FakePorts(app::Documents& d) : docs(d) {}
   app::Documents& Documents() override { return docs; }
-  app::Dialogs& Dialogs() override { return docs.Ports().Dialogs(); }
+  app::Dialogs& Dialogs() override { return docs.Dialogs(); }
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                        bool noRecent) override {
     opened.push_back(caption);
@@ -1068,7 +1068,7 @@ namespace {
 struct OfficePorts final : FormatsPorts {
   explicit OfficePorts(app::Documents& d) : docs(d) {}
   app::Documents& Documents() override { return docs; }
-  app::Dialogs& Dialogs() override { return docs.Ports().Dialogs(); }
+  app::Dialogs& Dialogs() override { return docs.Dialogs(); }
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                        bool noRecent) override {
     return fileModule::OpenFile(docs, path, asNew, caption, noRecent);

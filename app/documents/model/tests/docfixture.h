@@ -26,6 +26,8 @@
 #include "app/documents/model/getfile.h"
 #include "app/documents/model/headlessview.h"
 #include "app/documents/model/tests/nulldocports.h"
+#include "app/frameface/modeactions.h"
+#include "app/network/networkface.h"
 #include "controls/pageimage/image/imagecreate.h"
 #include "controls/pageimage/image/imagefile.h"
 #include "outside/docstore/cryptoscheme.h"
@@ -127,8 +129,9 @@ inline std::vector<std::string> Matching(const std::string& folder, const char* 
 // an unset one gives the document model's own answer where it has one
 // (what the document stores, the password prompt, the file dialog, a link
 // opened as a file, the message for a book that cannot be read), else the
-// null one.  The fixture hands them to its table, and them the table.
-struct FakeDocPorts final : NullDocPorts {
+// null one.  The fixture hands them to its table (the later parts too:
+// formats, conversion, server, prediction), and them the table.
+struct FakeDocPorts final : NullDocPorts, NetworkModule::FrameNetwork, app::PredictionOff {
   app::Documents* docs = nullptr;
   std::function<bool(int16_t, app::DocContent)> documentHas;
   std::function<std::optional<std::string>(int)> askOpenPassword;
@@ -145,7 +148,6 @@ struct FakeDocPorts final : NullDocPorts {
   bool DocumentHas(int16_t tag, app::DocContent what) override {
     return documentHas ? documentHas(tag, what) : app::StoredDocumentHas(*docs, tag, what);
   }
-  bool PageHasMarks(int16_t tag) override { return app::HasPageMarks(*this, tag); }
   std::optional<std::string> AskOpenPassword(int attempt) override {
     return askOpenPassword ? askOpenPassword(attempt) : fileModule::AskOpenPassword(attempt);
   }
@@ -164,12 +166,24 @@ struct FakeDocPorts final : NullDocPorts {
                          : NullDocPorts::ReadAddedPage(tag, page, colourFile);
   }
   bool IsDocInFileQueue(int16_t tag) override { return isDocInFileQueue && isDocInFileQueue(tag); }
-  bool IsServerLost() override { return isServerLost && isServerLost(); }
-  int beforeSaveQuestion = 0;
-  void BeforeSaveQuestion() override { ++beforeSaveQuestion; }
+  void HandOn(app::Documents& table) {
+    NullDocPorts::HandOn(table);
+    table.later.server = this;
+    table.later.prediction = this;
+  }
+  bool IsConnectedToServer() const override { return false; }
+  bool IsServerLost() const override { return isServerLost && isServerLost(); }
+  bool GetNetworkAccountListOption() override { return false; }
+  void GetServerRequests() override {}
+  void LogOffOfServer(bool) override {}
+  // Before a save question: prediction off, the main window back.
+  int predictionOff = 0;
+  int restoredFrame = 0;
+  void TurnOffWordPrediction() override { ++predictionOff; }
+  void RestoreIfMinimized() override { ++restoredFrame; }
   bool TwoPageMode() const override { return twoPageMode && twoPageMode(); }
-  app::ConvertedDocument ConvertToRtf(const std::string& path) override {
-    return convertToRtf ? convertToRtf(path) : NullDocPorts::ConvertToRtf(path);
+  app::ConvertedDocument ConvertToRtf(app::Documents& table, const std::string& path) override {
+    return convertToRtf ? convertToRtf(path) : NullDocPorts::ConvertToRtf(table, path);
   }
   // A text window saved as text: its box written in the target's kind, as
   // the formats write it.
@@ -197,6 +211,7 @@ class DocTest : public ::testing::Test {
         temp_(dir_ + "/temp"),
         docs_(services, Mkdirs(user_, temp_), temp_) {
     services.docs = &*docs_;
+    services.HandOn(*docs_);
     notices.answer = [this](const zt::Notice& n) {
       if (!answers.empty()) {
         const int a = answers.front();

@@ -200,11 +200,12 @@ TEST_F(DocTest, CloseDecisions) {
   EXPECT_TRUE(notices.texts.empty());
   // Unchanged and titled: no question.
   EXPECT_FALSE(fileModule::UnloadForm(Docs(), false, false, "a.txt", tag));
-  EXPECT_EQ(services.beforeSaveQuestion, 0) << "nothing was asked";
+  EXPECT_EQ(services.restoredFrame + services.predictionOff, 0) << "nothing was asked";
   // Cancel keeps the window; No closes it.
   answers = {zt::mb::kAnswerCancel};
   EXPECT_TRUE(fileModule::UnloadForm(Docs(), true, false, "a.txt", tag));
-  EXPECT_EQ(services.beforeSaveQuestion, 1) << "the question is made to be seen first";
+  EXPECT_EQ(services.restoredFrame, 1) << "the question is made to be seen first";
+  EXPECT_EQ(services.predictionOff, 1) << "prediction goes off before the question";
   answers = {zt::mb::kAnswerNo};
   EXPECT_FALSE(fileModule::UnloadForm(Docs(), true, false, "a.txt", tag));
   // Recognition still running: No keeps it open.

@@ -5,7 +5,9 @@
 // What the documents ask of a program that has none of the parts asked:
 // nothing there, nothing done.  Without a recognition queue a page's
 // colour file is deleted, as the ports promise.  A test's fake derives
-// from it and answers what the test is about.
+// from it and answers what the test is about; one that answers for the
+// formats or the conversion, made after the documents, hands itself on
+// (HandOn).
 
 #include <cstdint>
 #include <memory>
@@ -40,7 +42,9 @@ inline int16_t WriteTextWindowAs(app::Documents& docs, int16_t tag, const std::s
              : fileModule::kNotSaved;
 }
 
-class NullDocPorts : public app::DocPorts,
+class NullDocPorts : public app::DocAnswers,
+                     public app::DocFormats,
+                     public app::DocConversion,
                      public TextBoxModule::TextPages,
                      public app::DocRecognition,
                      public app::DocTwoPage,
@@ -54,12 +58,16 @@ class NullDocPorts : public app::DocPorts,
   operator app::DocNeighbours() { return WithHighlights(*this); }
   // Every neighbour but the student's highlights, which are given.
   app::DocNeighbours WithHighlights(app::DocPageGuard& highlights) {
-    return {*this, *this, *this, *this, *this, *this, *this, highlights};
+    return {*this, dialogs, prefs, *this, *this, *this, *this, *this, *this, highlights};
+  }
+  // The formats and the conversion of docs are this one's.
+  void HandOn(app::Documents& docs) {
+    docs.later.formats = this;
+    docs.later.conversion = this;
   }
 
   bool DocumentHas(int16_t, app::DocContent) override { return false; }
   std::optional<std::string> AskOpenPassword(int) override { return std::nullopt; }
-  app::Dialogs& Dialogs() override { return dialogs; }
   std::string FileDialog(int, const std::string&, int, const std::string&,
                          const std::string&) override {
     return {};
@@ -70,7 +78,7 @@ class NullDocPorts : public app::DocPorts,
   bool OpenURL(int16_t, const std::string&) override { return false; }
   void UpgradeColour(int16_t) override {}
   void FitOpenedPage(int16_t) override {}
-  app::ConvertedDocument ConvertToRtf(const std::string&) override {
+  app::ConvertedDocument ConvertToRtf(app::Documents&, const std::string&) override {
     return {{}, "There is no converter for the format of the file."};
   }
   bool ImageQueueBusy() override { return false; }
@@ -86,7 +94,6 @@ class NullDocPorts : public app::DocPorts,
     if (!colourFile.empty()) fileModule::SafeKill(colourFile);
     return false;
   }
-  bool PageHasMarks(int16_t) override { return false; }
   bool RefuseIfPageAnnotated(int16_t) override { return false; }
   bool EditorPageChanging(int16_t, int32_t) override { return true; }
   void EditorPageChanged(int16_t) override {}
@@ -96,24 +103,18 @@ class NullDocPorts : public app::DocPorts,
   void UpdateTextPageCount(int32_t) override {}
   void SetStateForDocument(int16_t, bool) override {}
   app::ModeProgramPorts& TheModeProgramPorts() override { return noWindows_; }
-  void AddRecentFile(const std::string&) override {}
-  void ApplyDocToolbar(int16_t) override {}
-  void SaveDocToolbar(int16_t) override {}
   void SetStatusText(const std::string&) override {}
   bool IsMouseHourglass() override { return false; }
   void ShowHourglass(bool) override {}
   void PaintStatusText() override {}
-  bool IsServerLost() override { return false; }
-  void BeforeSaveQuestion() override {}
-  void LogServerEvent(int, const std::string&) override {}
   app::DocTwoPage& TwoPage() override { return *this; }
   bool TwoPageMode() const override { return false; }
   void SetTwoPageSplitDone(bool) override {}
   void WarnScanLanguageMismatch() override {}
   void DoNextCommandLineOperation() override {}
+  void RestoreIfMinimized() override {}
   std::string ReadSetting(const std::string&) override { return {}; }
   void WriteSetting(const std::string&, const std::string&) override {}
-  PrefFileModule::PrefFiles& Prefs() override { return prefs; }
 
   // Standing alone: no voice, no magnifier, no frame.
   app::Dialogs dialogs;

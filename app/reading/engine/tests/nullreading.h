@@ -161,7 +161,7 @@ struct NullLendingPorts : LendingPorts {
 // a page view or a lender:
 //   NullReadingParts none;
 //   Reading::ProgramReading reading{docs, none, none, none, none, none.voices, none.modes,
-//                                   none, none, nullptr, nullptr};
+//                                   none, nullptr, nullptr};
 struct NullReadingParts : NullReadingAnnotations,
                           NullHighlighterRuns,
                           NullLanguageTags,
