@@ -109,6 +109,10 @@ bool DocumentStateFacts::IsDictionaryWindow(int16_t tag) {
   app::DocModel* m = ModelOf(tag);
   return m && m->IsDictionaryWindow;
 }
+bool DocumentStateFacts::IsFootnoteWindow(int16_t tag) {
+  app::DocModel* m = ModelOf(tag);
+  return m && m->IsFootnoteWindow();
+}
 bool DocumentStateFacts::LendsTextToBrowser(int16_t tag) {
   frmChildDoc* w = Window(docs_, tag);
   return w && w->BrowserDoc();

@@ -5,9 +5,9 @@
 // The facts of the document windows that the command sets read (what the
 // active window shows, whether it may be edited, its page) and the
 // program-wide switches (the parts installed, the browser add-on, silent
-// reading, Change User), as the modes' state facts.  The facts of the
-// other parts (scanning, notes, the editors) are the program's to add
-// over this class.  UI thread only.
+// reading, Change User), as the modes' state facts.  The other parts
+// (scanning, the notes, the editors) answer their own facts.  UI thread
+// only.
 
 #include <cstdint>
 
@@ -55,6 +55,7 @@ class DocumentStateFacts : public app::StateFacts {
   bool IsOwnFormat(int16_t tag) override;
   bool IsHelpFile(int16_t tag) override;
   bool IsDictionaryWindow(int16_t tag) override;
+  bool IsFootnoteWindow(int16_t tag) override;
   // The window lends its text to the browser add-on (it has its socket).
   bool LendsTextToBrowser(int16_t tag) override;
   int32_t MozillaSocket(int16_t tag) override;

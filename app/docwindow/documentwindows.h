@@ -21,6 +21,7 @@
 #include "app/core/application.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
+#include "app/modes/statefacts.h"
 #include "app/network/networkports.h"
 #include "app/options/optionsports.h"
 #include "app/reading/audioexport/audiocommands.h"
@@ -101,6 +102,7 @@ class TagWindows final : public WindowLookup {
 };
 
 class DocumentWindows final : public FrameDocuments,
+                              public app::EditorFacts,
                               public zones::ZoneCommandDocuments,
                               public audioexport::AudioCommandDocuments,
                               public audioexport::ExportDocuments,

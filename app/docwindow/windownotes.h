@@ -20,6 +20,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/extraction/extractionowners.h"
 #include "app/frameface/modeactions.h"
+#include "app/modes/statefacts.h"
 #include "app/notes/notequeries.h"
 #include "app/notes/notesface.h"
 #include "app/notes/readingbubblenotes.h"
@@ -48,6 +49,7 @@ struct NoteWord {
 class WindowNotes final : public WindowNotesPorts,
                           public Extraction::PageMarks,
                           public app::FootnoteActions,
+                          public app::NoteFacts,
                           public Notes::FrameNotes,
                           public Notes::NoteQueries,
                           public Notes::ReadingBubbleNotes,

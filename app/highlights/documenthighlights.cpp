@@ -545,7 +545,7 @@ bool DocumentHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
 bool DocumentHighlights::IsFootnoteWindow(int16_t doc) {
   auto w = n_.Window(doc);
   app::DocModel* m = w ? w->Model() : nullptr;
-  return m && m->IsSubDocument && m->SubDocumentType == 2 && m->FootnoteID >= 1;
+  return m && m->IsFootnoteWindow();
 }
 
 bool DocumentHighlights::ConfirmRotateLoss(int16_t doc) {

@@ -104,6 +104,7 @@ struct Context {
 
   bool Read(Label l) {
     StateFacts& f = m.Facts();
+    const StateOwners& o = m.owners;
     const FeatureLockFlags& locks = FeatureLocks;
     const bool have = doc > 0;
     switch (l) {
@@ -131,9 +132,10 @@ struct Context {
       case kBubbleLock: return locks.BubbleEditEnabled;
       case kSylDict: return f.SyllablesAvailable();
       case kImport: return f.ImportConvertersPresent();
-      case kColour: return f.Scanning().ColorScanningOn();
+      case kColour: return o.scanning && o.scanning->ColorScanningOn();
       case kScanning: return m.IsScanningState();
-      case kEditorOpen: return f.ZoneEditorDocTag() > 0 || f.HFEditorDocTag() > 0;
+      case kEditorOpen:
+        return o.editors && (o.editors->ZoneEditorDocTag() > 0 || o.editors->HFEditorDocTag() > 0);
       case kPic: return have && f.IsDisplayingPicture(doc);
       case kTextShown: return have && f.MainTextBoxVisible(doc);
       case kMainBox: return have && !f.FootnotePaneCurrent(doc);
@@ -156,9 +158,9 @@ struct Context {
       case kManyPages: return have && f.SectionHasManyPages(doc);
       case kHaveDoc: return have;
       case kText: return have && f.IsDisplayingText(doc);
-      case kUnderlyingEdit: return f.EditOCRActive();
+      case kUnderlyingEdit: return o.editors && o.editors->EditUnderlyingTextOn();
       case kBrowserLink: return f.BrowserAttached();
-      case kBatchMode: return f.Scanning().BatchModeOn();
+      case kBatchMode: return o.scanning && o.scanning->BatchModeOn();
       case kCurrentDoc: return !f.NoCurrentDoc();
       case kCurrentThumb: return !f.NoCurrentDoc() && f.ThumbView(f.CurrentDocTag());
       case kImageShown: return have && f.ImageControlVisible(doc);
@@ -167,17 +169,19 @@ struct Context {
       case kRubberBand: return have && f.HasRubberBand(doc);
       case kEditors: return m.IsZoneEditorState() || m.IsHFEditorState();
       case kAnyNoteSel:
-        return have && Get(kPage) && (f.SelectedFootnote() >= 1 || f.NoteAnnotationSelected(doc));
-      case kVoiceSel: return have && Get(kPage) && f.SelectedVoiceNote() > 0;
+        return have && Get(kPage) &&
+               ((o.notes && o.notes->SelectedFootnoteId() >= 1) || f.NoteAnnotationSelected(doc));
+      case kVoiceSel: return have && Get(kPage) && o.voiceNotes && o.voiceNotes->SelectedVoiceNote() > 0;
       case kPaneOpen: return have && Get(kPage) && f.FootnotePaneVisible(doc);
       case kReading: return m.IsReadingState();
       case kNoteObject:
-        if (f.OpenFootnoteIndex(doc) < 1 && f.SelectedVoiceNote() < 1) {
+        if (f.OpenFootnoteIndex(doc) < 1 && !(o.voiceNotes && o.voiceNotes->SelectedVoiceNote() >= 1)) {
           return Get(kAnyNoteSel) || Get(kVoiceSel) || Get(kPaneOpen);
         }
         return true;
       case kBubbleSel:
-        return have && f.SelectedFootnote() >= 0 && f.SelectedFootnoteIsBubbleNote(doc);
+        return have && o.notes && o.notes->SelectedFootnoteId() >= 0 &&
+               o.notes->SelectedFootnoteIsBubbleNote(doc);
       case kTextNoteSel: return have && f.StickyOrTextNoteSelected(doc);
       case kFootnoteWindow: return have && f.IsFootnoteWindow(doc);
       case kSilent: return f.SilentReadingOn();

@@ -249,12 +249,12 @@ void Modes::RestorePendingSelection(int16_t doc, bool force) {
   if (doc < 1) return;
   StateFacts& f = Facts();
   zt::Guard("RestorePendingSelection", [&] {
-    const int32_t voice = f.SelectedVoiceNote();
+    const int32_t voice = owners.voiceNotes ? owners.voiceNotes->SelectedVoiceNote() : 0;
     if (voice > 0) {
       if (SoundSelection* sounds = Actions().sounds) sounds->SelectSound(doc, voice, false);
       UpdateNoteTools(doc);
     }
-    const int32_t note = f.SelectedFootnote();
+    const int32_t note = owners.notes ? owners.notes->SelectedFootnoteId() : 0;
     if (note >= 1 && (!f.FootnotePaneVisible(doc) || force)) {
       if (FootnoteActions* notes = Actions().footnotes) notes->SelectFootnote(doc, note, false);
       UpdateNoteTools(doc);
@@ -356,7 +356,9 @@ void Modes::UpdateEditCommands(int16_t doc) {
     SetStateReadOnly(doc);
     return;
   }
-  if (doc == f.ZoneEditorDocTag() || doc == f.HFEditorDocTag()) return;
+  if (owners.editors && (doc == owners.editors->ZoneEditorDocTag() || doc == owners.editors->HFEditorDocTag())) {
+    return;
+  }
   zt::Guard("UpdateEditCommands", [&] {
     const bool editable = f.IsEditable(doc);
     if (editable) {

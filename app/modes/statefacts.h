@@ -3,10 +3,10 @@
 #define APP_MODES_STATEFACTS_H
 
 // What the command sets read of the rest of the program, and what they
-// ask of it.  The subsystems that own these facts (document windows,
-// scanning, reading, the editors) answer through one StateFacts that the
-// program makes; what they ask goes to each part's own small interface,
-// which that part implements and the program hands in (StateActions).
+// ask of it.  The document windows answer through one StateFacts; the
+// other parts that own facts (scanning, the notes, the voice notes, the
+// editors) each answer their own small interface (StateOwners), as does
+// each part the sets ask to act (StateActions).
 //
 // The frame's toolbars, combo bars and command bar, the floating app bar
 // and the program-state services (help, companion messages, host timers) are
@@ -96,21 +96,12 @@ class StateFacts {
   virtual bool SectionHasManyPages(int16_t) = 0;
   // The current page carries recognised words.
   virtual bool PageHasTextLayer(int16_t) = 0;
+  // The window shows one footnote's own pages.
   virtual bool IsFootnoteWindow(int16_t) = 0;
   virtual bool HasRubberBand(int16_t) = 0;
   virtual int32_t MozillaSocket(int16_t) = 0;
-  // The selected bubble note carries questions (the bubble-note editor's test).
-  virtual bool SelectedFootnoteIsBubbleNote(int16_t) = 0;
-
-  // Notes and selection, program-wide.
-  virtual int32_t SelectedFootnote() = 0;
-  virtual int32_t SelectedVoiceNote() = 0;
   virtual int32_t OpenFootnoteIndex(int16_t) = 0;
   virtual int16_t RubberBandState() = 0;
-  virtual bool EditOCRActive() = 0;
-
-  // Scanning, as the scanner's capture tells it.
-  virtual ScanningFacts& Scanning() = 0;
 
   // Installed parts and program-wide switches.
   virtual bool SyllablesAvailable() = 0;
@@ -120,8 +111,47 @@ class StateFacts {
   virtual bool EncartaInstalled() = 0;
   virtual bool ChangeUserAllowed() = 0;
   virtual bool ClipboardHasPasteable() = 0;
+};
+
+// What the command sets read of the editors over the document windows;
+// the document windows answer.
+class EditorFacts {
+ public:
+  virtual ~EditorFacts() = default;
+  // Edit Underlying Text is on.
+  virtual bool EditUnderlyingTextOn() = 0;
+  // The document the zone editor / the header and footer editor is open
+  // over; 0: none.
   virtual int16_t ZoneEditorDocTag() = 0;
   virtual int16_t HFEditorDocTag() = 0;
+};
+
+// What the command sets read of the notes; the windows' notes answer.
+class NoteFacts {
+ public:
+  virtual ~NoteFacts() = default;
+  // The footnote selected, program-wide.
+  virtual int32_t SelectedFootnoteId() = 0;
+  // The selected bubble note carries questions (the bubble-note editor's test).
+  virtual bool SelectedFootnoteIsBubbleNote(int16_t doc) = 0;
+};
+
+// What the command sets read of the voice notes; the voice notes answer.
+class VoiceNoteFacts {
+ public:
+  virtual ~VoiceNoteFacts() = default;
+  // The voice note selected, program-wide; below 1: none.
+  virtual int32_t SelectedVoiceNote() = 0;
+};
+
+// The parts beside the document windows whose facts the command sets
+// read, handed on by the program once each is made; a part still null is
+// not asked: no editor open, no note selected, the scanner never started.
+struct StateOwners {
+  EditorFacts* editors = nullptr;
+  NoteFacts* notes = nullptr;
+  VoiceNoteFacts* voiceNotes = nullptr;
+  ScanningFacts* scanning = nullptr;
 };
 
 // The parts the command sets ask to act, each through its own small

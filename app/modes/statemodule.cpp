@@ -337,7 +337,7 @@ void Modes::SetReadingState(bool on) {
 
 void Modes::SetScanningState(bool on) {
   if (StateUpdatesSuspended()) return;
-  if (Facts().Scanning().TwoPageScanPending()) on = true;
+  if (owners.scanning && owners.scanning->TwoPageScanPending()) on = true;
   TheModeProgramPorts().Frame().StopScanEndTimer();
   if (on == IsScanningState()) return;
   SetModeFlag(kScanning, on);
@@ -516,13 +516,15 @@ bool Modes::ReadsOnceRecognised(std::optional<CommandId> id, int16_t button) {
 // pop-up are gated as the catalogue's entries are.
 bool Modes::PrefixAllowed(std::string_view id) {
   if (id.starts_with("mnuToolbarPopup")) return FeatureLocks.CustomizableToolbarsEnabled;
-  if (id.starts_with("mnuUseADF")) return !Facts().Scanning().ScannerOwnDialogInUse();
+  if (id.starts_with("mnuUseADF")) return !(owners.scanning && owners.scanning->ScannerOwnDialogInUse());
   return true;
 }
 
 bool Modes::CommandAllowed(CommandId id) {
   if (const std::optional<GateRow>& row = CommandGates()[static_cast<std::size_t>(id)]) {
-    if (row->gate == Gate::kNoScannerDialog) return !Facts().Scanning().ScannerOwnDialogInUse();
+    if (row->gate == Gate::kNoScannerDialog) {
+      return !(owners.scanning && owners.scanning->ScannerOwnDialogInUse());
+    }
     return FeatureLocks.*(row->flag);
   }
   return PrefixAllowed(CommandName(id));
@@ -600,13 +602,13 @@ void Modes::CheckToolbarButton(int16_t number, bool pressed) {
 
 bool Modes::CanScan() {
   return zt::GuardValue("CanScan", false, [this] {
-    ScanningFacts& f = Facts().Scanning();
-    if (!f.ScannerInitialized()) return true;
-    return !f.ScannerInitFailed() && !f.TwoPageScanPending();
+    ScanningFacts* f = owners.scanning;
+    if (!f || !f->ScannerInitialized()) return true;
+    return !f->ScannerInitFailed() && !f->TwoPageScanPending();
   });
 }
 
-bool Modes::ScannerSetupAllowed() { return !Facts().Scanning().TwoPageScanPending(); }
+bool Modes::ScannerSetupAllowed() { return !owners.scanning || !owners.scanning->TwoPageScanPending(); }
 
 bool Modes::ImageOperationInProgress(int16_t doc) {
   return Facts().ImageControlVisible(doc) && Facts().RubberBandState() > 1;

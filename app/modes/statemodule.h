@@ -112,6 +112,9 @@ class Modes final : public ToolStates, public HighlighterButtons, public ReadMen
   // The neighbours.  Null frame parts: a program without them.
   StateFacts& Facts() { return n_.facts; }
   StateActions& Actions() { return n_.actions; }
+  // The parts beside the document windows whose facts the sets read,
+  // handed on once the program is made.
+  StateOwners owners;
   ModeProgramPorts& TheModeProgramPorts() override { return n_.host; }
   // The settings load: every lock read from the machine, the windows
   // following through the host.

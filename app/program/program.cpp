@@ -61,6 +61,7 @@
 #include "app/pageview/frameview.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/pagecommands.h"
+#include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/windowmagnifiersource.h"
@@ -256,6 +257,11 @@ struct Program {
     modeActions.online = &online.Books();
     modeActions.spellAsYouType = &spelling.AutoSpell();
     modeActions.readingLanguage = &voices.Engine();
+    // The parts beside the windows whose facts the command sets read.
+    modes.owners = {.editors = &windows,
+                    .notes = &notes.Windows(),
+                    .voiceNotes = &voiceNotes.Notes(),
+                    .scanning = &scanning.Capture()};
     documents.later = {.formats = &formats.DocumentFormats(),
                        .conversion = &textConversion,
                        .recentFiles = &toolbars.RecentFiles(),
@@ -405,8 +411,7 @@ struct Program {
   // tools' states is handed it as it is made and goes before it; the
   // parts its facts and actions reach are asked only once the program is
   // made.
-  ModeParts modeParts{pageView.Site(), windows, scanning, highlights, notes, voiceNotes};
-  ProgramStateFacts stateFacts{modeParts, documents};
+  docwindow::DocumentStateFacts stateFacts{pageView.Site().Windows(), documents};
   // What the command sets ask to act: the document windows, the page view
   // and the status bar now, the parts made later once the program is made.
   docwindow::DocumentStateActions windowActions{documents};

@@ -237,7 +237,8 @@ void ToolbarModule::AddToolbarButton(int bar, int id, bool captions) {
   };
   switch (id) {
     case 5: {
-      const bool colour = facts.Scanning().ColorScanningOn();
+      app::ScanningFacts* scanning = ports_.modes.owners.scanning;
+      const bool colour = scanning && scanning->ColorScanningOn();
       add(1001);
       if (colour) show("tlbScanNew", false);
       show("tlbScanCancelScanning", false);

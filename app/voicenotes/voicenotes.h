@@ -17,6 +17,7 @@
 
 #include "app/docwindow/data/annotationtables.h"
 #include "app/frameface/modeactions.h"
+#include "app/modes/statefacts.h"
 #include "app/voicenotes/framevoicenotes.h"
 #include "app/voicenotes/frmwav.h"
 #include "app/highlights/voicenotemarks.h"
@@ -69,6 +70,7 @@ class VoiceNotePorts {
 class VoiceNotes final : public FrameVoiceNotes,
                          public WindowVoiceNotes,
                          public app::SoundSelection,
+                         public app::VoiceNoteFacts,
                          public Highlight::VoiceNoteMarks,
                          public Reading::ReadingVoiceNotes {
  public:

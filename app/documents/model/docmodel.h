@@ -220,6 +220,7 @@ class DocModel {
   bool IsSubDocument = false;
   int16_t SubDocumentType = 0;
   int32_t FootnoteID = 0;
+  bool IsFootnoteWindow() const { return IsSubDocument && SubDocumentType == 2 && FootnoteID >= 1; }
   int32_t TextPages = 0;
 
   // --- permissions and view state -----------------------------------------

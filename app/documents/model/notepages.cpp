@@ -19,10 +19,6 @@ namespace {
 
 using app::DocModel;
 
-bool IsFootnoteWindow(const DocModel& doc) {
-  return doc.IsSubDocument && doc.SubDocumentType == 2 && doc.FootnoteID >= 1;
-}
-
 std::string RootName(const DocModel& doc) { return doc.ZNDLFile()->RootSection()->Name(); }
 
 }  // namespace
@@ -103,7 +99,7 @@ void DeleteNotePage(app::Documents& docs, int16_t tag, int32_t note) {
 
 void DisplayFootnotePage(app::Documents& docs, int16_t tag) {
   DocModel* doc = docs.Doc(tag);
-  if (!doc || !IsFootnoteWindow(*doc)) return;
+  if (!doc || !doc->IsFootnoteWindow()) return;
   zt::Guard("DisplayFootnotePage", [&] {
     auto page = GetPageForNote(docs, tag, doc->FootnoteID, false);
     if (!page || !doc->View().LowerTextBox()) return;
@@ -121,7 +117,7 @@ void DisplayFootnotePage(app::Documents& docs, int16_t tag) {
 
 void FlushFootnote(app::Documents& docs, int16_t tag) {
   DocModel* doc = docs.Doc(tag);
-  if (!doc || !IsFootnoteWindow(*doc)) return;
+  if (!doc || !doc->IsFootnoteWindow()) return;
   auto page = GetPageForNote(docs, tag, doc->FootnoteID, false);
   ATX45Lib::TextDocument* lower = doc->View().LowerTextBox();
   if (!page || !lower) return;

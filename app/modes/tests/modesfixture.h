@@ -136,6 +136,7 @@ class ModesTest : public ::testing::Test {
                            "mnuShowAnnotationsHighlighting"}) {
       bar.Tools(id)->SetState(1);
     }
+    modes.owners = {&facts, &facts, &facts, &facts};
     modes.ResetState();
   }
   ~ModesTest() override {

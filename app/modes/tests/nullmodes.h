@@ -3,7 +3,9 @@
 #define APP_MODES_TESTS_NULLMODES_H
 
 // Do-nothing neighbours of the modes for tests: the facts of a program
-// with no document open, a scanner never initialised and nothing running;
+// with no document open, no editor, no note selected, a scanner never
+// initialised and nothing running (the facts of the windows and, handed
+// as the modes' owners, of the other parts);
 // actions, host services and Lock Features' ports that do nothing.  A
 // test's fake derives from one and answers what the test is about.
 
@@ -19,7 +21,11 @@
 
 namespace modes_test {
 
-class NullStateFacts : public app::StateFacts, public app::ScanningFacts {
+class NullStateFacts : public app::StateFacts,
+                       public app::EditorFacts,
+                       public app::NoteFacts,
+                       public app::VoiceNoteFacts,
+                       public app::ScanningFacts {
  public:
   int16_t CurrentDocTag() override { return 0; }
   bool ThumbView(int16_t) override { return false; }
@@ -54,12 +60,11 @@ class NullStateFacts : public app::StateFacts, public app::ScanningFacts {
   bool HasRubberBand(int16_t) override { return false; }
   int32_t MozillaSocket(int16_t) override { return 0; }
   bool SelectedFootnoteIsBubbleNote(int16_t) override { return false; }
-  int32_t SelectedFootnote() override { return 0; }
+  int32_t SelectedFootnoteId() override { return 0; }
   int32_t SelectedVoiceNote() override { return -1; }
   int32_t OpenFootnoteIndex(int16_t) override { return 0; }
   int16_t RubberBandState() override { return 0; }
-  bool EditOCRActive() override { return false; }
-  app::ScanningFacts& Scanning() override { return *this; }
+  bool EditUnderlyingTextOn() override { return false; }
   bool ScannerInitialized() override { return false; }
   bool ScannerInitFailed() override { return false; }
   bool TwoPageScanPending() override { return false; }

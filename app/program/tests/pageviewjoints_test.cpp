@@ -296,6 +296,50 @@ TEST(PageViewJoints, TabStepsFromAnchorToAnchorOfAPageAndEnterOpensTheSelectedOn
   });
 }
 
+// The note commands follow the voice note selected on the page: with one
+// selected, a new note is not offered and the selected one may be deleted.
+TEST(PageViewJoints, TheNoteCommandsFollowTheVoiceNoteSelectedOnThePage) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    const int16_t doc = w->DocTag();
+    docwindow::WindowPageViewPorts& view = w->Ports().PageView();
+    SoundModule::WindowVoiceNotes& marks = w->Ports().VoiceNotes();
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    ASSERT_TRUE(view.WordRect(doc, 8, top, left, bottom, right));
+    run.Script().OnModal(RecordASecond);
+    run.Frame().Ports().notes->CreateStickyOrTextOrVoiceNote(doc, 4);
+    w->Ports().Notes().ContinueCreateStickyOrTextOrVoiceNote(doc, (left + right) / 2,
+                                                             (top + bottom) / 2);
+    run.Settle();
+    ASSERT_EQ(w->Data()->Tables().GetNumSounds(), 1);
+    view.SetImageSelection(doc, 1, 0);
+    ASSERT_LE(marks.SelectedVoiceNote(), 0);
+    EXPECT_TRUE(run.Offered("mnuNote"));
+    EXPECT_FALSE(run.Offered("mnuDeleteNote"));
+    PressOnPage(*w, 9);
+    ASSERT_GT(marks.SelectedVoiceNote(), 0);
+    EXPECT_FALSE(run.Offered("mnuNote"));
+    EXPECT_TRUE(run.Offered("mnuDeleteNote"));
+  });
+}
+
+// While the zone editor or the header and footer editor is open over a
+// page, the page may still be zoomed and fitted.
+TEST(PageViewJoints, TheZoomCommandsStayOfferedInTheEditorsOverAPage) {
+  InWholeProgram([](ProgramRun& run) {
+    ASSERT_NE(OpenRecognisedPage(run), nullptr);
+    for (const char* editor : {"mnuZoneEditor", "mnuHFEditor"}) {
+      SCOPED_TRACE(editor);
+      run.Menu(editor);
+      ASSERT_TRUE(run.Checked(editor));
+      EXPECT_TRUE(run.Offered("mnuZoomIn"));
+      EXPECT_TRUE(run.Offered("mnuViewFitToWidth"));
+      run.Menu(editor);
+    }
+  });
+}
+
 // Tab reaches a sticky note, which then takes what is typed, and while it
 // is typed in the arrow keys move its caret: they moved the page's word
 // selection instead, and typing went on at the end of the note.
