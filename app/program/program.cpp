@@ -239,7 +239,7 @@ struct Program {
     frameNeighbours.highlights = &highlights.Face();
     frameNeighbours.magnifier = &magnifier;
     frameNeighbours.search = &search;
-    frameNeighbours.writing = &writing;
+    frameNeighbours.writing = &writingRow;
     frameNeighbours.vocabulary = &vocabulary;
     frameNeighbours.notes = &notes.Windows();
     frameNeighbours.voiceNotes = &voiceNotes.Notes();
@@ -285,7 +285,7 @@ struct Program {
                                     reading.WindowReadingPorts()});
     docProps.AddCommands(commands);
     TextBoxModule::AddSearchCommands(commands, search, {side, windows});
-    TextBoxModule::AddParagraphCommands(commands, {windows, side, writing});
+    TextBoxModule::AddParagraphCommands(commands, {windows, side, formatting, writingWindows});
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, predictionWindows);
     fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
     options.AddCommands(commands, optionsWindow);
@@ -485,7 +485,12 @@ struct Program {
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights.Highlights()};
-  ProgramWriting writing{documents, side, textTools, &textWindows};
+  // The writing row's windows and the selection's formatting in them.
+  docwindow::WritingWindows writingWindows{windowTags};
+  TextBoxModule::SelectionFormatting formatting{writingWindows,
+                                                zt::forms::Runtime::TwipsPerPixelY};
+  ProgramWriting writing{documents, side, writingWindows, formatting, textTools, &textWindows};
+  mainframe::FrameWriting writingRow{writingWindows, formatting, writing};
   ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, reading.Engine(),
                                     feedback,        prefs,            extraction};
   Extraction::DocumentExtraction extraction{

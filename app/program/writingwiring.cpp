@@ -21,38 +21,13 @@
 #include "app/textedit/textformat.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
-#include "platform/forms/runtime.h"
 
 namespace program {
-
-bool ProgramWriting::IsEditable(int16_t doc) { return windows_.IsEditable(doc); }
-
-void ProgramWriting::ApplyFontName(int16_t doc, const std::string& name) {
-  formatting_.ApplyFontName(doc, name);
-}
-
-void ProgramWriting::ApplyFontSize(int16_t doc, int32_t points) { formatting_.ApplyFontSize(doc, points); }
-
-void ProgramWriting::ApplyFontStyle(int16_t doc, bool bold, bool italic, bool underline) {
-  formatting_.ApplyFontStyle(doc, bold, italic, underline);
-}
-
-void ProgramWriting::ApplyAlignment(int16_t doc, int32_t alignment) {
-  formatting_.ApplyAlignment(doc, alignment);
-}
-
-void ProgramWriting::ApplyLineSpacing(int16_t doc, int mode) {
-  formatting_.ApplyLineSpacing(doc, mode, zt::forms::Runtime::TwipsPerPixelY());
-}
-
-void ProgramWriting::InsertPageBreak(int16_t doc) { windows_.InsertPageBreak(doc); }
-
-void ProgramWriting::FocusDocumentText(int16_t doc) { windows_.FocusDocumentText(doc); }
 
 void ProgramWriting::UpdateWritingControls(int16_t doc) {
   mainframe::frmMDI* frame = side_.Frame();
   TextBoxModule::SelectionFormat f;
-  if (!frame || !formatting_.Read(doc, zt::forms::Runtime::TwipsPerPixelY(), f)) return;
+  if (!frame || !formatting_.Read(doc, f)) return;
   mainframe::ShowWritingFormat(
       *frame, {f.fontName, f.fontSize, f.bold, f.italic, f.underline, f.alignment, f.lineSpacing});
   UpdateLanguageControl(doc);

@@ -2,11 +2,9 @@
 #ifndef APP_PROGRAM_WRITINGWIRING_H
 #define APP_PROGRAM_WRITINGWIRING_H
 
-// The writing row in the program: its font, size, style, alignment and
-// spacing choices applied to the active text window's selection (as one
-// step of undo), the page break, and the row brought in step with the
-// selection as it moves; the windows' backups and typed characters go to
-// the text tools.  UI thread only.
+// The writing row in the program brought in step with the selection as it
+// moves; the windows' backups and typed characters go to the text tools.
+// UI thread only.
 
 #include <cstdint>
 #include <string>
@@ -33,25 +31,18 @@ namespace program {
 
 class ProgramTextTools;
 
-class ProgramWriting final : public mainframe::FrameWriting,
+class ProgramWriting final : public mainframe::WritingControls,
                              public docwindow::WindowWritingPorts,
                              public app::LanguageControl {
  public:
-  // The open-documents table, side, tools and text outlive this object;
-  // the frame may come and go.  text: the text box operations that count
-  // a window's text pages (null: the count stays as it was).
-  ProgramWriting(app::Documents& docs, mainframe::FrameSide& side, ProgramTextTools& tools,
-                 TextBoxModule::TextWindows* text = nullptr)
-      : docs_(docs), side_(side), tools_(tools), text_(text) {}
-
-  bool IsEditable(int16_t doc) override;
-  void ApplyFontName(int16_t doc, const std::string& name) override;
-  void ApplyFontSize(int16_t doc, int32_t points) override;
-  void ApplyFontStyle(int16_t doc, bool bold, bool italic, bool underline) override;
-  void FocusDocumentText(int16_t doc) override;
-  void ApplyAlignment(int16_t doc, int32_t alignment) override;
-  void ApplyLineSpacing(int16_t doc, int mode) override;
-  void InsertPageBreak(int16_t doc) override;
+  // Every argument outlives this object; the frame may come and go.
+  // text: the text box operations that count a window's text pages
+  // (null: the count stays as it was).
+  ProgramWriting(app::Documents& docs, mainframe::FrameSide& side,
+                 docwindow::WritingWindows& windows, TextBoxModule::SelectionFormatting& formatting,
+                 ProgramTextTools& tools, TextBoxModule::TextWindows* text = nullptr)
+      : docs_(docs), side_(side), windows_(windows), formatting_(formatting), tools_(tools),
+        text_(text) {}
 
   void UpdateWritingControls(int16_t doc) override;
   // The language lists show the language at the window's caret (the
@@ -67,12 +58,10 @@ class ProgramWriting final : public mainframe::FrameWriting,
  private:
   app::Documents& docs_;
   mainframe::FrameSide& side_;
+  docwindow::WritingWindows& windows_;
+  TextBoxModule::SelectionFormatting& formatting_;
   ProgramTextTools& tools_;
   TextBoxModule::TextWindows* text_;
-  // The windows named by the frame's tags.
-  docwindow::TagWindows lookup_{docs_};
-  docwindow::WritingWindows windows_{lookup_};
-  TextBoxModule::SelectionFormatting formatting_{windows_};
 };
 
 }  // namespace program

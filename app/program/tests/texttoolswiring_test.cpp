@@ -45,7 +45,7 @@ struct TextToolsRig {
       : docs(table),
         // The windows are made after the tools and asked only once the rig is.
         tools(docs, windows, side, reading, noReading.voices, prefs),
-        writing(docs, side, tools),
+        writing(docs, side, writingWindows, formatting, tools),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr,
                                                &reading.WindowReadingPorts(),
                                                nullptr,
@@ -65,6 +65,10 @@ struct TextToolsRig {
                                   noReading, noReading.voices, noReading.modes, noReading, nullptr, nullptr};
   mainframe::FrameSide side;
   ProgramTextTools tools;
+  docwindow::TagWindows tags{docs};
+  docwindow::WritingWindows writingWindows{tags};
+  TextBoxModule::SelectionFormatting formatting{writingWindows,
+                                                zt::forms::Runtime::TwipsPerPixelY};
   ProgramWriting writing;
   docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;
