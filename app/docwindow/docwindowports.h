@@ -58,6 +58,7 @@ class OcrPage;
 namespace TextBoxModule {
 class FindObjectCloser;
 class ReplaceDialogCloser;
+class WindowBackups;
 }
 class frmChildDoc;
 
@@ -365,10 +366,6 @@ class WindowWritingPorts {
  public:
   virtual ~WindowWritingPorts() = default;
   virtual void UpdateWritingControls(int16_t doc) = 0;
-  // The timed backup of a text window: the file chosen as the window is
-  // made, and a due tick of its timer ("" and nothing: no backups).
-  virtual std::string GetTextBackupFileName() = 0;
-  virtual void AutoBackupTextFile(int16_t doc) = 0;
   // A character typed into the window's text box (speak-as-you-type), and
   // one typed into a note of its page image: the note's whole text and
   // its caret (0-based, just after the key).
@@ -470,6 +467,8 @@ struct DocWindowPortSet {
   WindowOnlinePorts* online = nullptr;
   ThumbnailFactory thumbnails;
   WindowWritingPorts* writing = nullptr;
+  // The timed backup of a text window.
+  TextBoxModule::WindowBackups* backups = nullptr;
   WindowPrintingPorts* printing = nullptr;
   WindowFramePorts* frame = nullptr;
   WindowNoteDefaultsPorts* noteDefaults = nullptr;
@@ -525,6 +524,7 @@ class DocWindowPorts : public SoundModule::VoiceNoteNeighbours {
   WindowToolbarsPorts& Toolbars() const { return *seams_.toolbars; }
   WindowOnlinePorts& Online() const { return *seams_.online; }
   WindowWritingPorts& Writing() const { return *seams_.writing; }
+  TextBoxModule::WindowBackups& Backups() const { return *seams_.backups; }
   WindowPrintingPorts& Printing() const { return *seams_.printing; }
   WindowFramePorts& Frame() const { return *seams_.frame; }
   TextBoxModule::ReplaceDialogCloser& ReplaceDialog() const { return *seams_.replaceDialog; }

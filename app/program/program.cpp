@@ -90,6 +90,7 @@
 #include "app/program/scanwiring.h"
 #include "app/program/hostwiring.h"
 #include "app/program/texttoolswiring.h"
+#include "app/textedit/autobackup.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/toolbars/toolbarcommands.h"
@@ -179,6 +180,7 @@ struct Program {
                                           .online = &online,
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
                                           .writing = &writing,
+                                          .backups = &textTools.Backup(),
                                           .printing = &printing,
                                           .frame = &side,
                                           .noteDefaults = &extractionPorts,
@@ -447,6 +449,8 @@ struct Program {
   // Word prediction's face to the frame: the switch, the window, the list
   // manager.
   WPModule::PredictionWindows predictionWindows{predictionModule, prediction.Ports()};
+  // Before the windows' neighbours, which hand on its backups and typing.
+  ProgramTextTools textTools{documents, windows, side, reading, voices.Engine(), prefs};
   std::unique_ptr<docwindow::WindowPageViewPorts> windowPageView =
       pageview::MakeWindowPageViewPorts(pageView.Site(), documents);
   docwindow::DocWindowPorts windowNeighbours;
@@ -462,7 +466,6 @@ struct Program {
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
-  ProgramTextTools textTools{documents, windows, side, reading, voices.Engine(), prefs};
   ProgramOptions options;
   // The one Options dialog, the frame's way to it.
   Options::OptionsWindow optionsWindow{options.Ports(), side};

@@ -14,7 +14,6 @@
 #include "app/highlights/langtags.h"
 #include "app/program/texttoolswiring.h"
 #include "app/reading/voices/readinglanguage.h"
-#include "app/textedit/autobackup.h"
 #include "app/textedit/selectionformatting.h"
 #include "app/textedit/speaktyping.h"
 #include "app/textedit/textboxmodule.h"
@@ -40,10 +39,6 @@ void ProgramWriting::UpdateLanguageControl(int16_t doc) {
   const int32_t language = windows_.LanguageAtCaret(doc, app::ReadingLanguage());
   bars->ShowLanguage(language, vocalonModule::GetLanguageName(language));
 }
-
-std::string ProgramWriting::GetTextBackupFileName() { return tools_.Backup().GetTextBackupFileName(); }
-
-void ProgramWriting::AutoBackupTextFile(int16_t doc) { tools_.Backup().AutoBackupTextFile(doc); }
 
 void ProgramWriting::UpdateTextPageCount(int16_t doc) {
   if (text_) text_->UpdateTextPageCount(doc);

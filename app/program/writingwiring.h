@@ -3,7 +3,7 @@
 #define APP_PROGRAM_WRITINGWIRING_H
 
 // The writing row in the program brought in step with the selection as it
-// moves; the windows' backups and typed characters go to the text tools.
+// moves; the windows' typed characters go to the text tools.
 // UI thread only.
 
 #include <cstdint>
@@ -48,8 +48,6 @@ class ProgramWriting final : public mainframe::WritingControls,
   // The language lists show the language at the window's caret (the
   // reading language for doc 0 or less) and the voice lists follow it.
   void UpdateLanguageControl(int16_t doc) override;
-  std::string GetTextBackupFileName() override;
-  void AutoBackupTextFile(int16_t doc) override;
   void SpeakTyping(int16_t doc, int character) override;
   void SpeakNoteTyping(int16_t doc, int character, int32_t caret,
                        const std::string& noteText) override;

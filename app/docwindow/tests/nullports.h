@@ -22,6 +22,7 @@
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "app/textedit/autobackup.h"
 #include "app/textedit/searchface.h"
 #include "app/textedit/textwindow.h"
 
@@ -299,11 +300,16 @@ class NullWindowOnlinePorts : public WindowOnlinePorts {
 class NullWindowWritingPorts : public WindowWritingPorts {
  public:
   void UpdateWritingControls(int16_t) override {}
-  std::string GetTextBackupFileName() override { return {}; }
-  void AutoBackupTextFile(int16_t) override {}
   void SpeakTyping(int16_t, int) override {}
   void SpeakNoteTyping(int16_t, int, int32_t, const std::string&) override {}
   void UpdateTextPageCount(int16_t) override {}
+};
+
+// No backups.
+class NullWindowBackups : public TextBoxModule::WindowBackups {
+ public:
+  std::string GetTextBackupFileName() override { return {}; }
+  void AutoBackupTextFile(int16_t) override {}
 };
 
 class NullThumbnailControl : public ThumbnailControl {
@@ -364,6 +370,7 @@ struct NullDocWindowPortSet {
   NullWindowToolbarsPorts toolbars;
   NullWindowOnlinePorts online;
   NullWindowWritingPorts writing;
+  NullWindowBackups backups;
   NullWindowPrintingPorts printing;
   NullWindowFramePorts frame;
   NullWindowNoteDefaultsPorts noteDefaults;
@@ -387,6 +394,7 @@ struct NullDocWindowPortSet {
     if (!s.toolbars) s.toolbars = &toolbars;
     if (!s.online) s.online = &online;
     if (!s.writing) s.writing = &writing;
+    if (!s.backups) s.backups = &backups;
     if (!s.printing) s.printing = &printing;
     if (!s.frame) s.frame = &frame;
     if (!s.replaceDialog) s.replaceDialog = &frame;

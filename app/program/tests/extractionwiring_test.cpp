@@ -166,6 +166,7 @@ struct Rig {
                                       nullptr,
                                       nullptr,
                                       nullptr,
+                                      nullptr,
                                       &extractionPorts,
                                       nullptr,
                                       nullptr,

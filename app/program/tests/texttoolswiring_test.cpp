@@ -55,7 +55,8 @@ struct TextToolsRig {
                                                nullptr,
                                                nullptr,
                                                {},
-                                               &writing},
+                                               &writing,
+                                               &tools.Backup()},
                    noReading.modes),
         windows(neighbours, nullptr) {}
   app::Documents& docs;

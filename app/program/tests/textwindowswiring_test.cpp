@@ -69,7 +69,7 @@ struct TextWindowsRig {
         writing(docs, side, writingWindows, formatting, tools, &text),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, nullptr, {},
-                                               &writing},
+                                               &writing, &tools.Backup()},
                    noReading.modes, windowState),
         windows(neighbours, nullptr) {}
   app::Documents& docs;
