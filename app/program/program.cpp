@@ -92,6 +92,7 @@
 #include "app/program/texttoolswiring.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/paragraphcommands.h"
+#include "app/textedit/speaktyping.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/toolbars/toolbarcommands.h"
 #include "app/toolbars/backcolor.h"
@@ -181,6 +182,7 @@ struct Program {
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
                                           .writing = &writing,
                                           .backups = &textTools.Backup(),
+                                          .typing = &textTools.Typing(),
                                           .printing = &printing,
                                           .frame = &side,
                                           .noteDefaults = &extractionPorts,
@@ -492,7 +494,7 @@ struct Program {
   docwindow::WritingWindows writingWindows{windowTags};
   TextBoxModule::SelectionFormatting formatting{writingWindows,
                                                 zt::forms::Runtime::TwipsPerPixelY};
-  ProgramWriting writing{documents, side, writingWindows, formatting, textTools, &textWindows};
+  ProgramWriting writing{side, writingWindows, formatting, &textWindows};
   mainframe::FrameWriting writingRow{writingWindows, formatting, writing};
   ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, reading.Engine(),
                                     feedback,        prefs,            extraction};

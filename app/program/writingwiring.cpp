@@ -1,25 +1,13 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/writingwiring.h"
 
-#include <algorithm>
-
-#include "app/documents/model/docmodel.h"
-#include "app/documents/model/docwindows.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/frame/combobars.h"
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/writingcommands.h"
-#include "app/highlights/langtags.h"
-#include "app/program/texttoolswiring.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/textedit/selectionformatting.h"
-#include "app/textedit/speaktyping.h"
 #include "app/textedit/textboxmodule.h"
-#include "app/textedit/textformat.h"
-#include "outside/richtext/atx45.h"
-#include "platform/core/errors.h"
 
 namespace program {
 
@@ -42,17 +30,6 @@ void ProgramWriting::UpdateLanguageControl(int16_t doc) {
 
 void ProgramWriting::UpdateTextPageCount(int16_t doc) {
   if (text_) text_->UpdateTextPageCount(doc);
-}
-
-void ProgramWriting::SpeakTyping(int16_t doc, int character) {
-  // The hook speaks for the active window, where the typing is.
-  if (doc == docs_.ActiveDocTag()) tools_.Typing().SpeakTypingHook(character);
-}
-
-void ProgramWriting::SpeakNoteTyping(int16_t doc, int character, int32_t caret,
-                                     const std::string& noteText) {
-  const SpeakTyping::NoteText note{caret, noteText};
-  tools_.Typing().SpeakNoteTypingHook(doc, character, &note);
 }
 
 }  // namespace program

@@ -3,22 +3,17 @@
 #define APP_PROGRAM_WRITINGWIRING_H
 
 // The writing row in the program brought in step with the selection as it
-// moves; the windows' typed characters go to the text tools.
-// UI thread only.
+// moves, and a window's text pages counted again.  UI thread only.
 
 #include <cstdint>
 #include <string>
 
 #include "app/docwindow/docwindowports.h"
-#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/writingwindows.h"
 #include "app/frame/frameports.h"
 #include "app/frameface/modeactions.h"
 #include "app/textedit/selectionformatting.h"
 
-namespace app {
-class Documents;
-}
 namespace mainframe {
 class FrameSide;
 }
@@ -29,8 +24,6 @@ class TextWindows;
 
 namespace program {
 
-class ProgramTextTools;
-
 class ProgramWriting final : public mainframe::WritingControls,
                              public docwindow::WindowWritingPorts,
                              public app::LanguageControl {
@@ -38,27 +31,21 @@ class ProgramWriting final : public mainframe::WritingControls,
   // Every argument outlives this object; the frame may come and go.
   // text: the text box operations that count a window's text pages
   // (null: the count stays as it was).
-  ProgramWriting(app::Documents& docs, mainframe::FrameSide& side,
-                 docwindow::WritingWindows& windows, TextBoxModule::SelectionFormatting& formatting,
-                 ProgramTextTools& tools, TextBoxModule::TextWindows* text = nullptr)
-      : docs_(docs), side_(side), windows_(windows), formatting_(formatting), tools_(tools),
-        text_(text) {}
+  ProgramWriting(mainframe::FrameSide& side, docwindow::WritingWindows& windows,
+                 TextBoxModule::SelectionFormatting& formatting,
+                 TextBoxModule::TextWindows* text = nullptr)
+      : side_(side), windows_(windows), formatting_(formatting), text_(text) {}
 
   void UpdateWritingControls(int16_t doc) override;
   // The language lists show the language at the window's caret (the
   // reading language for doc 0 or less) and the voice lists follow it.
   void UpdateLanguageControl(int16_t doc) override;
-  void SpeakTyping(int16_t doc, int character) override;
-  void SpeakNoteTyping(int16_t doc, int character, int32_t caret,
-                       const std::string& noteText) override;
   void UpdateTextPageCount(int16_t doc) override;
 
  private:
-  app::Documents& docs_;
   mainframe::FrameSide& side_;
   docwindow::WritingWindows& windows_;
   TextBoxModule::SelectionFormatting& formatting_;
-  ProgramTextTools& tools_;
   TextBoxModule::TextWindows* text_;
 };
 

@@ -24,6 +24,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/searchface.h"
+#include "app/textedit/speaktyping.h"
 #include "app/textedit/textwindow.h"
 
 namespace docwindow {
@@ -300,9 +301,14 @@ class NullWindowOnlinePorts : public WindowOnlinePorts {
 class NullWindowWritingPorts : public WindowWritingPorts {
  public:
   void UpdateWritingControls(int16_t) override {}
-  void SpeakTyping(int16_t, int) override {}
-  void SpeakNoteTyping(int16_t, int, int32_t, const std::string&) override {}
   void UpdateTextPageCount(int16_t) override {}
+};
+
+// No speak-as-you-type.
+class NullWindowTyping : public SpeakTyping::WindowTyping {
+ public:
+  void SpeakWindowTyping(int16_t, int) override {}
+  void SpeakNoteTyping(int16_t, int, int32_t, const std::string&) override {}
 };
 
 // No backups.
@@ -371,6 +377,7 @@ struct NullDocWindowPortSet {
   NullWindowOnlinePorts online;
   NullWindowWritingPorts writing;
   NullWindowBackups backups;
+  NullWindowTyping typing;
   NullWindowPrintingPorts printing;
   NullWindowFramePorts frame;
   NullWindowNoteDefaultsPorts noteDefaults;
@@ -395,6 +402,7 @@ struct NullDocWindowPortSet {
     if (!s.online) s.online = &online;
     if (!s.writing) s.writing = &writing;
     if (!s.backups) s.backups = &backups;
+    if (!s.typing) s.typing = &typing;
     if (!s.printing) s.printing = &printing;
     if (!s.frame) s.frame = &frame;
     if (!s.replaceDialog) s.replaceDialog = &frame;

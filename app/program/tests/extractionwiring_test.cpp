@@ -167,6 +167,7 @@ struct Rig {
                                       nullptr,
                                       nullptr,
                                       nullptr,
+                                      nullptr,
                                       &extractionPorts,
                                       nullptr,
                                       nullptr,

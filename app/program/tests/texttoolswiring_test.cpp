@@ -45,7 +45,7 @@ struct TextToolsRig {
       : docs(table),
         // The windows are made after the tools and asked only once the rig is.
         tools(docs, windows, side, reading, noReading.voices, prefs),
-        writing(docs, side, writingWindows, formatting, tools),
+        writing(side, writingWindows, formatting),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr,
                                                &reading.WindowReadingPorts(),
                                                nullptr,
@@ -56,7 +56,8 @@ struct TextToolsRig {
                                                nullptr,
                                                {},
                                                &writing,
-                                               &tools.Backup()},
+                                               &tools.Backup(),
+                                               &tools.Typing()},
                    noReading.modes),
         windows(neighbours, nullptr) {}
   app::Documents& docs;

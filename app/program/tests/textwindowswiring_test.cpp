@@ -66,10 +66,10 @@ struct TextWindowsRig {
       : docs(table),
         // The windows are made after the tools and asked only once the rig is.
         tools(docs, windows, side, reading, noReading.voices, prefs),
-        writing(docs, side, writingWindows, formatting, tools, &text),
+        writing(side, writingWindows, formatting, &text),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, nullptr, {},
-                                               &writing, &tools.Backup()},
+                                               &writing, &tools.Backup(), &tools.Typing()},
                    noReading.modes, windowState),
         windows(neighbours, nullptr) {}
   app::Documents& docs;
