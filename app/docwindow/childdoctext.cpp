@@ -15,6 +15,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/modes/statemodule.h"
+#include "app/textedit/speaktyping.h"
 #include "app/textedit/textboxmodule.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -68,7 +69,7 @@ void ChildDocText::UpdateRulerMarkers() {
   });
 }
 
-void ChildDocText::SpeakTyping(int character) { n_.Writing().SpeakTyping(w_.DocTag(), character); }
+void ChildDocText::SpeakTyping(int character) { n_.Typing().SpeakWindowTyping(w_.DocTag(), character); }
 
 bool ChildDocText::FileReadOnly() const { return w_.Model() && w_.Model()->FileReadOnly(); }
 

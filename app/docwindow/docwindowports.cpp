@@ -8,7 +8,7 @@ namespace docwindow {
 DocWindowPorts::DocWindowPorts(DocWindowPortSet seams) : seams_(std::move(seams)) {
   const DocWindowPortSet& s = seams_;
   const bool all = s.pageView && s.reading && s.highlight && s.notes && s.voiceNotes && s.ocr &&
-                   s.spelling && s.prediction && s.noteBoxes && s.toolbars && s.online && s.thumbnails && s.writing &&
+                   s.spelling && s.prediction && s.noteBoxes && s.toolbars && s.online && s.thumbnails && s.writing && s.backups && s.typing &&
                    s.printing && s.frame && s.noteDefaults && s.magnifier && s.modes && s.state &&
                    s.documents && s.replaceDialog && s.findObject && s.extraction && s.vocabulary;
   if (!all) throw std::invalid_argument("a document window's neighbour is missing");

@@ -58,6 +58,10 @@ class OcrPage;
 namespace TextBoxModule {
 class FindObjectCloser;
 class ReplaceDialogCloser;
+class WindowBackups;
+}
+namespace SpeakTyping {
+class WindowTyping;
 }
 class frmChildDoc;
 
@@ -365,16 +369,6 @@ class WindowWritingPorts {
  public:
   virtual ~WindowWritingPorts() = default;
   virtual void UpdateWritingControls(int16_t doc) = 0;
-  // The timed backup of a text window: the file chosen as the window is
-  // made, and a due tick of its timer ("" and nothing: no backups).
-  virtual std::string GetTextBackupFileName() = 0;
-  virtual void AutoBackupTextFile(int16_t doc) = 0;
-  // A character typed into the window's text box (speak-as-you-type), and
-  // one typed into a note of its page image: the note's whole text and
-  // its caret (0-based, just after the key).
-  virtual void SpeakTyping(int16_t doc, int character) = 0;
-  virtual void SpeakNoteTyping(int16_t doc, int character, int32_t caret,
-                               const std::string& noteText) = 0;
   // The window's text pages counted again and shown on the frame's page
   // controls (after a deletion in its text box).
   virtual void UpdateTextPageCount(int16_t doc) = 0;
@@ -470,6 +464,10 @@ struct DocWindowPortSet {
   WindowOnlinePorts* online = nullptr;
   ThumbnailFactory thumbnails;
   WindowWritingPorts* writing = nullptr;
+  // The timed backup of a text window.
+  TextBoxModule::WindowBackups* backups = nullptr;
+  // Speak-as-you-type of the window's text box and its notes.
+  SpeakTyping::WindowTyping* typing = nullptr;
   WindowPrintingPorts* printing = nullptr;
   WindowFramePorts* frame = nullptr;
   WindowNoteDefaultsPorts* noteDefaults = nullptr;
@@ -525,6 +523,8 @@ class DocWindowPorts : public SoundModule::VoiceNoteNeighbours {
   WindowToolbarsPorts& Toolbars() const { return *seams_.toolbars; }
   WindowOnlinePorts& Online() const { return *seams_.online; }
   WindowWritingPorts& Writing() const { return *seams_.writing; }
+  TextBoxModule::WindowBackups& Backups() const { return *seams_.backups; }
+  SpeakTyping::WindowTyping& Typing() const { return *seams_.typing; }
   WindowPrintingPorts& Printing() const { return *seams_.printing; }
   WindowFramePorts& Frame() const { return *seams_.frame; }
   TextBoxModule::ReplaceDialogCloser& ReplaceDialog() const { return *seams_.replaceDialog; }

@@ -19,6 +19,7 @@
 #include "app/modes/statemodule.h"
 #include "app/notes/layernotes.h"
 #include "app/notes/notetable.h"
+#include "app/textedit/autobackup.h"
 #include "app/textedit/searchface.h"
 #include "controls/pageimage/vbdataobject.h"
 #include "outside/docstore/document.h"
@@ -342,7 +343,7 @@ void frmChildDoc::TextBackupTick() {
     if (unloading_) return;
     if (++d_->backupMinutes < app::Settings.AutoBackupTextInterval) return;
     d_->backupMinutes = 0;
-    n_.Writing().AutoBackupTextFile(DocTag());
+    n_.Backups().AutoBackupTextFile(DocTag());
   });
 }
 
@@ -541,7 +542,7 @@ void frmChildDoc::OnLoad() {
   step([&] {
     page_.ForgetRubberBand();
     d_->backupMinutes = 0;
-    TextBackupFileName = n_.Writing().GetTextBackupFileName();
+    TextBackupFileName = n_.Backups().GetTextBackupFileName();
     d_->textBackupTimer->SetInterval(60000);
     d_->textBackupTimer->SetEnabled(app::Settings.AutoBackupText);
   });

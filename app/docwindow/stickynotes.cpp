@@ -23,6 +23,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
 #include "app/reading/text/positions.h"
+#include "app/textedit/speaktyping.h"
 #include "controls/pageimage/annotations/annotationfont.h"
 #include "controls/pageimage/annotationsite.h"
 #include "outside/docstore/page.h"
@@ -716,7 +717,7 @@ void ChildDocNotes::NoteKeyUp(const AnnotationRef& a) {
   zt::Guard("SpeakNoteTypingHook", [&] {
     int32_t start = 0, end = 0;
     docwindow::NoteBoxSelection(a, start, end);
-    n_.Writing().SpeakNoteTyping(w_.DocTag(), key, end, docwindow::NoteBoxText(a));
+    n_.Typing().SpeakNoteTyping(w_.DocTag(), key, end, docwindow::NoteBoxText(a));
   });
 }
 

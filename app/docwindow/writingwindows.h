@@ -17,7 +17,8 @@ namespace docwindow {
 
 class WindowLookup;
 
-class WritingWindows final : public TextBoxModule::FormattingWindows {
+class WritingWindows final : public TextBoxModule::FormattingWindows,
+                             public TextBoxModule::WritingTargets {
  public:
   // lookup outlives this object.
   explicit WritingWindows(WindowLookup& lookup) : lookup_(lookup) {}
@@ -29,11 +30,11 @@ class WritingWindows final : public TextBoxModule::FormattingWindows {
   void MarkDirty(int16_t doc) override;
   void MarkComplexText(int16_t doc) override;
 
-  // Any window, a picture's too.
-  bool IsEditable(int16_t doc);
-  void FocusDocumentText(int16_t doc);
-  // In an editable text, at the caret.
-  void InsertPageBreak(int16_t doc);
+  // ---- TextBoxModule::WritingTargets: any window, a picture's too; the
+  // page break in an editable text, at the caret.
+  bool IsEditable(int16_t doc) override;
+  void FocusDocumentText(int16_t doc) override;
+  void InsertPageBreak(int16_t doc) override;
   // The language tag at a text's caret; fallback without one (or in a
   // picture's window).
   int32_t LanguageAtCaret(int16_t doc, int32_t fallback);

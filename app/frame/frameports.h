@@ -16,7 +16,7 @@
 #include "app/notes/notesface.h"
 #include "app/online/browserlink/webface.h"
 #include "app/online/front/onlineface.h"
-#include "app/textedit/paragraphcommands.h"
+#include "app/textedit/selectionformatting.h"
 #include "app/vocabulary/vocabularyface.h"
 
 namespace PrefFileModule {
@@ -96,18 +96,20 @@ struct WritingFormat {
   int lineSpacing = 1;
 };
 
-// The writing row's changes to the active text document's selection.
-// With the paragraph formats' writing (alignment, line spacing, page break).
-class FrameWriting : public TextBoxModule::ParagraphWriting {
+// The writing row brought in step with a window's selection: its format
+// and language.
+class WritingControls {
  public:
-  // Editing enabled, not read-only, no help or dictionary window.
-  virtual bool IsEditable(int16_t doc) = 0;
-  virtual void ApplyFontName(int16_t doc, const std::string& name) = 0;
-  virtual void ApplyFontSize(int16_t doc, int32_t points) = 0;
-  virtual void ApplyFontStyle(int16_t doc, bool bold, bool italic, bool underline) = 0;
-  virtual void FocusDocumentText(int16_t doc) = 0;
-  // The row shows the format of the window's selection again.
+  virtual ~WritingControls() = default;
   virtual void UpdateWritingControls(int16_t doc) = 0;
+};
+
+// The writing row's changes to the active text document's selection: the
+// windows it works in, the selection's formatting, the row's refresh.
+struct FrameWriting {
+  TextBoxModule::WritingTargets& windows;
+  TextBoxModule::SelectionWriting& formatting;
+  WritingControls& controls;
 };
 
 // The run the frame ends: its unload, or a start that failed.

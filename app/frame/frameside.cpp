@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/docwindow/docwindowface.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "app/frame/combobars.h"
 #include "app/frame/framebars.h"
 #include "app/frame/framecommandbar.h"
@@ -23,6 +24,7 @@
 #include "platform/core/errors.h"
 #include "platform/forms/containers.h"
 #include "platform/forms/framewindow.h"
+#include "platform/forms/mdiform.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/statusbar.h"
 
@@ -236,6 +238,23 @@ bool FrameSide::StepReadingSpeedOnBars(bool up) {
   if (!bars) return false;
   up ? bars->WPMUpClicked() : bars->WPMDownClicked();
   return true;
+}
+
+void FrameSide::SetMousePointer(int pointer) {
+  if (d_->frame) {
+    d_->frame->SetMousePointer(pointer == 11 ? zt::forms::MousePointer::Hourglass
+                                             : zt::forms::MousePointer::Default);
+  }
+}
+
+void FrameSide::RestoreMousePointer() { SetMousePointer(0); }
+
+std::string FrameSide::MainCaption() {
+  const frmMDI* mdi = d_->frame;
+  const std::string frame = mdi ? mdi->Caption() : std::string();
+  const auto* child = mdi ? dynamic_cast<const frmChildDoc*>(mdi->ActiveChild()) : nullptr;
+  const std::string name = child ? child->GetMyCaptionName() : std::string();
+  return name.empty() ? frame : frame + " - [" + name + "]";
 }
 
 }  // namespace mainframe

@@ -31,7 +31,9 @@
 #include "app/modes/statefacts.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/windowmagnifiersource.h"
+#include "app/reading/audioexport/audioexportports.h"
 #include "app/reading/engine/readingcommands.h"
+#include "app/reading/listeditors/listeditorports.h"
 #include "app/scanocr/capture.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/searchcommands.h"
@@ -83,7 +85,9 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public captureModule::CaptureFrame,
                         public TextBoxModule::SearchFindBar,
                         public app::FrameSettings,
-                        public app::ScreenFacts {
+                        public app::ScreenFacts,
+                        public audioexport::ExportWindow,
+                        public listeditors::EditorWindow {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -214,6 +218,14 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   void HideFindBar() override;
   bool LastPageButtonShowsNumber() override;
   bool FindBarVisible() override;
+  // The main window's hourglass (11) and back, for audio export and the
+  // list editors.
+  void SetMousePointer(int pointer) override;
+  void RestoreMousePointer() override;
+  // The frame's title with its document named in brackets, also when the
+  // document's window is not maximised: an audio file is named for the
+  // document, never for the program.
+  std::string MainCaption() override;
 
  private:
   struct Impl;

@@ -312,7 +312,7 @@ bool KeyLayer::TextFormatKey(int16_t doc, int16_t key, int16_t flags) {
   if (!docs.IsTextDocument(doc) || !keys_.FormatText(doc, change)) return true;
   docs.MarkDirty(doc);
   if (FrameWriting* writing = frame_.Ports().writing; refresh && writing)
-    writing->UpdateWritingControls(doc);
+    writing->controls.UpdateWritingControls(doc);
   return true;
 }
 

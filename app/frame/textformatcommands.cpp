@@ -50,7 +50,7 @@ int16_t BeginListChoice(frmMDI& frame, bool spacing, int index) {
   SelectInBothLists(frame, spacing, index);
   FramePorts& n = frame.Ports();
   const int16_t doc = n.documents.ActiveDocTag();
-  if (doc > 0 && n.writing && !n.writing->IsEditable(doc)) return -1;
+  if (doc > 0 && n.writing && !n.writing->windows.IsEditable(doc)) return -1;
   return doc;
 }
 
@@ -60,7 +60,7 @@ void ShowSelectionFormats(frmMDI& frame) {
   if (app::ComboUpdateDepth > 0) return;
   FramePorts& n = frame.Ports();
   const int16_t doc = n.documents.ActiveDocTag();
-  if (doc > 0 && n.writing) n.writing->UpdateWritingControls(doc);
+  if (doc > 0 && n.writing) n.writing->controls.UpdateWritingControls(doc);
 }
 
 void SetTextAlignmentUI(frmMDI& frame, int32_t alignment) {
@@ -93,7 +93,7 @@ void ChangeTextAlignment(frmMDI& frame, int32_t alignment) {
   if (app::ComboUpdateDepth > 0) return;
   zt::Guard("ChangeTextAlignment", [&] {
     FramePorts& n = frame.Ports();
-    if (const int16_t doc = ActiveTextWindow(n)) n.writing->ApplyAlignment(doc, alignment);
+    if (const int16_t doc = ActiveTextWindow(n)) n.writing->formatting.ApplyAlignment(doc, alignment);
   });
 }
 
@@ -103,7 +103,7 @@ void ChangeLineSpacing(frmMDI& frame, int mode) {
   if (app::ComboUpdateDepth > 0) return;
   zt::Guard("ChangeLineSpacing", [&] {
     FramePorts& n = frame.Ports();
-    if (const int16_t doc = ActiveTextWindow(n)) n.writing->ApplyLineSpacing(doc, mode);
+    if (const int16_t doc = ActiveTextWindow(n)) n.writing->formatting.ApplyLineSpacing(doc, mode);
   });
 }
 
@@ -119,7 +119,7 @@ void ComboTextAlignmentClicked(frmMDI& frame, int index) {
       frame.Ports().speech.SpeakControlText(std::string("Text alignment set to ") +
                                             kAlignmentEntries[index]);
     ChangeTextAlignment(frame, index);
-    if (doc > 0 && frame.Ports().writing) frame.Ports().writing->FocusDocumentText(doc);
+    if (doc > 0 && frame.Ports().writing) frame.Ports().writing->windows.FocusDocumentText(doc);
   });
 }
 
@@ -135,7 +135,7 @@ void ComboLineSpacingClicked(frmMDI& frame, int index) {
       frame.Ports().speech.SpeakControlText(std::string("Line spacing set to ") +
                                             kSpacingEntries[index]);
     ChangeLineSpacing(frame, index + 1);
-    if (doc > 0 && frame.Ports().writing) frame.Ports().writing->FocusDocumentText(doc);
+    if (doc > 0 && frame.Ports().writing) frame.Ports().writing->windows.FocusDocumentText(doc);
   });
 }
 

@@ -48,7 +48,7 @@ bool Begin(frmMDI& frame, bool size, int index, int16_t& doc) {
   }
   FramePorts& n = frame.Ports();
   doc = n.documents.ActiveDocTag();
-  return !(doc > 0 && n.writing && !n.writing->IsEditable(doc));
+  return !(doc > 0 && n.writing && !n.writing->windows.IsEditable(doc));
 }
 
 // A font or a size chosen puts the highlighter pen down first.
@@ -78,11 +78,11 @@ void ComboWritingFontClicked(frmMDI& frame, int index) {
     LeaveHighlighter(frame, doc);
     app::Settings.FontName = list->Text();
     if (!TextWindow(frame, doc)) return;
-    frame.Ports().writing->ApplyFontName(doc, app::Settings.FontName);
+    frame.Ports().writing->formatting.ApplyFontName(doc, app::Settings.FontName);
     if (app::MainFrameActivated)
       frame.Ports().speech.SpeakControlText("Writing font set to " + app::Settings.FontName);
     Store(frame, "FontName", app::Settings.FontName);
-    frame.Ports().writing->FocusDocumentText(doc);
+    frame.Ports().writing->windows.FocusDocumentText(doc);
   });
 }
 
@@ -102,11 +102,11 @@ void ComboWritingFontSizeClicked(frmMDI& frame, int index) {
     LeaveHighlighter(frame, doc);
     app::Settings.FontSize = static_cast<int16_t>(size);
     if (!TextWindow(frame, doc)) return;
-    frame.Ports().writing->ApplyFontSize(doc, size);
+    frame.Ports().writing->formatting.ApplyFontSize(doc, size);
     if (app::MainFrameActivated)
       frame.Ports().speech.SpeakControlText("Writing font size set to " + std::to_string(size));
     Store(frame, "FontSize", std::to_string(size));
-    frame.Ports().writing->FocusDocumentText(doc);
+    frame.Ports().writing->windows.FocusDocumentText(doc);
   });
 }
 
@@ -114,7 +114,7 @@ void tlbWritingFontStyleClicked(frmMDI& frame, zt::forms::ToolBar& toolbar) {
   zt::Guard("frmMDI::tlbWritingFontStyleClicked()", [&] {
     FramePorts& n = frame.Ports();
     const int16_t doc = n.documents.ActiveDocTag();
-    if (doc == 0 || !n.writing || !n.writing->IsEditable(doc)) return;
+    if (doc == 0 || !n.writing || !n.writing->windows.IsEditable(doc)) return;
     auto on = [&toolbar](const char* key) {
       zt::forms::ToolButton* b = toolbar.Button(key);
       return b && b->Value() == 1;
@@ -126,8 +126,8 @@ void tlbWritingFontStyleClicked(frmMDI& frame, zt::forms::ToolBar& toolbar) {
     Store(frame, "FontBold", OnOff(bold));
     Store(frame, "FontItalic", OnOff(italic));
     Store(frame, "FontUnderline", OnOff(underline));
-    if (!n.documents.IsDisplayingPicture(doc)) n.writing->ApplyFontStyle(doc, bold, italic, underline);
-    n.writing->FocusDocumentText(doc);
+    if (!n.documents.IsDisplayingPicture(doc)) n.writing->formatting.ApplyFontStyle(doc, bold, italic, underline);
+    n.writing->windows.FocusDocumentText(doc);
   });
 }
 

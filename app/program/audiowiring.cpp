@@ -13,10 +13,9 @@
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/getfile.h"
+#include "app/frame/frameside.h"
 #include "app/frame/speechroute.h"
-#include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/ocrglue/correctionlist.h"
 #include "app/reading/audioexport/mp3module.h"
@@ -31,20 +30,11 @@
 #include "outside/audiospooler/spoolerpaths.h"
 #include "platform/core/errors.h"
 #include "platform/forms/form.h"
-#include "platform/forms/mdiform.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/runtime.h"
 
 namespace program {
 namespace {
-
-// The hourglass on the main window and back.
-void MainPointer(app::FrameFace& frame, int pointer) {
-  if (zt::forms::MdiForm* main = frame.MdiParent()) {
-    main->SetMousePointer(pointer == 11 ? zt::forms::MousePointer::Hourglass
-                                        : zt::forms::MousePointer::Default);
-  }
-}
 
 // The program's message box for a style of buttons + icon.
 int Box(app::Dialogs& dialogs, const std::string& text, int style, zt::forms::Form* owner,
@@ -54,39 +44,26 @@ int Box(app::Dialogs& dialogs, const std::string& text, int style, zt::forms::Fo
 }
 
 // What audio export and the list editors ask of the frame: the program's
-// message box, the main window's pointer and caption, help, the spooler's
-// settings and encoder, a list file's name; and the add-correction dialog
+// message box, help, the spooler's settings and encoder, a list file's name; and the add-correction dialog
 // over the correction editor, on the program's spelling check, which knows
 // the correction list.
 class AudioFrame final : public audioexport::ExportFrame,
                          public listeditors::EditorFrame,
                          public listeditors::CorrectionScan {
  public:
-  AudioFrame(app::FrameFace& frame, const docwindow::DocWindowPorts& windows, Spelling::SpellCheck& check)
-      : frame_(frame), windows_(windows), check_(check) {}
+  AudioFrame(const docwindow::DocWindowPorts& windows, Spelling::SpellCheck& check)
+      : windows_(windows), check_(check) {}
   int MessageBox(const audioexport::ExportMessage& m) override {
     return Box(windows_.Documents().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
   int MessageBox(const listeditors::EditorMessage& m) override {
     return Box(windows_.Documents().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
-  void SetMousePointer(int pointer) override { MainPointer(frame_, pointer); }
-  void RestoreMousePointer() override { MainPointer(frame_, 0); }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   std::string SpoolerSetting(const std::string& name) override { return audiospooler::SpoolerSetting(name); }
   // The spooler encodes with LAME: MP3 is there when the library is.
   bool CanEncodeMP3() override { return sonavra::CLameEncDLL().IsLoaded(); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
-  // The frame's title with its document named in brackets, also when the
-  // document's window is not maximised: the audio file is named for the
-  // document, never for the program.
-  std::string MainCaption() override {
-    const zt::forms::MdiForm* mdi = frame_.MdiParent();
-    const std::string frame = mdi ? mdi->Caption() : std::string();
-    const auto* child = mdi ? dynamic_cast<const frmChildDoc*>(mdi->ActiveChild()) : nullptr;
-    const std::string name = child ? child->GetMyCaptionName() : std::string();
-    return name.empty() ? frame : frame + " - [" + name + "]";
-  }
   void Beep() override { zt::forms::Runtime::Beep(); }
   std::string ListFileName(bool save) override {
     return GetFile::FileDialog(windows_.Documents(), save ? GetFile::kSave : GetFile::kOpen,
@@ -102,7 +79,6 @@ class AudioFrame final : public audioexport::ExportFrame,
   }
 
  private:
-  app::FrameFace& frame_;
   const docwindow::DocWindowPorts& windows_;
   Spelling::SpellCheck& check_;
 };
@@ -112,12 +88,12 @@ class AudioFrame final : public audioexport::ExportFrame,
 struct ProgramAudio::Impl {
   Impl(docwindow::DocumentWindows& documents, const docwindow::DocWindowPorts& windows,
        Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
-       Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices,
+       Spelling::SpellCheck& check, mainframe::FrameSide& side, vocalonModule::Voices& voices,
        app::SpeechPorts& feedback)
-      : audioFrame(frame, windows, check),
-        mp3({&documents, &reading.Face(), &voices, &audioFrame}),
-        editors({&voices, &corrections, &voices, &documents, &audioFrame, &audioFrame, &reading.Face(),
-                 &feedback}) {}
+      : audioFrame(windows, check),
+        mp3({&documents, &reading.Face(), &voices, &audioFrame, &side}),
+        editors({&voices, &corrections, &voices, &documents, &audioFrame, &audioFrame, &side,
+                 &reading.Face(), &feedback}) {}
 
   AudioFrame audioFrame;
   audioexport::MP3Module mp3;
@@ -126,9 +102,9 @@ struct ProgramAudio::Impl {
 
 ProgramAudio::ProgramAudio(docwindow::DocumentWindows& documents, const docwindow::DocWindowPorts& windows,
                            Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
-                           Spelling::SpellCheck& check, app::FrameFace& frame,
+                           Spelling::SpellCheck& check, mainframe::FrameSide& side,
                            vocalonModule::Voices& voices, app::SpeechPorts& feedback)
-    : d_(std::make_unique<Impl>(documents, windows, reading, corrections, check, frame, voices,
+    : d_(std::make_unique<Impl>(documents, windows, reading, corrections, check, side, voices,
                                 feedback)) {}
 
 ProgramAudio::~ProgramAudio() = default;

@@ -22,7 +22,6 @@
 #include "app/reading/audioexport/audiocommands.h"
 
 namespace app {
-class FrameFace;
 class SpeechListener;
 class SpeechPorts;
 }  // namespace app
@@ -30,6 +29,9 @@ namespace docwindow {
 class DocumentWindows;
 class DocWindowPorts;
 }  // namespace docwindow
+namespace mainframe {
+class FrameSide;
+}
 namespace ocrglue {
 class CorrectionList;
 }
@@ -48,13 +50,13 @@ namespace program {
 class ProgramAudio {
  public:
   // All outlive this object.  check: the program's spelling check, whose
-  // correction list "Add Correction" adds to; frame: the main frame, whose
+  // correction list "Add Correction" adds to; side: the main frame, whose
   // pointer and caption the export and the editors use; voices: the
   // voice's pronunciation list and what the export and the editor speak;
   // feedback: the windows' spoken feedback.
   ProgramAudio(docwindow::DocumentWindows& documents, const docwindow::DocWindowPorts& windows,
                Reading::ProgramReading& reading, ocrglue::CorrectionList& corrections,
-               Spelling::SpellCheck& check, app::FrameFace& frame, vocalonModule::Voices& voices,
+               Spelling::SpellCheck& check, mainframe::FrameSide& side, vocalonModule::Voices& voices,
                app::SpeechPorts& feedback);
   ~ProgramAudio();
   ProgramAudio(const ProgramAudio&) = delete;

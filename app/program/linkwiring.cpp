@@ -1,18 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/program/linkwiring.h"
 
-#include <unistd.h>
-
-#include <map>
 #include <string>
 
-#include "app/core/application.h"
-#include "app/core/apppaths.h"
-#include "app/core/errorlog.h"
-#include "app/core/language.h"
-#include "app/core/startup.h"
-#include "app/core/usagelog.h"
-#include "app/core/usersettings.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/linkedwindows.h"
@@ -23,7 +13,6 @@
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/featurelocks.h"
-#include "app/core/registrysettings.h"
 #include "app/frame/appbarcommands.h"
 #include "app/frame/combobars.h"
 #include "app/frame/commanddispatch.h"
@@ -34,8 +23,8 @@
 #include "app/online/browserlink/desktopcontrols.h"
 #include "app/online/browserlink/webcommands.h"
 #include "app/online/browserlink/frmappintegration.h"
+#include "app/online/browserlink/linksettings.h"
 #include "app/online/browserlink/readtheweb.h"
-#include "app/pageview/viewermodule.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingface.h"
@@ -44,7 +33,6 @@
 #include "app/reading/voices/readmenus.h"
 #include "app/reading/voices/voicemoduleports.h"
 #include "app/reading/voices/voices.h"
-#include "outside/browserlink/hostrelay.h"
 #include "outside/clipboardreader/clipboardreader.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -52,54 +40,6 @@
 #include "platform/forms/lists.h"
 
 namespace program {
-namespace {
-
-// The program as the link asks it: its flags, the program's message box
-// and log, the settings.
-class LinkFrame final : public browserlink::LinkFrame {
- public:
-  explicit LinkFrame(app::Dialogs& dialogs) : dialogs_(dialogs) {}
-  bool ShuttingDown() override { return app::ProgramClosing; }
-  int32_t ActiveAppID() override { return activeApp_; }
-  void SetActiveAppID(int32_t id) override { activeApp_ = id; }
-  int16_t MessageBox(const std::string& text, int16_t buttons, int16_t icon) override {
-    std::string prompt;
-    return dialogs_.ZNDLBox(text, &prompt, buttons, icon);
-  }
-  void WriteLogLine(const std::string& text) override { OCR::WriteLogLine(text); }
-  std::string UserName() override { return app::CurrentUserName; }
-  int32_t UILanguage() override { return app::InterfaceLanguage; }
-  uint32_t ColorNumberToRGB(int16_t number) override { return viewerModule::ColorNumberToRGB(number); }
-  bool ReadAltText() override { return app::Settings.ReadAltText; }
-  bool AppBarOn() override { return app::Settings.AppBar; }
-  std::string Browser() override { return app::Settings.Browser; }
-  // A fixed name, so that the add-on's host finds it with no setting.
-  std::string ReaderLink() override { return zt::browserlink::kProgramLink; }
-  // The settings hold 16-bit numbers; a port above 32767 is kept as its
-  // bits.
-  uint16_t ReaderStartPort() override { return static_cast<uint16_t>(app::Settings.ZndlReaderStartPort); }
-  int16_t TextColorNumber() override { return app::Settings.TextColorNumber; }
-  int16_t BackgroundColorNumber() override { return app::Settings.BackgroundColorNumber; }
-  int16_t SelectionColorNumber() override { return app::Settings.SelectionColorNumber; }
-  int16_t ScrollModeCode() override { return app::Settings.ScrollModeCode; }
-  std::string FirefoxProfilePath() override {
-    return varModule::GetRegistrySettingQuiet(varModule::SettingsKey("Installed"), "FirefoxProfilePath", {}, true);
-  }
-  // The machine's own record of where Firefox is, read without writing
-  // a default back.
-  std::string BrowserPathSetting() override {
-    return varModule::GetRegistrySettingQuiet(
-        "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\firefox.exe", "", {}, true);
-  }
-  std::string ProgramFolder() override { return app::Paths.ProgramFolder; }
-  std::string CommonFilesFolder() override { return app::Paths.CommonFilesFolder; }
-
- private:
-  app::Dialogs& dialogs_;
-  int32_t activeApp_ = 0;
-};
-
-}  // namespace
 
 struct ProgramLink::Impl final {
   Impl(docwindow::LinkedTextWindows& windows, mainframe::FrameSide& side,
@@ -140,7 +80,7 @@ struct ProgramLink::Impl final {
   docwindow::LinkedTextWindows& linked;
   Reading::EngineReading& reading;
   vocalonModule::Voices& voices;
-  LinkFrame frame;
+  browserlink::LinkSettings frame;
   AtspiIntegration integration;
   zt::appbar::AppBarWindow bar;
   AppBarControl barPort;

@@ -91,7 +91,9 @@
 #include "app/program/scanwiring.h"
 #include "app/program/hostwiring.h"
 #include "app/program/texttoolswiring.h"
+#include "app/textedit/autobackup.h"
 #include "app/textedit/paragraphcommands.h"
+#include "app/textedit/speaktyping.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/toolbars/toolbarcommands.h"
 #include "app/toolbars/backcolor.h"
@@ -180,6 +182,8 @@ struct Program {
                                           .online = &online,
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
                                           .writing = &writing,
+                                          .backups = &textTools.Backup(),
+                                          .typing = &textTools.Typing(),
                                           .printing = &printing,
                                           .frame = &side,
                                           .noteDefaults = &extractionPorts,
@@ -210,7 +214,7 @@ struct Program {
                         settingsOwners, usageLog,  users,          feedback, voices.Languages(),
                         dialogs,  reset,          prefs},
         receivers{reading.Face(), windows},
-        audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side.Face(),
+        audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side,
               voices.Engine(), feedback),
         link(linkedWindows, windows, reading, side, voices.Engine()),
         keys(pageView.Site(), windowNeighbours, link, spelling.Check(), scanning, underlying,
@@ -240,7 +244,7 @@ struct Program {
     frameNeighbours.highlights = &highlights.Face();
     frameNeighbours.magnifier = &magnifier;
     frameNeighbours.search = &search;
-    frameNeighbours.writing = &writing;
+    frameNeighbours.writing = &writingRow;
     frameNeighbours.vocabulary = &vocabulary;
     frameNeighbours.notes = &notes.Windows();
     frameNeighbours.voiceNotes = &voiceNotes.Notes();
@@ -291,7 +295,7 @@ struct Program {
                                     reading.WindowReadingPorts()});
     docProps.AddCommands(commands);
     TextBoxModule::AddSearchCommands(commands, search, {side, windows});
-    TextBoxModule::AddParagraphCommands(commands, {windows, side, writing});
+    TextBoxModule::AddParagraphCommands(commands, {windows, side, formatting, writingWindows});
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, predictionWindows);
     fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
     options.AddCommands(commands, optionsWindow);
@@ -452,6 +456,8 @@ struct Program {
   // Word prediction's face to the frame: the switch, the window, the list
   // manager.
   WPModule::PredictionWindows predictionWindows{predictionModule, prediction.Ports()};
+  // Before the windows' neighbours, which hand on its backups and typing.
+  ProgramTextTools textTools{documents, windows, side, reading, voices.Engine(), prefs};
   std::unique_ptr<docwindow::WindowPageViewPorts> windowPageView =
       pageview::MakeWindowPageViewPorts(pageView.Site(), documents);
   docwindow::DocWindowPorts windowNeighbours;
@@ -467,7 +473,6 @@ struct Program {
   ProgramWordRef wordRef;
   ProgramNetwork network;
   ProgramToolbars toolbars;
-  ProgramTextTools textTools{documents, windows, side, reading, voices.Engine(), prefs};
   ProgramOptions options;
   // The one Options dialog, the frame's way to it.
   Options::OptionsWindow optionsWindow{options.Ports(), side};
@@ -490,7 +495,12 @@ struct Program {
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights.Highlights()};
-  ProgramWriting writing{documents, side, textTools, &textWindows};
+  // The writing row's windows and the selection's formatting in them.
+  docwindow::WritingWindows writingWindows{windowTags};
+  TextBoxModule::SelectionFormatting formatting{writingWindows,
+                                                zt::forms::Runtime::TwipsPerPixelY};
+  ProgramWriting writing{side, writingWindows, formatting, &textWindows};
+  mainframe::FrameWriting writingRow{writingWindows, formatting, writing};
   ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, reading.Engine(),
                                     feedback,        prefs,            extraction};
   Extraction::DocumentExtraction extraction{

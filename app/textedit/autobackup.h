@@ -56,19 +56,29 @@ class BackupPorts {
   virtual void ReportBackupFailure(const std::string& text) = 0;
 };
 
+// A text window's timed backup as the window asks it.
+class WindowBackups {
+ public:
+  virtual ~WindowBackups() = default;
+  // The file chosen as the window is made ("": no backups).
+  virtual std::string GetTextBackupFileName() = 0;
+  // A due tick of the window's timer.
+  virtual void AutoBackupTextFile(int16_t doc) = 0;
+};
+
 inline constexpr const char* kBackupStatus = "Auto-backup of text file in progress, please wait...";
 
-class TextAutoBackup final : public Options::OptionsTextBackup {
+class TextAutoBackup final : public Options::OptionsTextBackup, public WindowBackups {
  public:
   // Both outlive this object; status: the status bar's panel, which says
   // while a backup is written.
   TextAutoBackup(BackupPorts& ports, app::StatusLine& status) : ports_(ports), status_(status) {}
 
   // A name no file and no open window holds: Z~T1.zbt, Z~T2.zbt, ...
-  std::string GetTextBackupFileName();
+  std::string GetTextBackupFileName() override;
   // A due tick of the window's timer: the backup, or the timer off when
   // the window does not qualify.
-  void AutoBackupTextFile(int16_t doc);
+  void AutoBackupTextFile(int16_t doc) override;
   // The setting on every open text window's timer.
   void UpdateAutoBackupTextOptions() override;
 

@@ -17,7 +17,7 @@ void AddParagraphCommands(app::CommandRegistry& commands, const ParagraphCommand
       ParagraphDocuments& windows = parts.documents;
       const int16_t doc = windows.ActiveDocTag();
       if (doc >= 1 && windows.IsTextDocument(doc) && !windows.IsDisplayingPicture(doc))
-        parts.writing.InsertPageBreak(doc);
+        parts.pageBreaks.InsertPageBreak(doc);
     });
   });
   struct Choice {

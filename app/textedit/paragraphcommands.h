@@ -38,14 +38,20 @@ class ParagraphFrame {
   virtual void ShowLineSpacing(int mode) = 0;
 };
 
-// What they ask of the writing work: the selection's paragraphs of the
-// window take the format, and the page break goes in at its caret, each
-// as one step of undo.
+// What they ask of the selection's formatting: the selection's
+// paragraphs of the window take the format, as one step of undo.
 class ParagraphWriting {
  public:
   virtual ~ParagraphWriting() = default;
   virtual void ApplyAlignment(int16_t doc, int32_t alignment) = 0;
   virtual void ApplyLineSpacing(int16_t doc, int mode) = 0;
+};
+
+// What they ask of the window: the page break goes in at its caret, as
+// one step of undo.
+class PageBreaks {
+ public:
+  virtual ~PageBreaks() = default;
   virtual void InsertPageBreak(int16_t doc) = 0;
 };
 
@@ -53,6 +59,7 @@ struct ParagraphCommandParts {
   ParagraphDocuments& documents;
   ParagraphFrame& frame;
   ParagraphWriting& writing;
+  PageBreaks& pageBreaks;
 };
 
 // Adds the procedures; the parts outlive the registry's use of them.

@@ -49,15 +49,15 @@ void SelectionFormatting::ApplyAlignment(int16_t doc, int32_t alignment) {
     windows_.MarkComplexText(doc);
 }
 
-void SelectionFormatting::ApplyLineSpacing(int16_t doc, int mode, int32_t twipsPerPixelY) {
+void SelectionFormatting::ApplyLineSpacing(int16_t doc, int mode) {
   if (mode < 1 || mode > 3) return;
   if (Change(doc, [&](ATX45Lib::TextDocument& box) {
-        box.SetLineSpacing(LineSpacingTwips(mode, box.FontSize(), twipsPerPixelY));
+        box.SetLineSpacing(LineSpacingTwips(mode, box.FontSize(), twipsPerPixelY_()));
       }))
     windows_.MarkComplexText(doc);
 }
 
-bool SelectionFormatting::Read(int16_t doc, int32_t twipsPerPixelY, SelectionFormat& f) {
+bool SelectionFormatting::Read(int16_t doc, SelectionFormat& f) {
   const ATX45Lib::TextDocument* box = windows_.TextBox(doc);
   if (!box) return false;
   f.fontName = box->FontName();
@@ -67,7 +67,7 @@ bool SelectionFormatting::Read(int16_t doc, int32_t twipsPerPixelY, SelectionFor
   f.italic = box->FontItalic() == ATX45Lib::kTrue;
   f.underline = box->FontUnder() != 0 && box->FontUnder() != ATX45Lib::kMixed;
   f.alignment = AlignmentCode(box->Alignment());
-  f.lineSpacing = LineSpacingMode(box->LineSpacing(), size, twipsPerPixelY);
+  f.lineSpacing = LineSpacingMode(box->LineSpacing(), size, twipsPerPixelY_());
   return true;
 }
 

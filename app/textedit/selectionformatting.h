@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/textedit/paragraphcommands.h"
+
 namespace ATX45Lib {
 class TextDocument;
 }
@@ -28,6 +30,24 @@ class FormattingWindows {
   virtual void MarkComplexText(int16_t doc) = 0;
 };
 
+// The windows as the row's choices ask them, with the page break at the
+// caret.
+class WritingTargets : public PageBreaks {
+ public:
+  // Editing enabled, not read-only, no help or dictionary window.
+  virtual bool IsEditable(int16_t doc) = 0;
+  virtual void FocusDocumentText(int16_t doc) = 0;
+};
+
+// The row's font choices applied to a window's selection, with the
+// paragraph formats.
+class SelectionWriting : public ParagraphWriting {
+ public:
+  virtual void ApplyFontName(int16_t doc, const std::string& name) = 0;
+  virtual void ApplyFontSize(int16_t doc, int32_t points) = 0;
+  virtual void ApplyFontStyle(int16_t doc, bool bold, bool italic, bool underline) = 0;
+};
+
 // The format of a selection as the row shows it; an empty name or a size
 // of 0 holds more than one value.
 struct SelectionFormat {
@@ -39,26 +59,31 @@ struct SelectionFormat {
   int lineSpacing = 1;
 };
 
-class SelectionFormatting {
+class SelectionFormatting final : public SelectionWriting {
  public:
-  // windows outlives this object.
-  explicit SelectionFormatting(FormattingWindows& windows) : windows_(windows) {}
+  // The screen's twips per pixel, asked at each spacing set or read.
+  using TwipsPerPixel = int (*)();
 
-  void ApplyFontName(int16_t doc, const std::string& name);
-  void ApplyFontSize(int16_t doc, int32_t points);
-  void ApplyFontStyle(int16_t doc, bool bold, bool italic, bool underline);
+  // windows outlives this object.
+  SelectionFormatting(FormattingWindows& windows, TwipsPerPixel twipsPerPixelY)
+      : windows_(windows), twipsPerPixelY_(twipsPerPixelY) {}
+
+  void ApplyFontName(int16_t doc, const std::string& name) override;
+  void ApplyFontSize(int16_t doc, int32_t points) override;
+  void ApplyFontStyle(int16_t doc, bool bold, bool italic, bool underline) override;
   // An alignment code out of 0..2 or a spacing mode out of 1..3 changes
   // nothing.
-  void ApplyAlignment(int16_t doc, int32_t alignment);
-  void ApplyLineSpacing(int16_t doc, int mode, int32_t twipsPerPixelY);
+  void ApplyAlignment(int16_t doc, int32_t alignment) override;
+  void ApplyLineSpacing(int16_t doc, int mode) override;
   // False when the window shows no text.
-  bool Read(int16_t doc, int32_t twipsPerPixelY, SelectionFormat& format);
+  bool Read(int16_t doc, SelectionFormat& format);
 
  private:
   template <typename F>
   bool Change(int16_t doc, F&& change);
 
   FormattingWindows& windows_;
+  TwipsPerPixel twipsPerPixelY_;
 };
 
 }  // namespace TextBoxModule

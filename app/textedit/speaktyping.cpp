@@ -159,6 +159,17 @@ void SpeakTyping::SpeakSentence(int16_t doc, ATX45Lib::TextDocument& box, int co
   enterCount_ = 3;
 }
 
+void SpeakTyping::SpeakWindowTyping(int16_t doc, int code) {
+  int16_t active = 0;
+  zt::Guard("SpeakTypingHook", [&] { active = documents_.ActiveDocTag(); });
+  if (doc == active) SpeakTypingHook(code);
+}
+
+void SpeakTyping::SpeakNoteTyping(int16_t doc, int code, int32_t caret, const std::string& noteText) {
+  const NoteText note{caret, noteText};
+  SpeakNoteTypingHook(doc, code, &note);
+}
+
 void SpeakTyping::SpeakNoteTypingHook(int16_t doc, int code, const NoteText* note) {
   if (Off()) return;
   if (settings_.characters) {

@@ -55,7 +55,17 @@ struct NoteText {
   std::string text;
 };
 
-class SpeakTyping {
+// A document window's typing as the window tells it: a key typed into
+// its text box, and one typed into a note of its page image with the
+// note's caret (0-based, just after the key) and whole text.
+class WindowTyping {
+ public:
+  virtual ~WindowTyping() = default;
+  virtual void SpeakWindowTyping(int16_t doc, int code) = 0;
+  virtual void SpeakNoteTyping(int16_t doc, int code, int32_t caret, const std::string& noteText) = 0;
+};
+
+class SpeakTyping final : public WindowTyping {
  public:
   // All outlive this object.
   SpeakTyping(SpeakTypingPorts& ports, app::DocumentFocus& documents, app::Voice& voice)
@@ -70,6 +80,10 @@ class SpeakTyping {
   void SpeakTypingHook(int code);
   // A character typed into a note on a page image; note null: none.
   void SpeakNoteTypingHook(int16_t doc, int code, const NoteText* note);
+  // ---- WindowTyping: a window's text box speaks while it is the active
+  // one, where the typing is.
+  void SpeakWindowTyping(int16_t doc, int code) override;
+  void SpeakNoteTyping(int16_t doc, int code, int32_t caret, const std::string& noteText) override;
 
   bool AfterBlank() const { return afterBlank_; }
   int16_t EnterCount() const { return enterCount_; }

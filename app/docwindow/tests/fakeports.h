@@ -284,7 +284,7 @@ struct FakeSpelling : docwindow::NullWindowSpellingPorts, docwindow::NullWindowP
 
 // Speak-as-you-type in the notes of a page: each key with the note's caret
 // and text.
-struct FakeWriting : docwindow::NullWindowWritingPorts {
+struct FakeTyping : docwindow::NullWindowTyping {
   std::vector<std::string> noteTyping;
   void SpeakNoteTyping(int16_t, int character, int32_t caret, const std::string& text) override {
     noteTyping.push_back(std::string(1, static_cast<char>(character)) + " " +
@@ -307,7 +307,7 @@ struct Fakes {
   FakeNotes notes{log};
   FakeOcr ocr{log};
   FakeSpelling spelling;
-  FakeWriting writing;
+  FakeTyping typing;
   docwindow::NullDocWindowPortSet nulls;
   docwindow::TestDocWindowPorts neighbours{documents, Install()};
 
@@ -324,7 +324,7 @@ struct Fakes {
     s.spelling = &spelling;
     s.prediction = &spelling;
     s.noteBoxes = &spelling;
-    s.writing = &writing;
+    s.typing = &typing;
     s.documents = &documents;
     s.annotationKinds = Docuvant::MakeAnnotationKinds();
     return nulls.Complete(s);

@@ -22,7 +22,9 @@
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "app/textedit/autobackup.h"
 #include "app/textedit/searchface.h"
+#include "app/textedit/speaktyping.h"
 #include "app/textedit/textwindow.h"
 
 namespace docwindow {
@@ -299,11 +301,21 @@ class NullWindowOnlinePorts : public WindowOnlinePorts {
 class NullWindowWritingPorts : public WindowWritingPorts {
  public:
   void UpdateWritingControls(int16_t) override {}
+  void UpdateTextPageCount(int16_t) override {}
+};
+
+// No speak-as-you-type.
+class NullWindowTyping : public SpeakTyping::WindowTyping {
+ public:
+  void SpeakWindowTyping(int16_t, int) override {}
+  void SpeakNoteTyping(int16_t, int, int32_t, const std::string&) override {}
+};
+
+// No backups.
+class NullWindowBackups : public TextBoxModule::WindowBackups {
+ public:
   std::string GetTextBackupFileName() override { return {}; }
   void AutoBackupTextFile(int16_t) override {}
-  void SpeakTyping(int16_t, int) override {}
-  void SpeakNoteTyping(int16_t, int, int32_t, const std::string&) override {}
-  void UpdateTextPageCount(int16_t) override {}
 };
 
 class NullThumbnailControl : public ThumbnailControl {
@@ -364,6 +376,8 @@ struct NullDocWindowPortSet {
   NullWindowToolbarsPorts toolbars;
   NullWindowOnlinePorts online;
   NullWindowWritingPorts writing;
+  NullWindowBackups backups;
+  NullWindowTyping typing;
   NullWindowPrintingPorts printing;
   NullWindowFramePorts frame;
   NullWindowNoteDefaultsPorts noteDefaults;
@@ -387,6 +401,8 @@ struct NullDocWindowPortSet {
     if (!s.toolbars) s.toolbars = &toolbars;
     if (!s.online) s.online = &online;
     if (!s.writing) s.writing = &writing;
+    if (!s.backups) s.backups = &backups;
+    if (!s.typing) s.typing = &typing;
     if (!s.printing) s.printing = &printing;
     if (!s.frame) s.frame = &frame;
     if (!s.replaceDialog) s.replaceDialog = &frame;

@@ -474,7 +474,7 @@ TEST_F(StickyNoteTest, EachKeyTypedIntoANoteIsSpokenAsItComesUp) {
   }
   Key(a, Kind::KeyDown, 16);  // Shift alone types nothing
   Key(a, Kind::KeyUp, 16);
-  EXPECT_EQ(fakes.writing.noteTyping,
+  EXPECT_EQ(fakes.typing.noteTyping,
             (std::vector<std::string>{"s 1 s", "e 2 se", "a 3 sea"}));
 }
 

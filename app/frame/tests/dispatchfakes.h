@@ -616,7 +616,9 @@ class FakeHighlights : public Highlight::FrameHighlights {
 };
 
 // The writing row's changes to the text, logged "writing.<what> <doc> ...".
-class FakeWriting : public FrameWriting {
+class FakeWriting : public TextBoxModule::WritingTargets,
+                    public TextBoxModule::SelectionWriting,
+                    public WritingControls {
  public:
   explicit FakeWriting(Log& log) : log_(log) {}
   bool IsEditable(int16_t) override { return editable; }
@@ -631,6 +633,8 @@ class FakeWriting : public FrameWriting {
   void InsertPageBreak(int16_t doc) override { Say("PageBreak", doc, ""); }
   void UpdateWritingControls(int16_t doc) override { Say("UpdateWritingControls", doc, ""); }
   bool editable = true;
+  // The frame's writing port, each part answered by this fake.
+  FrameWriting row{*this, *this, *this};
 
  private:
   void Say(const char* what, int16_t doc, const std::string& value) {

@@ -127,7 +127,7 @@ class KeyLayerTest : public testing::FrameFixture {
     fakes.neighbours.keys = &keyNeighbours;
     fakes.neighbours.options = &keys.options;
     fakes.neighbours.lockFeatures = &keys.locks;
-    fakes.neighbours.writing = &fakes.writing;
+    fakes.neighbours.writing = &fakes.writing.row;
     fakes.neighbours.prediction = &fakes.prediction;
     fakes.neighbours.formats = &fakes.formats;
     ShowFrame();

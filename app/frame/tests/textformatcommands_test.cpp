@@ -26,7 +26,7 @@ class TextFormatCommandsTest : public testing::ReadFixture {
     ReadFixture::SetUp();
     bar.SetView(nullptr);
     fakes.commandBar.bar = &bar;
-    fakes.neighbours.writing = &fakes.writing;
+    fakes.neighbours.writing = &fakes.writing.row;
     ran.clear();
   }
   void TearDown() override {

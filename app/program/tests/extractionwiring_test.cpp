@@ -166,6 +166,8 @@ struct Rig {
                                       nullptr,
                                       nullptr,
                                       nullptr,
+                                      nullptr,
+                                      nullptr,
                                       &extractionPorts,
                                       nullptr,
                                       nullptr,

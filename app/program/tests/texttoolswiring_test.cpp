@@ -45,7 +45,7 @@ struct TextToolsRig {
       : docs(table),
         // The windows are made after the tools and asked only once the rig is.
         tools(docs, windows, side, reading, noReading.voices, prefs),
-        writing(docs, side, tools),
+        writing(side, writingWindows, formatting),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr,
                                                &reading.WindowReadingPorts(),
                                                nullptr,
@@ -55,7 +55,9 @@ struct TextToolsRig {
                                                nullptr,
                                                nullptr,
                                                {},
-                                               &writing},
+                                               &writing,
+                                               &tools.Backup(),
+                                               &tools.Typing()},
                    noReading.modes),
         windows(neighbours, nullptr) {}
   app::Documents& docs;
@@ -65,6 +67,10 @@ struct TextToolsRig {
                                   noReading, noReading.voices, noReading.modes, noReading, nullptr, nullptr};
   mainframe::FrameSide side;
   ProgramTextTools tools;
+  docwindow::TagWindows tags{docs};
+  docwindow::WritingWindows writingWindows{tags};
+  TextBoxModule::SelectionFormatting formatting{writingWindows,
+                                                zt::forms::Runtime::TwipsPerPixelY};
   ProgramWriting writing;
   docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;

@@ -66,10 +66,10 @@ struct TextWindowsRig {
       : docs(table),
         // The windows are made after the tools and asked only once the rig is.
         tools(docs, windows, side, reading, noReading.voices, prefs),
-        writing(docs, side, tools, &text),
+        writing(side, writingWindows, formatting, &text),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, nullptr, {},
-                                               &writing},
+                                               &writing, &tools.Backup(), &tools.Typing()},
                    noReading.modes, windowState),
         windows(neighbours, nullptr) {}
   app::Documents& docs;
@@ -79,6 +79,10 @@ struct TextWindowsRig {
                                   noReading, noReading.voices, noReading.modes, noReading, nullptr, nullptr};
   mainframe::FrameSide side;
   ProgramTextTools tools;
+  docwindow::TagWindows tags{docs};
+  docwindow::WritingWindows writingWindows{tags};
+  TextBoxModule::SelectionFormatting formatting{writingWindows,
+                                                zt::forms::Runtime::TwipsPerPixelY};
   TextWindowsFrame frame;
   // The window state the text windows and the windows share.
   docwindow::WindowState windowState;

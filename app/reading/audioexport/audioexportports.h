@@ -100,14 +100,22 @@ struct ExportMessage {
   std::string prompt;
 };
 
+// The main window: its pointer and its caption.
+class ExportWindow {
+ public:
+  virtual ~ExportWindow() = default;
+  // The hourglass (11) on the main window, and back.
+  virtual void SetMousePointer(int pointer) = 0;
+  virtual void RestoreMousePointer() = 0;
+  // The main window's caption, its document named in brackets.
+  virtual std::string MainCaption() = 0;
+};
+
 class ExportFrame {
  public:
   virtual ~ExportFrame() = default;
   // The button pressed (zt::mb answers).
   virtual int MessageBox(const ExportMessage& message) = 0;
-  // The hourglass on every window of the program, and back.
-  virtual void SetMousePointer(int pointer) = 0;
-  virtual void RestoreMousePointer() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   // A string value of the audio spooler's machine settings; "" when
   // missing, never written back.
@@ -116,8 +124,6 @@ class ExportFrame {
   virtual bool CanEncodeMP3() = 0;
   // Lets pending window messages run once.
   virtual void DoEvents() = 0;
-  // The main window's caption.
-  virtual std::string MainCaption() = 0;
 };
 
 struct AudioExportPorts {
@@ -125,6 +131,7 @@ struct AudioExportPorts {
   ExportReading* reading = nullptr;
   ExportVoices* voices = nullptr;
   ExportFrame* frame = nullptr;
+  ExportWindow* window = nullptr;
 };
 
 }  // namespace audioexport

@@ -205,7 +205,7 @@ void frmCreateMP3::OnLoad() {
   if (!voiceTable_.empty()) comboVoice.SetListIndex(chosenRow >= 0 ? chosenRow : 0);
   txtSpeed.SetText(std::to_string(voices.LanguageSpeed(language)));
 
-  txtOutFileName.SetText(FileNameFromCaption(ports.frame->MainCaption()));
+  txtOutFileName.SetText(FileNameFromCaption(ports.window->MainCaption()));
   optFormat[0]->SetValue(true);
 }
 

@@ -29,13 +29,13 @@ bool IsNoneRow(const ListView& view, int index) {
 // The hourglass while a change runs, restored on every way out.
 class BusyPointer {
  public:
-  explicit BusyPointer(ExportFrame& frame) : frame_(frame) { frame_.SetMousePointer(kHourglass); }
+  explicit BusyPointer(ExportWindow& frame) : frame_(frame) { frame_.SetMousePointer(kHourglass); }
   ~BusyPointer() { frame_.RestoreMousePointer(); }
   BusyPointer(const BusyPointer&) = delete;
   BusyPointer& operator=(const BusyPointer&) = delete;
 
  private:
-  ExportFrame& frame_;
+  ExportWindow& frame_;
 };
 
 }  // namespace
@@ -154,7 +154,7 @@ bool frmMP3Spooler::ReadInFileData(ListKind kind, const std::string& path) {
   table.clear();
   audiospooler::JobList list(path);
   if (!list.Exists()) return true;
-  BusyPointer busy(*module_.Ports().frame);
+  BusyPointer busy(*module_.Ports().window);
   auto lines = list.Lines();
   if (!lines) {
     TellUnableToAccess();
@@ -259,7 +259,7 @@ void frmMP3Spooler::cmdDelPending_Click() {
   if (!Ask("Are you sure you want to delete the selected pending job?",
            "Press Enter to delete the selected pending job"))
     return;
-  BusyPointer busy(*module_.Ports().frame);
+  BusyPointer busy(*module_.Ports().window);
   const int row = lvPending.SelectedIndex();
   const std::string jobFile = lvPending.SubItem(row, 2);
   // A line that could not be taken out (the spooler may have taken the
@@ -277,7 +277,7 @@ void frmMP3Spooler::cmdPendingTop_Click() {
   if (!Ask("Are you sure you want to move the selected pending job to the top of the list?",
            "Press Enter to move the selected pending job to the top of the list"))
     return;
-  BusyPointer busy(*module_.Ports().frame);
+  BusyPointer busy(*module_.Ports().window);
   if (lvPending.SelectedIndex() != 0) MovePendingJob(SelectedPendingLine(), false);
   RefreshDisplay();
 }
@@ -287,7 +287,7 @@ void frmMP3Spooler::cmdPendingBottom_Click() {
   if (!Ask("Are you sure you want to move the selected pending job to the bottom of the list?",
            "Press Enter to move the selected pending job to the bottom of the list"))
     return;
-  BusyPointer busy(*module_.Ports().frame);
+  BusyPointer busy(*module_.Ports().window);
   if (lvPending.SelectedIndex() != 0) MovePendingJob(SelectedPendingLine(), true);
   RefreshDisplay();
 }
@@ -298,7 +298,7 @@ void frmMP3Spooler::cmdDelCompleted_Click() {
            "This will not delete the completed MP3 file.",
            "Press Enter to clear the selected job information"))
     return;
-  BusyPointer busy(*module_.Ports().frame);
+  BusyPointer busy(*module_.Ports().window);
   if (lvCompleted.SelectedIndex() != 0) DeleteEntry(completedList_, SelectedCompletedLine());
   RefreshDisplay();
 }
@@ -308,7 +308,7 @@ void frmMP3Spooler::cmdClearCompleted_Click() {
            "delete any completed MP3 files.",
            "Press Enter to clear the completed job information"))
     return;
-  BusyPointer busy(*module_.Ports().frame);
+  BusyPointer busy(*module_.Ports().window);
   if (audiospooler::JobList(completedList_).Delete(module_.listWaitMs) !=
       audiospooler::ListResult::kDone) {
     TellUnableToAccess();

@@ -146,13 +146,13 @@ void MP3Module::EnqueueMP3Job(const ExportRequest& r) {
   frmMP3Working notice;
   notice.Show(false);
   frame.DoEvents();
-  frame.SetMousePointer(kHourglass);
+  ports_.window->SetMousePointer(kHourglass);
   bool ended = false;
   auto end = [&](const char* message, const std::string& detail = {}) {
     if (ended) return;
     ended = true;
     notice.Unload();
-    frame.RestoreMousePointer();
+    ports_.window->RestoreMousePointer();
     if (message) frame.MessageBox({std::string(message) + detail, zt::mb::kInformation});
   };
   // A failing step is reported (with the notice out of the way) and the

@@ -33,14 +33,14 @@ std::string frmCorrections::StatusText() {
 // again afterwards.
 void frmCorrections::AddNew() {
   editors_.Ports().scan->ShowCorrectionAdd(*this);
-  EditorFrame& frame = *editors_.Ports().frame;
-  frame.SetMousePointer(11);
+  EditorWindow& window = *editors_.Ports().window;
+  window.SetMousePointer(11);
   updating_ = true;
   LoadList(list_.List());
   if (!entries_.empty()) SelectRow(1);
   ShowSelectedEntry();
   updating_ = false;
-  frame.RestoreMousePointer();
+  window.RestoreMousePointer();
   ShowStatus();
 }
 

@@ -92,13 +92,19 @@ struct EditorMessage {
   std::string prompt;
 };
 
+// The main window's pointer: the hourglass (11), and back.
+class EditorWindow {
+ public:
+  virtual ~EditorWindow() = default;
+  virtual void SetMousePointer(int pointer) = 0;
+  virtual void RestoreMousePointer() = 0;
+};
+
 class EditorFrame {
  public:
   virtual ~EditorFrame() = default;
   virtual int MessageBox(const EditorMessage& message) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
-  virtual void SetMousePointer(int pointer) = 0;
-  virtual void RestoreMousePointer() = 0;
   virtual void Beep() = 0;
   // The file a list's text export goes to (save) or its import comes
   // from, as the user picks it in the file dialog; "" when cancelled.
@@ -119,6 +125,7 @@ struct ListEditorPorts {
   EditorDocuments* documents = nullptr;
   CorrectionScan* scan = nullptr;
   EditorFrame* frame = nullptr;
+  EditorWindow* window = nullptr;
   EditorReading* reading = nullptr;
   // A window's text, spoken when the user's settings ask for it.
   app::SpeechPorts* speech = nullptr;

@@ -69,7 +69,8 @@ class NullSearchCommandPorts : public SearchFindBar, public SearchDocuments {
 // No document window; nothing shown, nothing changed.
 class NullParagraphCommandPorts : public ParagraphDocuments,
                                   public ParagraphFrame,
-                                  public ParagraphWriting {
+                                  public ParagraphWriting,
+                                  public PageBreaks {
  public:
   int16_t ActiveDocTag() override { return 0; }
   bool IsTextDocument(int16_t) override { return false; }

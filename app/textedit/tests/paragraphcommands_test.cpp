@@ -40,7 +40,7 @@ class OneWindow final : public NullParagraphCommandPorts {
 
 class ParagraphCommandsTest : public app::testing::CommandTest {
  protected:
-  ParagraphCommandsTest() { AddParagraphCommands(commands, {window, window, window}); }
+  ParagraphCommandsTest() { AddParagraphCommands(commands, {window, window, window, window}); }
   OneWindow window{log};
 };
 

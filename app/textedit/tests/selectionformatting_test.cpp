@@ -15,6 +15,7 @@ namespace {
 
 constexpr int16_t kDoc = 2;
 constexpr int32_t kTwips = 15;
+int Twips() { return kTwips; }
 
 // One text window, or none; what the formatting told it.
 class RecordedWindows final : public FormattingWindows {
@@ -42,10 +43,10 @@ TEST(SelectionFormatting, EachChangeIsOneStepOfUndoOnTheProtectedBox) {
       {"size", [](SelectionFormatting& f) { f.ApplyFontSize(kDoc, 20); }, true, false},
       {"style", [](SelectionFormatting& f) { f.ApplyFontStyle(kDoc, true, false, true); }, true, false},
       {"centre", [](SelectionFormatting& f) { f.ApplyAlignment(kDoc, kAlignCentre); }, true, true},
-      {"double", [](SelectionFormatting& f) { f.ApplyLineSpacing(kDoc, 2, kTwips); }, true, true},
+      {"double", [](SelectionFormatting& f) { f.ApplyLineSpacing(kDoc, 2); }, true, true},
       {"mixed alignment", [](SelectionFormatting& f) { f.ApplyAlignment(kDoc, kAlignMixed); }, false, false},
-      {"spacing 4", [](SelectionFormatting& f) { f.ApplyLineSpacing(kDoc, 4, kTwips); }, false, false},
-      {"spacing 0", [](SelectionFormatting& f) { f.ApplyLineSpacing(kDoc, 0, kTwips); }, false, false},
+      {"spacing 4", [](SelectionFormatting& f) { f.ApplyLineSpacing(kDoc, 4); }, false, false},
+      {"spacing 0", [](SelectionFormatting& f) { f.ApplyLineSpacing(kDoc, 0); }, false, false},
   };
   for (const Case& c : cases) {
     for (bool shown : {true, false}) {
@@ -56,9 +57,9 @@ TEST(SelectionFormatting, EachChangeIsOneStepOfUndoOnTheProtectedBox) {
       windows.box.SetSelLength(3);
       windows.box.SetUnDoAction(0);
       windows.box.SetWriteProtect(ATX45Lib::kReadOnly);
-      SelectionFormatting formatting(windows);
+      SelectionFormatting formatting(windows, Twips);
       SelectionFormat before;
-      formatting.Read(kDoc, kTwips, before);
+      formatting.Read(kDoc, before);
       c.apply(formatting);
       const bool changed = c.changes && shown;
       std::vector<std::string> told;
@@ -69,7 +70,7 @@ TEST(SelectionFormatting, EachChangeIsOneStepOfUndoOnTheProtectedBox) {
       EXPECT_EQ(windows.box.UnDoAction() != 0, changed) << c.name << shown;
       if (!changed) continue;
       SelectionFormat after;
-      ASSERT_TRUE(formatting.Read(kDoc, kTwips, after)) << c.name;
+      ASSERT_TRUE(formatting.Read(kDoc, after)) << c.name;
       EXPECT_TRUE(after.fontName != before.fontName || after.fontSize != before.fontSize ||
                   after.bold != before.bold || after.underline != before.underline ||
                   after.alignment != before.alignment || after.lineSpacing != before.lineSpacing)
@@ -84,14 +85,14 @@ TEST(SelectionFormatting, TheRowReadsBackWhatItSet) {
   windows.box.SetText("one two");
   windows.box.SetSelStart(0);
   windows.box.SetSelLength(7);
-  SelectionFormatting formatting(windows);
+  SelectionFormatting formatting(windows, Twips);
   formatting.ApplyFontName(kDoc, "Courier New");
   formatting.ApplyFontSize(kDoc, 14);
   formatting.ApplyFontStyle(kDoc, true, true, true);
   formatting.ApplyAlignment(kDoc, kAlignRight);
-  formatting.ApplyLineSpacing(kDoc, 3, kTwips);
+  formatting.ApplyLineSpacing(kDoc, 3);
   SelectionFormat f;
-  ASSERT_TRUE(formatting.Read(kDoc, kTwips, f));
+  ASSERT_TRUE(formatting.Read(kDoc, f));
   EXPECT_EQ(f.fontName, "Courier New");
   EXPECT_EQ(f.fontSize, 14);
   EXPECT_TRUE(f.bold && f.italic && f.underline);
@@ -101,11 +102,11 @@ TEST(SelectionFormatting, TheRowReadsBackWhatItSet) {
   windows.box.SetSelLength(3);
   formatting.ApplyFontSize(kDoc, 20);
   windows.box.SetSelLength(7);
-  ASSERT_TRUE(formatting.Read(kDoc, kTwips, f));
+  ASSERT_TRUE(formatting.Read(kDoc, f));
   EXPECT_EQ(f.fontSize, 0);
 
   windows.shown = false;
-  EXPECT_FALSE(formatting.Read(kDoc, kTwips, f));
+  EXPECT_FALSE(formatting.Read(kDoc, f));
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ class ListEditorTest : public ::testing::Test {
   FakeDocuments documents{voice};
   FakeScan scan;
   FakeFrame frame;
-  ListEditors editors{{&pron, &corr, &voice, &documents, &scan, &frame, &frame, &frame}};
+  ListEditors editors{{&pron, &corr, &voice, &documents, &scan, &frame, &frame, &frame, &frame}};
   zt::forms::DialogScript script;
 };
 

@@ -13,7 +13,7 @@
 
 namespace listeditors::testing {
 
-struct NullEditorFrame : EditorFrame {
+struct NullEditorFrame : EditorFrame, EditorWindow {
   int MessageBox(const EditorMessage&) override { return 1; }
   void ShowHelpTopic(const std::string&) override {}
   void SetMousePointer(int) override {}
