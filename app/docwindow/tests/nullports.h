@@ -22,6 +22,7 @@
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/scanocr/ocrpagepool.h"
+#include "app/spelling/tests/nullwindowspelling.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/searchface.h"
 #include "app/textedit/speaktyping.h"
@@ -249,17 +250,7 @@ class NullWindowOcrPorts : public WindowOcrPorts {
   bool ReadPageForReRecognize(int16_t) override { return false; }
 };
 
-class NullWindowSpellingPorts : public WindowSpellingPorts {
- public:
-  bool IsSpellCheckRunning() override { return false; }
-  void autoSpellQueueCheck(int16_t) override {}
-  void autoSpellStartDocument(int16_t) override {}
-  void WindowCaretMoved(int16_t) override {}
-  void WindowKeyUp(int16_t, int) override {}
-  void WindowLostFocus(int16_t, int32_t) override {}
-  void WindowRecheckRange(int16_t, int32_t, int32_t) override {}
-  void WindowRecheckWordKeepSel(int16_t, int32_t) override {}
-};
+using NullWindowSpellingPorts = Spelling::testing::NullWindowSpelling;
 
 class NullWindowPredictionPorts : public WindowPredictionPorts {
  public:
