@@ -78,7 +78,7 @@ class ScanOptimization {
 class ScanEvents {
  public:
   virtual ~ScanEvents() = default;
-  virtual void PageScanFailed() {}
+  virtual void PageScanFailed() = 0;
 };
 
 // The scanner as a run drives it, beside what the Options dialog sets of
