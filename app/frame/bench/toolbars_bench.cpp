@@ -76,9 +76,11 @@ struct Bench {
   Toolbars::testing::NullToolbarCommandPorts commandFrame;
   Spelling::testing::NullWindowSpelling spelling;
   app::testing::NullReadingStop reading;
+  const std::string noFolder;
   Toolbars::ToolbarModule module{Toolbars::ToolbarPorts{
       frame.BarParts(), frame.BarParts(), windows,     documents,    server,       commandFrame,
-      spelling,         reading,          fakes.modes, fakes.speech, fakes.dialogs, fakes.prefs}};
+      spelling,         reading,          fakes.modes, fakes.speech, fakes.dialogs, fakes.prefs,
+      noFolder}};
 };
 
 void BM_ApplyToolbarSet(benchmark::State& state) {
