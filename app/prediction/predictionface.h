@@ -14,6 +14,15 @@
 
 namespace WPModule {
 
+// The phonetic map loaded or let go as the Options dialog sets it (and
+// the predictions refreshed while prediction is on, at the active
+// document's caret).
+class PhoneticSpelling {
+ public:
+  virtual ~PhoneticSpelling() = default;
+  virtual void SetPhoneticSpelling(bool on) = 0;
+};
+
 // The switch alone, for a part that turns prediction off while it works
 // and on again after (applying a toolbar set).
 class PredictionSwitch {
