@@ -59,6 +59,7 @@ namespace TextBoxModule {
 class FindObjectCloser;
 class ReplaceDialogCloser;
 class WindowBackups;
+class WritingControls;
 }
 namespace SpeakTyping {
 class WindowTyping;
@@ -364,17 +365,6 @@ class WindowOnlinePorts {
 };
 
 // ---------------------------------------------------------------------------
-// Text editing: the writing row shows the selection's format.
-class WindowWritingPorts {
- public:
-  virtual ~WindowWritingPorts() = default;
-  virtual void UpdateWritingControls(int16_t doc) = 0;
-  // The window's text pages counted again and shown on the frame's page
-  // controls (after a deletion in its text box).
-  virtual void UpdateTextPageCount(int16_t doc) = 0;
-};
-
-// ---------------------------------------------------------------------------
 // The page thumbnail control placed on the window.  Member 8 gives it its
 // label text, member 4 fills it with the section's pages and marks the
 // current one.  It tells the window through the events it was made with.
@@ -463,7 +453,8 @@ struct DocWindowPortSet {
   WindowToolbarsPorts* toolbars = nullptr;
   WindowOnlinePorts* online = nullptr;
   ThumbnailFactory thumbnails;
-  WindowWritingPorts* writing = nullptr;
+  // The writing row, which shows the selection's format.
+  TextBoxModule::WritingControls* writing = nullptr;
   // The timed backup of a text window.
   TextBoxModule::WindowBackups* backups = nullptr;
   // Speak-as-you-type of the window's text box and its notes.
@@ -522,7 +513,7 @@ class DocWindowPorts : public SoundModule::VoiceNoteNeighbours {
   Vocabulary::HighlightProgress& ListHighlighting() const { return *seams_.vocabulary; }
   WindowToolbarsPorts& Toolbars() const { return *seams_.toolbars; }
   WindowOnlinePorts& Online() const { return *seams_.online; }
-  WindowWritingPorts& Writing() const { return *seams_.writing; }
+  TextBoxModule::WritingControls& Writing() const { return *seams_.writing; }
   TextBoxModule::WindowBackups& Backups() const { return *seams_.backups; }
   SpeakTyping::WindowTyping& Typing() const { return *seams_.typing; }
   WindowPrintingPorts& Printing() const { return *seams_.printing; }

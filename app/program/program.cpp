@@ -24,6 +24,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/linkedwindows.h"
 #include "app/docwindow/windownotes.h"
+#include "app/docwindow/writingwindows.h"
 #include "app/ocrglue/zoneeditors.h"
 #include "app/zones/zonecommands.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -43,6 +44,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/frame/speechroute.h"
 #include "app/frame/startupwindows.h"
+#include "app/frame/writingcommands.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
@@ -99,7 +101,6 @@
 #include "app/toolbars/backcolor.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbars.h"
-#include "app/program/writingwiring.h"
 #include "app/program/underlyingwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
@@ -499,7 +500,7 @@ struct Program {
   docwindow::WritingWindows writingWindows{windowTags};
   TextBoxModule::SelectionFormatting formatting{writingWindows,
                                                 zt::forms::Runtime::TwipsPerPixelY};
-  ProgramWriting writing{side, writingWindows, formatting, &textWindows};
+  mainframe::WritingRow writing{side, writingWindows, formatting};
   mainframe::FrameWriting writingRow{writingWindows, formatting, writing};
   ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, reading.Engine(),
                                     feedback,        prefs,            extraction};
