@@ -26,6 +26,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/docwindow/thumbnailevents.h"
 #include "app/extraction/extractionface.h"
+#include "app/extraction/notedefaults.h"
 #include "app/highlights/highlightedwindow.h"
 #include "app/voicenotes/voicenotewindow.h"
 #include "app/highlights/windowhighlights.h"
@@ -431,17 +432,6 @@ class WindowFramePorts {
   virtual bool LastPageButtonShowsNumber() = 0;
 };
 
-// The user's default note options: a window's document without note
-// options of its own takes the values, a new note its kind's initial
-// width (> 0 fixed, else automatic; 1/300 inch).
-class WindowNoteDefaultsPorts {
- public:
-  virtual ~WindowNoteDefaultsPorts() = default;
-  virtual app::NoteOptionValues UserNoteDefaults() = 0;
-  virtual int16_t StickyInitialWidth() = 0;
-  virtual int16_t TextInitialWidth() = 0;
-};
-
 // The neighbours a document window is given: one each, none left out.
 struct DocWindowPortSet {
   WindowPageViewPorts* pageView = nullptr;
@@ -461,7 +451,9 @@ struct DocWindowPortSet {
   SpeakTyping::WindowTyping* typing = nullptr;
   WindowPrintingPorts* printing = nullptr;
   WindowFramePorts* frame = nullptr;
-  WindowNoteDefaultsPorts* noteDefaults = nullptr;
+  // The user's default note options (initial widths > 0 fixed, else
+  // automatic; 1/300 inch).
+  Extraction::WindowNoteDefaults* noteDefaults = nullptr;
   WindowMagnifierPorts* magnifier = nullptr;
   // The commands' and frame buttons' states the windows change.
   app::Modes* modes = nullptr;
@@ -520,7 +512,7 @@ class DocWindowPorts : public SoundModule::VoiceNoteNeighbours {
   WindowFramePorts& Frame() const { return *seams_.frame; }
   TextBoxModule::ReplaceDialogCloser& ReplaceDialog() const { return *seams_.replaceDialog; }
   TextBoxModule::FindObjectCloser& FindObject() const { return *seams_.findObject; }
-  WindowNoteDefaultsPorts& NoteDefaults() const { return *seams_.noteDefaults; }
+  Extraction::WindowNoteDefaults& NoteDefaults() const { return *seams_.noteDefaults; }
   WindowMagnifierPorts& Magnifier() const { return *seams_.magnifier; }
   app::Modes& Modes() const { return *seams_.modes; }
   WindowState& State() const { return *seams_.state; }

@@ -187,7 +187,7 @@ struct Program {
                                           .typing = &textTools.Typing(),
                                           .printing = &printing,
                                           .frame = &side,
-                                          .noteDefaults = &extractionPorts,
+                                          .noteDefaults = &extraction,
                                           .magnifier = &magnifier,
                                           .modes = &modes,
                                           .state = &windowState,
@@ -502,8 +502,7 @@ struct Program {
                                                 zt::forms::Runtime::TwipsPerPixelY};
   mainframe::WritingRow writing{side, writingWindows, formatting};
   mainframe::FrameWriting writingRow{writingWindows, formatting, writing};
-  ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, reading.Engine(),
-                                    feedback,        prefs,            extraction};
+  ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, reading.Engine(), feedback, prefs};
   Extraction::DocumentExtraction extraction{
       documents,
       extractionPorts.Ports(),

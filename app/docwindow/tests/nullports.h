@@ -346,7 +346,7 @@ class NullWindowFramePorts : public WindowFramePorts,
   bool FindObjectOpen() const override { return false; }
 };
 
-class NullWindowNoteDefaultsPorts : public WindowNoteDefaultsPorts {
+class NullWindowNoteDefaultsPorts : public Extraction::WindowNoteDefaults {
  public:
   app::NoteOptionValues UserNoteDefaults() override { return {}; }
   int16_t StickyInitialWidth() override { return 600; }
