@@ -524,7 +524,7 @@ struct Program {
   app::SettingsOwners settingsOwners{wordRef.Face(),        voices.SettingsFollowUps(),
                                      voices.Languages(),    highlights.Highlights(),
                                      side,                  scanning.Capture(),
-                                     ocr,                   textTools,
+                                     ocr,                   textTools.Typing(),
                                      frameView,             modes,
                                      network.Client().Store(), users,
                                      spelling.AutoSpell(),  extraction,

@@ -3,8 +3,6 @@
 
 #include <vector>
 
-#include "app/core/preffilemodule.h"
-#include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/documentwindows.h"
@@ -34,17 +32,12 @@ frmChildDoc* Window(app::Documents& docs, int16_t doc) {
   return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
 }
 
-bool SpeechSetting(PrefFileModule::PrefFiles& prefs, const char* name,
-                   PrefFileModule::PendingWrites* pending) {
-  return prefs.GetBoolFromPrefFile(varModule::SettingsKey("Speech"), name, false, pending);
-}
-
 }  // namespace
 
 struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::SpeakTypingPorts {
   Impl(app::Documents& t, app::DocumentFocus& d, mainframe::FrameSide& s,
        Reading::ProgramReading& r, vocalonModule::Voices& v, PrefFileModule::PrefFiles& p)
-      : docs(t), side(s), reading(r), voices(v), prefs(p), backup(*this, s.Face()), typing(*this, d, v) {}
+      : docs(t), side(s), reading(r), voices(v), backup(*this, s.Face()), typing(*this, d, v, p) {}
 
   // ---- backups
   TextBoxModule::BackupWindow* Window(int16_t doc) override {
@@ -100,7 +93,6 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   mainframe::FrameSide& side;
   Reading::ProgramReading& reading;
   vocalonModule::Voices& voices;
-  PrefFileModule::PrefFiles& prefs;
   TextBoxModule::TextAutoBackup backup;
   SpeakTyping::SpeakTyping typing;
 };
@@ -114,11 +106,5 @@ ProgramTextTools::~ProgramTextTools() = default;
 
 TextBoxModule::TextAutoBackup& ProgramTextTools::Backup() { return d_->backup; }
 SpeakTyping::SpeakTyping& ProgramTextTools::Typing() { return d_->typing; }
-void ProgramTextTools::LoadSpeakTypingSettings(PrefFileModule::PendingWrites* pending) {
-  PrefFileModule::PrefFiles& prefs = d_->prefs;
-  d_->typing.LoadSpeakTypingSettings({SpeechSetting(prefs, "SpeakTypedCharacters", pending),
-                                      SpeechSetting(prefs, "SpeakTypedWords", pending),
-                                      SpeechSetting(prefs, "SpeakTypedSentences", pending)});
-}
 
 }  // namespace program
