@@ -35,22 +35,11 @@ frmChildDoc* Window(app::Documents& docs, int16_t doc) {
 }  // namespace
 
 struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::SpeakTypingPorts {
-  Impl(app::Documents& t, app::DocumentFocus& d, mainframe::FrameSide& s,
+  Impl(app::Documents& t, docwindow::DocumentWindows& d, mainframe::FrameSide& s,
        Reading::ProgramReading& r, vocalonModule::Voices& v, PrefFileModule::PrefFiles& p)
-      : docs(t), side(s), reading(r), voices(v), backup(*this, s.Face()), typing(*this, d, v, p) {}
+      : docs(t), side(s), reading(r), voices(v), backup(d, *this, s.Face()), typing(*this, d, v, p) {}
 
   // ---- backups
-  TextBoxModule::BackupWindow* Window(int16_t doc) override {
-    frmChildDoc* w = program::Window(docs, doc);
-    return w ? &w->Text() : nullptr;
-  }
-  std::vector<int16_t> OpenDocTags() override {
-    std::vector<int16_t> tags;
-    for (int16_t t = 1; t <= docs.UpperBound(); ++t)
-      if (program::Window(docs, t)) tags.push_back(t);
-    return tags;
-  }
-  std::string UserFolder() override { return docs.userFolder; }
   bool AutoBackupText() override { return app::Settings.AutoBackupText; }
   void SetBusyPointer(bool busy) override {
     if (zt::forms::MdiForm* main = side.Face().MdiParent())
@@ -97,7 +86,7 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   SpeakTyping::SpeakTyping typing;
 };
 
-ProgramTextTools::ProgramTextTools(app::Documents& docs, app::DocumentFocus& documents,
+ProgramTextTools::ProgramTextTools(app::Documents& docs, docwindow::DocumentWindows& documents,
                                    mainframe::FrameSide& side, Reading::ProgramReading& reading,
                                    vocalonModule::Voices& voices, PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(docs, documents, side, reading, voices, prefs)) {}

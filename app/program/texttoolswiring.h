@@ -18,9 +18,11 @@ namespace PrefFileModule {
 class PrefFiles;
 }
 namespace app {
-class DocumentFocus;
 class Documents;
 }  // namespace app
+namespace docwindow {
+class DocumentWindows;
+}
 namespace mainframe {
 class FrameSide;
 }
@@ -39,9 +41,10 @@ namespace program {
 class ProgramTextTools final {
  public:
   // Every argument outlives this object; docs is the open-documents
-  // table, documents the active window as the typing follows it; prefs
-  // hold the speak-as-you-type settings.
-  ProgramTextTools(app::Documents& docs, app::DocumentFocus& documents, mainframe::FrameSide& side,
+  // table, documents its windows, which the backups ask and whose active
+  // one the typing follows; prefs hold the speak-as-you-type settings.
+  ProgramTextTools(app::Documents& docs, docwindow::DocumentWindows& documents,
+                   mainframe::FrameSide& side,
                    Reading::ProgramReading& reading, vocalonModule::Voices& voices,
                    PrefFileModule::PrefFiles& prefs);
   ~ProgramTextTools();
