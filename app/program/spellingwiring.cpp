@@ -27,7 +27,7 @@
 #include "app/pageview/tagviews.h"
 #include "app/pageview/viewermodule.h"
 #include "app/frameface/modalneighbours.h"
-#include "app/prediction/wpmodule.h"
+#include "app/frameface/predictionwords.h"
 #include "app/program/underlyingwiring.h"
 #include "app/program/windowwords.h"
 #include "app/reading/engine/programreading.h"
@@ -42,7 +42,6 @@
 #include "app/spelling/spellingface.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/underlying/editocr.h"
-#include "outside/prediction/foresel.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -57,9 +56,8 @@ using Spelling::TwipsRect;
 
 class FramePort final : public Spelling::SpellingFrame {
  public:
-  FramePort(WPModule::WordPrediction& prediction, app::UserPorts& users,
-            const docwindow::DocWindowPorts& windows)
-      : prediction_(prediction), users_(users), windows_(windows) {}
+  FramePort(app::UserPorts& users, const docwindow::DocWindowPorts& windows)
+      : users_(users), windows_(windows) {}
   int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
                  const std::string* prompt) override {
     std::string spoken = prompt ? *prompt : std::string();
@@ -74,7 +72,6 @@ class FramePort final : public Spelling::SpellingFrame {
   bool AutoSpellAllowed() override { return app::FeatureLocks.AutoSpellEnabled; }
   bool SpellCheckAllowed() override { return app::FeatureLocks.SpellCheckEnabled; }
   bool UnderlyingTextEditingEnabled() override { return app::FeatureLocks.UnderlyingTextEditingEnabled; }
-  void AddPredictionWord(const std::string& word) override { prediction_.WPAddDictionaryWord(word); }
   Spelling::WorkArea ScreenWorkArea() override {
     Spelling::WorkArea a;
     a.width = zt::forms::Runtime::ScreenWidthTwips();
@@ -85,7 +82,6 @@ class FramePort final : public Spelling::SpellingFrame {
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
 
  private:
-  WPModule::WordPrediction& prediction_;
   app::UserPorts& users_;
   // Made before the spelling; its table is asked for at the first box.
   const docwindow::DocWindowPorts& windows_;
@@ -130,23 +126,6 @@ class SpeechPort final : public Spelling::SpellingSpeech {
   bool SilentReading() override { return app::SilentReading; }
 };
 
-// The children's word list lives in word prediction's life-list engine.
-class ChildListPort final : public Spelling::ChildWordList {
- public:
-  explicit ChildListPort(WPModule::WordPrediction& prediction) : prediction_(prediction) {}
-  bool IsListLoaded(const std::string& list) override { return Engine().IsListLoaded(list) != 0; }
-  bool LoadList(const std::string& list, const std::string& path, int flags) override {
-    return Engine().LoadList(list, path, flags) != 0;
-  }
-  bool IsWordInList(const std::string& list, const std::string& word) override {
-    return Engine().IsInList(list, word) != 0;
-  }
-
- private:
-  FORESELLibCtl::Predictor& Engine() { return prediction_.WordPredictor(); }
-  WPModule::WordPrediction& prediction_;
-};
-
 }  // namespace
 
 // --- the faces --------------------------------------------------------------------------
@@ -154,19 +133,18 @@ class ChildListPort final : public Spelling::ChildWordList {
 struct ProgramSpelling::Impl final {
   pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
-       Reading::ProgramReading& reading, WPModule::WordPrediction& wp,
+       Reading::ProgramReading& reading, app::PredictionWords& predictionWords,
        app::PredictionWindowSwitch& predictionWindow,
        Spelling::SpellingLanguageTags& tags, ProgramUnderlyingText& underlying,
        ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text,
        vocalonModule::Voices& voices, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
       : site(pv),
         status(frame),
-        framePort(wp, users, windows),
+        framePort(users, windows),
         windowPorts(pv, windows, underlying),
         documents(windows, windowPorts, tags, text),
-        childList(wp),
         check(Spelling::SpellingPorts{&framePort, &documents, &reading.SpellingReading(), &tags,
-                                      &documents, &speech, &documents, &childList,
+                                      &documents, &speech, &documents, &predictionWords,
                                       &correctionList, &voices, &frame, &text, &predictionWindow},
               prefs),
         autoSpell(check) {}
@@ -180,7 +158,6 @@ struct ProgramSpelling::Impl final {
   WindowPorts windowPorts;
   docwindow::SpellingWindows documents;
   SpeechPort speech;
-  ChildListPort childList;
   Spelling::SpellCheck check;
   Spelling::AutoSpell autoSpell;
   Spelling::SpellingDialogs dialogs{check};
@@ -188,14 +165,14 @@ struct ProgramSpelling::Impl final {
 
 ProgramSpelling::ProgramSpelling(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                                  app::FrameFace& frame, Reading::ProgramReading& reading,
-                                 WPModule::WordPrediction& prediction,
+                                 app::PredictionWords& predictionWords,
                                  app::PredictionWindowSwitch& predictionWindow,
                                  Spelling::SpellingLanguageTags& tags,
                                  ProgramUnderlyingText& underlying,
                                  ocrglue::CorrectionList& corrections,
                                  TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
                                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(site, windows, frame, reading, prediction, predictionWindow, tags, underlying,
+    : d_(std::make_unique<Impl>(site, windows, frame, reading, predictionWords, predictionWindow, tags, underlying,
                                 corrections, text, voices, users, prefs)) {}
 
 ProgramSpelling::~ProgramSpelling() {

@@ -21,11 +21,9 @@ namespace app {
 class CommandRegistry;
 class FrameFace;
 class PredictionWindowSwitch;
+class PredictionWords;
 class UserPorts;
 }  // namespace app
-namespace WPModule {
-class WordPrediction;
-}
 namespace docwindow {
 class DocWindowPorts;
 }  // namespace docwindow
@@ -62,7 +60,7 @@ class ProgramUnderlyingText;
 
 class ProgramSpelling final : public app::DialectStart {
  public:
-  // All outlive this object.  windows and word prediction's module and
+  // All outlive this object.  windows and word prediction's words and
   // window (made after spelling, whose check they ask) are used only once
   // the program is made; tags: the language tags the check asks; underlying: the edit mode whose
   // recognised words a correction in its box changes; corrections: the
@@ -72,7 +70,7 @@ class ProgramSpelling final : public app::DialectStart {
   // users: the classroom server's usage log.
   ProgramSpelling(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
                   app::FrameFace& frame, Reading::ProgramReading& reading,
-                  WPModule::WordPrediction& prediction,
+                  app::PredictionWords& predictionWords,
                   app::PredictionWindowSwitch& predictionWindow, Spelling::SpellingLanguageTags& tags,
                   ProgramUnderlyingText& underlying, ocrglue::CorrectionList& corrections,
                   TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,

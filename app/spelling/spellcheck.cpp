@@ -69,7 +69,7 @@ LexiconChoice LexiconFor(int32_t language) {
 SpellCheck::SpellCheck(SpellingPorts ports, PrefFileModule::PrefFiles& prefs)
     : ports_(ports), prefs_(prefs), engine_(std::make_unique<IPRLib::IPRControl>()) {
   if (!ports_.frame || !ports_.documents || !ports_.reading || !ports_.tags || !ports_.words ||
-      !ports_.speech || !ports_.voice || !ports_.search || !ports_.childList || !ports_.corrections ||
+      !ports_.speech || !ports_.voice || !ports_.search || !ports_.predictionWords || !ports_.corrections ||
       !ports_.status || !ports_.pointer || !ports_.prediction)
     zt::Raise(zt::errnum::kInvalidCall, "SpellCheck: a neighbour is missing from its ports");
   lexiconFolders_ = {app::Paths.CommonFilesFolder, "/usr/share/hunspell"};
@@ -222,7 +222,7 @@ void SpellCheck::AddWordToDictionary(const std::string& word, zt::forms::Form* o
     } catch (...) {
       zt::ReportCurrentException("AddWordToDictionary");
     }
-    ports_.frame->AddPredictionWord(word);
+    ports_.predictionWords->WPAddDictionaryWord(word);
     if (owner && view_ && owner == view_->Window()) SkipWord();
   });
 }

@@ -164,6 +164,30 @@ TEST_F(Module, TypingLearnsFinishedWordsAndPairs) {
   EXPECT_TRUE(wp.DatabaseChanged());
 }
 
+// The spelling check's children's word list is one of the life list's, and
+// a word added to the user dictionary is learned unless that is turned off.
+TEST_F(Module, SpellingFindsItsWordListInTheLifeListAndAddsDictionaryWords) {
+  const std::string list = roots.Base() + "/common/child.zwl";
+  FORESELLibCtl::Predictor maker;
+  ASSERT_NE(maker.CreateList("child"), 0);
+  ASSERT_NE(maker.AddListEntry("child", "receive", "", "", 0), 0);
+  ASSERT_NE(maker.SaveList("child", list), 0);
+  app::PredictionWords& words = wp;
+  EXPECT_FALSE(words.LoadList("tmp/ahdchild", roots.Base() + "/common/missing.zwl", 0));
+  EXPECT_FALSE(words.IsListLoaded("tmp/ahdchild"));
+  ASSERT_TRUE(words.LoadList("tmp/ahdchild", list, 0));
+  EXPECT_TRUE(words.IsListLoaded("tmp/ahdchild"));
+  EXPECT_TRUE(words.IsWordInList("tmp/ahdchild", "receive"));
+  EXPECT_FALSE(words.IsWordInList("tmp/ahdchild", "recieve"));
+
+  Factory({{"the", 5}});
+  words.WPAddDictionaryWord("Zorblat");
+  EXPECT_EQ(wp.WordPredictor().WordFrequency("Zorblat"), 1);
+  frame.settings["WPAutoDictionary"] = "False";
+  words.WPAddDictionaryWord("Quexel");
+  EXPECT_EQ(wp.WordPredictor().WordFrequency("Quexel"), 0);
+}
+
 TEST_F(Module, WordsAreCheckedBeforeTheyAreLearned) {
   struct Case {
     const char* previous;
