@@ -73,6 +73,10 @@ void PredictionDocWindows::FocusWindow(int16_t doc) {
 void PredictionDocWindows::MarkDirty(int16_t doc) {
   if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->MarkDirty();
 }
+void PredictionDocWindows::TextReplaced(int16_t doc, int32_t first, int32_t last) {
+  frmChildDoc* w = ports_.WindowOfTag(doc);
+  if (w && w->Text().autoSpellEnabled) windows_.Spelling().WindowRecheckRange(doc, first, last);
+}
 bool PredictionDocWindows::CaretOnScreen(int16_t doc, int32_t& x, int32_t& y) {
   frmChildDoc* w = ports_.WindowOfTag(doc);
   int32_t height = 0;

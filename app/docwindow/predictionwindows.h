@@ -54,6 +54,7 @@ class PredictionDocWindows final : public WPModule::PredictionDocuments,
   void FocusImageControl(int16_t doc) override;
   void FocusWindow(int16_t doc) override;
   void MarkDirty(int16_t doc) override;
+  void TextReplaced(int16_t doc, int32_t first, int32_t last) override;
   bool CaretOnScreen(int16_t doc, int32_t& x, int32_t& y) override;
   int32_t ImageSelectionLength(int16_t doc) override;
   std::string SelectedWords(int16_t doc) override;

@@ -56,6 +56,10 @@ class PredictionDocuments {
   virtual void FocusImageControl(int16_t doc) = 0;
   virtual void FocusWindow(int16_t doc) = 0;
   virtual void MarkDirty(int16_t doc) = 0;
+  // Prediction wrote characters first..last of the text box: as the box's
+  // own change notice would, spell-as-you-type checks them again where it
+  // marks the document.
+  virtual void TextReplaced(int16_t doc, int32_t first, int32_t last) = 0;
   // The caret of the text box in use (either pane of a split view) or of
   // the note being typed, in screen pixels; false when it cannot be read.
   virtual bool CaretOnScreen(int16_t doc, int32_t& x, int32_t& y) = 0;
@@ -121,16 +125,6 @@ class PredictionFrame {
   virtual void DoEvents() = 0;
 };
 
-// Spell-as-you-type in the document windows (the engine itself is the
-// spelling check's app::WordCheck).
-class PredictionSpelling {
- public:
-  virtual ~PredictionSpelling() = default;
-  // Spell-as-you-type of the document: on, and a range checked again.
-  virtual bool AutoSpellOn(int16_t doc) = 0;
-  virtual void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) = 0;
-};
-
 // The vocabulary lists.
 class PredictionVocabulary {
  public:
@@ -159,7 +153,6 @@ struct PredictionPorts {
   // reading language; the window's own speech as
   // app::Speaker::WordPrediction, whose end goes to no one.
   app::Voice* speech = nullptr;
-  PredictionSpelling* spelling = nullptr;
   PredictionVocabulary* vocabulary = nullptr;
   // The check marks of the prediction command and its toolbar button.
   app::BarTools* bar = nullptr;
@@ -173,7 +166,7 @@ struct PredictionPorts {
   app::MousePointer* pointer = nullptr;
 
   bool Complete() const {
-    return documents && frame && speech && spelling && vocabulary && bar && check && status &&
+    return documents && frame && speech && vocabulary && bar && check && status &&
            pointer;
   }
 };

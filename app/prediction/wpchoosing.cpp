@@ -190,7 +190,7 @@ bool WordPrediction::WPReplaceTextBox(const std::string& word) {
     const int32_t after = wordStart + Count(word);
     box->SetSelect(false);
     box->SetSelStart(after);
-    if (Spelling().AutoSpellOn(doc)) Spelling().AutoSpellRecheckRange(doc, wordStart, after);
+    Docs().TextReplaced(doc, wordStart, after);
     box->SetWriteProtect(protect);
     Docs().FocusTextBox(doc);
     WPCaretMoved();

@@ -219,7 +219,6 @@ class WordPrediction final : public TypingPrediction,
   PredictionFrame& Frame();
   app::StatusLine& Status();
   app::Voice& Speech();
-  PredictionSpelling& Spelling();
   app::WordCheck& Check();
   PredictionVocabulary& Vocabulary();
 

@@ -44,7 +44,6 @@ PredictionDocuments& WordPrediction::Docs() { return *ports_.documents; }
 PredictionFrame& WordPrediction::Frame() { return *ports_.frame; }
 app::StatusLine& WordPrediction::Status() { return *ports_.status; }
 app::Voice& WordPrediction::Speech() { return *ports_.speech; }
-PredictionSpelling& WordPrediction::Spelling() { return *ports_.spelling; }
 app::WordCheck& WordPrediction::Check() { return *ports_.check; }
 PredictionVocabulary& WordPrediction::Vocabulary() { return *ports_.vocabulary; }
 

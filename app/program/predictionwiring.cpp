@@ -24,18 +24,13 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
-#include "app/pageview/pageviewports.h"
-#include "app/pageview/viewermodule.h"
 #include "app/prediction/legacydatabase.h"
 #include "app/prediction/predictionface.h"
 #include "app/prediction/wpmodule.h"
-#include "app/program/spellingwiring.h"
 #include "app/program/windowwords.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
-#include "app/spelling/autospell.h"
-#include "app/spelling/spellcheck.h"
 #include "app/wordref/windowtext.h"
 #include "controls/pageimage/annotationsite.h"
 #include "outside/docstore/section.h"
@@ -125,56 +120,33 @@ class FramePort final : public WPModule::PredictionFrame {
   PrefFileModule::PrefFiles& prefs_;
 };
 
-class SpellingPort final : public WPModule::PredictionSpelling {
- public:
-  SpellingPort(ProgramSpelling& spelling, const docwindow::DocWindowPorts& windows)
-      : spelling_(spelling), windows_(windows) {}
-  bool AutoSpellOn(int16_t doc) override {
-    frmChildDoc* w = Win(windows_.Documents(), doc);
-    return w && w->Text().autoSpellEnabled;
-  }
-  void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) override {
-    spelling_.AutoSpell().WindowRecheckRange(doc, first, last);
-  }
-
- private:
-  ProgramSpelling& spelling_;
-  const docwindow::DocWindowPorts& windows_;
-};
-
 }  // namespace
 
 struct ProgramPrediction::Impl {
-  pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
-       ProgramSpelling& spelling, WPModule::PredictionVocabulary& vocabulary,
-       app::MousePointer& pointer, vocalonModule::Voices& voices, app::Modes& modes,
-       app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
-      : site(pv),
-        windowPorts(windows),
+  Impl(const docwindow::DocWindowPorts& windows, app::FrameFace& frame, app::WordCheck& check,
+       WPModule::PredictionVocabulary& vocabulary, app::MousePointer& pointer,
+       vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,
+       PrefFileModule::PrefFiles& prefs)
+      : windowPorts(windows),
         documents(windows, windowPorts),
         framePort(windows, users, prefs),
-        spellingPort(spelling, windows),
-        ports{&documents, &framePort, &voices, &spellingPort, &vocabulary, &modes, &spelling.Check(),
-              &frame, &pointer} {}
+        ports{&documents, &framePort, &voices, &vocabulary, &modes, &check, &frame, &pointer} {}
 
   WindowPorts windowPorts;
   docwindow::PredictionDocWindows documents;
   FramePort framePort;
-  SpellingPort spellingPort;
   WPModule::PredictionPorts ports;
   WPModule::JetDatabaseReader legacy;
 };
 
-ProgramPrediction::ProgramPrediction(pageview::PageViewSite& site,
-                                     const docwindow::DocWindowPorts& windows,
-                                     app::FrameFace& frame, ProgramSpelling& spelling,
+ProgramPrediction::ProgramPrediction(const docwindow::DocWindowPorts& windows,
+                                     app::FrameFace& frame, app::WordCheck& check,
                                      WPModule::PredictionVocabulary& vocabulary,
                                      app::MousePointer& pointer, vocalonModule::Voices& voices,
                                      app::Modes& modes, app::UserPorts& users,
                                      PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(site, windows, frame, spelling, vocabulary, pointer, voices, modes,
-                                users, prefs)) {}
+    : d_(std::make_unique<Impl>(windows, frame, check, vocabulary, pointer, voices, modes, users,
+                                prefs)) {}
 
 ProgramPrediction::~ProgramPrediction() = default;
 

@@ -118,6 +118,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
+#include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingdialogs.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "app/thumbnails/thumbnailmodule.h"
@@ -169,9 +170,8 @@ struct Program {
         vocabulary(pageView.Site(), predictionModule, predictionWindows, frameView, windowNeighbours,
                    highlights, spelling,
                    textWindows, voices.Engine(), modes, users, prefs, extraction),
-        prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
-                   vocabulary.Lists(), textWindows, voices.Engine(), modes,
-                   users, prefs),
+        prediction(windowNeighbours, side.Face(), spelling.Check(), vocabulary.Lists(), textWindows,
+                   voices.Engine(), modes, users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,

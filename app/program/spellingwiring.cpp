@@ -131,15 +131,13 @@ class SpeechPort final : public Spelling::SpellingSpeech {
 // --- the faces --------------------------------------------------------------------------
 
 struct ProgramSpelling::Impl final {
-  pageview::PageViewSite& site;
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
        Reading::ProgramReading& reading, app::PredictionWords& predictionWords,
        app::PredictionWindowSwitch& predictionWindow,
        Spelling::SpellingLanguageTags& tags, ProgramUnderlyingText& underlying,
        ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text,
        vocalonModule::Voices& voices, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
-      : site(pv),
-        status(frame),
+      : status(frame),
         framePort(users, windows),
         windowPorts(pv, windows, underlying),
         documents(windows, windowPorts, tags, text),

@@ -74,5 +74,24 @@ TEST_F(PredictionWindowsTest, EachWindowAnswersAsWhatItShows) {
   EXPECT_EQ(ports.calls, (std::vector<std::string>{"Restore " + std::to_string(picture)}));
 }
 
+// What prediction writes into a text box is checked again as typing would
+// be, only where spell-as-you-type marks the document.
+TEST_F(PredictionWindowsTest, AWrittenRangeIsCheckedAgainWhereSpellAsYouTypeMarksTheText) {
+  PredictionDocWindows prediction(*neighbours, ports);
+  const int16_t essay = OpenText("Once upon a time");
+  const std::string range = std::to_string(essay) + " 5-9";
+  struct Case {
+    bool marking;
+    std::vector<std::string> rechecks;
+  } cases[] = {{false, {}}, {true, {range}}};
+  for (const Case& c : cases) {
+    ports.WindowOfTag(essay)->Text().autoSpellEnabled = c.marking;
+    fakes.spelling.rechecks.clear();
+    prediction.TextReplaced(essay, 5, 9);
+    prediction.TextReplaced(40, 5, 9);  // no window: nothing
+    EXPECT_EQ(fakes.spelling.rechecks, c.rechecks) << "marking " << c.marking;
+  }
+}
+
 }  // namespace
 }  // namespace docwindow

@@ -27,6 +27,7 @@ class NullPredictionDocuments : public PredictionDocuments {
   void FocusImageControl(int16_t) override {}
   void FocusWindow(int16_t) override {}
   void MarkDirty(int16_t) override {}
+  void TextReplaced(int16_t, int32_t, int32_t) override {}
   bool CaretOnScreen(int16_t, int32_t&, int32_t&) override { return false; }
   int32_t ImageSelectionLength(int16_t) override { return 0; }
   std::string SelectedWords(int16_t) override { return {}; }
@@ -68,14 +69,12 @@ class NullPredictionFrame : public PredictionFrame, public app::StatusLine, publ
 
 using NullPredictionSpeech = app::testing::NullVoice;
 
-// Spell-as-you-type and the engine, every word spelled right.
-class NullPredictionSpelling : public PredictionSpelling, public app::WordCheck {
+// The spelling engine, every word spelled right.
+class NullPredictionSpelling : public app::WordCheck {
  public:
   void SpellCheckInit() override {}
   bool IsWordCorrect(const std::string&) override { return true; }
   void AddWordToDictionaryOnly(const std::string&) override {}
-  bool AutoSpellOn(int16_t) override { return false; }
-  void AutoSpellRecheckRange(int16_t, int32_t, int32_t) override {}
 };
 
 class NullPredictionVocabulary : public PredictionVocabulary {
@@ -97,7 +96,6 @@ struct NullPredictionPorts {
     if (!ports.documents) ports.documents = &documents;
     if (!ports.frame) ports.frame = &frame;
     if (!ports.speech) ports.speech = &speech;
-    if (!ports.spelling) ports.spelling = &spelling;
     if (!ports.vocabulary) ports.vocabulary = &vocabulary;
     if (!ports.bar) ports.bar = &bar;
     if (!ports.check) ports.check = &spelling;

@@ -71,7 +71,7 @@ struct Module : ::testing::Test {
   FakeSpelling spelling;
   FakeWindow window;
   testing::NullPredictionPorts nulls;
-  WordPrediction wp{nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame})};
+  WordPrediction wp{nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame})};
   std::vector<std::string> reports;
 };
 
@@ -207,7 +207,7 @@ TEST_F(Module, WordsAreCheckedBeforeTheyAreLearned) {
       {"", "abc1", false, {}, false},  // never a word with a digit
   };
   for (const auto& c : cases) {
-    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}));
+    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame}));
     EXPECT_EQ(m.WPAddWords(kTrainSilently, c.previous, c.current), c.result)
         << c.previous << "/" << c.current;
     EXPECT_EQ(m.WordPredictor().WordCount(), static_cast<int32_t>(c.learned.size())) << c.current;
@@ -275,7 +275,7 @@ TEST_F(Module, TrainingWalksTheTextBackwards) {
       {"|", false, "No words trained.", {}, {}},
   };
   for (const auto& c : cases) {
-    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}));
+    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame}));
     docs.Put(c.text);
     const std::string marked = docs.Marked();
     m.WPBuildDatabase(c.selectionOnly);
@@ -366,6 +366,16 @@ TEST_F(Module, AChosenPredictionGoesIntoTheText) {
     EXPECT_EQ(docs.Marked(), c.after) << c.text << " " << c.key;
   }
   EXPECT_EQ(frame.events.front(), (std::pair<int16_t, std::string>{kEventPredictionChosen, "the"}));
+}
+
+// Spell-as-you-type hears of the word written, as of a word typed.
+TEST_F(Module, AChosenPredictionTellsTheWindowWhichCharactersItWrote) {
+  wp.WordPredictor().AddWord("the", 9);
+  docs.Put("see th|");
+  wp.WPCaretMoved();
+  ASSERT_TRUE(wp.WPKeyDown('1', kCtrl));
+  ASSERT_EQ(docs.Marked(), "see the |");
+  EXPECT_EQ(docs.replaced, std::vector<std::string>{"4-7"});
 }
 
 TEST_F(Module, AKeypadChoiceTypesNoDigitAndAFullStopMovesBeforeTheBlank) {
@@ -508,7 +518,7 @@ TEST_F(Module, LoadingTheDatabaseShowsTheHourglassUnlessSomeoneElsesShows) {
   for (const auto& c : cases) {
     frame.pointers.clear();
     frame.busy = c.busy;
-    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling,
+    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame,
                                  .check = &spelling, .status = &frame, .pointer = &frame}));
     m.InitWordPrediction();
     ASSERT_TRUE(m.DatabaseLoaded());
@@ -520,7 +530,7 @@ TEST_F(Module, AReadOnlyUserDatabaseIsMadeWritableAndSaved) {
   Factory({{"word", 1}});
   wp.InitWordPrediction();
   const std::string user = wp.Files().userDatabase;
-  WordPrediction again(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}));
+  WordPrediction again(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame}));
   ::chmod(user.c_str(), 0444);
   again.InitWordPrediction();
   ASSERT_TRUE(again.DatabaseLoaded());
@@ -557,12 +567,12 @@ TEST_F(Module, ALegacyDatabaseIsConvertedOnce) {
     }
   } reader;
   zt::testing::WriteFile(frame.folders.userFolder + "/Foresel.mdb", "legacy");
-  WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}), &reader);
+  WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame}), &reader);
   m.InitWordPrediction();
   EXPECT_EQ(m.WordPredictor().WordFrequency("old"), 4);
   EXPECT_EQ(m.WordPredictor().WordFrequency("gone"), 0);
   EXPECT_EQ(m.WordPredictor().PairFrequency("old", "days"), 2);
-  WordPrediction later(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}), &reader);
+  WordPrediction later(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame}), &reader);
   later.InitWordPrediction();
   EXPECT_EQ(reader.reads, 1);
   EXPECT_EQ(later.WordPredictor().WordFrequency("old"), 4);
