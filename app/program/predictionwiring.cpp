@@ -10,16 +10,12 @@
 #include "app/core/help.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
-#include "app/core/speechhook.h"
 #include "app/core/startup.h"
 #include "app/core/usagelog.h"
-#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/getfile.h"
-#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/predictionwindows.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
@@ -27,14 +23,7 @@
 #include "app/prediction/legacydatabase.h"
 #include "app/prediction/predictionface.h"
 #include "app/prediction/wpmodule.h"
-#include "app/program/windowwords.h"
-#include "app/reading/voices/readinglanguage.h"
-#include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
-#include "app/wordref/windowtext.h"
-#include "controls/pageimage/annotationsite.h"
-#include "outside/docstore/section.h"
-#include "outside/richtext/atx45.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -42,30 +31,6 @@
 
 namespace program {
 namespace {
-
-frmChildDoc* Win(app::Documents& docs, int16_t doc) {
-  return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
-}
-
-// What prediction's windows ask of the OCR glue's words.
-class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
- public:
-  explicit WindowPorts(const docwindow::DocWindowPorts& windows) : windows_(windows) {}
-  frmChildDoc* WindowOfTag(int16_t doc) override { return Win(windows_.Documents(), doc); }
-  std::string SelectedWords(int16_t doc) override { return SelectedWordsOf(windows_, doc); }
-  bool PageHasRecognisedText(int16_t doc, int32_t page) override {
-    return program::PageHasRecognisedText(windows_.Documents(), doc, page);
-  }
-  std::string RecognisedTextOfPage(int16_t doc, int32_t page) override {
-    return program::RecognisedTextOfPage(windows_.Documents(), doc, page);
-  }
-  void RestoreShownPage(int16_t doc) override {
-    program::RestoreShownPage(windows_.Documents(), doc);
-  }
-
- private:
-  const docwindow::DocWindowPorts& windows_;
-};
 
 class FramePort final : public WPModule::PredictionFrame {
  public:
@@ -123,16 +88,15 @@ class FramePort final : public WPModule::PredictionFrame {
 }  // namespace
 
 struct ProgramPrediction::Impl {
-  Impl(const docwindow::DocWindowPorts& windows, app::FrameFace& frame, app::WordCheck& check,
+  Impl(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
+       docwindow::WindowWords& words, app::FrameFace& frame, app::WordCheck& check,
        WPModule::PredictionVocabulary& vocabulary, app::MousePointer& pointer,
        vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,
        PrefFileModule::PrefFiles& prefs)
-      : windowPorts(windows),
-        documents(windows, windowPorts),
+      : documents(windows, lookup, words),
         framePort(windows, users, prefs),
         ports{&documents, &framePort, &voices, &vocabulary, &modes, &check, &frame, &pointer} {}
 
-  WindowPorts windowPorts;
   docwindow::PredictionDocWindows documents;
   FramePort framePort;
   WPModule::PredictionPorts ports;
@@ -140,13 +104,15 @@ struct ProgramPrediction::Impl {
 };
 
 ProgramPrediction::ProgramPrediction(const docwindow::DocWindowPorts& windows,
-                                     app::FrameFace& frame, app::WordCheck& check,
+                                     docwindow::WindowLookup& lookup,
+                                     docwindow::WindowWords& words, app::FrameFace& frame,
+                                     app::WordCheck& check,
                                      WPModule::PredictionVocabulary& vocabulary,
                                      app::MousePointer& pointer, vocalonModule::Voices& voices,
                                      app::Modes& modes, app::UserPorts& users,
                                      PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(windows, frame, check, vocabulary, pointer, voices, modes, users,
-                                prefs)) {}
+    : d_(std::make_unique<Impl>(windows, lookup, words, frame, check, vocabulary, pointer, voices,
+                                modes, users, prefs)) {}
 
 ProgramPrediction::~ProgramPrediction() = default;
 

@@ -24,6 +24,8 @@ class WordCheck;
 namespace docwindow {
 class DocWindowPorts;
 class PredictionNoteBoxes;
+class WindowLookup;
+class WindowWords;
 }
 namespace WPModule {
 class LegacyDatabaseReader;
@@ -40,12 +42,13 @@ namespace program {
 class ProgramPrediction {
  public:
   // All outlive this object; windows is used only once the program is
-  // made; check: the spelling engine a word is learned by; vocabulary:
-  // the lists in prediction; pointer: the text windows' pointer; voices:
-  // the words spoken; modes: the check marks of the prediction commands;
-  // users: the classroom server's usage log.
-  ProgramPrediction(const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
-                    app::WordCheck& check,
+  // made; lookup and words: the window of a tag and the windows' words;
+  // check: the spelling engine a word is learned by; vocabulary: the lists
+  // in prediction; pointer: the text windows' pointer; voices: the words
+  // spoken; modes: the check marks of the prediction commands; users: the
+  // classroom server's usage log.
+  ProgramPrediction(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
+                    docwindow::WindowWords& words, app::FrameFace& frame, app::WordCheck& check,
                     WPModule::PredictionVocabulary& vocabulary, app::MousePointer& pointer,
                     vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,
                     PrefFileModule::PrefFiles& prefs);

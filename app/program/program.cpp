@@ -55,6 +55,7 @@
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
 #include "app/ocrglue/windowsearch.h"
+#include "app/ocrglue/windowwords.h"
 #include "app/online/front/onlinebooks.h"
 #include "app/options/optionswindow.h"
 #include "app/prediction/wpmodule.h"
@@ -170,8 +171,8 @@ struct Program {
         vocabulary(pageView.Site(), predictionModule, predictionWindows, frameView, windowNeighbours,
                    highlights, spelling,
                    textWindows, voices.Engine(), modes, users, prefs, extraction),
-        prediction(windowNeighbours, side.Face(), spelling.Check(), vocabulary.Lists(), textWindows,
-                   voices.Engine(), modes, users, prefs),
+        prediction(windowNeighbours, windowTags, windowWords, side.Face(), spelling.Check(),
+                   vocabulary.Lists(), textWindows, voices.Engine(), modes, users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
@@ -445,6 +446,9 @@ struct Program {
   ProgramUnderlyingText underlying{windowNeighbours, windowTags, side.Face(), dialogs,
                                    voices.Engine(), feedback};
   ocrglue::ProgramOcr ocr;
+  // The windows' words, as spelling's and word prediction's windows read
+  // them.
+  ocrglue::WindowWords windowWords{windowNeighbours, documents, windowTags};
   // Spelling and the vocabulary lists before word prediction, which asks
   // their check and lists: they are handed prediction's module (the
   // lists' engine, the children's word list, the dictionary) and windows,

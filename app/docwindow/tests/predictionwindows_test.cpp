@@ -18,7 +18,7 @@ namespace {
 
 // The windows by tag as the program's root finds them; the pages' words
 // answered as none.
-struct PredictionPortsLog : PredictionDocWindows::Ports {
+struct PredictionPortsLog : WindowLookup, WindowWords {
   explicit PredictionPortsLog(app::Documents& docs) : table(docs) {}
   app::Documents& table;
   std::vector<std::string> calls;
@@ -37,7 +37,7 @@ class PredictionWindowsTest : public dwtest::OpenWindowsTest {
 };
 
 TEST_F(PredictionWindowsTest, EachWindowAnswersAsWhatItShows) {
-  PredictionDocWindows prediction(*neighbours, ports);
+  PredictionDocWindows prediction(*neighbours, ports, ports);
   const int16_t picture = OpenPicture(2);
   const int16_t essay = OpenText("Once upon a time");
   struct Case {
@@ -77,7 +77,7 @@ TEST_F(PredictionWindowsTest, EachWindowAnswersAsWhatItShows) {
 // What prediction writes into a text box is checked again as typing would
 // be, only where spell-as-you-type marks the document.
 TEST_F(PredictionWindowsTest, AWrittenRangeIsCheckedAgainWhereSpellAsYouTypeMarksTheText) {
-  PredictionDocWindows prediction(*neighbours, ports);
+  PredictionDocWindows prediction(*neighbours, ports, ports);
   const int16_t essay = OpenText("Once upon a time");
   const std::string range = std::to_string(essay) + " 5-9";
   struct Case {

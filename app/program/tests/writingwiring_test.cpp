@@ -25,6 +25,7 @@
 #include "app/docwindow/tests/nullports.h"
 #include "app/frameface/frameface.h"
 #include "app/ocrglue/correctionlist.h"
+#include "app/ocrglue/windowwords.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/prediction/frmwordprediction.h"
@@ -74,8 +75,8 @@ struct Rig {
         spelling(noPageView.site, neighbours, frame, reading, module, windowsOfPrediction, noTags,
                  underlying,
                  corrections, textWindows, noReading.voices, noServer, prefs),
-        prediction(neighbours, frame, spelling.Check(), noLists, textWindows, noReading.voices,
-                   noReading.modes, noServer, prefs),
+        prediction(neighbours, tags, words, frame, spelling.Check(), noLists, textWindows,
+                   noReading.voices, noReading.modes, noServer, prefs),
         neighbours(docs,
                    docwindow::DocWindowPortSet{.reading = &reading.WindowReadingPorts(),
                                                .spelling = &spelling.AutoSpell(),
@@ -95,6 +96,7 @@ struct Rig {
   Spelling::testing::NullSpellingLanguageTags noTags;
   WPModule::testing::NullPredictionVocabulary noLists;
   docwindow::TagWindows tags{docs};
+  ocrglue::WindowWords words{neighbours, docs, tags};
   ProgramUnderlyingText underlying{neighbours, tags, frame, docs.Dialogs(),
                                    noReading.voices, speech};
   ocrglue::CorrectionList corrections;
