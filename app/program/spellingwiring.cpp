@@ -14,22 +14,15 @@
 #include "app/core/speechhook.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
-#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/spellingwindows.h"
 #include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/featurelocks.h"
 #include "app/ocrglue/correctionlist.h"
-#include "app/pageview/pageviewports.h"
-#include "app/pageview/tagviews.h"
-#include "app/pageview/viewermodule.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/predictionwords.h"
-#include "app/program/underlyingwiring.h"
-#include "app/program/windowwords.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -41,7 +34,7 @@
 #include "app/spelling/spellingdialogs.h"
 #include "app/spelling/spellingface.h"
 #include "app/textedit/textboxmodule.h"
-#include "app/underlying/editocr.h"
+#include "app/underlying/underlyingface.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -87,34 +80,6 @@ class FramePort final : public Spelling::SpellingFrame {
   const docwindow::DocWindowPorts& windows_;
 };
 
-// What the spelling windows ask of the page view, the OCR glue's words
-// and underlying-text editing.
-class WindowPorts final : public docwindow::SpellingWindows::Ports {
- public:
-  WindowPorts(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
-              ProgramUnderlyingText& underlying)
-      : windows_(windows), underlying_(underlying), site_(site) {}
-  frmChildDoc* WindowOfTag(int16_t doc) override {
-    return doc > 0 ? docwindow::Window(windows_.Documents(), doc) : nullptr;
-  }
-  std::string SelectedWords(int16_t doc) override { return SelectedWordsOf(windows_, doc); }
-  void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) override {
-    pageview::SelectAndScrollWords(site_, doc, start, length);
-  }
-  TwipsRect ImageSelectionRect(int16_t doc) override {
-    const pageview::Rect r = pageview::SelectionRectOf(site_, doc);
-    return {r.left, r.top, r.right, r.bottom};
-  }
-  void ChangeUnderlyingText(const std::string& text) override {
-    underlying_.Editor().ChangeUnderlyingText(text);
-  }
-
- private:
-  const docwindow::DocWindowPorts& windows_;
-  ProgramUnderlyingText& underlying_;
-  pageview::PageViewSite& site_;
-};
-
 // Speech beside the voice: the dialog, gone, ignores what still comes for
 // it (SpellingDialogs::Bookmark).
 class SpeechPort final : public Spelling::SpellingSpeech {
@@ -131,16 +96,15 @@ class SpeechPort final : public Spelling::SpellingSpeech {
 // --- the faces --------------------------------------------------------------------------
 
 struct ProgramSpelling::Impl final {
-  Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
-       Reading::ProgramReading& reading, app::PredictionWords& predictionWords,
-       app::PredictionWindowSwitch& predictionWindow,
-       Spelling::SpellingLanguageTags& tags, ProgramUnderlyingText& underlying,
+  Impl(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
+       docwindow::WindowWords& words, app::FrameFace& frame, Reading::ProgramReading& reading,
+       app::PredictionWords& predictionWords, app::PredictionWindowSwitch& predictionWindow,
+       Spelling::SpellingLanguageTags& tags, underlying::UnderlyingCorrection& underlying,
        ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text,
        vocalonModule::Voices& voices, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
       : status(frame),
         framePort(users, windows),
-        windowPorts(pv, windows, underlying),
-        documents(windows, windowPorts, tags, text),
+        documents(windows, lookup, words, underlying, tags, text),
         check(Spelling::SpellingPorts{&framePort, &documents, &reading.SpellingReading(), &tags,
                                       &documents, &speech, &documents, &predictionWords,
                                       &correctionList, &voices, &frame, &text, &predictionWindow},
@@ -153,7 +117,6 @@ struct ProgramSpelling::Impl final {
 
   app::StatusLine& status;
   FramePort framePort;
-  WindowPorts windowPorts;
   docwindow::SpellingWindows documents;
   SpeechPort speech;
   Spelling::SpellCheck check;
@@ -161,17 +124,19 @@ struct ProgramSpelling::Impl final {
   Spelling::SpellingDialogs dialogs{check};
 };
 
-ProgramSpelling::ProgramSpelling(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
+ProgramSpelling::ProgramSpelling(const docwindow::DocWindowPorts& windows,
+                                 docwindow::WindowLookup& lookup, docwindow::WindowWords& words,
                                  app::FrameFace& frame, Reading::ProgramReading& reading,
                                  app::PredictionWords& predictionWords,
                                  app::PredictionWindowSwitch& predictionWindow,
                                  Spelling::SpellingLanguageTags& tags,
-                                 ProgramUnderlyingText& underlying,
+                                 underlying::UnderlyingCorrection& underlying,
                                  ocrglue::CorrectionList& corrections,
                                  TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
                                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(site, windows, frame, reading, predictionWords, predictionWindow, tags, underlying,
-                                corrections, text, voices, users, prefs)) {}
+    : d_(std::make_unique<Impl>(windows, lookup, words, frame, reading, predictionWords,
+                                predictionWindow, tags, underlying, corrections, text, voices,
+                                users, prefs)) {}
 
 ProgramSpelling::~ProgramSpelling() {
   zt::Guard("SpellCheckTerminate", [&] { d_->dialogs.SpellCheckTerminate(); });

@@ -72,9 +72,8 @@ class StatusBar final : public app::FrameFace {
 struct Rig {
   explicit Rig(app::Documents& table)
       : docs(table),
-        spelling(noPageView.site, neighbours, frame, reading, module, windowsOfPrediction, noTags,
-                 underlying,
-                 corrections, textWindows, noReading.voices, noServer, prefs),
+        spelling(neighbours, tags, words, frame, reading, module, windowsOfPrediction, noTags,
+                 underlying.Editor(), corrections, textWindows, noReading.voices, noServer, prefs),
         prediction(neighbours, tags, words, frame, spelling.Check(), noLists, textWindows,
                    noReading.voices, noReading.modes, noServer, prefs),
         neighbours(docs,
