@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/core/serverlog.h"
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
 #include "app/frameface/mousepointer.h"
@@ -113,9 +114,8 @@ class PredictionFrame {
   virtual void SaveSetting(const std::string& group, const std::string& name, const std::string& value) = 0;
   virtual PredictionFolders Folders() = 0;
   virtual WorkArea DesktopWorkArea() = 0;
-  // The usage log and the classroom server's log.
+  // The usage log (the classroom server's is app::ServerLog).
   virtual void LogUserEvent(int16_t code, const std::string& text1, const std::string& text2) = 0;
-  virtual void LogServerEvent(int16_t code, const std::string& text) = 0;
   // The program's file dialog: save 0 open, 1 save; filter as
   // "description|pattern"; "" when cancelled.
   virtual std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
@@ -164,10 +164,12 @@ struct PredictionPorts {
   // The hourglass over every window while a database loads or is saved,
   // unless someone else's shows already.
   app::MousePointer* pointer = nullptr;
+  // The classroom server's usage log: prediction switched, words chosen.
+  app::ServerLog* serverLog = nullptr;
 
   bool Complete() const {
-    return documents && frame && speech && vocabulary && bar && check && status &&
-           pointer;
+    return documents && frame && speech && vocabulary && bar && check && status && pointer &&
+           serverLog;
   }
 };
 

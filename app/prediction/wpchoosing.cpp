@@ -80,7 +80,7 @@ bool WordPrediction::WPChoiceKey(int keyCode, int shift) {
       const std::string word = window_->BoxWord(number - 1);
       if (word.empty()) return false;
       Frame().LogUserEvent(kEventPredictionChosen, word, "");
-      Frame().LogServerEvent(kEventPredictionChosen, word);
+      ports_.serverLog->LogServerEvent(kEventPredictionChosen, word);
       return WPReplace(word);
     };
     if ((shift & kShiftCtrl) && keyCode >= 48 && keyCode <= 57) {

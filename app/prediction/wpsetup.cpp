@@ -231,7 +231,7 @@ void WordPrediction::ToggleWordPrediction() {
     ports_.bar->CheckToolbarButton(kToolbarButtonWordPrediction, on_);
     if (on_) {
       Frame().LogUserEvent(kEventPredictionOn, "", "");
-      Frame().LogServerEvent(kEventPredictionOn, "");
+      ports_.serverLog->LogServerEvent(kEventPredictionOn, "");
       Check().SpellCheckInit();
       InitWordPrediction();
       const int16_t doc = Docs().ActiveDocTag();
@@ -244,7 +244,7 @@ void WordPrediction::ToggleWordPrediction() {
       if (doc > 0) Docs().FocusWindow(doc);
     } else {
       Frame().LogUserEvent(kEventPredictionOff, "", "");
-      Frame().LogServerEvent(kEventPredictionOff, "");
+      ports_.serverLog->LogServerEvent(kEventPredictionOff, "");
       if (window_) window_->HideWindow();
       SaveWordPrediction();
     }

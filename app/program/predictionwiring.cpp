@@ -34,9 +34,8 @@ namespace {
 
 class FramePort final : public WPModule::PredictionFrame {
  public:
-  FramePort(const docwindow::DocWindowPorts& windows, app::UserPorts& users,
-            PrefFileModule::PrefFiles& prefs)
-      : windows_(windows), users_(users), prefs_(prefs) {}
+  FramePort(const docwindow::DocWindowPorts& windows, PrefFileModule::PrefFiles& prefs)
+      : windows_(windows), prefs_(prefs) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -68,9 +67,6 @@ class FramePort final : public WPModule::PredictionFrame {
   void LogUserEvent(int16_t code, const std::string& text1, const std::string& text2) override {
     UserLog::logUserEventError(code, text1, text2);
   }
-  void LogServerEvent(int16_t code, const std::string& text) override {
-    users_.LogServerEvent(code, text);
-  }
   std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
                          const std::string& folder) override {
     return GetFile::FileDialog(windows_.Documents(), static_cast<int16_t>(save), filter, 1,
@@ -81,7 +77,6 @@ class FramePort final : public WPModule::PredictionFrame {
 
  private:
   const docwindow::DocWindowPorts& windows_;
-  app::UserPorts& users_;
   PrefFileModule::PrefFiles& prefs_;
 };
 
@@ -94,8 +89,9 @@ struct ProgramPrediction::Impl {
        vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,
        PrefFileModule::PrefFiles& prefs)
       : documents(windows, lookup, words),
-        framePort(windows, users, prefs),
-        ports{&documents, &framePort, &voices, &vocabulary, &modes, &check, &frame, &pointer} {}
+        framePort(windows, prefs),
+        ports{&documents, &framePort, &voices, &vocabulary, &modes, &check, &frame, &pointer,
+              &users} {}
 
   docwindow::PredictionDocWindows documents;
   FramePort framePort;

@@ -49,8 +49,7 @@ using Spelling::TwipsRect;
 
 class FramePort final : public Spelling::SpellingFrame {
  public:
-  FramePort(app::UserPorts& users, const docwindow::DocWindowPorts& windows)
-      : users_(users), windows_(windows) {}
+  explicit FramePort(const docwindow::DocWindowPorts& windows) : windows_(windows) {}
   int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
                  const std::string* prompt) override {
     std::string spoken = prompt ? *prompt : std::string();
@@ -58,9 +57,6 @@ class FramePort final : public Spelling::SpellingFrame {
     return windows_.Documents().Dialogs().ZNDLBox(
         text, prompt ? &spoken : nullptr, style & 0x0F,
         icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
-  }
-  void LogServerEvent(int code, const std::string& text) override {
-    users_.LogServerEvent(code, text);
   }
   bool AutoSpellAllowed() override { return app::FeatureLocks.AutoSpellEnabled; }
   bool SpellCheckAllowed() override { return app::FeatureLocks.SpellCheckEnabled; }
@@ -75,7 +71,6 @@ class FramePort final : public Spelling::SpellingFrame {
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
 
  private:
-  app::UserPorts& users_;
   // Made before the spelling; its table is asked for at the first box.
   const docwindow::DocWindowPorts& windows_;
 };
@@ -103,11 +98,12 @@ struct ProgramSpelling::Impl final {
        ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text,
        vocalonModule::Voices& voices, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
       : status(frame),
-        framePort(users, windows),
+        framePort(windows),
         documents(windows, lookup, words, underlying, tags, text),
         check(Spelling::SpellingPorts{&framePort, &documents, &reading.SpellingReading(), &tags,
                                       &documents, &speech, &documents, &predictionWords,
-                                      &correctionList, &voices, &frame, &text, &predictionWindow},
+                                      &correctionList, &voices, &frame, &text, &predictionWindow,
+                                      &users},
               prefs),
         autoSpell(check) {}
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/serverlog.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/mousepointer.h"
 #include "app/frameface/predictionwords.h"
@@ -57,7 +58,6 @@ class SpellingFrame {
                          const std::string* prompt = nullptr) = 0;
   // Lets waiting window events run.
   virtual void DoEvents() = 0;
-  virtual void LogServerEvent(int code, const std::string& text) = 0;
   // Feature locks.
   virtual bool AutoSpellAllowed() = 0;
   // The teacher's lock on Check Spelling and Ranked Spelling.
@@ -248,6 +248,9 @@ struct SpellingPorts {
   app::MousePointer* pointer = nullptr;
   // The word prediction window, put aside while a check runs.
   app::PredictionWindowSwitch* prediction = nullptr;
+  // The classroom server's usage log: the words checked, changed and
+  // spelled.
+  app::ServerLog* serverLog = nullptr;
 };
 
 }  // namespace Spelling

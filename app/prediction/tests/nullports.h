@@ -41,8 +41,12 @@ class NullPredictionDocuments : public PredictionDocuments {
   void SelectWordAtCaret(int16_t) override {}
 };
 
-// The frame, its status bar and the pointer over its windows.
-class NullPredictionFrame : public PredictionFrame, public app::StatusLine, public app::MousePointer {
+// The frame, its status bar, the pointer over its windows and the
+// classroom server's log.
+class NullPredictionFrame : public PredictionFrame,
+                            public app::StatusLine,
+                            public app::MousePointer,
+                            public app::ServerLog {
  public:
   void SetStatusText(const std::string&) override {}
   std::string StatusText() override { return {}; }
@@ -59,7 +63,7 @@ class NullPredictionFrame : public PredictionFrame, public app::StatusLine, publ
   PredictionFolders Folders() override { return {}; }
   WorkArea DesktopWorkArea() override { return {}; }
   void LogUserEvent(int16_t, const std::string&, const std::string&) override {}
-  void LogServerEvent(int16_t, const std::string&) override {}
+  void LogServerEvent(int, const std::string&) override {}
   std::string FileDialog(int, const std::string&, const std::string&, const std::string&) override {
     return {};
   }
@@ -101,6 +105,7 @@ struct NullPredictionPorts {
     if (!ports.check) ports.check = &spelling;
     if (!ports.status) ports.status = &frame;
     if (!ports.pointer) ports.pointer = &frame;
+    if (!ports.serverLog) ports.serverLog = &frame;
     return ports;
   }
   NullPredictionDocuments documents;

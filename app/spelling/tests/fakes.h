@@ -419,6 +419,7 @@ struct Rig {
     ports.pointer = &frame;
     ports.prediction = &frame;
     ports.predictionWords = &frame;
+    ports.serverLog = &frame;
     ports.documents = &window;
     ports.reading = &window;
     ports.words = &window;

@@ -18,12 +18,13 @@
 
 namespace Spelling::testing {
 
-// The frame, its status bar, the pointer over its windows and the
-// prediction window.
+// The frame, its status bar, the pointer over its windows, the
+// prediction window and the classroom server's log.
 class NullSpellingFrame : public SpellingFrame,
                           public app::StatusLine,
                           public app::MousePointer,
-                          public app::PredictionWindowSwitch {
+                          public app::PredictionWindowSwitch,
+                          public app::ServerLog {
  public:
   void SetStatusText(const std::string&) override {}
   std::string StatusText() override { return {}; }
@@ -159,6 +160,7 @@ struct NullSpellingPorts {
     if (!ports.status) ports.status = &frame;
     if (!ports.pointer) ports.pointer = &frame;
     if (!ports.prediction) ports.prediction = &frame;
+    if (!ports.serverLog) ports.serverLog = &frame;
     return ports;
   }
   NullSpellingFrame frame;
