@@ -57,6 +57,7 @@
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
 #include "app/ocrglue/windowsearch.h"
+#include "app/ocrglue/windowwords.h"
 #include "app/online/front/onlinebooks.h"
 #include "app/options/optionswindow.h"
 #include "app/prediction/wpmodule.h"
@@ -119,6 +120,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
+#include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingdialogs.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "app/thumbnails/thumbnailmodule.h"
@@ -163,16 +165,14 @@ struct Program {
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
             &underlying.Editor(), &feedback, &underlying.Cache()),
-        spelling(pageView.Site(), windowNeighbours, side.Face(), reading, predictionModule,
-                 predictionWindows,
-                 highlights.Highlights(), underlying, corrections, textWindows,
-                 voices.Engine(), users, prefs),
+        spelling(windowNeighbours, windowTags, windowWords, side.Face(), reading, predictionModule,
+                 predictionWindows, highlights.Highlights(), underlying.Editor(), corrections,
+                 textWindows, voices.Engine(), users, prefs),
         vocabulary(pageView.Site(), predictionModule, predictionWindows, frameView, windowNeighbours,
                    highlights, spelling,
                    textWindows, voices.Engine(), modes, users, prefs, extraction),
-        prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
-                   vocabulary.Lists(), textWindows, voices.Engine(), modes,
-                   users, prefs),
+        prediction(windowNeighbours, windowTags, windowWords, side.Face(), spelling.Check(),
+                   vocabulary.Lists(), textWindows, voices.Engine(), modes, users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
@@ -446,6 +446,9 @@ struct Program {
   ProgramUnderlyingText underlying{windowNeighbours, windowTags, side.Face(), dialogs,
                                    voices.Engine(), feedback};
   ocrglue::ProgramOcr ocr;
+  // The windows' words, as spelling's and word prediction's windows read
+  // them.
+  ocrglue::WindowWords windowWords{windowNeighbours, documents, windowTags};
   // Spelling and the vocabulary lists before word prediction, which asks
   // their check and lists: they are handed prediction's module (the
   // lists' engine, the children's word list, the dictionary) and windows,
