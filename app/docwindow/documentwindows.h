@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/documents/formats/formatcommands.h"
+#include "app/documents/formats/formatsports.h"
 #include "app/core/application.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
@@ -115,6 +116,7 @@ class DocumentWindows final : public FrameDocuments,
                               public TextBoxModule::BackupDocuments,
                               public LexicalModule::WordRefCommandDocuments,
                               public fileFormats::FormatCommandDocuments,
+                              public fileFormats::FormatsShownWindows,
                               public TextBoxModule::ParagraphDocuments,
                               public TextBoxModule::SearchDocuments,
                               public app::UsageLogWindows {
@@ -132,8 +134,8 @@ class DocumentWindows final : public FrameDocuments,
   // The open-documents table the windows are the views of.
   app::Documents& Table() const;
   // Shows the window as a child of the main frame (a window of its own
-  // when there is no frame) and activates it.
-  void ShowDocumentWindow(int16_t tag);
+  // when there is no frame) and activates it (fileFormats::FormatsShownWindows).
+  void ShowDocumentWindow(int16_t tag) override;
   // Opens a file into a new window and shows it: > 0 the kind opened, -1
   // already open, 0 nothing.
   int16_t OpenDocument(const std::string& path, bool asNew = false, const std::string& caption = {});

@@ -204,7 +204,7 @@ struct Program {
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users),
         network(documents, windows, reading, toolbars, modes),
-        toolbars(documents, pageView.Site(), side, windows, reading.Face(),
+        toolbars(documents, pageView, side, windows, reading.Face(),
                  network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
                  prefs),
         options(documents, pageView, side, reading, windows, toolbars.Face(),
