@@ -29,6 +29,7 @@
 #include "app/reading/audioexport/audioexportports.h"
 #include "app/reading/listeditors/listeditorports.h"
 #include "app/scanocr/scancommands.h"
+#include "app/textedit/autobackup.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/searchcommands.h"
 #include "app/textedit/textwindow.h"
@@ -112,6 +113,7 @@ class DocumentWindows final : public FrameDocuments,
                               public NetworkModule::MailDocuments,
                               public Options::OptionsWindows,
                               public TextBoxModule::TextDocuments,
+                              public TextBoxModule::BackupDocuments,
                               public LexicalModule::WordRefCommandDocuments,
                               public fileFormats::FormatCommandDocuments,
                               public fileFormats::FormatsShownWindows,
@@ -182,6 +184,9 @@ class DocumentWindows final : public FrameDocuments,
   void FocusDocument(int16_t doc) override;
   std::vector<WindowEntry> OpenWindows() override;
   std::vector<int16_t> OpenDocs() override;
+  // The text backups': a window's text role, and the table's user folder.
+  TextBoxModule::BackupWindow* BackupWindowOf(int16_t doc) override;
+  std::string UserFolder() override;
   void UpdateEditCommands(int16_t doc) override;
   bool EditUnderlyingTextOn() override;
   int16_t ZoneEditorDocTag() override;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/frameface/modeactions.h"
+#include "app/frameface/predictionwords.h"
 #include "app/prediction/listengine.h"
 #include "app/prediction/predictionface.h"
 #include "app/prediction/predictionports.h"
@@ -116,11 +117,13 @@ class LegacyDatabaseReader {
                     std::vector<Pair>& pairs) = 0;
 };
 
-// It answers the document windows' typing itself, and the command sets'
-// switch-off.
+// It answers the document windows' typing itself, the command sets'
+// switch-off, the spelling check's questions of its words and the Options
+// dialog's phonetic map.
 class WordPrediction final : public TypingPrediction,
                              public app::PredictionOff,
                              public ListEngine,
+                             public app::PredictionWords,
                              public PhoneticSpelling {
  public:
   // Every port is needed (a missing one is error 5); legacy: the reader of
@@ -190,7 +193,11 @@ class WordPrediction final : public TypingPrediction,
   bool IsOnSkipList(const std::string& word) const;
   void AddToSkipList(const std::string& word);
   void ClearSkipList();
-  void WPAddDictionaryWord(const std::string& word);
+  void WPAddDictionaryWord(const std::string& word) override;
+  // The word lists the life list holds (the children's word list).
+  bool IsListLoaded(const std::string& list) override;
+  bool LoadList(const std::string& list, const std::string& path, int flags) override;
+  bool IsWordInList(const std::string& list, const std::string& word) override;
 
   // --- choosing and inserting ----------------------------------------------
   bool WPKeyDown(int keyCode, int shift) override;
@@ -215,7 +222,6 @@ class WordPrediction final : public TypingPrediction,
   PredictionFrame& Frame();
   app::StatusLine& Status();
   app::Voice& Speech();
-  PredictionSpelling& Spelling();
   app::WordCheck& Check();
   PredictionVocabulary& Vocabulary();
 
