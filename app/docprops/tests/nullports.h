@@ -83,7 +83,7 @@ class NullFrameDocProps : public FrameDocProps {
 // Notices open over a window of its own, never shown.
 class NullDocPropsCommandFrame : public DocPropsCommandFrame {
  public:
-  zt::forms::Form* NoticeOwner() override { return &owner_; }
+  zt::forms::Form* MainWindow() override { return &owner_; }
   void PrepareForCommand() override {}
 
  private:
@@ -109,8 +109,6 @@ class NullPrintPorts : public PrintPorts {
   bool HasHighlights(int16_t) override { return false; }
   bool ConvertPageNum(const std::string&, int32_t&, int32_t) override { return false; }
   int16_t RulerUnits() override { return 0; }
-  void EnablePrintCommands(bool) override {}
-  bool DocPrintAllowed(int16_t) override { return true; }
   std::vector<std::string> Printers() override { return {}; }
   std::string PrinterInformation(const std::string&) override { return {}; }
   bool ChoosePrinter(std::string&, std::string&) override { return false; }
