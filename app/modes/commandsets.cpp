@@ -26,7 +26,6 @@ namespace app {
 int16_t WorkingDocTag = 0;
 bool ReadingTestMode = false;
 bool ListenAndReadMode = false;
-int32_t InterfaceLanguage = 9;
 }  // namespace app
 
 namespace app::sets {
