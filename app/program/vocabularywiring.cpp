@@ -208,7 +208,6 @@ ProgramVocabulary::~ProgramVocabulary() = default;
 
 Vocabulary::VocabularyLists& ProgramVocabulary::Lists() { return d_->lists; }
 bool ProgramVocabulary::HighlightRunning() { return d_->lists.HighlightRunning(); }
-bool ProgramVocabulary::InterruptHighlight(bool stop) { return d_->lists.vocabularyHighlightInterrupt(stop); }
 
 void ProgramVocabulary::LoadListMenus() { d_->lists.VLLoadLists(true); }
 

@@ -75,8 +75,6 @@ class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
 
   // They answer word prediction and hear the Vocabulary dialog's speech.
   Vocabulary::VocabularyLists& Lists();
-  // True while a highlight runs; stop asks it to end.
-  bool InterruptHighlight(bool stop);
 
   // Vocabulary::FrameVocabulary
   void LoadListMenus() override;

@@ -18,6 +18,7 @@
 #include "app/frameface/speaker.h"
 #include "app/prediction/predictionports.h"
 #include "app/vocabulary/registry.h"
+#include "app/vocabulary/vocabularyface.h"
 #include "app/vocabulary/vocabularyports.h"
 
 namespace Vocabulary {
@@ -35,7 +36,8 @@ struct RefusedList {
 
 class VocabularyLists final : public WPModule::PredictionVocabulary,
                               public app::SpeechListener,
-                              public app::ListMenus {
+                              public app::ListMenus,
+                              public HighlightInterrupt {
  public:
   // Every port is needed (a missing one is error 5).
   explicit VocabularyLists(VocabularyPorts ports);
@@ -68,7 +70,7 @@ class VocabularyLists final : public WPModule::PredictionVocabulary,
   void VLHighlightMenuClick(const std::string& menuID);
   void highlightWords(const std::string& list, int16_t colour);
   // True while a highlight runs; stop asks it to end.
-  bool vocabularyHighlightInterrupt(bool stop);
+  bool vocabularyHighlightInterrupt(bool stop) override;
   bool HighlightRunning() const { return highlightRunning_; }
 
   // The vocabulary dialog open now hears the speech control's marks and
