@@ -88,7 +88,6 @@ ProgramNetwork::ProgramNetwork(app::Documents& docs, docwindow::DocumentWindows&
 ProgramNetwork::~ProgramNetwork() = default;
 
 NetworkModule::Client& ProgramNetwork::Client() { return d_->client; }
-app::UserPorts& ProgramNetwork::Users() { return d_->client.UserPorts(); }
 Toolbars::ToolbarSetServer& ProgramNetwork::ToolbarServer() { return *d_; }
 NetworkModule::FrameMail& ProgramNetwork::Mail() { return d_->mail; }
 void ProgramNetwork::AddCommands(app::CommandRegistry& commands) {
