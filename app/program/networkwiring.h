@@ -32,9 +32,6 @@ class FrameMail;
 namespace Reading {
 class ProgramReading;
 }
-namespace Toolbars {
-class ToolbarSetServer;
-}
 
 namespace program {
 
@@ -52,7 +49,6 @@ class ProgramNetwork {
   ProgramNetwork& operator=(const ProgramNetwork&) = delete;
 
   NetworkModule::Client& Client();
-  Toolbars::ToolbarSetServer& ToolbarServer();
   NetworkModule::FrameMail& Mail();
   // Adds the mail commands to the program's registry.
   void AddCommands(app::CommandRegistry& commands);

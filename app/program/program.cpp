@@ -204,7 +204,7 @@ struct Program {
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users),
         toolbars(documents, pageView.Site(), side, windows, reading.Face(),
-                 network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
+                 network.Client().Store(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
                  prefs),
         options(documents, pageView, side, reading, windows, toolbars.Face(),
                 toolbars.RecentFiles(), toolbars.BackColor(), voices, spelling, predictionModule,

@@ -98,7 +98,7 @@ struct ProgramToolbars::Impl {
   pageview::PageViewSite& site;
   Impl(app::Documents& docs, pageview::PageViewSite& pv, mainframe::FrameSide& side,
        docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
-       Toolbars::ToolbarSetServer& classroom, Spelling::AutoSpell& autoSpell,
+       app::NetworkToolbarSets& classroom, Spelling::AutoSpell& autoSpell,
        std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes,
        app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
       : site(pv),
@@ -121,7 +121,7 @@ ProgramToolbars::ProgramToolbars(app::Documents& docs, pageview::PageViewSite& s
                                  mainframe::FrameSide& side,
                                  docwindow::FrameDocuments& documents,
                                  Reading::FrameReading& reading,
-                                 Toolbars::ToolbarSetServer& server, Spelling::AutoSpell& autoSpell,
+                                 app::NetworkToolbarSets& server, Spelling::AutoSpell& autoSpell,
                                  std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes,
                                  app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(docs, site, side, documents, reading, server, autoSpell,

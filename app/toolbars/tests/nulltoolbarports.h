@@ -53,11 +53,11 @@ class NullToolbarDocuments : public ToolbarDocuments {
   std::string UserFolder() override { return {}; }
 };
 
-class NullToolbarSetServer : public ToolbarSetServer {
+class NullToolbarSetServer : public app::NetworkToolbarSets {
  public:
   bool IsConnected() override { return false; }
-  bool SetExists(const std::string&) override { return false; }
-  std::vector<std::string> SetNames() override { return {}; }
+  bool NetworkButtonSetExists(const std::string&) override { return false; }
+  void GetNetworkButtonSetList(std::vector<std::string>&) override {}
 };
 
 class NullToolbarsFace : public ToolbarsFace {
