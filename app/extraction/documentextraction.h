@@ -89,7 +89,8 @@ class DocumentExtraction final : public FrameExtraction,
                                  public fileFormats::RecognisedPageTexts,
                                  public ExtractPorts,
                                  public StickyOptionsPorts,
-                                 public app::NoteSettings {
+                                 public app::NoteSettings,
+                                 public WindowNoteDefaults {
  public:
   // All outlive this object; docs is the open-documents table, documents
   // its windows; owners answer their own shares; speech the windows'
@@ -112,8 +113,11 @@ class DocumentExtraction final : public FrameExtraction,
   void ShowHighlightOptions(int16_t flavor) override;
   bool ExtractionRunning(bool stop) override;
 
-  // The user's default note options.
+  // The user's default note options, which the document windows take.
   NoteDefaultOptions& NoteDefaults() { return noteDefaults_; }
+  app::NoteOptionValues UserNoteDefaults() override { return noteDefaults_.values; }
+  int16_t StickyInitialWidth() override { return noteDefaults_.StickyAnnInitialWidth; }
+  int16_t TextInitialWidth() override { return noteDefaults_.TextAnnInitialWidth; }
   // The settings load: those options read from the user's preferences.
   void LoadNoteOptionsFromUserPrefs(PrefFileModule::PendingWrites* pending) override;
 

@@ -69,9 +69,7 @@ bool IsLive(Label l) {
 }
 
 bool Checked(Modes& m, CommandId id) {
-  zt::commandbar::Tavrix* bar = m.ActiveTB();
-  if (!bar) return false;
-  auto tool = bar->Tools().Find(CommandName(id));
+  const zt::commandbar::Tool* tool = m.CommandTool(id);
   return tool && tool->State() == 1;
 }
 

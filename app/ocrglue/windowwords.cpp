@@ -108,4 +108,13 @@ void RestoreShownPage(app::Documents& docs, docwindow::WindowLookup& lookup, int
     w->Ports().Ocr().LoadDocumentOCRPage(doc, m->CurrentPage());
 }
 
+std::string WindowWords::SelectedWords(int16_t doc) { return SelectedWordsOf(windows_, lookup_, doc); }
+bool WindowWords::PageHasRecognisedText(int16_t doc, int32_t page) {
+  return ocrglue::PageHasRecognisedText(docs_, doc, page);
+}
+std::string WindowWords::RecognisedTextOfPage(int16_t doc, int32_t page) {
+  return ocrglue::RecognisedTextOfPage(docs_, lookup_, doc, page);
+}
+void WindowWords::RestoreShownPage(int16_t doc) { ocrglue::RestoreShownPage(docs_, lookup_, doc); }
+
 }  // namespace ocrglue

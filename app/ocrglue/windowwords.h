@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/docwindow/windowwords.h"
+
 namespace app {
 class Documents;
 }
@@ -33,6 +35,25 @@ bool PageHasRecognisedText(app::Documents& docs, int16_t doc, int32_t page);
 std::string RecognisedTextOfPage(app::Documents& docs, docwindow::WindowLookup& lookup, int16_t doc,
                                  int32_t page);
 void RestoreShownPage(app::Documents& docs, docwindow::WindowLookup& lookup, int16_t doc);
+
+// The same, as the parts beside the windows ask them.
+class WindowWords final : public docwindow::WindowWords {
+ public:
+  // All outlive this object; windows is asked only from its operations.
+  WindowWords(const docwindow::DocWindowPorts& windows, app::Documents& docs,
+              docwindow::WindowLookup& lookup)
+      : windows_(windows), docs_(docs), lookup_(lookup) {}
+
+  std::string SelectedWords(int16_t doc) override;
+  bool PageHasRecognisedText(int16_t doc, int32_t page) override;
+  std::string RecognisedTextOfPage(int16_t doc, int32_t page) override;
+  void RestoreShownPage(int16_t doc) override;
+
+ private:
+  const docwindow::DocWindowPorts& windows_;
+  app::Documents& docs_;
+  docwindow::WindowLookup& lookup_;
+};
 
 }  // namespace ocrglue
 

@@ -6,6 +6,7 @@
 // installed for a test's scope (null objects for the rest, and a window
 // state of the test's own).
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -224,7 +225,12 @@ struct FakeOcr : docwindow::NullWindowOcrPorts {
   }
   int16_t NumOcrPage(int16_t) override { return ocrPage; }
   bool OcrWordAt(int16_t, int32_t x, int32_t) override { return x >= 100 && x < wordsRight; }
-  void InvalidatePageCaches() override { log.push_back("InvalidatePageCaches()"); }
+  // Called as each activation of a picture window begins.
+  std::function<void()> pageCachesInvalidated;
+  void InvalidatePageCaches() override {
+    log.push_back("InvalidatePageCaches()");
+    if (pageCachesInvalidated) pageCachesInvalidated();
+  }
   void ZoneAdjustFinish() override { log.push_back("ZoneAdjustFinish()"); }
   void ClearPageZones(int16_t doc) override { log.push_back(Call("ClearPageZones", {doc})); }
   void CacheOCREdits(int16_t doc) override { log.push_back(Call("CacheOCREdits", {doc})); }
@@ -260,6 +266,11 @@ struct FakeSpelling : docwindow::NullWindowSpellingPorts, docwindow::NullWindowP
   int dropped = 0;  // the character word prediction takes away
   std::vector<std::string> calls;
   bool IsSpellCheckRunning() override { return running; }
+  // Spell-as-you-type's rechecks, as "doc first-last".
+  std::vector<std::string> rechecks;
+  void WindowRecheckRange(int16_t doc, int32_t first, int32_t last) override {
+    rechecks.push_back(std::to_string(doc) + " " + std::to_string(first) + "-" + std::to_string(last));
+  }
   bool WordPredictionOn() const override { return prediction; }
   void WPKeyPressed(int& character) override {
     calls.push_back("WPKeyPressed " + std::to_string(character));
