@@ -25,7 +25,7 @@
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/voices.h"
-#include "app/spelling/spellingface.h"
+#include "app/frameface/wordspelling.h"
 #include "app/wordref/corestore.h"
 #include "app/wordref/definitionreading.h"
 #include "app/wordref/dictionarypagereading.h"
@@ -54,7 +54,7 @@ struct ProgramWordRef::Impl {
   Impl(app::Documents& t, pageview::PageViewSite& pv, docwindow::DocumentWindows& w,
        const docwindow::DocWindowPorts& n, app::FrameFace& f, LexicalModule::LookupReading& r,
        LexicalModule::LookupVoiceCommands& v, vocalonModule::Voices& sv, pageview::MagnifierWindow& m,
-       Spelling::FrameSpelling& sp, app::Modes& md, app::UserPorts& u)
+       app::WordSpelling& sp, app::Modes& md, app::UserPorts& u)
       : site(pv),
         docs(t),
         documents(w),
@@ -97,7 +97,6 @@ struct ProgramWordRef::Impl {
     void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
     bool DictionaryEnabled() override { return app::FeatureLocks.DictionaryEnabled; }
     bool SynonymsEnabled() override { return app::FeatureLocks.SynonymsEnabled; }
-    void ApplyCommandState(DocTag d) override { p_.modes.SetStateForDocument(d, false); }
     // One pass of the window events; Escape, pressed anywhere in the main
     // window meanwhile, stops a running picture look-up.
     void LetEventsRun() override {
@@ -114,7 +113,6 @@ struct ProgramWordRef::Impl {
       });
       running_ = false;
     }
-    void ShowSpellingDialog() override { p_.spelling.ShowWordSpelling(); }
     bool OpenAddress(const std::string& url) override { return zt::shell::OpenWebAddress(url).Started(); }
 
    private:
@@ -145,7 +143,7 @@ struct ProgramWordRef::Impl {
   // The voices themselves, for the look-up's own speech.
   vocalonModule::Voices& spoken;
   pageview::MagnifierWindow& magnifier;
-  Spelling::FrameSpelling& spelling;
+  app::WordSpelling& spelling;
   app::Modes& modes;
 
   LexicalModule::CoreStore store;
@@ -155,8 +153,8 @@ struct ProgramWordRef::Impl {
   Speech speech{*this};
   LexicalModule::DefinitionReading definitionReading{speech, spoken, store};
   LexicalModule::DictionaryPageReading pageReading{definitionReading, windows, reading};
-  LexicalModule::WordReference reference{windows, frame,  frameFace, magnifier,    modes, speech,
-                                         reading, spoken, store,     voiceCommands};
+  LexicalModule::WordReference reference{windows, frame,  frameFace, magnifier,     modes, speech,
+                                         reading, spoken, store,     voiceCommands, modes, spelling};
 };
 
 ProgramWordRef::ProgramWordRef(app::Documents& docs, pageview::PageViewSite& site,
@@ -164,7 +162,7 @@ ProgramWordRef::ProgramWordRef(app::Documents& docs, pageview::PageViewSite& sit
                                const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                                LexicalModule::LookupReading& reading, LexicalModule::LookupVoiceCommands& voiceCommands,
                                vocalonModule::Voices& spoken, pageview::MagnifierWindow& magnifier,
-                               Spelling::FrameSpelling& spelling, app::Modes& modes,
+                               app::WordSpelling& spelling, app::Modes& modes,
                                app::UserPorts& users)
     : d_(std::make_unique<Impl>(docs, site, windows, windowNeighbours, frame, reading, voiceCommands,
                                 spoken, magnifier, spelling, modes, users)) {}

@@ -23,6 +23,7 @@ class FrameFace;
 class Modes;
 class SpeechPorts;
 class UserPorts;
+class WordSpelling;
 }  // namespace app
 namespace docwindow {
 class DocumentWindows;
@@ -35,9 +36,6 @@ class Lookup;
 class LookupVoiceCommands;
 class WordReference;
 }  // namespace LexicalModule
-namespace Spelling {
-class FrameSpelling;
-}
 namespace vocalonModule {
 class Voices;
 }
@@ -60,7 +58,7 @@ class ProgramWordRef {
                  const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                  LexicalModule::LookupReading& reading, LexicalModule::LookupVoiceCommands& voiceCommands,
                  vocalonModule::Voices& spoken, pageview::MagnifierWindow& magnifier,
-                 Spelling::FrameSpelling& spelling, app::Modes& modes, app::UserPorts& users);
+                 app::WordSpelling& spelling, app::Modes& modes, app::UserPorts& users);
   ~ProgramWordRef();
   ProgramWordRef(const ProgramWordRef&) = delete;
   ProgramWordRef& operator=(const ProgramWordRef&) = delete;

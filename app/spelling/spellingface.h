@@ -10,19 +10,19 @@
 
 #include <cstdint>
 
+#include "app/frameface/wordspelling.h"
 #include "app/spelling/spellingsettings.h"
 
 namespace Spelling {
 
-// The private dictionary's editor comes from PrivateDictionaryEditor.
-class FrameSpelling : public PrivateDictionaryEditor {
+// The private dictionary's editor comes from PrivateDictionaryEditor,
+// Word Spelling from app::WordSpelling.
+class FrameSpelling : public PrivateDictionaryEditor, public app::WordSpelling {
  public:
   // The interactive check of a document window, from its caret on.
   virtual void CheckDocument(int16_t doc) = 0;
   // "Ranked Spelling" over the active document, modal.
   virtual void ShowRankedSpelling() = 0;
-  // "Word Spelling" on the active document's selected word, modal.
-  virtual void ShowWordSpelling() = 0;
   // The correction dialog goes and the spelling engine closes (the
   // frame's unload).
   virtual void SpellCheckTerminate() = 0;

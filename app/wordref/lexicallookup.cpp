@@ -226,7 +226,7 @@ void Lookup::LookupWord(const std::string& word, const std::string& command, int
   win.ShowDictionaryPage(doc, page);
   if (fromDialog == 0) win.TileDocs(source, doc);
   Windows().SetHourglass(false);
-  Frame().ApplyCommandState(doc);
+  CommandState().SetStateForDocument(doc, false);
 }
 
 void Lookup::newDictionaryLookup(const std::string& word, const std::string& command,
@@ -297,7 +297,7 @@ void Lookup::newDictionaryLookup(const std::string& word, const std::string& com
     store.UsageEvent(kEventDefinition, w, name);
     store.ServerEvent(kEventDefinition, w);
   }
-  frame.ApplyCommandState(doc);
+  CommandState().SetStateForDocument(doc, false);
 }
 
 DocTag Lookup::OpenDictFile(const std::string& path, const std::string& caption) {
@@ -514,13 +514,12 @@ bool Lookup::EncartaInstalled() { return !zt::shell::FindProgram("xdg-open").emp
 void Lookup::SpellWordCommand() {
   zt::Guard("SpellWordCommand", [&] {
     DocumentsReading().StopReadingIfActive();
-    LookupFrame& f = Frame();
     Hourglass pointer(Windows());
     Magnifier().HideMagnifier();
     if (VoiceCommands().VoiceCommandsOn()) VoiceCommands().DeactivateCommandSet();
     {
       app::ModalDialogGuard modal;
-      f.ShowSpellingDialog();
+      Spelling().ShowWordSpelling();
     }
     if (VoiceCommands().VoiceCommandsOn()) VoiceCommands().RefreshASRCommandSet();
   });

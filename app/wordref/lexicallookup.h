@@ -150,6 +150,8 @@ class Lookup {
   app::Voice& Voice() const { return ports_.voice; }
   LookupStore& Store() const { return ports_.store; }
   LookupVoiceCommands& VoiceCommands() const { return ports_.voiceCommands; }
+  app::DocumentCommandState& CommandState() const { return ports_.commandState; }
+  app::WordSpelling& Spelling() const { return ports_.spelling; }
 
  private:
   void ShowSyllablesDialog();
