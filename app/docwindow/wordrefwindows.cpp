@@ -144,6 +144,6 @@ int32_t WordRefWindows::SelectLength(DocTag d) { return neighbours_.PageView().S
 std::string WordRefWindows::WordText(DocTag d, int32_t word) {
   return neighbours_.PageView().WordText(d, word);
 }
-void WordRefWindows::SelectWordAtCaret(DocTag d) { ports_.SelectWordAtCaret(d); }
+void WordRefWindows::SelectWordAtCaret(DocTag d) { LexicalModule::CheckForSelectedWord(*this, d); }
 
 }  // namespace docwindow

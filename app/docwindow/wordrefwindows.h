@@ -31,8 +31,6 @@ class WordRefWindows final : public LexicalModule::LookupWindows,
    public:
     // The result window placed beside its master.
     virtual void PlaceBeside(DocTag master, DocTag sub) = 0;
-    // The look-up selects the box's word at the caret.
-    virtual void SelectWordAtCaret(DocTag) = 0;
   };
 
   // All outlive this object; store: the colours of a dictionary page.
@@ -77,6 +75,8 @@ class WordRefWindows final : public LexicalModule::LookupWindows,
   int32_t SelectStartWord(DocTag d) override;
   int32_t SelectLength(DocTag d) override;
   std::string WordText(DocTag d, int32_t word) override;
+  // The look-up's own selection of the word at the caret, over these
+  // windows.
   void SelectWordAtCaret(DocTag d) override;
 
   // ---- LexicalModule::PageReadingPorts

@@ -77,7 +77,6 @@ struct ProgramWordRef::Impl {
     void PlaceBeside(DocTag master, DocTag sub) override {
       captureModule::TileDocs(p_.site, 1, master, sub);
     }
-    void SelectWordAtCaret(DocTag d) override { p_.reference.Lookup().CheckForSelectedWord(d); }
 
    private:
     Impl& p_;

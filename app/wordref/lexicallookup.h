@@ -77,7 +77,6 @@ class Lookup {
 
   // --- the road -------------------------------------------------------------
   void LexicalCommand(const std::string& command);
-  void CheckForSelectedWord(DocTag doc);
   void DispatchLexicalCommand(const std::string& command, int32_t language,
                               std::optional<std::string> word = std::nullopt);
   void LookupCommandWord(DocTag doc, const std::string& command, int32_t language,

@@ -32,9 +32,6 @@ struct WordrefPortsLog : WordRefWindows::Ports {
   void PlaceBeside(DocTag master, DocTag sub) override {
     calls.push_back("PlaceBeside " + std::to_string(master) + " " + std::to_string(sub));
   }
-  void SelectWordAtCaret(DocTag d) override {
-    calls.push_back("SelectWordAtCaret " + std::to_string(d));
-  }
 };
 
 class WordRefWindowsTest : public dwtest::OpenWindowsTest {
@@ -69,6 +66,25 @@ TEST_F(WordRefWindowsTest, EachWindowAnswersAsWhatItShows) {
     wordref.Refresh(c.doc);
   }
   EXPECT_EQ(wordref.ActiveDocTag(), essay);
+}
+
+// Without a selection, the word to look up is the word at the caret,
+// which the windows select themselves, unless a selection is required.
+TEST_F(WordRefWindowsTest, TheWordAtTheCaretIsSelectedForALookUp) {
+  WordRefWindows wordref(*windows, *neighbours, store, ports);
+  const int16_t essay = OpenText("Once upon a time");
+  struct Case {
+    bool required;
+    std::string word;
+    int32_t selected;
+  };
+  for (const Case& c : {Case{true, "", 0}, Case{false, "upon", 4}}) {
+    SCOPED_TRACE(c.required ? "a selection required" : "none required");
+    ::docwindow::Window(**docs, essay)->Text().TextBox1().SetSelStart(6);
+    EXPECT_EQ(wordref.SelectedWord(essay, c.required), c.word);
+    EXPECT_EQ(wordref.SelLength(essay), c.selected);
+  }
+  EXPECT_EQ(wordref.SelStart(essay), 5);
 }
 
 TEST_F(WordRefWindowsTest, ADictionaryWindowIsReadOnlyWithItsPage) {
