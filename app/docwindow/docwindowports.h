@@ -141,6 +141,9 @@ class WindowPageViewPorts : public SoundModule::VoiceNotePages {
   // kept (the control's own position is in its scroll bars' steps).
   virtual int32_t ImageScrollX(int16_t doc) = 0;
   virtual int32_t ImageScrollY(int16_t doc) = 0;
+  // The page scrolled to that vertical position; nothing without a page
+  // image.
+  virtual void SetImageScrollY(int16_t doc, int32_t y) = 0;
   // A picture just shown, zoomed once: its page's saved view (said on the
   // status bar), else the default fit on its first display, else the zoom
   // in force.

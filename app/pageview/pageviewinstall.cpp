@@ -493,6 +493,9 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
     PageWindow* w = site_.WindowOf(doc);
     return w ? Imaging::GetImageControlYScroll(site_, w->Image()) : 0;
   }
+  void SetImageScrollY(int16_t doc, int32_t y) override {
+    if (PageWindow* w = site_.WindowOf(doc)) Imaging::SetImageControlYScroll(site_, w->Image(), y);
+  }
   void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) override {
     PageWindow* w = site_.WindowOf(doc);
     if (w && !Imaging::RestorePageView(site_, *w))

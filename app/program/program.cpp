@@ -118,6 +118,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
+#include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingdialogs.h"
 #include "app/thumbnails/miniarathumbnails.h"
 #include "app/thumbnails/thumbnailmodule.h"
@@ -166,9 +167,8 @@ struct Program {
                  predictionWindows,
                  highlights.Highlights(), underlying, corrections, textWindows,
                  voices.Engine(), users, prefs),
-        vocabulary(pageView.Site(), predictionModule, predictionWindows, frameView, windowNeighbours,
-                   highlights, spelling,
-                   textWindows, voices.Engine(), modes, users, prefs, extraction),
+        vocabulary(documents, predictionModule, predictionWindows, frameView, windowNeighbours,
+                   extraction, spelling.Check(), textWindows, voices.Engine(), modes, users, prefs),
         prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
                    vocabulary.Lists(), textWindows, voices.Engine(), modes,
                    users, prefs),

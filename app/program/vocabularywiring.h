@@ -19,12 +19,16 @@ namespace PrefFileModule {
 class PrefFiles;
 }
 namespace app {
+class BarTools;
 class CommandRegistry;
-class Modes;
+class Documents;
 class HeldStatusLine;
+class MousePointer;
 class PredictionWindowSwitch;
 class UserPorts;
-}
+class Voice;
+class WordCheck;
+}  // namespace app
 namespace WPModule {
 class ListEngine;
 }
@@ -32,43 +36,28 @@ namespace docwindow {
 class DocWindowPorts;
 }
 namespace Vocabulary {
+class ImageHighlights;
 class VocabularyLists;
-}
-namespace TextBoxModule {
-class TextWindows;
-}
-
-namespace pageview {
-class PageViewSite;
-}
-namespace vocalonModule {
-class Voices;
-}  // namespace vocalonModule
-
-namespace Extraction {
-class DocumentExtraction;
-}
+}  // namespace Vocabulary
 
 namespace program {
-
-class ProgramHighlights;
-class ProgramSpelling;
 
 class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
  public:
   // All outlive this object and are used only once the program is made;
-  // engine, predictionWindow: word prediction's module and window, made
-  // after this object, whose lists they ask; status: the page view's
-  // status line, which a highlight run holds; text: the text box operations that set the pointers; voices: what
-  // the search dialog speaks with; modes: the lists' entries on the bar;
-  // users: the classroom server's usage log; extraction: the highlights
-  // of an image document's pages, made after this object.
-  ProgramVocabulary(pageview::PageViewSite& site, WPModule::ListEngine& engine,
+  // docs: the open-documents table; engine, predictionWindow: word
+  // prediction's module and window, made after this object, whose lists
+  // they ask; status: the page view's status line, which a highlight run
+  // holds; windows: the document windows' neighbours; images: the
+  // highlight extraction, made after this object; spelling: the
+  // wizard's spelling engine; pointer: the text windows' pointers;
+  // voices: what the search dialog speaks with; menus: the lists'
+  // entries on the bar; users: the classroom server's usage log.
+  ProgramVocabulary(app::Documents& docs, WPModule::ListEngine& engine,
                     app::PredictionWindowSwitch& predictionWindow, app::HeldStatusLine& status,
-                    const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
-                    ProgramSpelling& spelling, TextBoxModule::TextWindows& text,
-                    vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,
-                    PrefFileModule::PrefFiles& prefs, Extraction::DocumentExtraction& extraction);
+                    const docwindow::DocWindowPorts& windows, Vocabulary::ImageHighlights& images,
+                    app::WordCheck& spelling, app::MousePointer& pointer, app::Voice& voices,
+                    app::BarTools& menus, app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
   ~ProgramVocabulary() override;
   ProgramVocabulary(const ProgramVocabulary&) = delete;
   ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;

@@ -21,7 +21,7 @@ constexpr const char* kStudySkills = "StudySkills";
 // The registry of complete ports; a missing neighbour is error 5.
 RegistryStore& Required(const VocabularyPorts& p) {
   if (!p.registry || !p.engine || !p.menus || !p.frame || !p.documents || !p.voice || !p.spelling ||
-      !p.pointer || !p.prediction || !p.status)
+      !p.pointer || !p.prediction || !p.status || !p.images)
     zt::Raise(zt::errnum::kInvalidCall, "VocabularyLists: a neighbour is missing from its ports");
   return *p.registry;
 }

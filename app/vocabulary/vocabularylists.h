@@ -84,6 +84,7 @@ class VocabularyLists final : public WPModule::PredictionVocabulary,
   VocabularyFrame& Frame();
   app::Voice& Voice();
   VocabularyDocuments& Documents();
+  ImageHighlights& Images() { return *ports_.images; }
 
  private:
   void loadList(const VocabularyListInfo& record, bool menusOnly);

@@ -81,6 +81,7 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   bool RestorePageView(int16_t) override { return false; }
   int32_t ImageScrollX(int16_t) override { return 0; }
   int32_t ImageScrollY(int16_t) override { return 0; }
+  void SetImageScrollY(int16_t, int32_t) override {}
   void ApplyZoomDecision(int16_t, bool) override {}
   int32_t FootnoteAnchorDimension(int16_t) override { return 16; }
   int16_t AnchorSize() override { return 0; }

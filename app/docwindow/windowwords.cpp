@@ -1,5 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/ocrglue/windowwords.h"
+#include "app/docwindow/windowwords.h"
 
 #include <memory>
 
@@ -10,7 +10,6 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/windowlookup.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
@@ -18,7 +17,7 @@
 #include "outside/ocr/ocrtypes.h"
 #include "outside/richtext/atx45.h"
 
-namespace ocrglue {
+namespace docwindow {
 namespace {
 
 std::shared_ptr<zt::ocr::OcrPage> WordsOcrPage(frmChildDoc* w) {
@@ -50,9 +49,8 @@ std::string WordsWithBlanks(const std::string& text) {
 
 }  // namespace
 
-std::string SelectedWordsOf(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
-                            int16_t doc) {
-  frmChildDoc* w = lookup.WindowOfTag(doc);
+std::string SelectedWordsOf(const DocWindowPorts& windows, int16_t doc) {
+  frmChildDoc* w = doc > 0 ? Window(windows.Documents(), doc) : nullptr;
   if (!w) return {};
   if (!w->IsDisplayingPicture()) {
     ATX45Lib::TextDocument& box = w->Text().TextBox();
@@ -75,17 +73,16 @@ bool PageHasRecognisedText(app::Documents& docs, int16_t doc, int32_t page) {
   return p && p->ContainsOCRInfo();
 }
 
-std::string RecognisedTextOfPage(app::Documents& docs, docwindow::WindowLookup& lookup, int16_t doc,
-                                 int32_t page) {
+std::string RecognisedTextOfPage(app::Documents& docs, int16_t doc, int32_t page) {
   const auto p = WordsSectionPage(docs, doc, page);
-  frmChildDoc* w = lookup.WindowOfTag(doc);
+  frmChildDoc* w = doc > 0 ? Window(docs, doc) : nullptr;
   // Without a window the pool has no slot to lend the page.
   if (!p || !p->ContainsOCRInfo() || !w) return {};
-  docwindow::WindowOcrPorts& pool = w->Ports().Ocr();
+  WindowOcrPorts& pool = w->Ports().Ocr();
   pool.ReleaseOCRPage(doc);
   pool.LoadDocumentOCRPage(doc, p);
   std::string text;
-  if (const auto ocr = WordsOcrPage(lookup.WindowOfTag(doc))) {
+  if (const auto ocr = WordsOcrPage(Window(docs, doc))) {
     for (const auto& region : ocr->Regions()) {
       for (const auto& line : region->Lines()) {
         std::string words;
@@ -101,11 +98,11 @@ std::string RecognisedTextOfPage(app::Documents& docs, docwindow::WindowLookup& 
   return text;
 }
 
-void RestoreShownPage(app::Documents& docs, docwindow::WindowLookup& lookup, int16_t doc) {
+void RestoreShownPage(app::Documents& docs, int16_t doc) {
   app::DocModel* m = doc > 0 ? docs.Doc(doc) : nullptr;
-  frmChildDoc* w = lookup.WindowOfTag(doc);
+  frmChildDoc* w = doc > 0 ? Window(docs, doc) : nullptr;
   if (w && m && m->CurrentPage() && m->CurrentPage()->ContainsOCRInfo())
     w->Ports().Ocr().LoadDocumentOCRPage(doc, m->CurrentPage());
 }
 
-}  // namespace ocrglue
+}  // namespace docwindow
