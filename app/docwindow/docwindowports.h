@@ -121,6 +121,9 @@ class WindowPageViewPorts : public SoundModule::VoiceNotePages {
   // The window of doc is closing: its result windows close with it, and
   // the last result window of a document gives it back its place.
   virtual void DocumentWindowClosing(int16_t doc) = 0;
+  // A look-up's result window sub placed over its master, which is
+  // recorded as its master.
+  virtual void PlaceBeside(int16_t master, int16_t sub) = 0;
   virtual void UpdateZoomDisplay(int16_t doc) = 0;
   // Sets the page image's zoom factor with the window's and the program's
   // zoom; false when it did not, and the window sets its control itself.

@@ -452,6 +452,7 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
   void UpdateThumbnail(int16_t doc) override {
     Imaging::UpdateThumbnail(site_, doc <= 0 ? site_.ActiveWindow() : site_.WindowOf(doc));
   }
+  void PlaceBeside(int16_t master, int16_t sub) override { captureModule::TileDocs(site_, 1, master, sub); }
   void DocumentWindowClosing(int16_t doc) override {
     zt::Guard("frmChildDoc Unload", [&] { captureModule::DocumentWindowClosing(site_, doc); });
   }

@@ -200,7 +200,7 @@ struct Program {
                                           .findObject = &highlights.Highlights(),
                                           .noteBoxes = &prediction.NoteBoxes()}),
         windows(windowNeighbours, &side.Face()),
-        wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
+        wordRef(documents, windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users),
         network(documents, windows, reading, toolbars, modes),
         toolbars(documents, pageView.Site(), side, windows, reading.Face(),

@@ -19,9 +19,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
-#include "app/pageview/pageviewports.h"
 #include "app/pageview/frmhighlightdisplay.h"
-#include "app/pageview/viewermodule.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/voices.h"
@@ -42,21 +40,16 @@
 namespace program {
 namespace {
 
-using LexicalModule::DictionaryPage;
-using LexicalModule::DocTag;
-
 constexpr int kEscape = 27;
 
 }  // namespace
 
 struct ProgramWordRef::Impl {
-  pageview::PageViewSite& site;
-  Impl(app::Documents& t, pageview::PageViewSite& pv, docwindow::DocumentWindows& w,
+  Impl(app::Documents& t, docwindow::DocumentWindows& w,
        const docwindow::DocWindowPorts& n, app::FrameFace& f, LexicalModule::LookupReading& r,
        LexicalModule::LookupVoiceCommands& v, vocalonModule::Voices& sv, pageview::MagnifierWindow& m,
        app::WordSpelling& sp, app::Modes& md, app::UserPorts& u)
-      : site(pv),
-        docs(t),
+      : docs(t),
         documents(w),
         windowNeighbours(n),
         frameFace(f),
@@ -67,20 +60,6 @@ struct ProgramWordRef::Impl {
         spelling(sp),
         modes(md),
         store(u, t.Prefs()) {}
-
-  // ---- what the document windows ask of the reading engine, the page view
-  // and the look-up ----------------------------------------------------------------
-  class WindowPorts final : public docwindow::WordRefWindows::Ports {
-   public:
-    explicit WindowPorts(Impl& p) : p_(p) {}
-    frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(p_.docs, doc); }
-    void PlaceBeside(DocTag master, DocTag sub) override {
-      captureModule::TileDocs(p_.site, 1, master, sub);
-    }
-
-   private:
-    Impl& p_;
-  };
 
   // ---- the main frame and the teacher's locks the commands ask too ---------------------
   class Frame final : public LexicalModule::LookupFrame, public LexicalModule::WordRefCommandPorts {
@@ -146,8 +125,7 @@ struct ProgramWordRef::Impl {
   app::Modes& modes;
 
   LexicalModule::CoreStore store;
-  WindowPorts windowPorts{*this};
-  docwindow::WordRefWindows windows{documents, windowNeighbours, store, windowPorts};
+  docwindow::WordRefWindows windows{documents, windowNeighbours, store};
   Frame frame{*this};
   Speech speech{*this};
   LexicalModule::DefinitionReading definitionReading{speech, spoken, store};
@@ -156,14 +134,13 @@ struct ProgramWordRef::Impl {
                                          reading, spoken, store,     voiceCommands, modes, spelling};
 };
 
-ProgramWordRef::ProgramWordRef(app::Documents& docs, pageview::PageViewSite& site,
-                               docwindow::DocumentWindows& windows,
+ProgramWordRef::ProgramWordRef(app::Documents& docs, docwindow::DocumentWindows& windows,
                                const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                                LexicalModule::LookupReading& reading, LexicalModule::LookupVoiceCommands& voiceCommands,
                                vocalonModule::Voices& spoken, pageview::MagnifierWindow& magnifier,
                                app::WordSpelling& spelling, app::Modes& modes,
                                app::UserPorts& users)
-    : d_(std::make_unique<Impl>(docs, site, windows, windowNeighbours, frame, reading, voiceCommands,
+    : d_(std::make_unique<Impl>(docs, windows, windowNeighbours, frame, reading, voiceCommands,
                                 spoken, magnifier, spelling, modes, users)) {}
 
 ProgramWordRef::~ProgramWordRef() = default;

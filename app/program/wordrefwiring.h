@@ -42,7 +42,6 @@ class Voices;
 
 namespace pageview {
 class MagnifierWindow;
-class PageViewSite;
 }  // namespace pageview
 namespace program {
 
@@ -53,8 +52,7 @@ class ProgramWordRef {
   // is the program's reading aloud; voiceCommands: the voices' command
   // set; spoken: the voices the look-up speaks with; spelling shows the
   // word spelling dialog; users: the classroom server's usage log.
-  ProgramWordRef(app::Documents& docs, pageview::PageViewSite& site,
-                 docwindow::DocumentWindows& windows,
+  ProgramWordRef(app::Documents& docs, docwindow::DocumentWindows& windows,
                  const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                  LexicalModule::LookupReading& reading, LexicalModule::LookupVoiceCommands& voiceCommands,
                  vocalonModule::Voices& spoken, pageview::MagnifierWindow& magnifier,

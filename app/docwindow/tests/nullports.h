@@ -68,6 +68,7 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   void FinishColorPick(int16_t, int32_t, int32_t) override {}
   void ImageViewChanged(int16_t) override {}
   void DocumentWindowClosing(int16_t) override {}
+  void PlaceBeside(int16_t, int16_t) override {}
   void UpdateThumbnail(int16_t) override {}
   void UpdateZoomDisplay(int16_t) override {}
   bool SetPictureZoom(int16_t, double) override { return false; }
