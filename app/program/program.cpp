@@ -124,6 +124,7 @@
 #include "app/thumbnails/thumbnailmodule.h"
 #include "app/underlying/editcache.h"
 #include "app/underlying/editocr.h"
+#include "app/vocabulary/vocabularycommands.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/wordreference.h"
@@ -195,7 +196,7 @@ struct Program {
                                           .voiceNotes = &voiceNotes.Notes(),
                                           .prediction = &predictionModule,
                                           .extraction = &extraction,
-                                          .vocabulary = &vocabulary,
+                                          .vocabulary = &vocabulary.Lists(),
                                           .replaceDialog = &search,
                                           .findObject = &highlights.Highlights(),
                                           .noteBoxes = &prediction.NoteBoxes()}),
@@ -245,7 +246,7 @@ struct Program {
     frameNeighbours.magnifier = &magnifier;
     frameNeighbours.search = &search;
     frameNeighbours.writing = &writingRow;
-    frameNeighbours.vocabulary = &vocabulary;
+    frameNeighbours.vocabulary = &vocabulary.Lists();
     frameNeighbours.notes = &notes.Windows();
     frameNeighbours.voiceNotes = &voiceNotes.Notes();
     frameNeighbours.commands = &commands;
@@ -303,7 +304,7 @@ struct Program {
                          {reading.Face(), predictionWindows, windows, side, magnifier});
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
-    vocabulary.AddCommands(commands);
+    Vocabulary::AddVocabularyCommands(commands, vocabulary.Lists());
     Notes::AddNoteCommands(commands, notes.Windows(), {windows, side, voiceNotes.Notes()});
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);

@@ -18,9 +18,6 @@
 #include "app/docwindow/vocabularywindows.h"
 #include "app/frameface/messagebox.h"
 #include "app/reading/voices/readinglanguage.h"
-#include "app/vocabulary/frmvocabularysearch.h"
-#include "app/vocabulary/listdialogs.h"
-#include "app/vocabulary/vocabularycommands.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "platform/core/errors.h"
 #include "platform/forms/runtime.h"
@@ -104,8 +101,7 @@ struct ProgramVocabulary::Impl final {
         documents(windows, pages),
         framePort(windows, users, prefs),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents, &voices,
-                                          &spelling, &pointer, &predictionWindow, &status, &images}),
-        editing(lists) {}
+                                          &spelling, &pointer, &predictionWindow, &status, &images}) {}
 
   RegistryPort registry;
   // Each made after what it is handed.
@@ -113,7 +109,6 @@ struct ProgramVocabulary::Impl final {
   docwindow::VocabularyWindows documents;
   FramePort framePort;
   Vocabulary::VocabularyLists lists;
-  Vocabulary::ListDialogs editing;
 };
 
 ProgramVocabulary::ProgramVocabulary(app::Documents& docs, Vocabulary::ListEngine& engine,
@@ -130,24 +125,6 @@ ProgramVocabulary::ProgramVocabulary(app::Documents& docs, Vocabulary::ListEngin
 ProgramVocabulary::~ProgramVocabulary() = default;
 
 Vocabulary::VocabularyLists& ProgramVocabulary::Lists() { return d_->lists; }
-bool ProgramVocabulary::HighlightRunning() { return d_->lists.HighlightRunning(); }
 bool ProgramVocabulary::InterruptHighlight(bool stop) { return d_->lists.vocabularyHighlightInterrupt(stop); }
-
-void ProgramVocabulary::LoadListMenus() { d_->lists.VLLoadLists(true); }
-
-void ProgramVocabulary::ShowVocabularyLists() { d_->editing.ShowLists(); }
-
-void ProgramVocabulary::HighlightMenuClick(const std::string& id) { d_->lists.VLHighlightMenuClick(id); }
-
-void ProgramVocabulary::SearchMenuClick(const std::string& id) {
-  zt::Guard("frmVocabularySearch.searchMenuClick", [&] {
-    Vocabulary::frmVocabularySearch dialog(d_->lists);
-    dialog.searchMenuClick(id);
-  });
-}
-
-void ProgramVocabulary::AddCommands(app::CommandRegistry& commands) {
-  Vocabulary::AddVocabularyCommands(commands, *this);
-}
 
 }  // namespace program

@@ -11,16 +11,12 @@
 // words), the Escape key and the document window's close.  UI thread only.
 
 #include <memory>
-#include <string>
-
-#include "app/vocabulary/vocabularyface.h"
 
 namespace PrefFileModule {
 class PrefFiles;
 }
 namespace app {
 class BarTools;
-class CommandRegistry;
 class Documents;
 class HeldStatusLine;
 class MousePointer;
@@ -42,7 +38,7 @@ class VocabularyLists;
 
 namespace program {
 
-class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
+class ProgramVocabulary final {
  public:
   // All outlive this object and are used only once the program is made;
   // docs: the open-documents table; engine, predictionWindow: word
@@ -58,24 +54,15 @@ class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
                     const docwindow::DocWindowPorts& windows, Vocabulary::ImageHighlights& images,
                     app::WordCheck& spelling, app::MousePointer& pointer, app::Voice& voices,
                     app::BarTools& menus, app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
-  ~ProgramVocabulary() override;
+  ~ProgramVocabulary();
   ProgramVocabulary(const ProgramVocabulary&) = delete;
   ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;
 
-  // They answer word prediction and hear the Vocabulary dialog's speech.
+  // They answer the frame, their commands, word prediction and the
+  // windows, and hear the Vocabulary dialog's speech.
   Vocabulary::VocabularyLists& Lists();
   // True while a highlight runs; stop asks it to end.
   bool InterruptHighlight(bool stop);
-
-  // Vocabulary::FrameVocabulary
-  void LoadListMenus() override;
-  void ShowVocabularyLists() override;
-  void HighlightMenuClick(const std::string& id) override;
-  void SearchMenuClick(const std::string& id) override;
-  bool HighlightRunning() override;
-
-  // Adds the lists' commands to the program's registry.
-  void AddCommands(app::CommandRegistry& commands);
 
  private:
   struct Impl;

@@ -3,6 +3,7 @@
 
 #include "app/textedit/textsearch.h"
 #include "app/vocabulary/frmvocabularysearch.h"
+#include "app/vocabulary/listdialogs.h"
 #include "outside/prediction/foresel.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
@@ -204,6 +205,19 @@ bool VocabularyLists::vocabularyHighlightInterrupt(bool stop) {
   if (!highlightRunning_) return false;
   if (stop) highlightInterrupted_ = true;
   return true;
+}
+
+void VocabularyLists::LoadListMenus() { VLLoadLists(true); }
+
+void VocabularyLists::ShowVocabularyLists() { ListDialogs(*this).ShowLists(); }
+
+void VocabularyLists::HighlightMenuClick(const std::string& id) { VLHighlightMenuClick(id); }
+
+void VocabularyLists::SearchMenuClick(const std::string& id) {
+  zt::Guard("frmVocabularySearch.searchMenuClick", [&] {
+    frmVocabularySearch dialog(*this);
+    dialog.searchMenuClick(id);
+  });
 }
 
 void VocabularyLists::VLHighlightMenuClick(const std::string& menuID) {

@@ -8,7 +8,9 @@
 // word's colour, help text and list, and highlighting every word of a
 // list in the active document.  A load with menusOnly touches no engine;
 // a full load happens once, until everything is unloaded again.  The
-// speech of the open Vocabulary dialog reports back here.  UI thread only.
+// speech of the open Vocabulary dialog reports back here.  The lists
+// answer the frame and their commands themselves, and open their dialogs
+// over themselves.  UI thread only.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +20,7 @@
 #include "app/frameface/speaker.h"
 #include "app/prediction/predictionports.h"
 #include "app/vocabulary/registry.h"
+#include "app/vocabulary/vocabularyface.h"
 #include "app/vocabulary/vocabularyports.h"
 
 namespace Vocabulary {
@@ -35,7 +38,8 @@ struct RefusedList {
 
 class VocabularyLists final : public WPModule::PredictionVocabulary,
                               public app::SpeechListener,
-                              public app::ListMenus {
+                              public app::ListMenus,
+                              public FrameVocabulary {
  public:
   // Every port is needed (a missing one is error 5).
   explicit VocabularyLists(VocabularyPorts ports);
@@ -69,7 +73,14 @@ class VocabularyLists final : public WPModule::PredictionVocabulary,
   void highlightWords(const std::string& list, int16_t colour);
   // True while a highlight runs; stop asks it to end.
   bool vocabularyHighlightInterrupt(bool stop);
-  bool HighlightRunning() const { return highlightRunning_; }
+  bool HighlightRunning() override { return highlightRunning_; }
+
+  // FrameVocabulary: the menus only (the frame's load, a change of user);
+  // the lists dialog, modal; a Highlight or Find menu's list entry.
+  void LoadListMenus() override;
+  void ShowVocabularyLists() override;
+  void HighlightMenuClick(const std::string& id) override;
+  void SearchMenuClick(const std::string& id) override;
 
   // The vocabulary dialog open now hears the speech control's marks and
   // end through these; nothing happens without one.  A dialog sets itself
