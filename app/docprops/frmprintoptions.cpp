@@ -10,6 +10,7 @@
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/frameface/messagebox.h"
+#include "app/modes/printingmodes.h"
 #include "platform/core/errors.h"
 
 using namespace zt::forms;
@@ -22,6 +23,14 @@ constexpr const char* kVirtualPrinterQueue = "ZNDL_Virtual_Printer";
 constexpr const char* kPdfDevice = "PDF file";
 constexpr int32_t kOpenEnd = 99999999;
 constexpr int kPrintInfo = 64, kPrintStop = 16;
+// The print button of the frame's toolbar.
+constexpr int16_t kPrintButton = 4;
+
+// The print command and its toolbar button.
+void EnablePrintCommands(app::PrintingModes& modes, bool enable) {
+  modes.EnableToolbarButton(kPrintButton, enable);
+  modes.EnableTool(app::CommandId::mnuPrint, enable);
+}
 
 void PrintBox(app::Dialogs& dialogs, const std::string& text, int icon, Form* owner) {
   std::string prompt;
@@ -56,8 +65,8 @@ bool ReadWhole(const std::string& text, int& value) {
 
 }  // namespace
 
-frmPrintOptions::frmPrintOptions(Printing::PrintPorts& ports, app::SpeechPorts& speech,
-                                 Printing::PrintRoutines& routines,
+frmPrintOptions::frmPrintOptions(Printing::PrintPorts& ports, app::PrintingModes& modes,
+                                 app::SpeechPorts& speech, Printing::PrintRoutines& routines,
                                  Printing::PrintSettings& settings)
     : Form("frmPrintOptions"),
       lblDevice(Add<Label>("lblDevice")),
@@ -102,6 +111,7 @@ frmPrintOptions::frmPrintOptions(Printing::PrintPorts& ports, app::SpeechPorts& 
       cmdPrintCancel(Add<CommandButton>("cmdPrintCancel")),
       cmdHelp(Add<CommandButton>("cmdHelp")),
       ports_(ports),
+      modes_(modes),
       speech_(speech),
       routines_(routines),
       settings_(settings) {
@@ -480,7 +490,7 @@ void frmPrintOptions::PrintClick() {
     if (target.pdfFile.empty()) return;
     target.pdfPaper = zt::gdi::DesktopPaper();
   }
-  ports_.EnablePrintCommands(false);
+  EnablePrintCommands(modes_, false);
   SetPrinting(true);
   const bool bw = settings_.ForceBlackAndWhite == 1;
   const bool collate = chkCollate.Value() == 1 && to_ - from_ > 1;
@@ -521,7 +531,7 @@ void frmPrintOptions::PrintClick() {
             : why,
         kPrintStop, nullptr);
   }
-  ports_.EnablePrintCommands(ports_.DocPrintAllowed(doc_));
+  EnablePrintCommands(modes_, modes_.DocPrintAllowed(doc_));
   Unload();
 }
 
@@ -563,7 +573,7 @@ void PrintCommand::PrintFile(int16_t doc, zt::forms::Form* owner) {
     marginsRead_ = true;
   }
   showing_ = true;
-  frmPrintOptions dialog(ports_, speech_, routines_, settings_);
+  frmPrintOptions dialog(ports_, modes_, speech_, routines_, settings_);
   app::ModalDialogGuard modal;
   dialog.Show(true, owner);
   showing_ = false;

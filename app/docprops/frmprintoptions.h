@@ -22,6 +22,7 @@
 #include "platform/forms/textcontrols.h"
 
 namespace app {
+class PrintingModes;
 class SpeechPorts;
 }
 
@@ -31,8 +32,9 @@ class frmPrintOptions : public zt::forms::Form {
   // routines: the printing of each kind of document; settings: the
   // program run's print choices, read at load and written on change; all
   // outlive the dialog.
-  frmPrintOptions(Printing::PrintPorts& ports, app::SpeechPorts& speech,
-                  Printing::PrintRoutines& routines, Printing::PrintSettings& settings);
+  frmPrintOptions(Printing::PrintPorts& ports, app::PrintingModes& modes,
+                  app::SpeechPorts& speech, Printing::PrintRoutines& routines,
+                  Printing::PrintSettings& settings);
   ~frmPrintOptions() override;
 
   void OnLoad() override;
@@ -101,6 +103,7 @@ class frmPrintOptions : public zt::forms::Form {
   void SetPrinting(bool printing);
 
   Printing::PrintPorts& ports_;
+  app::PrintingModes& modes_;
   app::SpeechPorts& speech_;
   Printing::PrintRoutines& routines_;
   Printing::PrintSettings& settings_;
@@ -123,15 +126,16 @@ class PrintCommand {
  public:
   // All outlive this object; speech: the spoken feedback; settings: the
   // run's print choices.
-  PrintCommand(PrintPorts& ports, app::SpeechPorts& speech, PrintRoutines& routines,
-               PrintSettings& settings)
-      : ports_(ports), speech_(speech), routines_(routines), settings_(settings) {}
+  PrintCommand(PrintPorts& ports, app::PrintingModes& modes, app::SpeechPorts& speech,
+               PrintRoutines& routines, PrintSettings& settings)
+      : ports_(ports), modes_(modes), speech_(speech), routines_(routines), settings_(settings) {}
 
   PrintSettings& Settings() { return settings_; }
   void PrintFile(int16_t doc, zt::forms::Form* owner);
 
  private:
   PrintPorts& ports_;
+  app::PrintingModes& modes_;
   app::SpeechPorts& speech_;
   PrintRoutines& routines_;
   PrintSettings& settings_;

@@ -3,8 +3,8 @@
 #define APP_DOCPROPS_PRINTPORTS_H
 
 // What the print dialog asks of the rest of the program: the
-// open-documents table, help, the document's pages and marks, the print
-// commands' states and the printers and files chosen (it speaks through
+// open-documents table, help, the document's pages and marks and the
+// printers and files chosen (it speaks through
 // the spoken feedback, app::SpeechPorts, itself).  The program implements it over the document
 // windows, the page view and the frame; the printing routines of each
 // kind of document are DocumentPrinting's (PrintRoutines).
@@ -45,9 +45,6 @@ class PrintPorts {
   // The ruler units: 0 inches, 1 centimetres.
   virtual int16_t RulerUnits() = 0;
 
-  // The print toolbar button and command.
-  virtual void EnablePrintCommands(bool enable) = 0;
-  virtual bool DocPrintAllowed(int16_t doc) = 0;
 
   // The print system's printers, and the printer dialog (false when
   // cancelled; printer and pdfFile as chosen there).

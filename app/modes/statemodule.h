@@ -27,6 +27,7 @@
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
 #include "app/modes/documentmodes.h"
+#include "app/modes/printingmodes.h"
 #include "app/modes/readmenus.h"
 #include "app/modes/scanningmodes.h"
 #include "app/modes/statefacts.h"
@@ -102,7 +103,8 @@ namespace app {
 // neighbours it is made with.  The program makes one and hands it to whoever
 // changes or reads tool states; a test makes its own.  UI thread only.
 class Modes final : public ToolStates, public HighlighterButtons, public ReadMenus, public BarTools,
-                    public DocumentModes, public ScanningModes, public LockSettings {
+                    public DocumentModes, public ScanningModes, public PrintingModes,
+                    public LockSettings {
  public:
   explicit Modes(ModePorts neighbours);
   ~Modes() override;
@@ -245,7 +247,7 @@ class Modes final : public ToolStates, public HighlighterButtons, public ReadMen
   void EnablePasteMenus(bool enable);
   void SetPasteEnabled(bool enable);
   bool DocCopyAllowed(int16_t doc);
-  bool DocPrintAllowed(int16_t doc);
+  bool DocPrintAllowed(int16_t doc) override;
   int16_t UpdateCurrentDocTag();
   int16_t ApplyActiveDocumentState();
   void ApplyNoDocumentState();

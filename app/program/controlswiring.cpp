@@ -5,13 +5,11 @@
 #include "controls/conversion/transmutoctrl.h"
 #include "controls/onlinebooks/bibliantctrl.h"
 #include "controls/onlinereference/lexiquactrl.h"
-#include "controls/scanner/capturonctrl.h"
 
 namespace program {
 
 struct ProgramControls::Impl {
   std::unique_ptr<transmuto::CTransmutoCtrl> conversion;
-  std::unique_ptr<capturon::CCapturonCtrl> scanner;
   std::unique_ptr<bibliant::CBibliantCtrl> books;
   std::shared_ptr<lexiqua::CLexiquaCtrl> reference;
   lexiqua::LexiquaCtrlOptions referenceOptions;
@@ -32,11 +30,6 @@ transmuto::CTransmutoCtrl& ProgramControls::Conversion() {
     d_->conversion->SetOfficeWait(fileFormats::ConversionWindowWait());
   }
   return *d_->conversion;
-}
-
-capturon::CCapturonCtrl& ProgramControls::Scanner() {
-  if (!d_->scanner) d_->scanner = std::make_unique<capturon::CCapturonCtrl>();
-  return *d_->scanner;
 }
 
 bibliant::CBibliantCtrl& ProgramControls::Books() {

@@ -3,18 +3,15 @@
 #define APP_PROGRAM_CONTROLSWIRING_H
 
 // The in-process controls the program holds for its commands: the
-// conversion control (foreign documents to RTF), the scanner control, the
-// online books control and the online reference control.  Each is made at
-// its first use, on the UI thread, and lives to the end of the program:
-// making the scanner control reads the scanner quirks, the others nothing
-// until asked, so none of them costs the start-up.  The conversion
+// conversion control (foreign documents to RTF), the online books control
+// and the online reference control (scanning holds the scanner control).
+// Each is made at its first use, on the UI thread, and lives to the end of
+// the program: none reads anything until asked, so none of them costs the
+// start-up.  The conversion
 // control's first use is the program's making the formats, which hold it.
 
 #include <memory>
 
-namespace capturon {
-class CCapturonCtrl;
-}
 namespace transmuto {
 class CTransmutoCtrl;
 }
@@ -38,7 +35,6 @@ class ProgramControls {
   ProgramControls& operator=(const ProgramControls&) = delete;
 
   transmuto::CTransmutoCtrl& Conversion();
-  capturon::CCapturonCtrl& Scanner();
   bibliant::CBibliantCtrl& Books();
   lexiqua::CLexiquaCtrl& Reference();
 

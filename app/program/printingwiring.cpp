@@ -22,8 +22,6 @@
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
-#include "app/modes/commandsets.h"
-#include "app/modes/statemodule.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewports.h"
@@ -42,8 +40,6 @@
 namespace program {
 
 namespace {
-
-constexpr int16_t kPrintButton = 4;
 
 app::DocModel* Model(app::Documents& docs, int16_t doc) {
   return doc > 0 ? docs.Doc(doc) : nullptr;
@@ -99,7 +95,7 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
 ProgramPrinting::ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
                                  ProgramHighlights& highlights, Printing::NotesToPrint& notes,
                                  Printing::PrintedLists& lists,
-                                 Extraction::FrameExtraction& extraction, app::Modes& modes,
+                                 Extraction::FrameExtraction& extraction, app::PrintingModes& modes,
                                  app::Documents& documents, app::SpeechPorts& feedback,
                                  OCR::RecognisedPages& recognised)
     : side_(side),
@@ -142,11 +138,6 @@ bool ProgramPrinting::ConvertPageNum(const std::string& text, int32_t& value, in
   return vocalonModule::ConvertPageNum(text, value, static_cast<int16_t>(offset));
 }
 int16_t ProgramPrinting::RulerUnits() { return app::Settings.RulerUnits; }
-void ProgramPrinting::EnablePrintCommands(bool enable) {
-  modes_.EnableToolbarButton(kPrintButton, enable);
-  modes_.EnableTool(app::CommandId::mnuPrint, enable);
-}
-bool ProgramPrinting::DocPrintAllowed(int16_t doc) { return modes_.DocPrintAllowed(doc); }
 
 std::vector<std::string> ProgramPrinting::Printers() {
   const std::vector<zt::gdi::PrinterInfo> printers = zt::gdi::Printers();

@@ -24,7 +24,7 @@ class FrameExtraction;
 }
 namespace app {
 class Documents;
-class Modes;
+class PrintingModes;
 class SpeechPorts;
 }
 namespace pageview {
@@ -50,7 +50,7 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
   ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
                   ProgramHighlights& highlights, Printing::NotesToPrint& notes,
                   Printing::PrintedLists& lists, Extraction::FrameExtraction& extraction,
-                  app::Modes& modes, app::Documents& documents, app::SpeechPorts& feedback,
+                  app::PrintingModes& modes, app::Documents& documents, app::SpeechPorts& feedback,
                   OCR::RecognisedPages& recognised);
   ~ProgramPrinting() override;
   ProgramPrinting(const ProgramPrinting&) = delete;
@@ -71,8 +71,6 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
   bool HasHighlights(int16_t doc) override;
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override;
   int16_t RulerUnits() override;
-  void EnablePrintCommands(bool enable) override;
-  bool DocPrintAllowed(int16_t doc) override;
   std::vector<std::string> Printers() override;
   std::string PrinterInformation(const std::string& printer) override;
   bool ChoosePrinter(std::string& printer, std::string& pdfFile) override;
@@ -85,13 +83,13 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
   Printing::NotesToPrint& notes_;
   Printing::PrintedLists& lists_;
   Extraction::FrameExtraction& extraction_;
-  app::Modes& modes_;
+  app::PrintingModes& modes_;
   app::Documents& openDocuments_;
   app::SpeechPorts& feedback_;
   Printing::PrintSettings settings_;
   std::unique_ptr<WindowPorts> windowPorts_;
   Printing::DocumentPrinting documents_;
-  Printing::PrintCommand command_{*this, feedback_, documents_, settings_};
+  Printing::PrintCommand command_{*this, modes_, feedback_, documents_, settings_};
 };
 
 }  // namespace program

@@ -464,7 +464,7 @@ struct Program {
   docwindow::DocWindowPorts windowNeighbours;
   docwindow::DocumentWindows windows;
   ProgramControls controls;
-  ProgramScanning scanning{documents, controls, windows, windowTags, side, reading.Engine(),
+  ProgramScanning scanning{documents, windows, windowTags, side, reading.Engine(),
                            textWindows, network, ocr, modes, prefs};
   ProgramHost host{documents, side,      reading,           modes,
                    windowState, magnifier, predictionWindows, feedback};

@@ -3,18 +3,13 @@
 
 #include <string>
 
-#include "app/core/application.h"
-#include "app/core/apppaths.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
-#include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
-#include "app/docwindow/docwindowface.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/scanwindows.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/frame/frameside.h"
@@ -25,50 +20,29 @@
 #include "app/network/networkmodule.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
-#include "app/program/controlswiring.h"
 #include "app/program/networkwiring.h"
 #include "app/reading/engine/reading.h"
 #include "app/scanocr/capture.h"
 #include "app/scanocr/filequeue.h"
-#include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/scanocrports.h"
 #include "app/scanocr/scanoptimize.h"
 #include "app/textedit/textboxmodule.h"
-#include "controls/scanner/capturonctrl.h"
-#include "outside/docstore/document.h"
-#include "outside/docstore/page.h"
-#include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
-#include "platform/core/notices.h"
 
 namespace program {
 namespace {
 
 class Ports final : public captureModule::CapturePorts {
  public:
-  Ports(app::Documents& docs, ProgramControls& controls, docwindow::DocumentWindows& windows,
+  Ports(app::Documents& docs, docwindow::DocumentWindows& windows,
         Reading::ReadingEngine& reading, ProgramNetwork& network, app::Modes& modes,
         PrefFileModule::PrefFiles& prefs)
       : docs_(docs),
-        controls_(controls),
         windows_(windows),
         reading_(reading),
         network_(network),
         modes_(modes),
         prefs_(prefs) {}
-  ~Ports() override {
-    // The control outlives scanning: its events must not reach it after.
-    if (started_) controls_.Scanner().SetEventSink(nullptr);
-  }
-
-  capturon::CCapturonCtrl& Scanner() override {
-    capturon::CCapturonCtrl& s = controls_.Scanner();
-    if (!started_) {
-      started_ = true;
-      s.UseAsObject();
-    }
-    return s;
-  }
   // The page shown again with its reading units, layout and editable commands.
   void RedisplayCurrentPage(int16_t doc) override {
     fileModule::DisplayTextPicture(docs_, doc, {}, {}, 1, true);
@@ -89,8 +63,6 @@ class Ports final : public captureModule::CapturePorts {
   void WriteMachineSetting(const std::string& key, const std::string& value) override {
     varModule::SaveRegistrySettingQuiet(varModule::SettingsKey("User"), key, value);
   }
-  int16_t PageRotation() override { return app::Derived.ScanRotation; }
-  bool InstallRun() override { return app::CommandLine.InstallRun; }
   std::string NetworkComputerName() override { return network_.Client().GetConnection().MachineName(); }
   std::string UniqueTempName(const std::string& prefix, const std::string& extension) override {
     return fileModule::GetUniqueFileNameInTemp(docs_, prefix, extension);
@@ -101,29 +73,26 @@ class Ports final : public captureModule::CapturePorts {
     loop.WaitForWork(20);
     loop.DoEvents(this);
   }
-  bool MarathonModeOn() override { return app::Settings.MarathonModeOn; }
 
  private:
   app::Documents& docs_;
-  ProgramControls& controls_;
   docwindow::DocumentWindows& windows_;
   Reading::ReadingEngine& reading_;
   ProgramNetwork& network_;
   app::Modes& modes_;
   PrefFileModule::PrefFiles& prefs_;
-  bool started_ = false;
 };
 
 }  // namespace
 
 struct ProgramScanning::Impl final {
-  Impl(app::Documents& docs, ProgramControls& controls, docwindow::DocumentWindows& windows,
+  Impl(app::Documents& docs, docwindow::DocumentWindows& windows,
        docwindow::WindowLookup& tags, mainframe::FrameSide& frameSide,
        Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text, ProgramNetwork& network,
        ocrglue::ProgramOcr& ocr, app::Modes& m, PrefFileModule::PrefFiles& prefs)
       : modes(m),
         scanWindows(windows, tags),
-        ports(docs, controls, windows, reading, network, m, prefs),
+        ports(docs, windows, reading, network, m, prefs),
         capture({ports, frameSide, docs, scanWindows, m, docs.Dialogs(),
                  zt::EventLoop::Ui().GetClock(), ocr.Files(), ocr, text}),
         optimizer({capture, scanWindows, docs.Dialogs(), ocr}),
@@ -140,13 +109,12 @@ struct ProgramScanning::Impl final {
   ocrglue::TwoPageScan& twoPage;
 };
 
-ProgramScanning::ProgramScanning(app::Documents& docs, ProgramControls& controls,
-                                 docwindow::DocumentWindows& windows,
+ProgramScanning::ProgramScanning(app::Documents& docs, docwindow::DocumentWindows& windows,
                                  docwindow::WindowLookup& tags, mainframe::FrameSide& side, Reading::ReadingEngine& reading,
                                  TextBoxModule::TextWindows& text, ProgramNetwork& network,
                                  ocrglue::ProgramOcr& ocr, app::Modes& modes,
                                  PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(docs, controls, windows, tags, side, reading, text, network, ocr,
+    : d_(std::make_unique<Impl>(docs, windows, tags, side, reading, text, network, ocr,
                                 modes, prefs)) {}
 
 ProgramScanning::~ProgramScanning() = default;

@@ -3,9 +3,9 @@
 #define APP_PROGRAM_SCANWIRING_H
 
 // Scanning in the program: the scanning module over the one scanner
-// control, the documents, the frame's command sets and the file
+// control (its own), the documents, the frame's command sets and the file
 // recognition queue, and the Scan menu's face.  Made once, before the
-// frame; its scanner control is made at the first scan-related use.
+// frame; the scanner control is made at the first scan-related use.
 
 #include <cstdint>
 #include <memory>
@@ -40,15 +40,13 @@ class TextWindows;
 
 namespace program {
 
-class ProgramControls;
 class ProgramNetwork;
 
 class ProgramScanning final : public ocrglue::ScanOptimizationRun {
  public:
   // All outlive this object; tags: the windows by tag; the network is
   // asked only once the program is made.
-  ProgramScanning(app::Documents& docs, ProgramControls& controls,
-                  docwindow::DocumentWindows& windows, docwindow::WindowLookup& tags,
+  ProgramScanning(app::Documents& docs, docwindow::DocumentWindows& windows, docwindow::WindowLookup& tags,
                   mainframe::FrameSide& side,
                   Reading::ReadingEngine& reading, TextBoxModule::TextWindows& text,
                   ProgramNetwork& network, ocrglue::ProgramOcr& ocr, app::Modes& modes,

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/core/application.h"
+#include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
 #include "app/core/usersettings.h"
 #include "app/frameface/busypointers.h"
@@ -87,6 +88,14 @@ Capture::Capture(const CaptureParts& parts)
 
 Capture::~Capture() = default;
 
+capturon::CCapturonCtrl& Capture::Scanner() {
+  if (!scanner_) {
+    scanner_ = std::make_unique<capturon::CCapturonCtrl>();
+    scanner_->UseAsObject();
+  }
+  return *scanner_;
+}
+
 bool Capture::Retry(int64_t start, const std::function<void()>& read) {
   for (;;) {
     try {
@@ -120,7 +129,7 @@ void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
     bScanCancelled = false;
     if (bDuplexMode) {
       bool ready = false;
-      Step("ScanCommand", [&] { ready = ports_.Scanner().ADFReady(); });
+      Step("ScanCommand", [&] { ready = Scanner().ADFReady(); });
       if (!ready &&
           !AskOkCancel("Place the originals in the scanner's document feeder with side 1 of "
                        "the first page on top.  Click on 'OK' to begin scanning.",
@@ -143,7 +152,7 @@ void Capture::ScanCommand(int16_t insertBefore, int16_t replacePage) {
 bool Capture::SCLIsAvailable() {
   bool available = false;
   Step("SCLIsAvailable", [&] {
-    capturon::CCapturonCtrl& s = ports_.Scanner();
+    capturon::CCapturonCtrl& s = Scanner();
     const bool preferred = s.SCLPreferred();
     const int64_t start = clock_.NowMs();
     if (!Retry(start, [&] { available = s.SCLAvailable(); })) available = false;
@@ -156,7 +165,7 @@ void Capture::StartScannerOnce() {
   if (!bScannerInitialized && !bScannerFailed) FirstScannerInit();
 }
 
-bool Capture::ADFReady() { return bScannerInitialized && ports_.Scanner().ADFReady(); }
+bool Capture::ADFReady() { return bScannerInitialized && Scanner().ADFReady(); }
 
 void Capture::FirstScannerInit() {
   // The user's scan settings, read once a user is logged on.
@@ -184,7 +193,7 @@ void Capture::FirstScannerInit() {
     if (ScannerTimeout < 0) ScannerTimeout = 30;
     bScannerInitialized = false;
     bScannerFailed = false;
-    if (ports_.InstallRun()) return;
+    if (app::CommandLine.InstallRun) return;
     InitScanner();
     SetUpScannerCommands();
     if (bScannerInitialized) {
@@ -199,7 +208,7 @@ void Capture::FirstScannerInit() {
 void Capture::InitScanner() {
   if (bScannerInitialized || bScannerFailed) return;
   Step("InitScanner", [&] {
-    capturon::CCapturonCtrl& s = ports_.Scanner();
+    capturon::CCapturonCtrl& s = Scanner();
     s.SetEventSink(events_.get());
     bShowTWAINUI = false;
     bDuplexSupported = false;
@@ -299,7 +308,7 @@ void Capture::ShowScannerTWAINUI(bool show, bool noSave) {
   Step("ShowScannerTWAINUI", [&] {
     const int32_t value = show && !bDuplexMode && !bDuplexSupported ? 1 : 0;
     if (!modes_.CanScan()) return;
-    capturon::CCapturonCtrl& s = ports_.Scanner();
+    capturon::CCapturonCtrl& s = Scanner();
     const int16_t selected = s.SelectedSource();
     if (selected > 0) s.SetOverrideValue(s.Sources(selected), "ShowUI", value);
     bShowTWAINUI = show;
@@ -317,7 +326,7 @@ bool Capture::LoadBlockThreshold() {
 
 void Capture::SetScannerBrightness(int16_t brightness) {
   if (bScannerInitialized)
-    zt::Guard("TranslateBrightness", [&] { ports_.Scanner().SetBrightness(brightness); });
+    zt::Guard("TranslateBrightness", [&] { Scanner().SetBrightness(brightness); });
 }
 
 void Capture::SetBlockThreshold(bool on) {
@@ -330,7 +339,7 @@ void Capture::CancelScanCommand() {
     bScanCancelled = true;
     frame_.SetScanRun(ScanTargetDoc, true);
     frame_.SetStatusText("Cancelling scan...");
-    ports_.Scanner().StopScan();
+    Scanner().StopScan();
     if (bBatchMode) ArmBatchTimer();
   });
 }
@@ -462,7 +471,7 @@ void Capture::ScanError(const std::string& where, int32_t errorNumber) {
 void Capture::NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage) {
   int step = 10;
   try {
-    capturon::CCapturonCtrl& s = ports_.Scanner();
+    capturon::CCapturonCtrl& s = Scanner();
     bADFReady = s.ADFReady();
     ScanTargetDoc = doc > 0 ? doc : focus_.ActiveDocTag();
     if (ScanTargetDoc > 0 && !windows_.IsPageDocument(ScanTargetDoc)) ScanTargetDoc = 0;
@@ -488,7 +497,7 @@ void Capture::NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage) {
     s.SetPixelType(0);
     s.SetAutoBrightness(false);
     s.SetBestBinary(false);
-    s.SetRotation(ports_.PageRotation());
+    s.SetRotation(app::Derived.ScanRotation);
     step = 100;
     if (bDuplexSupported) {
       s.SetEnableDuplex(bDuplexMode);
@@ -557,7 +566,7 @@ void Capture::OnScanStarted() {
 
 void Capture::OnScanDone() {
   Debug("scnTWAIN_ScanDone");
-  capturon::CCapturonCtrl& s = ports_.Scanner();
+  capturon::CCapturonCtrl& s = Scanner();
   int16_t target = 0;
   Step("scnTWAIN_ScanDone", [&] {
     if (focus_.IsOpenDocTag(ScanTargetDoc)) {
@@ -596,7 +605,7 @@ void Capture::OnScanDone() {
     } else {
       bADFReady = false;
       modes_.SetScanningState(false);
-      if (!bBatchMode && !bScanCancelled && ports_.MarathonModeOn()) {
+      if (!bBatchMode && !bScanCancelled && app::Settings.MarathonModeOn) {
         frame_.SetScanRun(ScanTargetDoc, bScanCancelled);
         frame_.ArmMarathonTimer();
       }
@@ -623,7 +632,7 @@ void Capture::OnScanCanceled() {
   });
   // A page file the control left behind is nobody's.
   Step("scnTWAIN_ScanCanceled", [&] {
-    capturon::CCapturonCtrl& s = ports_.Scanner();
+    capturon::CCapturonCtrl& s = Scanner();
     if (!s.FileName().empty()) {
       ports_.SafeKill(s.FileName());
       s.SetFileName("");
@@ -637,7 +646,7 @@ void Capture::OnScanFailed() {
   frame_.SetStatusText("");
   // The pages scanned before stay in their document; only this one is lost.
   Step("scnTWAIN_ScanFailed", [&] {
-    capturon::CCapturonCtrl& s = ports_.Scanner();
+    capturon::CCapturonCtrl& s = Scanner();
     if (!s.FileName().empty()) {
       ports_.SafeKill(s.FileName());
       s.SetFileName("");
@@ -666,7 +675,7 @@ void Capture::OnTransferReady() {
     }
     bADFReady = false;
     modes_.SetScanningState(true);
-    capturon::CCapturonCtrl& s = ports_.Scanner();
+    capturon::CCapturonCtrl& s = Scanner();
     s.SetFileName(ports_.UniqueTempName("ZNDNewScanB", "tif"));
     s.Acquire();
   });

@@ -102,9 +102,6 @@ class CaptureFrame {
 class CapturePorts {
  public:
   virtual ~CapturePorts() = default;
-  // frmTWAIN.scnTWAIN: the one scanner control, made on first use.
-  virtual capturon::CCapturonCtrl& Scanner() = 0;
-
   // A cancelled scan shows the target's current page again.
   virtual void RedisplayCurrentPage(int16_t doc) = 0;
 
@@ -116,10 +113,6 @@ class CapturePorts {
                             const std::string& value) = 0;
   virtual std::string ReadMachineSetting(const std::string& key) = 0;
   virtual void WriteMachineSetting(const std::string& key, const std::string& value) = 0;
-  // The page rotation setting in degrees (0 for automatic orientation).
-  virtual int16_t PageRotation() = 0;
-  // An installation run ("-install").
-  virtual bool InstallRun() = 0;
   // The classroom network's computer name; "" without a connection.
   virtual std::string NetworkComputerName() = 0;
 
@@ -128,8 +121,6 @@ class CapturePorts {
   virtual void SafeKill(const std::string& path) = 0;
   // Lets pending events run while the start-up waits for the control.
   virtual void DoEvents() = 0;
-  // The user's setting that scans again after each page.
-  virtual bool MarathonModeOn() = 0;
 };
 
 // What scanning reaches, each through the object that answers it; dialogs
@@ -241,6 +232,9 @@ class Capture final : public FrameScanning,
   bool Retry(int64_t start, const std::function<void()>& read);
   // Paper is left in the document feeder of the started scanner.
   bool ADFReady() override;
+  // frmTWAIN.scnTWAIN: the one scanner control, made and started at its
+  // first use, and gone with scanning.
+  capturon::CCapturonCtrl& Scanner();
   CapturePorts& Ports() { return ports_; }
   app::ScanningModes& Modes() { return modes_; }
   app::Dialogs& Dialogs() { return dialogs_; }
@@ -302,6 +296,8 @@ class Capture final : public FrameScanning,
   CaptureRecognition& recognition_;
   app::BusyPointers& pointers_;
   std::unique_ptr<Events> events_;
+  // After the events, so that it goes before them.
+  std::unique_ptr<capturon::CCapturonCtrl> scanner_;
   ScanEvents* listener_ = nullptr;
   bool settingsLoaded_ = false;
 };

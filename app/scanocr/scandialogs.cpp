@@ -110,7 +110,7 @@ int frmScannerSelection::InitScannerList() {
   comboScanners.Clear();
   hasSCL_ = false;
   zt::Guard("InitScannerList", [this] {
-    capturon::CCapturonCtrl& s = capture_.Ports().Scanner();
+    capturon::CCapturonCtrl& s = capture_.Scanner();
     const int64_t start = capture_.Clock().NowMs();
     int16_t selected = 0;
     bool preferred = false;
@@ -244,7 +244,7 @@ std::string frmScanArea::Shown(double inches) const {
 void frmScanArea::OnLoad() {
   zt::Guard("frmScanArea: Form_Load", [this] {
     capture_.StartScannerOnce();
-    capturon::CCapturonCtrl& s = capture_.Ports().Scanner();
+    capturon::CCapturonCtrl& s = capture_.Scanner();
     maxHeight_ = CutInches(s.PhysicalHeight(), false);
     maxWidth_ = CutInches(s.PhysicalWidth(), false);
     const double bottom = s.BottomMargin(), right = s.RightMargin();
@@ -296,7 +296,7 @@ void frmScanArea::Ok() {
     }
     if (!ValidInchValue(height, maxHeight_, txtHeight)) return;
     if (!ValidInchValue(width, maxWidth_, txtWidth)) return;
-    capturon::CCapturonCtrl& s = capture_.Ports().Scanner();
+    capturon::CCapturonCtrl& s = capture_.Scanner();
     s.SetBottomMargin(maxHeight_ - height);
     s.SetRightMargin(maxWidth_ - width);
     done = true;

@@ -109,8 +109,6 @@ class NullPrintPorts : public PrintPorts {
   bool HasHighlights(int16_t) override { return false; }
   bool ConvertPageNum(const std::string&, int32_t&, int32_t) override { return false; }
   int16_t RulerUnits() override { return 0; }
-  void EnablePrintCommands(bool) override {}
-  bool DocPrintAllowed(int16_t) override { return true; }
   std::vector<std::string> Printers() override { return {}; }
   std::string PrinterInformation(const std::string&) override { return {}; }
   bool ChoosePrinter(std::string&, std::string&) override { return false; }

@@ -23,6 +23,7 @@
 #include "app/docprops/tests/nullports.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/tests/docfixture.h"
+#include "app/modes/printingmodes.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/richtext/textdocument.h"
@@ -787,6 +788,7 @@ TEST_F(PrintTest, ATextPrintsWithItsFormatsAndEveryCopyOnItsOwnSheets) {
 // --- the print dialog ----------------------------------------------------
 
 struct FakePrintPorts final : Printing::NullPrintPorts,
+                              app::PrintingModes,
                               Printing::NullPrintRoutines,
                               DocProps::NullSpeechPorts {
   using NullPrintPorts::NullPrintPorts;
@@ -809,7 +811,11 @@ struct FakePrintPorts final : Printing::NullPrintPorts,
     return value != 0;
   }
   int16_t RulerUnits() override { return units; }
-  void EnablePrintCommands(bool enable) override { enables.push_back(enable); }
+  // The print command's state, as the modes are told it.
+  void EnableTool(app::CommandId id, bool enable) override {
+    if (id == app::CommandId::mnuPrint) enables.push_back(enable);
+  }
+  void EnableToolbarButton(int16_t, bool) override {}
   bool DocPrintAllowed(int16_t) override { return true; }
   std::vector<std::string> Printers() override { return printers; }
   std::string PrinterInformation(const std::string& printer) override {
@@ -898,7 +904,7 @@ TEST_F(PrintDialogTest, PageRangesAreReadWithTheOffsetAndRefusedWhenWrong) {
     ports.offset = c.offset;
     ports.jobs = 0;
     zt::forms::DialogScript script;
-    frmPrintOptions dialog(ports, ports, ports, settings);
+    frmPrintOptions dialog(ports, ports, ports, ports, settings);
     dialog.Load();
     dialog.TxtFrom.SetText(c.from);
     dialog.TxtTo.SetText(c.to);
@@ -926,7 +932,7 @@ TEST_F(PrintDialogTest, TheVirtualPrinterIsRefusedAndAFailureRestoresTheCommands
   for (const char* name : {"ZNDL Virtual Printer", "ZNDL_Virtual_Printer"}) {
     ports.printers = {name};
     zt::forms::DialogScript script;
-    frmPrintOptions dialog(ports, ports, ports, settings);
+    frmPrintOptions dialog(ports, ports, ports, ports, settings);
     dialog.Load();
     user::Press(dialog.cmdPrintOK);
     ASSERT_EQ(script.Messages().size(), 1u) << name;
@@ -940,7 +946,7 @@ TEST_F(PrintDialogTest, TheVirtualPrinterIsRefusedAndAFailureRestoresTheCommands
     ports.printers = {"zndl"};
     ports.information = {{"zndl", "ZNDL Virtual Printer"}};
     zt::forms::DialogScript script;
-    frmPrintOptions dialog(ports, ports, ports, settings);
+    frmPrintOptions dialog(ports, ports, ports, ports, settings);
     dialog.Load();
     user::Press(dialog.cmdPrintOK);
     ASSERT_EQ(script.Messages().size(), 1u);
@@ -954,7 +960,7 @@ TEST_F(PrintDialogTest, TheVirtualPrinterIsRefusedAndAFailureRestoresTheCommands
     ports.printers = {"zndl virtual printer"};  // another case is another printer
     ports.ok = false;
     zt::forms::DialogScript script;
-    frmPrintOptions dialog(ports, ports, ports, settings);
+    frmPrintOptions dialog(ports, ports, ports, ports, settings);
     dialog.Load();
     user::Press(dialog.optRange1);
     user::Press(dialog.cmdPrintOK);
@@ -972,7 +978,7 @@ TEST_F(PrintDialogTest, TheVirtualPrinterIsRefusedAndAFailureRestoresTheCommands
     ports.pdf = "/tmp/none/out.pdf";
     ports.failure = "Cannot write " + ports.pdf + ": No space left on device";
     zt::forms::DialogScript script;
-    frmPrintOptions dialog(ports, ports, ports, settings);
+    frmPrintOptions dialog(ports, ports, ports, ports, settings);
     dialog.Load();
     user::Press(dialog.cmdPrintOK);
     EXPECT_EQ(ports.target.pdfFile, ports.pdf);
@@ -986,7 +992,7 @@ TEST_F(PrintDialogTest, WithoutAPrinterTheJobGoesIntoAPdfFileAndTheDialogSaysWhy
   ports.printers.clear();
   ports.images = false;  // a text document: margins, no range
   zt::forms::DialogScript script;
-  frmPrintOptions dialog(ports, ports, ports, settings);
+  frmPrintOptions dialog(ports, ports, ports, ports, settings);
   dialog.Load();
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_NE(Flat(script.Messages()[0].text).find("No printers are available on this system."),
@@ -1022,7 +1028,7 @@ TEST_F(PrintDialogTest, MarginsAreCheckedInTheRulerUnitsAndKeptInInches) {
     ports.units = c.units;
     settings.LeftMargin = 1.0;
     zt::forms::DialogScript script;
-    frmPrintOptions dialog(ports, ports, ports, settings);
+    frmPrintOptions dialog(ports, ports, ports, ports, settings);
     dialog.Load();
     EXPECT_EQ(dialog.FraMargins.Caption(), c.units ? "Margins (in centimeters)" : "Margins (in inches)");
     dialog.txtLeftMargin.SetText(c.typed);
@@ -1041,7 +1047,7 @@ TEST_F(PrintDialogTest, MarginsAreCheckedInTheRulerUnitsAndKeptInInches) {
 TEST_F(PrintDialogTest, CopiesSpinAndCollationFollowsThem) {
   ASSERT_GT(OpenDoc(), 0);
   zt::forms::DialogScript script;
-  frmPrintOptions dialog(ports, ports, ports, settings);
+  frmPrintOptions dialog(ports, ports, ports, ports, settings);
   dialog.Load();
   EXPECT_FALSE(dialog.chkCollate.Enabled());
   user::Press(dialog.spnCopiesUp);
@@ -1062,7 +1068,7 @@ TEST_F(PrintDialogTest, ThePrintCommandTakesTheMarginsOnceAndShowsOneDialogAtATi
   const int16_t doc = OpenDoc();
   ASSERT_GT(doc, 0);
   app::Settings.LeftMargin = 1.5;
-  Printing::PrintCommand command(ports, ports, ports, settings);
+  Printing::PrintCommand command(ports, ports, ports, ports, settings);
   zt::forms::DialogScript script;
   script.OnModal([&](zt::forms::Form&) { command.PrintFile(doc, nullptr); });  // meanwhile: nothing
   command.PrintFile(doc, nullptr);
@@ -1081,7 +1087,7 @@ TEST_F(PrintDialogTest, ThePrintCommandTakesTheMarginsOnceAndShowsOneDialogAtATi
 TEST_F(PrintDialogTest, HighlightSetupIsOfferedForHighlightedTextOnly) {
   ASSERT_GT(OpenDoc(), 0);
   zt::forms::DialogScript script;
-  frmPrintOptions dialog(ports, ports, ports, settings);
+  frmPrintOptions dialog(ports, ports, ports, ports, settings);
   dialog.Load();
   EXPECT_FALSE(dialog.cmdHighlightSetup.Enabled());
   user::Press(dialog.optPrint2);

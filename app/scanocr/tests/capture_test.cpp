@@ -67,13 +67,6 @@ void UseSaneTestBackend(const std::string& extra, bool backend = true) {
 
 struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
   explicit FakePorts(std::string dir) : dir_(std::move(dir)) {}
-  capturon::CCapturonCtrl& Scanner() override {
-    if (!control) {
-      control = std::make_unique<capturon::CCapturonCtrl>();
-      control->UseAsObject();
-    }
-    return *control;
-  }
   int16_t ActiveDocTag() const override { return active; }
   bool IsOpenDocTag(int doc) const override { return doc > 0 && doc <= docs; }
   bool IsPageDocument(int16_t doc) override { return IsOpenDocTag(doc) && doc != textDoc; }
@@ -132,7 +125,6 @@ struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
   void WriteMachineSetting(const std::string& k, const std::string& v) override {
     settings["M/" + k] = v;
   }
-  int16_t PageRotation() override { return 0; }
   std::string UniqueTempName(const std::string& prefix, const std::string& ext) override {
     return dir_ + "/" + prefix + std::to_string(++names) + "." + ext;
   }
@@ -161,7 +153,6 @@ struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
     return true;
   }
   void SetScanRun(int16_t doc, bool cancelled) override { run = {doc, cancelled}; }
-  bool MarathonModeOn() override { return marathonOn; }
   int32_t CurrentPageNumber(int16_t) override { return currentPage; }
   std::string ChooseImageFile() override {
     ++dialogs;
@@ -177,7 +168,7 @@ struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
   bool ShowNewScans() override { return showNewScans; }
   bool twoPage = false, showNewScans = true;
   std::map<app::CommandId, bool> tools, checked;
-  bool countdownWindow = true, countdownShown = false, marathonOn = false;
+  bool countdownWindow = true, countdownShown = false;
   std::pair<int16_t, bool> run{-1, true};
   // The host's feeder timer as far as a one-sided run goes: the next
   // sheet while the feeder has paper, else the run ends.
@@ -186,7 +177,7 @@ struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
     feederRun = r;
     if (!runFeeder) return;
     zt::EventLoop::Ui().StartTimer(ms, false, [this, r] {
-      if (!r.cancelled && Scanner().ADFReady()) {
+      if (!r.cancelled && capture->Scanner().ADFReady()) {
         capture->ContinueScanRun(r.doc);
       } else {
         SetScanningState(false);
@@ -202,7 +193,6 @@ struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
     int16_t insert, replace;
   };
   std::string dir_;
-  std::unique_ptr<capturon::CCapturonCtrl> control;
   Capture* capture = nullptr;
   zt::ManualClock clock;
   int16_t active = 0, docs = 0, textDoc = -1;
@@ -244,7 +234,7 @@ class CaptureTest : public ::testing::Test {
       return ports_.queued.size() > before || ports_.Messages().size() > messages;
     }));
     // The control lets the scan go after its last event.
-    zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] { return !ports_.Scanner().Scanning(); });
+    zt::testing::RunLoopUntil(zt::EventLoop::Ui(), [&] { return !capture_.Scanner().Scanning(); });
   }
 
   KeptSettings settings_;
@@ -270,7 +260,7 @@ TEST_F(CaptureTest, AFeederRunFillsOneNewDocumentSheetBySheet) {
     EXPECT_TRUE(NonEmptyFile(q.path)) << q.path;
     EXPECT_NE(q.path.find("ZNDNewScanA"), std::string::npos);
   }
-  EXPECT_EQ(ports_.Scanner().FileName(), "");
+  EXPECT_EQ(capture_.Scanner().FileName(), "");
   // The feeder timer was told of the run: its document, the paper in the
   // feeder, the pages the document had before.
   EXPECT_EQ(ports_.feederRun.doc, 1);
@@ -324,7 +314,7 @@ TEST_F(CaptureTest, APageTurnsItsWindowFromThumbnailsBackToItsPageBeforeItIsQueu
   const int16_t first = ports_.queued[0].doc;
   ports_.active = ++ports_.docs;
   capture_.ScanTargetDoc = 99;  // closed while its page was scanned
-  ports_.Scanner().SetFileName(ports_.UniqueTempName("ZNDNewScanA", "tif"));
+  capture_.Scanner().SetFileName(ports_.UniqueTempName("ZNDNewScanA", "tif"));
   capture_.OnScanDone();
   ASSERT_EQ(ports_.queued.size(), 2u);
   EXPECT_EQ(ports_.queued[1].doc, ports_.docs);
@@ -351,15 +341,15 @@ TEST_F(CaptureTest, BlockThresholdingScansGreysThroughTheThresholdFilter) {
   capture_.SetBlockThreshold(true);
   ScanOnce();
   ASSERT_EQ(ports_.queued.size(), 1u);
-  EXPECT_EQ(ports_.Scanner().GetPixelType(), 1);
-  EXPECT_NE(ports_.Scanner().GetImageFilter(), nullptr);
+  EXPECT_EQ(capture_.Scanner().GetPixelType(), 1);
+  EXPECT_NE(capture_.Scanner().GetImageFilter(), nullptr);
   EXPECT_EQ(BitsPerSample(ports_.queued[0].path), 1);
   EXPECT_EQ(ports_.highlighterLeft, (std::vector<int16_t>{1}));
 
   capture_.bColorScanning = true;
   ScanOnce();
-  EXPECT_EQ(ports_.Scanner().GetPixelType(), 2);
-  EXPECT_EQ(ports_.Scanner().GetImageFilter(), nullptr);
+  EXPECT_EQ(capture_.Scanner().GetPixelType(), 2);
+  EXPECT_EQ(capture_.Scanner().GetImageFilter(), nullptr);
 }
 
 // A page done without a feeder or a back side to come: marathon mode
@@ -374,7 +364,7 @@ TEST_F(CaptureTest, APageDoneArmsTheMarathonTimerUnlessBatchOrCancelled) {
     SCOPED_TRACE(std::to_string(c.marathon) + std::to_string(c.batch) + std::to_string(c.cancelled));
     ports_.marathon = 0;
     ports_.run = {-1, true};
-    ports_.marathonOn = c.marathon;
+    app::Settings.MarathonModeOn = c.marathon;
     capture_.bBatchMode = c.batch;
     capture_.bScanCancelled = c.cancelled;
     capture_.bADFReady = capture_.bDuplexMode = capture_.bDuplexSupported = false;
@@ -461,11 +451,11 @@ TEST_F(CaptureTest, TwoPageModeIsRefusedInColourAndOnWithoutNewScansShown) {
 TEST_F(CaptureTest, ABrightnessSetBeforeTheStartUpWaitsForIt) {
   app::Settings.ScanBrightness = 200;
   capture_.SetScannerBrightness(-400);
-  EXPECT_EQ(ports_.Scanner().Brightness(), 0);
+  EXPECT_EQ(capture_.Scanner().Brightness(), 0);
   ScanOnce();
-  EXPECT_EQ(ports_.Scanner().Brightness(), 200);  // the setting, at the start-up
+  EXPECT_EQ(capture_.Scanner().Brightness(), 200);  // the setting, at the start-up
   capture_.SetScannerBrightness(-400);
-  EXPECT_EQ(ports_.Scanner().Brightness(), -400);
+  EXPECT_EQ(capture_.Scanner().Brightness(), -400);
 }
 
 // Insert Image File puts the file's pages before the current page; a

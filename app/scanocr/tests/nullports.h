@@ -130,12 +130,10 @@ class NullCapturePorts : public CapturePorts,
   void SetTwoPageSplitDone(bool) override {}
   void LeaveHighlighter(int16_t) override {}
   void LoadOCREngineCode() override {}
-  bool InstallRun() override { return false; }
   std::string NetworkComputerName() override { return {}; }
   void ArmBatchTimer() override {}
   bool ShowBatchCountdown(bool) override { return false; }
   void SetScanRun(int16_t, bool) override {}
-  bool MarathonModeOn() override { return false; }
   void ArmMarathonTimer() override {}
 };
 
