@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/serverlog.h"
+
 namespace app {
 
 // Counts a modal dialog among the open ones for as long as it lives,
@@ -67,9 +69,8 @@ class StartupWindows {
 
 // What the log-on and the usage events need of the classroom network
 // client and of word prediction.
-class UserPorts {
+class UserPorts : public ServerLog {
  public:
-  virtual ~UserPorts() = default;
   virtual void FreeNetworkUserNames() = 0;
   virtual bool GetNetworkUserList() = 0;
   virtual bool LogOnToServer(const std::string& name) = 0;
@@ -77,7 +78,6 @@ class UserPorts {
   // name was chosen.
   virtual bool GetNetworkUserName(const std::string& previousUser) = 0;
   virtual std::vector<std::string> LoadNetworkUserNames() = 0;
-  virtual void LogServerEvent(int code, const std::string& text) = 0;
   virtual bool InitNetwork(bool showMessages, bool reconnect) = 0;
   // Connected and logged on to the classroom server (network mode).
   virtual bool IsConnectedToServer() = 0;

@@ -34,7 +34,7 @@ void AddDocPropsCommands(app::CommandRegistry& commands, FrameDocProps& docProps
         return p->ShowPictureProps();
       }();
       if (!shown) {
-        dialogs.ZNDLBox("First select a single picture.", nullptr, 0, 64, 0, frame.NoticeOwner());
+        dialogs.ZNDLBox("First select a single picture.", nullptr, 0, 64, 0, frame.MainWindow());
       }
     });
   });

@@ -24,8 +24,8 @@ class FrameDocProps;
 class DocPropsCommandFrame {
  public:
   virtual ~DocPropsCommandFrame() = default;
-  // The window a notice opens over (null: none).
-  virtual zt::forms::Form* NoticeOwner() = 0;
+  // The window a notice or a dialog opens over (null: none).
+  virtual zt::forms::Form* MainWindow() = 0;
   // Leaves the highlighter and the page's passing view states before a
   // dialog opens.
   virtual void PrepareForCommand() = 0;

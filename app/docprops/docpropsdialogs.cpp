@@ -25,36 +25,36 @@ class Showing {
 
 }  // namespace
 
-void DocPropsDialogs::ShowFileProps(zt::forms::Form* owner) {
+void DocPropsDialogs::ShowFileProps() {
   if (showing_) return;
   Showing up(showing_);
   frmDocProps dialog(ports_, status_, speech_, toolbars_);
   app::ModalDialogGuard modal;
-  dialog.Show(true, owner);
+  dialog.Show(true, frame_.MainWindow());
 }
 
-bool DocPropsDialogs::ShowPictureProps(zt::forms::Form* owner) {
+bool DocPropsDialogs::ShowPictureProps() {
   if (showing_) return true;
   if (!SinglePictureSelected(ports_.Documents())) return false;
   Showing up(showing_);
   frmPictureProps dialog(ports_);
   app::ModalDialogGuard modal;
-  dialog.Show(true, owner);
+  dialog.Show(true, frame_.MainWindow());
   return true;
 }
 
-void DocPropsDialogs::ShowFileJoin(zt::forms::Form* owner) {
+void DocPropsDialogs::ShowFileJoin() {
   if (showing_) return;
   Showing up(showing_);
   frmFileJoin dialog(ports_, speech_);
   app::ModalDialogGuard modal;
-  dialog.Show(true, owner);
+  dialog.Show(true, frame_.MainWindow());
 }
 
-void DocPropsDialogs::SavePageRange(zt::forms::Form* owner) {
+void DocPropsDialogs::SavePageRange() {
   if (showing_) return;
   Showing up(showing_);
-  DocProps::SavePageRange(ports_, status_, speech_, owner);
+  DocProps::SavePageRange(ports_, status_, speech_, frame_.MainWindow());
 }
 
 }  // namespace DocProps

@@ -3,9 +3,11 @@
 #define APP_DOCPROPS_DOCPROPSDIALOGS_H
 
 // The document properties commands: each shows its dialog modally over
-// the owner and waits for it.  While one of them is up, a second command
+// the frame's main window and waits for it.  While one of them is up, a second command
 // (a key or button pressed meanwhile) does nothing.  UI thread only.
 
+#include "app/docprops/docpropscommands.h"
+#include "app/docprops/docpropsface.h"
 #include "app/docprops/docpropsports.h"
 #include "app/toolbars/toolbarsface.h"
 
@@ -19,26 +21,28 @@ class Form;
 
 namespace DocProps {
 
-class DocPropsDialogs {
+class DocPropsDialogs final : public FrameDocProps {
  public:
   // All outlive this object; status: the frame's status line; speech:
-  // the spoken feedback; toolbars: the documents' own toolbar sets.
+  // the spoken feedback; toolbars: the documents' own toolbar sets;
+  // frame: the main window the dialogs open over.
   DocPropsDialogs(DocPropsPorts& ports, app::StatusLine& status, app::SpeechPorts& speech,
-                  Toolbars::DocumentToolbarSet& toolbars)
-      : ports_(ports), status_(status), speech_(speech), toolbars_(toolbars) {}
+                  Toolbars::DocumentToolbarSet& toolbars, DocPropsCommandFrame& frame)
+      : ports_(ports), status_(status), speech_(speech), toolbars_(toolbars), frame_(frame) {}
 
-  void ShowFileProps(zt::forms::Form* owner);
+  void ShowFileProps() override;
   // False when no single picture is selected in the active text document
   // (nothing is shown then); true while another of the dialogs is up.
-  bool ShowPictureProps(zt::forms::Form* owner);
-  void ShowFileJoin(zt::forms::Form* owner);
-  void SavePageRange(zt::forms::Form* owner);
+  bool ShowPictureProps() override;
+  void ShowFileJoin() override;
+  void SavePageRange() override;
 
  private:
   DocPropsPorts& ports_;
   app::StatusLine& status_;
   app::SpeechPorts& speech_;
   Toolbars::DocumentToolbarSet& toolbars_;
+  DocPropsCommandFrame& frame_;
   bool showing_ = false;
 };
 

@@ -15,6 +15,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/modes/statemodule.h"
+#include "app/textedit/selectionformatting.h"
 #include "app/textedit/speaktyping.h"
 #include "app/textedit/textboxmodule.h"
 #include "outside/richtext/atx45.h"
@@ -170,7 +171,7 @@ bool ChildDocText::SaveMainText(const std::string& path) {
   return TextBoxModule::SaveTextBoxToFile(TextBox1(), path, TextBoxModule::kFormatRtf);
 }
 
-void ChildDocText::UpdateTextPageCount() { n_.Writing().UpdateTextPageCount(w_.DocTag()); }
+void ChildDocText::UpdateTextPageCount() { n_.Documents().TextPages().UpdateTextPageCount(w_.DocTag()); }
 
 void ChildDocText::RemoveImageSelection() { w_.d_->pageEvents.RemoveImageSelection(); }
 

@@ -467,6 +467,11 @@ TextBoxModule::TextWindow* DocumentWindows::TextWindowOf(int32_t docTag) {
   frmChildDoc* w = docTag > 0 && docTag <= INT16_MAX ? Window(docs_, static_cast<int16_t>(docTag)) : nullptr;
   return w ? &w->Text() : nullptr;
 }
+TextBoxModule::BackupWindow* DocumentWindows::BackupWindowOf(int16_t doc) {
+  frmChildDoc* w = doc > 0 ? Window(docs_, doc) : nullptr;
+  return w ? &w->Text() : nullptr;
+}
+std::string DocumentWindows::UserFolder() { return docs_.userFolder; }
 std::vector<int32_t> DocumentWindows::OpenDocTags() {
   std::vector<int32_t> tags;
   for (int16_t t = 1; t <= docs_.UpperBound(); ++t)

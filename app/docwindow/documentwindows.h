@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/documents/formats/formatcommands.h"
+#include "app/documents/formats/formatsports.h"
 #include "app/core/application.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
@@ -28,6 +29,7 @@
 #include "app/reading/audioexport/audioexportports.h"
 #include "app/reading/listeditors/listeditorports.h"
 #include "app/scanocr/scancommands.h"
+#include "app/textedit/autobackup.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/searchcommands.h"
 #include "app/textedit/textwindow.h"
@@ -111,8 +113,10 @@ class DocumentWindows final : public FrameDocuments,
                               public NetworkModule::MailDocuments,
                               public Options::OptionsWindows,
                               public TextBoxModule::TextDocuments,
+                              public TextBoxModule::BackupDocuments,
                               public LexicalModule::WordRefCommandDocuments,
                               public fileFormats::FormatCommandDocuments,
+                              public fileFormats::FormatsShownWindows,
                               public TextBoxModule::ParagraphDocuments,
                               public TextBoxModule::SearchDocuments,
                               public app::UsageLogWindows {
@@ -130,8 +134,8 @@ class DocumentWindows final : public FrameDocuments,
   // The open-documents table the windows are the views of.
   app::Documents& Table() const;
   // Shows the window as a child of the main frame (a window of its own
-  // when there is no frame) and activates it.
-  void ShowDocumentWindow(int16_t tag);
+  // when there is no frame) and activates it (fileFormats::FormatsShownWindows).
+  void ShowDocumentWindow(int16_t tag) override;
   // Opens a file into a new window and shows it: > 0 the kind opened, -1
   // already open, 0 nothing.
   int16_t OpenDocument(const std::string& path, bool asNew = false, const std::string& caption = {});
@@ -180,6 +184,9 @@ class DocumentWindows final : public FrameDocuments,
   void FocusDocument(int16_t doc) override;
   std::vector<WindowEntry> OpenWindows() override;
   std::vector<int16_t> OpenDocs() override;
+  // The text backups': a window's text role, and the table's user folder.
+  TextBoxModule::BackupWindow* BackupWindowOf(int16_t doc) override;
+  std::string UserFolder() override;
   void UpdateEditCommands(int16_t doc) override;
   bool EditUnderlyingTextOn() override;
   int16_t ZoneEditorDocTag() override;

@@ -26,6 +26,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/docwindow/thumbnailevents.h"
 #include "app/extraction/extractionface.h"
+#include "app/extraction/notedefaults.h"
 #include "app/highlights/highlightedwindow.h"
 #include "app/voicenotes/voicenotewindow.h"
 #include "app/highlights/windowhighlights.h"
@@ -59,6 +60,7 @@ namespace TextBoxModule {
 class FindObjectCloser;
 class ReplaceDialogCloser;
 class WindowBackups;
+class WritingControls;
 }
 namespace SpeakTyping {
 class WindowTyping;
@@ -370,17 +372,6 @@ class WindowOnlinePorts {
 };
 
 // ---------------------------------------------------------------------------
-// Text editing: the writing row shows the selection's format.
-class WindowWritingPorts {
- public:
-  virtual ~WindowWritingPorts() = default;
-  virtual void UpdateWritingControls(int16_t doc) = 0;
-  // The window's text pages counted again and shown on the frame's page
-  // controls (after a deletion in its text box).
-  virtual void UpdateTextPageCount(int16_t doc) = 0;
-};
-
-// ---------------------------------------------------------------------------
 // The page thumbnail control placed on the window.  Member 8 gives it its
 // label text, member 4 fills it with the section's pages and marks the
 // current one.  It tells the window through the events it was made with.
@@ -447,17 +438,6 @@ class WindowFramePorts {
   virtual bool LastPageButtonShowsNumber() = 0;
 };
 
-// The user's default note options: a window's document without note
-// options of its own takes the values, a new note its kind's initial
-// width (> 0 fixed, else automatic; 1/300 inch).
-class WindowNoteDefaultsPorts {
- public:
-  virtual ~WindowNoteDefaultsPorts() = default;
-  virtual app::NoteOptionValues UserNoteDefaults() = 0;
-  virtual int16_t StickyInitialWidth() = 0;
-  virtual int16_t TextInitialWidth() = 0;
-};
-
 // The neighbours a document window is given: one each, none left out.
 struct DocWindowPortSet {
   WindowPageViewPorts* pageView = nullptr;
@@ -469,14 +449,17 @@ struct DocWindowPortSet {
   WindowToolbarsPorts* toolbars = nullptr;
   WindowOnlinePorts* online = nullptr;
   ThumbnailFactory thumbnails;
-  WindowWritingPorts* writing = nullptr;
+  // The writing row, which shows the selection's format.
+  TextBoxModule::WritingControls* writing = nullptr;
   // The timed backup of a text window.
   TextBoxModule::WindowBackups* backups = nullptr;
   // Speak-as-you-type of the window's text box and its notes.
   SpeakTyping::WindowTyping* typing = nullptr;
   WindowPrintingPorts* printing = nullptr;
   WindowFramePorts* frame = nullptr;
-  WindowNoteDefaultsPorts* noteDefaults = nullptr;
+  // The user's default note options (initial widths > 0 fixed, else
+  // automatic; 1/300 inch).
+  Extraction::WindowNoteDefaults* noteDefaults = nullptr;
   WindowMagnifierPorts* magnifier = nullptr;
   // The commands' and frame buttons' states the windows change.
   app::Modes* modes = nullptr;
@@ -528,14 +511,14 @@ class DocWindowPorts : public SoundModule::VoiceNoteNeighbours {
   Vocabulary::HighlightProgress& ListHighlighting() const { return *seams_.vocabulary; }
   WindowToolbarsPorts& Toolbars() const { return *seams_.toolbars; }
   WindowOnlinePorts& Online() const { return *seams_.online; }
-  WindowWritingPorts& Writing() const { return *seams_.writing; }
+  TextBoxModule::WritingControls& Writing() const { return *seams_.writing; }
   TextBoxModule::WindowBackups& Backups() const { return *seams_.backups; }
   SpeakTyping::WindowTyping& Typing() const { return *seams_.typing; }
   WindowPrintingPorts& Printing() const { return *seams_.printing; }
   WindowFramePorts& Frame() const { return *seams_.frame; }
   TextBoxModule::ReplaceDialogCloser& ReplaceDialog() const { return *seams_.replaceDialog; }
   TextBoxModule::FindObjectCloser& FindObject() const { return *seams_.findObject; }
-  WindowNoteDefaultsPorts& NoteDefaults() const { return *seams_.noteDefaults; }
+  Extraction::WindowNoteDefaults& NoteDefaults() const { return *seams_.noteDefaults; }
   WindowMagnifierPorts& Magnifier() const { return *seams_.magnifier; }
   app::Modes& Modes() const { return *seams_.modes; }
   WindowState& State() const { return *seams_.state; }

@@ -10,7 +10,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
-#include "app/docwindow/windowlookup.h"
+#include "app/frameface/frameface.h"
 #include "app/notes/notetable.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "outside/docstore/page.h"
@@ -27,13 +27,13 @@ int16_t FormatWindows::OpenDocument(const std::string& path, bool asNew, const s
   return kind;
 }
 
-void FormatWindows::PlaceWindow(int16_t tag, bool fill, int32_t width, int32_t height) {
-  frmChildDoc* w = lookup_.WindowOfTag(tag);
+void FormatWindows::PlaceWindow(int16_t tag, bool fill) {
+  frmChildDoc* w = docwindow::Window(windows_.Table(), tag);
   if (!w) return;
   zt::forms::SetWindowState(*w, zt::forms::WindowState::Normal);
   if (fill) {
     w->Move(0, 0);
-    zt::forms::SetOuterSize(*w, width, height);
+    zt::forms::SetOuterSize(*w, frame_.ClientWidth(), frame_.ClientHeight());
   } else if (app::DocModel* doc = windows_.Table().Doc(tag)) {
     ATX45Lib::TextDocument& box = doc->View().TextBox();
     box.SetDocWidth(std::max<int32_t>(1440, w->Width() - 300));
@@ -42,9 +42,13 @@ void FormatWindows::PlaceWindow(int16_t tag, bool fill, int32_t width, int32_t h
   w->SizeDocControls();
 }
 
+void FormatWindows::CheckItems(int16_t tag) {
+  if (frmChildDoc* w = docwindow::Window(windows_.Table(), tag)) w->CheckItems();
+}
+
 std::string FormatWindows::RecognisedPageRtf(int16_t tag,
                                              const std::shared_ptr<zt::docstore::Page>& page) {
-  frmChildDoc* w = lookup_.WindowOfTag(tag);
+  frmChildDoc* w = docwindow::Window(windows_.Table(), tag);
   if (!w || !w->Data()) return {};
   docwindow::WindowOcrPorts& pool = w->Ports().Ocr();
   pool.LoadDocumentOCRPage(tag, page);
@@ -55,7 +59,7 @@ std::string FormatWindows::RecognisedPageRtf(int16_t tag,
 }
 
 void FormatWindows::HalveNotePlaces(int16_t tag) {
-  frmChildDoc* w = lookup_.WindowOfTag(tag);
+  frmChildDoc* w = docwindow::Window(windows_.Table(), tag);
   if (!w || !w->Data()) return;
   Highlight::HalveNotePlaces(w->Data()->Tables());
   w->Data()->CacheHSN(false);

@@ -12,38 +12,42 @@
 #include <memory>
 #include <string>
 
-namespace zt::docstore {
-class Page;
+#include "app/documents/formats/formatsports.h"
+
+namespace app {
+class FrameFace;
 }
 
 namespace docwindow {
 
 class DocumentWindows;
-class WindowLookup;
 
-class FormatWindows {
+class FormatWindows final : public fileFormats::FormatsWindows {
  public:
-  // Both outlive this object.
-  FormatWindows(DocumentWindows& windows, WindowLookup& lookup)
-      : windows_(windows), lookup_(lookup) {}
+  // Both outlive this object; frame: the main frame whose client area a
+  // window fills.
+  FormatWindows(DocumentWindows& windows, app::FrameFace& frame)
+      : windows_(windows), frame_(frame) {}
   FormatWindows(const FormatWindows&) = delete;
   FormatWindows& operator=(const FormatWindows&) = delete;
 
   // The file opened, its window shown; the kind opened (0 or below: none).
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
-                       bool noRecent);
-  // The window in its normal state: filling the frame's client area
-  // (width by height), or a text laid out for the window's width.
-  void PlaceWindow(int16_t tag, bool fill, int32_t width, int32_t height);
+                       bool noRecent) override;
+  // The window in its normal state: filling the frame's client area, or a
+  // text laid out for the window's width.
+  void PlaceWindow(int16_t tag, bool fill) override;
+  void CheckItems(int16_t tag) override;
   // The page's recognised text as RTF, through the window's recognised
   // page; "" without one.
-  std::string RecognisedPageRtf(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page);
+  std::string RecognisedPageRtf(int16_t tag,
+                                const std::shared_ptr<zt::docstore::Page>& page) override;
   // The notes of the window's shown page at half their places.
-  void HalveNotePlaces(int16_t tag);
+  void HalveNotePlaces(int16_t tag) override;
 
  private:
   DocumentWindows& windows_;
-  WindowLookup& lookup_;
+  app::FrameFace& frame_;
 };
 
 }  // namespace docwindow

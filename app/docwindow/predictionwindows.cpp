@@ -36,8 +36,9 @@ class PredictionDocWindows::PageNote final : public WPModule::NoteBox {
   Annotation note_;
 };
 
-PredictionDocWindows::PredictionDocWindows(const DocWindowPorts& windows, Ports& ports)
-    : windows_(windows), ports_(ports), note_(std::make_unique<PageNote>()) {}
+PredictionDocWindows::PredictionDocWindows(const DocWindowPorts& windows, WindowLookup& lookup,
+                                           WindowWords& words)
+    : windows_(windows), lookup_(lookup), words_(words), note_(std::make_unique<PageNote>()) {}
 PredictionDocWindows::~PredictionDocWindows() = default;
 
 WPModule::NoteBox* PredictionDocWindows::NoteBoxOf(
@@ -47,65 +48,69 @@ WPModule::NoteBox* PredictionDocWindows::NoteBoxOf(
 
 int16_t PredictionDocWindows::ActiveDocTag() { return windows_.Documents().ActiveDocTag(); }
 bool PredictionDocWindows::IsDisplayingPicture(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w && w->IsDisplayingPicture();
 }
 ATX45Lib::TextDocument* PredictionDocWindows::TextBox(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w ? &w->Text().TextBox() : nullptr;
 }
 bool PredictionDocWindows::TextBoxVisible(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w && w->IsDisplayingText() && w->Text().TextBox().Visible();
 }
 void PredictionDocWindows::FocusTextBox(int16_t doc) {
-  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->Text().TextBox().SetFocus();
+  if (frmChildDoc* w = lookup_.WindowOfTag(doc)) w->Text().TextBox().SetFocus();
 }
 void PredictionDocWindows::FocusImageControl(int16_t doc) {
-  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->TakeFocus();
+  if (frmChildDoc* w = lookup_.WindowOfTag(doc)) w->TakeFocus();
 }
 void PredictionDocWindows::FocusWindow(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   if (!w || !w->Visible()) return;
   w->Activate();
   if (w->IsDisplayingText()) w->Text().TextBox().SetFocus();
 }
 void PredictionDocWindows::MarkDirty(int16_t doc) {
-  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->MarkDirty();
+  if (frmChildDoc* w = lookup_.WindowOfTag(doc)) w->MarkDirty();
+}
+void PredictionDocWindows::TextReplaced(int16_t doc, int32_t first, int32_t last) {
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
+  if (w && w->Text().autoSpellEnabled) windows_.Spelling().WindowRecheckRange(doc, first, last);
 }
 bool PredictionDocWindows::CaretOnScreen(int16_t doc, int32_t& x, int32_t& y) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   int32_t height = 0;
   return w && w->Text().TextBox().CaretOnScreen(x, y, height);
 }
 int32_t PredictionDocWindows::ImageSelectionLength(int16_t doc) {
   return windows_.PageView().SelectLength(doc);
 }
-std::string PredictionDocWindows::SelectedWords(int16_t doc) { return ports_.SelectedWords(doc); }
+std::string PredictionDocWindows::SelectedWords(int16_t doc) { return words_.SelectedWords(doc); }
 int32_t PredictionDocWindows::PageCount(int16_t doc) {
   app::DocModel* m = doc > 0 ? windows_.Documents().Doc(doc) : nullptr;
   return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : 0;
 }
 bool PredictionDocWindows::PageHasText(int16_t doc, int32_t page) {
-  return ports_.PageHasRecognisedText(doc, page);
+  return words_.PageHasRecognisedText(doc, page);
 }
 std::string PredictionDocWindows::PageText(int16_t doc, int32_t page) {
-  return ports_.RecognisedTextOfPage(doc, page);
+  return words_.RecognisedTextOfPage(doc, page);
 }
-void PredictionDocWindows::RestoreShownPage(int16_t doc) { ports_.RestoreShownPage(doc); }
+void PredictionDocWindows::RestoreShownPage(int16_t doc) { words_.RestoreShownPage(doc); }
 void PredictionDocWindows::RemoveImageSelection(int16_t doc) {
-  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->Text().RemoveImageSelection();
+  if (frmChildDoc* w = lookup_.WindowOfTag(doc)) w->Text().RemoveImageSelection();
 }
 WPModule::NoteBox* PredictionDocWindows::SelectedNote(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w && w->Data() ? note_->Follow(w->Data()->Fields.objSelectedNote) : nullptr;
 }
 void PredictionDocWindows::StoreNoteText(int16_t doc, WPModule::NoteBox& note) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   if (w && &note == note_.get() && note_->Note()) w->Notes().NoteChanged(note_->Note());
 }
 void PredictionDocWindows::SelectWordAtCaret(int16_t doc) {
-  if (frmChildDoc* w = ports_.WindowOfTag(doc)) LexicalModule::SelectWordAtCaret(w->Text().TextBox());
+  if (frmChildDoc* w = lookup_.WindowOfTag(doc)) LexicalModule::SelectWordAtCaret(w->Text().TextBox());
 }
 
 }  // namespace docwindow

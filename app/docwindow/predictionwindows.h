@@ -15,6 +15,7 @@
 
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/windowlookup.h"
+#include "app/docwindow/windowwords.h"
 #include "app/prediction/predictionports.h"
 
 namespace docwindow {
@@ -22,22 +23,9 @@ namespace docwindow {
 class PredictionDocWindows final : public WPModule::PredictionDocuments,
                                    public PredictionNoteBoxes {
  public:
-  // What the windows' neighbours above them answer.
-  class Ports : public WindowLookup {
-   public:
-    // The text box's selection, or the selected recognised words of the
-    // shown page joined by blanks; "" when nothing is selected.
-    virtual std::string SelectedWords(int16_t doc) = 0;
-    // Page (from 1) of the window's section holds recognised text, and
-    // that text; reading a page releases the window's own recognised page
-    // until RestoreShownPage gives it back.
-    virtual bool PageHasRecognisedText(int16_t doc, int32_t page) = 0;
-    virtual std::string RecognisedTextOfPage(int16_t doc, int32_t page) = 0;
-    virtual void RestoreShownPage(int16_t doc) = 0;
-  };
-
-  // Both outlive this object.
-  PredictionDocWindows(const DocWindowPorts& windows, Ports& ports);
+  // All outlive this object; lookup: the window of a tag; words: the
+  // windows' words, which the OCR glue reads.
+  PredictionDocWindows(const DocWindowPorts& windows, WindowLookup& lookup, WindowWords& words);
   ~PredictionDocWindows() override;
   PredictionDocWindows(const PredictionDocWindows&) = delete;
   PredictionDocWindows& operator=(const PredictionDocWindows&) = delete;
@@ -54,6 +42,7 @@ class PredictionDocWindows final : public WPModule::PredictionDocuments,
   void FocusImageControl(int16_t doc) override;
   void FocusWindow(int16_t doc) override;
   void MarkDirty(int16_t doc) override;
+  void TextReplaced(int16_t doc, int32_t first, int32_t last) override;
   bool CaretOnScreen(int16_t doc, int32_t& x, int32_t& y) override;
   int32_t ImageSelectionLength(int16_t doc) override;
   std::string SelectedWords(int16_t doc) override;
@@ -72,7 +61,8 @@ class PredictionDocWindows final : public WPModule::PredictionDocuments,
   class PageNote;
 
   const DocWindowPorts& windows_;
-  Ports& ports_;
+  WindowLookup& lookup_;
+  WindowWords& words_;
   std::unique_ptr<PageNote> note_;
 };
 

@@ -13,6 +13,7 @@
 #include "app/spelling/spellingtext.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/textedit/textsearch.h"
+#include "app/underlying/underlyingface.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
@@ -31,7 +32,7 @@ bool ImageWindow(frmChildDoc* w) { return w && w->IsDisplayingPicture(); }
 }  // namespace
 
 std::shared_ptr<zt::ocr::OcrPage> SpellingWindows::OcrPageOf(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w && w->Data() ? windows_.Ocr().PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
 }
 
@@ -46,14 +47,14 @@ std::vector<int16_t> SpellingWindows::OpenDocTags() {
   return tags;
 }
 bool SpellingWindows::IsDisplayingPicture(int16_t doc) {
-  return ImageWindow(ports_.WindowOfTag(doc));
+  return ImageWindow(lookup_.WindowOfTag(doc));
 }
 bool SpellingWindows::IsDisplayingText(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w && w->IsDisplayingText();
 }
 bool SpellingWindows::IsEditable(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w && w->IsEditable();
 }
 bool SpellingWindows::EditingUnderlyingText(int16_t doc) {
@@ -68,27 +69,27 @@ void SpellingWindows::TextReplaced(int16_t doc, int32_t first, int32_t last) {
 // A text window shows its rich-text box; an image window its page.
 bool SpellingWindows::TextBoxActive(int16_t doc) { return IsDisplayingText(doc); }
 std::string SpellingWindows::CaptionName(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w ? w->GetMyCaptionName() : std::string();
 }
-std::string SpellingWindows::SelectedWord(int16_t doc) { return ports_.SelectedWords(doc); }
+std::string SpellingWindows::SelectedWord(int16_t doc) { return words_.SelectedWords(doc); }
 // A text document's reading text is all of its box: one page.
 int32_t SpellingWindows::CurrentPageNumber(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   if (!w) return 0;
   if (!ImageWindow(w)) return 1;
   app::DocModel* m = Model(windows_.Documents(), doc);
   return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
 }
 int32_t SpellingWindows::PageCount(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   if (!w) return 0;
   if (!ImageWindow(w)) return 1;
   app::DocModel* m = Model(windows_.Documents(), doc);
   return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : 0;
 }
 bool SpellingWindows::GoToPage(int16_t doc, int32_t page) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   if (!w) return false;
   if (!ImageWindow(w)) return page == 1;
   fileModule::GoToPage(windows_.Documents(), doc, page);
@@ -97,11 +98,11 @@ bool SpellingWindows::GoToPage(int16_t doc, int32_t page) {
 // A text document's changes are one step of its box's undo; when they
 // are not kept, that step is undone.
 void SpellingWindows::BeginGroupedChange(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   if (w && !ImageWindow(w)) w->Text().TextBox().BeginEditBlock();
 }
 void SpellingWindows::EndGroupedChange(int16_t doc, bool keep) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   if (!w || ImageWindow(w)) return;
   ATX45Lib::TextDocument& box = w->Text().TextBox();
   box.EndEditBlock();
@@ -113,19 +114,19 @@ void SpellingWindows::EndGroupedChange(int16_t doc, bool keep) {
   }
 }
 ATX45Lib::TextDocument* SpellingWindows::TextBox(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w ? &w->Text().TextBox() : nullptr;
 }
 bool SpellingWindows::LowerPaneActive(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w && w->Text().BoxInUse() == 2;
 }
 void SpellingWindows::MarkDirty(int16_t doc) {
-  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->MarkDirty();
+  if (frmChildDoc* w = lookup_.WindowOfTag(doc)) w->MarkDirty();
 }
 void SpellingWindows::CacheHSN(int16_t doc) { windows_.Notes().CacheHSN(doc, false); }
 void SpellingWindows::SetFocus(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   if (!w || !w->Visible()) return;
   w->Activate();
   if (!ImageWindow(w)) w->Text().FocusDocumentText();
@@ -134,13 +135,16 @@ int32_t SpellingWindows::ImageSelStart(int16_t doc) {
   return windows_.PageView().SelectStartWord(doc);
 }
 void SpellingWindows::SelectImageWords(int16_t doc, int32_t start, int32_t length) {
-  ports_.SelectAndScrollImageWords(doc, start, length);
+  windows_.PageView().SelectAndScrollImageWords(doc, start, length);
 }
 void SpellingWindows::SetImageCaret(int16_t doc, int32_t word) {
   windows_.PageView().SetImageSelection(doc, word, 0);
 }
+// Empty without a page view of the window.
 Spelling::TwipsRect SpellingWindows::ImageSelectionRect(int16_t doc) {
-  return ports_.ImageSelectionRect(doc);
+  Spelling::TwipsRect r;
+  windows_.PageView().ImageSelectionRect(doc, r.left, r.top, r.right, r.bottom);
+  return r;
 }
 Spelling::TwipsRect SpellingWindows::TextRangeRect(int16_t doc, int32_t start, int32_t length) {
   Spelling::TwipsRect r;
@@ -148,29 +152,29 @@ Spelling::TwipsRect SpellingWindows::TextRangeRect(int16_t doc, int32_t start, i
   return r;
 }
 bool SpellingWindows::AutoSpellEnabled(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w && w->Text().autoSpellEnabled;
 }
 void SpellingWindows::SetAutoSpellEnabled(int16_t doc, bool on) {
-  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->Text().autoSpellEnabled = on;
+  if (frmChildDoc* w = lookup_.WindowOfTag(doc)) w->Text().autoSpellEnabled = on;
 }
 bool SpellingWindows::AutoSpellQueued(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w && w->Text().autoSpellSpellCheckQueued;
 }
 void SpellingWindows::SetAutoSpellQueued(int16_t doc, bool on) {
-  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->Text().autoSpellSpellCheckQueued = on;
+  if (frmChildDoc* w = lookup_.WindowOfTag(doc)) w->Text().autoSpellSpellCheckQueued = on;
 }
 int32_t SpellingWindows::ImageScrollX(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w ? w->Page().XScroll() : 0;
 }
 int32_t SpellingWindows::ImageScrollY(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w ? w->Page().YScroll() : 0;
 }
 void SpellingWindows::SetImageScroll(int16_t doc, int32_t x, int32_t y) {
-  if (frmChildDoc* w = ports_.WindowOfTag(doc)) {
+  if (frmChildDoc* w = lookup_.WindowOfTag(doc)) {
     w->Page().ScrollImageToX(x);
     w->Page().ScrollImageToY(y);
   }
@@ -182,12 +186,12 @@ void SpellingWindows::SetImageScroll(int16_t doc, int32_t x, int32_t y) {
 
 bool SpellingWindows::InTextBox() {
   if (windows_.Ocr().EditUnderlyingTextActive()) return true;
-  frmChildDoc* w = ports_.WindowOfTag(windows_.Documents().ActiveDocTag());
+  frmChildDoc* w = lookup_.WindowOfTag(windows_.Documents().ActiveDocTag());
   return w && !ImageWindow(w);
 }
 bool SpellingWindows::FindTextInTextDoc(int16_t doc, const std::string& text, bool caseSensitive,
                                         bool wholeWord, bool forward, int32_t language) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   return w &&
          search::FindTextInTextDoc(
              w->Text().TextBox(), {text, caseSensitive, wholeWord, forward, language},
@@ -205,12 +209,12 @@ bool SpellingWindows::FindTextInImageDoc(int16_t doc, const std::string& text, b
       Spelling::FindPageWord(text, caseSensitive, windows_.PageView().SelectStartWord(doc),
                              windows_.PageView().SelectLength(doc), layer.VirGetNumWords(doc, page),
                              [&](int32_t word) { return layer.VirGetWordN(doc, page, word).Text; });
-  if (n > 0) ports_.SelectAndScrollImageWords(doc, n, 1);
+  if (n > 0) windows_.PageView().SelectAndScrollImageWords(doc, n, 1);
   return n > 0;
 }
 void SpellingWindows::ReplaceSelection(const std::string& oldText, const std::string& newText) {
   const int16_t doc = windows_.Documents().ActiveDocTag();
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
   if (!w) return;
   if (!ImageWindow(w)) {
     search::ReplaceTextSelection(w->Text().TextBox(), newText);
@@ -246,7 +250,7 @@ void SpellingWindows::MarkOCRPageModified(int16_t doc) { windows_.Ocr().Layer().
 void SpellingWindows::SaveCurrentOCRPage(int16_t doc) { windows_.Ocr().SaveCurrentOCRPage(doc); }
 void SpellingWindows::ChangeUnderlyingText(int16_t doc, const std::string& text) {
   (void)doc;
-  ports_.ChangeUnderlyingText(text);
+  underlying_.ChangeUnderlyingText(text);
 }
 
 }  // namespace docwindow

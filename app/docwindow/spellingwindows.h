@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/docwindow/windowlookup.h"
+#include "app/docwindow/windowwords.h"
 #include "app/spelling/spellingports.h"
 
 namespace TextBoxModule {
@@ -21,6 +22,9 @@ class TextWindows;
 }
 namespace zt::ocr {
 class OcrPage;
+}
+namespace underlying {
+class UnderlyingCorrection;
 }
 
 namespace docwindow {
@@ -31,27 +35,20 @@ class SpellingWindows final : public Spelling::SpellingDocuments,
                               public Spelling::SpellingSearch,
                               public Spelling::SpellingWordLayer {
  public:
-  // What the windows' neighbours above them answer.
-  class Ports : public WindowLookup {
-   public:
-    // The text box's selection, or the selected recognised words of the
-    // shown page joined by blanks; "" when nothing is selected.
-    virtual std::string SelectedWords(int16_t doc) = 0;
-    // The page view's words start..start+length-1 selected and scrolled
-    // into sight; nothing without a page view.
-    virtual void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) = 0;
-    // The screen rectangle of the page view's first selected word; empty
-    // without a page view.
-    virtual Spelling::TwipsRect ImageSelectionRect(int16_t doc) = 0;
-    // Underlying-text editing writes the word into its box's selection.
-    virtual void ChangeUnderlyingText(const std::string& text) = 0;
-  };
-
-  // All outlive this object; tags: the language tags a find in a text
-  // passes over; text: the text box operations that measure and select.
-  SpellingWindows(const DocWindowPorts& windows, Ports& ports, Spelling::SpellingLanguageTags& tags,
+  // All outlive this object; lookup: the window of a tag; words: the
+  // windows' words, which the OCR glue reads; underlying: underlying-text
+  // editing, which writes a correction into its box's selection; tags: the
+  // language tags a find in a text passes over; text: the text box
+  // operations that measure and select.
+  SpellingWindows(const DocWindowPorts& windows, WindowLookup& lookup, WindowWords& words,
+                  underlying::UnderlyingCorrection& underlying, Spelling::SpellingLanguageTags& tags,
                   TextBoxModule::TextWindows& text)
-      : windows_(windows), ports_(ports), tags_(tags), text_(text) {}
+      : windows_(windows),
+        lookup_(lookup),
+        words_(words),
+        underlying_(underlying),
+        tags_(tags),
+        text_(text) {}
   SpellingWindows(const SpellingWindows&) = delete;
   SpellingWindows& operator=(const SpellingWindows&) = delete;
 
@@ -112,7 +109,9 @@ class SpellingWindows final : public Spelling::SpellingDocuments,
   std::shared_ptr<zt::ocr::OcrPage> OcrPageOf(int16_t doc);
 
   const DocWindowPorts& windows_;
-  Ports& ports_;
+  WindowLookup& lookup_;
+  WindowWords& words_;
+  underlying::UnderlyingCorrection& underlying_;
   Spelling::SpellingLanguageTags& tags_;
   TextBoxModule::TextWindows& text_;
 };

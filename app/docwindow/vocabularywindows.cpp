@@ -138,9 +138,9 @@ std::vector<std::string> VocabularyWindows::RecognisedPageTexts(int16_t doc) {
   std::vector<std::string> texts;
   const int32_t pages = PageCount(doc);
   for (int32_t p = 1; p <= pages; ++p) {
-    if (pages_.PageHasRecognisedText(doc, p)) texts.push_back(pages_.RecognisedTextOfPage(doc, p));
+    if (words_.PageHasRecognisedText(doc, p)) texts.push_back(words_.RecognisedTextOfPage(doc, p));
   }
-  pages_.RestoreShownPage(doc);
+  words_.RestoreShownPage(doc);
   return texts;
 }
 

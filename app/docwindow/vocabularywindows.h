@@ -27,10 +27,10 @@ class DocWindowPorts;
 class VocabularyWindows final : public Vocabulary::VocabularyDocuments {
  public:
   // Both outlive this object; windows (the windows' neighbours: the
-  // table, the highlights, the page view) is asked only when used.
-  // pages: the recognised text of every page.
-  VocabularyWindows(const DocWindowPorts& windows, RecognisedPages& pages)
-      : windows_(windows), pages_(pages) {}
+  // table, the highlights, the page view) is asked only when used;
+  // words: the recognised text of every page.
+  VocabularyWindows(const DocWindowPorts& windows, WindowWords& words)
+      : windows_(windows), words_(words) {}
   VocabularyWindows(const VocabularyWindows&) = delete;
   VocabularyWindows& operator=(const VocabularyWindows&) = delete;
 
@@ -63,7 +63,7 @@ class VocabularyWindows final : public Vocabulary::VocabularyDocuments {
   std::shared_ptr<zt::ocr::OcrPage> OcrPageOf(int16_t doc);
 
   const DocWindowPorts& windows_;
-  RecognisedPages& pages_;
+  WindowWords& words_;
 };
 
 }  // namespace docwindow

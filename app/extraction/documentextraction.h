@@ -91,6 +91,7 @@ class DocumentExtraction final : public FrameExtraction,
                                  public ExtractPorts,
                                  public StickyOptionsPorts,
                                  public app::NoteSettings,
+                                 public WindowNoteDefaults,
                                  public Vocabulary::ImageHighlights {
  public:
   // All outlive this object; docs is the open-documents table, documents
@@ -114,8 +115,11 @@ class DocumentExtraction final : public FrameExtraction,
   void ShowHighlightOptions(int16_t flavor) override;
   bool ExtractionRunning(bool stop) override;
 
-  // The user's default note options.
+  // The user's default note options, which the document windows take.
   NoteDefaultOptions& NoteDefaults() { return noteDefaults_; }
+  app::NoteOptionValues UserNoteDefaults() override { return noteDefaults_.values; }
+  int16_t StickyInitialWidth() override { return noteDefaults_.StickyAnnInitialWidth; }
+  int16_t TextInitialWidth() override { return noteDefaults_.TextAnnInitialWidth; }
   // The settings load: those options read from the user's preferences.
   void LoadNoteOptionsFromUserPrefs(PrefFileModule::PendingWrites* pending) override;
 

@@ -27,6 +27,17 @@ struct NoteDefaultOptions {
   int16_t TextAnnInitialWidth = -600;
 };
 
+// The user's default note options as the document windows ask them: a
+// document without note options of its own takes the values, a new note
+// its kind's initial width.
+class WindowNoteDefaults {
+ public:
+  virtual ~WindowNoteDefaults() = default;
+  virtual app::NoteOptionValues UserNoteDefaults() = 0;
+  virtual int16_t StickyInitialWidth() = 0;
+  virtual int16_t TextInitialWidth() = 0;
+};
+
 // The fifteen values in their order; a missing value is written back as
 // its default (into pending when handed it), one that does not read as its
 // type gives the default.

@@ -96,20 +96,12 @@ struct WritingFormat {
   int lineSpacing = 1;
 };
 
-// The writing row brought in step with a window's selection: its format
-// and language.
-class WritingControls {
- public:
-  virtual ~WritingControls() = default;
-  virtual void UpdateWritingControls(int16_t doc) = 0;
-};
-
 // The writing row's changes to the active text document's selection: the
 // windows it works in, the selection's formatting, the row's refresh.
 struct FrameWriting {
   TextBoxModule::WritingTargets& windows;
   TextBoxModule::SelectionWriting& formatting;
-  WritingControls& controls;
+  TextBoxModule::WritingControls& controls;
 };
 
 // The run the frame ends: its unload, or a start that failed.

@@ -17,6 +17,7 @@
 #include "app/core/application.h"
 #include "app/core/programstate.h"
 #include "app/core/settingsowners.h"
+#include "app/docprops/docpropscommands.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/documents/model/docwindows.h"
 #include "app/extraction/extractionframe.h"
@@ -64,7 +65,8 @@ class frmMDI;
 // It is also what the magnifier's command and window, scanning, the online
 // commands, Read the Web's command and link, the Options dialog, applying a
 // toolbar set, the paragraph formats, the usage-log reports, Lock
-// Features, the message box and the document windows ask of the frame.
+// Features, the message box, the document properties and the document
+// windows ask of the frame.
 class FrameSide final : public pageview::MagnifierCommandFrame,
                         public pageview::MagnifierMainWindow,
                         public Online::OnlineCommandFrame,
@@ -87,7 +89,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public app::FrameSettings,
                         public app::ScreenFacts,
                         public audioexport::ExportWindow,
-                        public listeditors::EditorWindow {
+                        public listeditors::EditorWindow,
+                        public DocProps::DocPropsCommandFrame {
  public:
   FrameSide();
   ~FrameSide() override;

@@ -8,11 +8,15 @@
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/docwindowface.h"
+#include "app/docwindow/writingwindows.h"
 #include "app/frame/combobars.h"
+#include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/textformatcommands.h"
 #include "app/frameface/messagebox.h"
 #include "app/highlights/highlightsface.h"
+#include "app/reading/voices/readinglanguage.h"
+#include "app/textedit/selectionformatting.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/forms/lists.h"
@@ -196,6 +200,22 @@ void ShowWritingFont(frmMDI& frame, const std::string& name, int32_t size, bool 
   Depth depth;
   ShowFont(*bars, name, size);
   UpdateWritingFontStyleUI(frame, bold, italic, underline);
+}
+
+void WritingRow::UpdateWritingControls(int16_t doc) {
+  frmMDI* frame = side_.Frame();
+  TextBoxModule::SelectionFormat f;
+  if (!frame || !formatting_.Read(doc, f)) return;
+  ShowWritingFormat(*frame, {f.fontName, f.fontSize, f.bold, f.italic, f.underline, f.alignment, f.lineSpacing});
+  UpdateLanguageControl(doc);
+}
+
+void WritingRow::UpdateLanguageControl(int16_t doc) {
+  frmMDI* frame = side_.Frame();
+  ComboBars* bars = frame ? frame->Combos() : nullptr;
+  if (!bars) return;
+  const int32_t language = windows_.LanguageAtCaret(doc, app::ReadingLanguage());
+  bars->ShowLanguage(language, vocalonModule::GetLanguageName(language));
 }
 
 }  // namespace mainframe

@@ -11,12 +11,22 @@
 #include <string>
 
 #include "app/frame/frameports.h"
+#include "app/frameface/modeactions.h"
 
 namespace zt::forms {
 class ToolBar;
 }
 
+namespace docwindow {
+class WritingWindows;
+}
+namespace TextBoxModule {
+class SelectionFormatting;
+}
+
 namespace mainframe {
+
+class FrameSide;
 
 class frmMDI;
 
@@ -32,6 +42,24 @@ void ShowWritingFormat(frmMDI& frame, const WritingFormat& format);
 // The same of a font alone, and its style (the stored writing font).
 void ShowWritingFont(frmMDI& frame, const std::string& name, int32_t size, bool bold, bool italic,
                      bool underline);
+
+// The row brought in step with a window's selection as it moves: its
+// format, then the language at its caret (the reading language for doc 0
+// or less), which the voice lists follow.  Nothing while no frame shows.
+class WritingRow final : public TextBoxModule::WritingControls, public app::LanguageControl {
+ public:
+  // All outlive this object; the frame may come and go.
+  WritingRow(FrameSide& side, docwindow::WritingWindows& windows,
+             TextBoxModule::SelectionFormatting& formatting)
+      : side_(side), windows_(windows), formatting_(formatting) {}
+  void UpdateWritingControls(int16_t doc) override;
+  void UpdateLanguageControl(int16_t doc) override;
+
+ private:
+  FrameSide& side_;
+  docwindow::WritingWindows& windows_;
+  TextBoxModule::SelectionFormatting& formatting_;
+};
 
 }  // namespace mainframe
 

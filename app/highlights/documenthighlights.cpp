@@ -87,7 +87,10 @@ class LayerWords final : public WordNumbering {
 // The notes, voice notes and bookmarks of a window.
 class WindowAnnotations final : public AnnotationFacts {
  public:
-  WindowAnnotations(HighlightedWindow& w, DocumentHighlightsPorts& n) : w_(w), n_(n) {}
+  // voice: the voice notes, which know whether a recording is stored (null:
+  // none is empty).
+  WindowAnnotations(int16_t doc, HighlightedWindow& w, VoiceNoteMarks* voice)
+      : doc_(doc), w_(w), voice_(voice) {}
   std::string NoteText(int32_t index) override {
     // The open footnote's pane holds what the user typed into it.
     if (w_.ShownFootnote() == index && w_.Text().TextBox2Visible())
@@ -99,8 +102,7 @@ class WindowAnnotations final : public AnnotationFacts {
     return m && m->CurrentPage() ? m->CurrentPage()->PageNumber() : 0;
   }
   bool VoiceNoteIsEmpty(int32_t ident) override {
-    app::DocModel* m = w_.Model();
-    return !m || n_.StoredVoiceNoteEmpty(*m, ident);
+    return voice_ && voice_->VoiceNoteIsEmpty(doc_, ident);
   }
   std::vector<BookmarkEntry> Bookmarks() override {
     std::vector<BookmarkEntry> out;
@@ -115,8 +117,9 @@ class WindowAnnotations final : public AnnotationFacts {
   }
 
  private:
+  int16_t doc_;
   HighlightedWindow& w_;
-  DocumentHighlightsPorts& n_;
+  VoiceNoteMarks* voice_;
 };
 
 // The stored marks of a window's section, page by page into its Temp
@@ -228,7 +231,7 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
   }
   int32_t CurrentPage() override {
     auto w = W();
-    return w ? WindowAnnotations(*w, n_).CurrentPage() : 0;
+    return w ? WindowAnnotations(activeDoc_.ActiveDocTag(), *w, voice_).CurrentPage() : 0;
   }
   void GoToPage(int32_t page) override {
     if (W()) windows_.PageView().GoToPage(activeDoc_.ActiveDocTag(), page);
@@ -248,7 +251,7 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
     auto w = n_.Window(doc);
     LayerWords words(doc, *w, windows_.Ocr().Layer());
     static app::AnnotationTables none;
-    WindowAnnotations facts(*w, n_);
+    WindowAnnotations facts(doc, *w, voice_);
     ImagePositions pos(w->Data() ? w->Data()->Tables() : none, words, facts);
     return f(pos);
   }
@@ -520,7 +523,7 @@ bool DocumentHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
     if (!w || !w->Data()) return false;
     const app::AnnotationTables& t = w->Data()->Tables();
     LayerWords words(doc, *w, windows_.Ocr().Layer());
-    WindowAnnotations facts(*w, n_);
+    WindowAnnotations facts(doc, *w, voice_);
     ImagePositions positions(t, words, facts);
     const bool image = w->IsDisplayingPicture();
     int32_t wordId = position;
@@ -656,7 +659,7 @@ R DocumentHighlights::OnImage(int16_t doc, R none, F&& f) {
   auto w = n_.Window(doc);
   if (!w || !w->Data()) return none;
   LayerWords words(doc, *w, windows_.Ocr().Layer());
-  WindowAnnotations facts(*w, n_);
+  WindowAnnotations facts(doc, *w, voice_);
   ImagePositions pos(w->Data()->Tables(), words, facts);
   return f(pos, *w, words);
 }
@@ -692,7 +695,7 @@ int32_t DocumentHighlights::NextEmptyFootnoteOrSoundPosInText(int16_t doc, int32
       if (!w.Data()) return false;
       const app::AnnotationTables& t = w.Data()->Tables();
       for (int32_t i = 1; i <= t.GetNumNotes(); ++i)
-        if (t.GetNoteIdent(i) == id) return IsBlankText(WindowAnnotations(w, n_).NoteText(i));
+        if (t.GetNoteIdent(i) == id) return IsBlankText(WindowAnnotations(doc, w, voice_).NoteText(i));
       return false;
     };
     auto soundEmpty = [&](int32_t id) { return voice_ && voice_->VoiceNoteIsEmpty(doc, id); };

@@ -65,8 +65,6 @@ class DocumentHighlightsPorts {
   // The warning box with OK.
   virtual void Warn(const std::string& text) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
-  // No recording is stored for the document's voice note.
-  virtual bool StoredVoiceNoteEmpty(app::DocModel& document, int32_t ident) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
 };
 

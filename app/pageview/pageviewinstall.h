@@ -13,6 +13,7 @@
 
 #include "app/frameface/modeactions.h"
 #include "app/options/optionsports.h"
+#include "app/toolbars/toolbarports.h"
 
 namespace PrefFileModule {
 class PrefFiles;
@@ -70,7 +71,9 @@ struct PageViewProgramParts {
 std::unique_ptr<docwindow::WindowPageViewPorts> MakeWindowPageViewPorts(PageViewSite& site,
                                                                         app::Documents& documents);
 
-class ProgramPageView final : public Options::OptionsPages, public app::ViewActions {
+class ProgramPageView final : public Options::OptionsPages,
+                              public Toolbars::ToolbarDocuments,
+                              public app::ViewActions {
  public:
   // The open-documents table, the frame's controls and the program's
   // window state outlive this object; the windows' neighbours, the
@@ -90,7 +93,8 @@ class ProgramPageView final : public Options::OptionsPages, public app::ViewActi
   // which the program hands to the page view's callers.
   PageViewSite& Site();
 
-  // ---- Options::OptionsPages
+  // ---- Options::OptionsPages (and Toolbars::ToolbarDocuments: the
+  // background-colour button's)
   uint32_t ColorNumberToRGB(int16_t number) override;
   void SetImageBackgroundColor(int16_t number) override;
   int16_t AnchorSize() override;

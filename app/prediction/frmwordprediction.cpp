@@ -451,7 +451,7 @@ void frmWordPrediction::Choose(int32_t index) {
   const std::string word = BoxWord(index);
   if (word.empty()) return;
   Frame().LogUserEvent(kEventPredictionChosen, word, "");
-  Frame().LogServerEvent(kEventPredictionChosen, word);
+  ports_.serverLog->LogServerEvent(kEventPredictionChosen, word);
   module_.WPReplace(word);
 }
 
@@ -488,7 +488,7 @@ void frmWordPrediction::BoxDoubleClick(int32_t index) {
   const std::string taken = Vocabulary().WordChoice(word, list, top, c.Height(), Left() + c.Left());
   if (taken.empty()) return;
   Frame().LogUserEvent(kEventListWordChosen, taken, list);
-  Frame().LogServerEvent(kEventListWordChosen, "(selected from " + list + " help): " + taken);
+  ports_.serverLog->LogServerEvent(kEventListWordChosen, "(selected from " + list + " help): " + taken);
   module_.WPReplace(taken);
 }
 

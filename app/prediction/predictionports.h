@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/core/serverlog.h"
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
 #include "app/frameface/mousepointer.h"
@@ -56,6 +57,10 @@ class PredictionDocuments {
   virtual void FocusImageControl(int16_t doc) = 0;
   virtual void FocusWindow(int16_t doc) = 0;
   virtual void MarkDirty(int16_t doc) = 0;
+  // Prediction wrote characters first..last of the text box: as the box's
+  // own change notice would, spell-as-you-type checks them again where it
+  // marks the document.
+  virtual void TextReplaced(int16_t doc, int32_t first, int32_t last) = 0;
   // The caret of the text box in use (either pane of a split view) or of
   // the note being typed, in screen pixels; false when it cannot be read.
   virtual bool CaretOnScreen(int16_t doc, int32_t& x, int32_t& y) = 0;
@@ -109,9 +114,8 @@ class PredictionFrame {
   virtual void SaveSetting(const std::string& group, const std::string& name, const std::string& value) = 0;
   virtual PredictionFolders Folders() = 0;
   virtual WorkArea DesktopWorkArea() = 0;
-  // The usage log and the classroom server's log.
+  // The usage log (the classroom server's is app::ServerLog).
   virtual void LogUserEvent(int16_t code, const std::string& text1, const std::string& text2) = 0;
-  virtual void LogServerEvent(int16_t code, const std::string& text) = 0;
   // The program's file dialog: save 0 open, 1 save; filter as
   // "description|pattern"; "" when cancelled.
   virtual std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
@@ -119,16 +123,6 @@ class PredictionFrame {
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   // Lets waiting window events run (training every 10 words).
   virtual void DoEvents() = 0;
-};
-
-// Spell-as-you-type in the document windows (the engine itself is the
-// spelling check's app::WordCheck).
-class PredictionSpelling {
- public:
-  virtual ~PredictionSpelling() = default;
-  // Spell-as-you-type of the document: on, and a range checked again.
-  virtual bool AutoSpellOn(int16_t doc) = 0;
-  virtual void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) = 0;
 };
 
 // The vocabulary lists.
@@ -159,7 +153,6 @@ struct PredictionPorts {
   // reading language; the window's own speech as
   // app::Speaker::WordPrediction, whose end goes to no one.
   app::Voice* speech = nullptr;
-  PredictionSpelling* spelling = nullptr;
   PredictionVocabulary* vocabulary = nullptr;
   // The check marks of the prediction command and its toolbar button.
   app::BarTools* bar = nullptr;
@@ -171,10 +164,12 @@ struct PredictionPorts {
   // The hourglass over every window while a database loads or is saved,
   // unless someone else's shows already.
   app::MousePointer* pointer = nullptr;
+  // The classroom server's usage log: prediction switched, words chosen.
+  app::ServerLog* serverLog = nullptr;
 
   bool Complete() const {
-    return documents && frame && speech && spelling && vocabulary && bar && check && status &&
-           pointer;
+    return documents && frame && speech && vocabulary && bar && check && status && pointer &&
+           serverLog;
   }
 };
 

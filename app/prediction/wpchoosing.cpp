@@ -80,7 +80,7 @@ bool WordPrediction::WPChoiceKey(int keyCode, int shift) {
       const std::string word = window_->BoxWord(number - 1);
       if (word.empty()) return false;
       Frame().LogUserEvent(kEventPredictionChosen, word, "");
-      Frame().LogServerEvent(kEventPredictionChosen, word);
+      ports_.serverLog->LogServerEvent(kEventPredictionChosen, word);
       return WPReplace(word);
     };
     if ((shift & kShiftCtrl) && keyCode >= 48 && keyCode <= 57) {
@@ -190,7 +190,7 @@ bool WordPrediction::WPReplaceTextBox(const std::string& word) {
     const int32_t after = wordStart + Count(word);
     box->SetSelect(false);
     box->SetSelStart(after);
-    if (Spelling().AutoSpellOn(doc)) Spelling().AutoSpellRecheckRange(doc, wordStart, after);
+    Docs().TextReplaced(doc, wordStart, after);
     box->SetWriteProtect(protect);
     Docs().FocusTextBox(doc);
     WPCaretMoved();

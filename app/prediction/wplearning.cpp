@@ -118,4 +118,12 @@ void WordPrediction::WPAddDictionaryWord(const std::string& word) {
   });
 }
 
+bool WordPrediction::IsListLoaded(const std::string& list) { return life_->IsListLoaded(list) != 0; }
+bool WordPrediction::LoadList(const std::string& list, const std::string& path, int flags) {
+  return life_->LoadList(list, path, flags) != 0;
+}
+bool WordPrediction::IsWordInList(const std::string& list, const std::string& word) {
+  return life_->IsInList(list, word) != 0;
+}
+
 }  // namespace WPModule

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/frameface/modeactions.h"
+#include "app/frameface/predictionwords.h"
 #include "app/prediction/listengine.h"
 #include "app/prediction/predictionports.h"
 #include "app/prediction/typingprediction.h"
@@ -115,9 +116,12 @@ class LegacyDatabaseReader {
                     std::vector<Pair>& pairs) = 0;
 };
 
-// It answers the document windows' typing itself, and the command sets'
-// switch-off.
-class WordPrediction final : public TypingPrediction, public app::PredictionOff, public ListEngine {
+// It answers the document windows' typing itself, the command sets'
+// switch-off, and the spelling check's questions of its words.
+class WordPrediction final : public TypingPrediction,
+                             public app::PredictionOff,
+                             public ListEngine,
+                             public app::PredictionWords {
  public:
   // Every port is needed (a missing one is error 5); legacy: the reader of
   // the legacy database, null: none is converted.
@@ -186,7 +190,11 @@ class WordPrediction final : public TypingPrediction, public app::PredictionOff,
   bool IsOnSkipList(const std::string& word) const;
   void AddToSkipList(const std::string& word);
   void ClearSkipList();
-  void WPAddDictionaryWord(const std::string& word);
+  void WPAddDictionaryWord(const std::string& word) override;
+  // The word lists the life list holds (the children's word list).
+  bool IsListLoaded(const std::string& list) override;
+  bool LoadList(const std::string& list, const std::string& path, int flags) override;
+  bool IsWordInList(const std::string& list, const std::string& word) override;
 
   // --- choosing and inserting ----------------------------------------------
   bool WPKeyDown(int keyCode, int shift) override;
@@ -211,7 +219,6 @@ class WordPrediction final : public TypingPrediction, public app::PredictionOff,
   PredictionFrame& Frame();
   app::StatusLine& Status();
   app::Voice& Speech();
-  PredictionSpelling& Spelling();
   app::WordCheck& Check();
   PredictionVocabulary& Vocabulary();
 

@@ -44,7 +44,6 @@ PredictionDocuments& WordPrediction::Docs() { return *ports_.documents; }
 PredictionFrame& WordPrediction::Frame() { return *ports_.frame; }
 app::StatusLine& WordPrediction::Status() { return *ports_.status; }
 app::Voice& WordPrediction::Speech() { return *ports_.speech; }
-PredictionSpelling& WordPrediction::Spelling() { return *ports_.spelling; }
 app::WordCheck& WordPrediction::Check() { return *ports_.check; }
 PredictionVocabulary& WordPrediction::Vocabulary() { return *ports_.vocabulary; }
 
@@ -232,7 +231,7 @@ void WordPrediction::ToggleWordPrediction() {
     ports_.bar->CheckToolbarButton(kToolbarButtonWordPrediction, on_);
     if (on_) {
       Frame().LogUserEvent(kEventPredictionOn, "", "");
-      Frame().LogServerEvent(kEventPredictionOn, "");
+      ports_.serverLog->LogServerEvent(kEventPredictionOn, "");
       Check().SpellCheckInit();
       InitWordPrediction();
       const int16_t doc = Docs().ActiveDocTag();
@@ -245,7 +244,7 @@ void WordPrediction::ToggleWordPrediction() {
       if (doc > 0) Docs().FocusWindow(doc);
     } else {
       Frame().LogUserEvent(kEventPredictionOff, "", "");
-      Frame().LogServerEvent(kEventPredictionOff, "");
+      ports_.serverLog->LogServerEvent(kEventPredictionOff, "");
       if (window_) window_->HideWindow();
       SaveWordPrediction();
     }

@@ -26,19 +26,12 @@ ProgramDocProps::ProgramDocProps(mainframe::FrameSide& side, Toolbars::DocumentT
       documents_(documents),
       feedback_(feedback),
       prefs_(prefs),
-      dialogs_(*this, side.Face(), feedback, toolbars) {}
+      dialogs_(*this, side.Face(), feedback, toolbars, side) {}
 
 void ProgramDocProps::AddCommands(app::CommandRegistry& commands) {
-  DocProps::AddDocPropsCommands(commands, *this, *this);
+  DocProps::AddDocPropsCommands(commands, dialogs_, side_);
 }
-zt::forms::Form* ProgramDocProps::NoticeOwner() { return side_.Frame(); }
-void ProgramDocProps::PrepareForCommand() { side_.PrepareForCommand(); }
 app::Dialogs& ProgramDocProps::Dialogs() { return documents_.Dialogs(); }
-
-void ProgramDocProps::ShowFileProps() { dialogs_.ShowFileProps(side_.Frame()); }
-bool ProgramDocProps::ShowPictureProps() { return dialogs_.ShowPictureProps(side_.Frame()); }
-void ProgramDocProps::ShowFileJoin() { dialogs_.ShowFileJoin(side_.Frame()); }
-void ProgramDocProps::SavePageRange() { dialogs_.SavePageRange(side_.Frame()); }
 
 std::string ProgramDocProps::PageBoxText(int32_t page, int32_t offset) {
   return vocalonModule::PageBoxText(page, offset);

@@ -3,8 +3,9 @@
 #define APP_PROGRAM_DOCPROPSWIRING_H
 
 // The document properties dialogs of the program: they open over the
-// frame, write its status line and speak through the spoken feedback; the
-// document's own toolbar set is the toolbars'.
+// frame (which prepares for their commands), write its status line and
+// speak through the spoken feedback; the document's own toolbar set is
+// the toolbars'.  The dialogs are the commands' face themselves.
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,6 @@
 
 #include "app/docprops/docpropscommands.h"
 #include "app/docprops/docpropsdialogs.h"
-#include "app/docprops/docpropsface.h"
 #include "app/docprops/docpropsports.h"
 
 namespace PrefFileModule {
@@ -36,9 +36,7 @@ class DocumentToolbarSet;
 
 namespace program {
 
-class ProgramDocProps final : public DocProps::FrameDocProps,
-                              public DocProps::DocPropsCommandFrame,
-                              public DocProps::DocPropsPorts {
+class ProgramDocProps final : public DocProps::DocPropsPorts {
  public:
   // Every argument outlives this object; toolbars: the documents' own
   // toolbar sets; documents is the open-documents table; feedback the
@@ -50,16 +48,6 @@ class ProgramDocProps final : public DocProps::FrameDocProps,
 
   // Adds the document properties' commands to the program's registry.
   void AddCommands(app::CommandRegistry& commands);
-
-  // DocProps::DocPropsCommandFrame
-  zt::forms::Form* NoticeOwner() override;
-  void PrepareForCommand() override;
-
-  // DocProps::FrameDocProps
-  void ShowFileProps() override;
-  bool ShowPictureProps() override;
-  void ShowFileJoin() override;
-  void SavePageRange() override;
 
   // DocProps::DocPropsPorts
   app::Documents& Documents() override { return documents_; }

@@ -31,15 +31,14 @@ frmChildDoc* ExtractedWin(app::Documents& docs, int16_t doc) {
 
 struct ProgramExtraction::Impl final : Extraction::ExtractionPorts {
   Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& w, Reading::ReadingEngine& r,
-       app::SpeechPorts& feedback, PrefFileModule::PrefFiles& pf, Extraction::DocumentExtraction& e)
-      : site(pv), windows(w), reading(r), speech(feedback), prefs(pf), extraction(e) {}
+       app::SpeechPorts& feedback, PrefFileModule::PrefFiles& pf)
+      : site(pv), windows(w), reading(r), speech(feedback), prefs(pf) {}
 
   pageview::PageViewSite& site;
   const docwindow::DocWindowPorts& windows;
   Reading::ReadingEngine& reading;
   app::SpeechPorts& speech;
   PrefFileModule::PrefFiles& prefs;
-  Extraction::DocumentExtraction& extraction;
 
   Extraction::ExtractionWindow* Window(int16_t doc) override {
     return ExtractedWin(windows.Documents(), doc);
@@ -70,22 +69,11 @@ struct ProgramExtraction::Impl final : Extraction::ExtractionPorts {
 ProgramExtraction::ProgramExtraction(pageview::PageViewSite& site,
                                      const docwindow::DocWindowPorts& windows,
                                      Reading::ReadingEngine& reading, app::SpeechPorts& speech,
-                                     PrefFileModule::PrefFiles& prefs,
-                                     Extraction::DocumentExtraction& extraction)
-    : d_(std::make_unique<Impl>(site, windows, reading, speech, prefs, extraction)) {}
+                                     PrefFileModule::PrefFiles& prefs)
+    : d_(std::make_unique<Impl>(site, windows, reading, speech, prefs)) {}
 
 ProgramExtraction::~ProgramExtraction() = default;
 
 Extraction::ExtractionPorts& ProgramExtraction::Ports() { return *d_; }
-
-app::NoteOptionValues ProgramExtraction::UserNoteDefaults() {
-  return d_->extraction.NoteDefaults().values;
-}
-int16_t ProgramExtraction::StickyInitialWidth() {
-  return d_->extraction.NoteDefaults().StickyAnnInitialWidth;
-}
-int16_t ProgramExtraction::TextInitialWidth() {
-  return d_->extraction.NoteDefaults().TextAnnInitialWidth;
-}
 
 }  // namespace program

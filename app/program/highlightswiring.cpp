@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/core/help.h"
-#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -15,7 +14,6 @@
 #include "app/modes/statemodule.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/viewermodule.h"
-#include "app/voicenotes/soundmodule.h"
 
 namespace program {
 namespace {
@@ -41,9 +39,6 @@ class HighlightedDocuments final : public Highlight::DocumentHighlightsPorts {
   }
   void SetStatusText(const std::string& text) override {
     captureModule::SetStatusText(site_, text);
-  }
-  bool StoredVoiceNoteEmpty(app::DocModel& m, int32_t ident) override {
-    return SoundModule::VoiceNoteIsEmpty({m.CurrentSection, m.SoundSection}, ident);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
 

@@ -63,7 +63,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         extraction(x),
         ports{*this, table.Dialogs(), v, wb, s, s.Bars(), t, r, b, v.Engine(),
               v.VoiceSpeechPorts(), w, pv, o, sc, sp.Check(), sp.AutoSpell(), sp.Face(), pw,
-              md, md, rd.Engine(), tt.Backup(), tt, m, v.Commands(), o.TwoPage()} {}
+              md, md, rd.Engine(), tt.Backup(), tt.Typing(), m, v.Commands(), o.TwoPage()} {}
 
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }

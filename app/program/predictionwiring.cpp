@@ -10,36 +10,20 @@
 #include "app/core/help.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
-#include "app/core/speechhook.h"
 #include "app/core/startup.h"
 #include "app/core/usagelog.h"
-#include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/getfile.h"
-#include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/predictionwindows.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/statemodule.h"
-#include "app/pageview/pageviewports.h"
-#include "app/pageview/viewermodule.h"
 #include "app/prediction/legacydatabase.h"
 #include "app/prediction/predictionface.h"
 #include "app/prediction/wpmodule.h"
-#include "app/program/spellingwiring.h"
-#include "app/program/windowwords.h"
-#include "app/reading/voices/readinglanguage.h"
-#include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
-#include "app/spelling/autospell.h"
-#include "app/spelling/spellcheck.h"
-#include "app/wordref/windowtext.h"
-#include "controls/pageimage/annotationsite.h"
-#include "outside/docstore/section.h"
-#include "outside/richtext/atx45.h"
 #include "platform/core/convert.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -48,35 +32,10 @@
 namespace program {
 namespace {
 
-frmChildDoc* Win(app::Documents& docs, int16_t doc) {
-  return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
-}
-
-// What prediction's windows ask of the OCR glue's words.
-class WindowPorts final : public docwindow::PredictionDocWindows::Ports {
- public:
-  explicit WindowPorts(const docwindow::DocWindowPorts& windows) : windows_(windows) {}
-  frmChildDoc* WindowOfTag(int16_t doc) override { return Win(windows_.Documents(), doc); }
-  std::string SelectedWords(int16_t doc) override { return SelectedWordsOf(windows_, doc); }
-  bool PageHasRecognisedText(int16_t doc, int32_t page) override {
-    return program::PageHasRecognisedText(windows_.Documents(), doc, page);
-  }
-  std::string RecognisedTextOfPage(int16_t doc, int32_t page) override {
-    return program::RecognisedTextOfPage(windows_.Documents(), doc, page);
-  }
-  void RestoreShownPage(int16_t doc) override {
-    program::RestoreShownPage(windows_.Documents(), doc);
-  }
-
- private:
-  const docwindow::DocWindowPorts& windows_;
-};
-
 class FramePort final : public WPModule::PredictionFrame {
  public:
-  FramePort(const docwindow::DocWindowPorts& windows, app::UserPorts& users,
-            PrefFileModule::PrefFiles& prefs)
-      : windows_(windows), users_(users), prefs_(prefs) {}
+  FramePort(const docwindow::DocWindowPorts& windows, PrefFileModule::PrefFiles& prefs)
+      : windows_(windows), prefs_(prefs) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
@@ -108,9 +67,6 @@ class FramePort final : public WPModule::PredictionFrame {
   void LogUserEvent(int16_t code, const std::string& text1, const std::string& text2) override {
     UserLog::logUserEventError(code, text1, text2);
   }
-  void LogServerEvent(int16_t code, const std::string& text) override {
-    users_.LogServerEvent(code, text);
-  }
   std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
                          const std::string& folder) override {
     return GetFile::FileDialog(windows_.Documents(), static_cast<int16_t>(save), filter, 1,
@@ -121,60 +77,38 @@ class FramePort final : public WPModule::PredictionFrame {
 
  private:
   const docwindow::DocWindowPorts& windows_;
-  app::UserPorts& users_;
   PrefFileModule::PrefFiles& prefs_;
-};
-
-class SpellingPort final : public WPModule::PredictionSpelling {
- public:
-  SpellingPort(ProgramSpelling& spelling, const docwindow::DocWindowPorts& windows)
-      : spelling_(spelling), windows_(windows) {}
-  bool AutoSpellOn(int16_t doc) override {
-    frmChildDoc* w = Win(windows_.Documents(), doc);
-    return w && w->Text().autoSpellEnabled;
-  }
-  void AutoSpellRecheckRange(int16_t doc, int32_t first, int32_t last) override {
-    spelling_.AutoSpell().WindowRecheckRange(doc, first, last);
-  }
-
- private:
-  ProgramSpelling& spelling_;
-  const docwindow::DocWindowPorts& windows_;
 };
 
 }  // namespace
 
 struct ProgramPrediction::Impl {
-  pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
-       ProgramSpelling& spelling, WPModule::PredictionVocabulary& vocabulary,
-       app::MousePointer& pointer, vocalonModule::Voices& voices, app::Modes& modes,
-       app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
-      : site(pv),
-        windowPorts(windows),
-        documents(windows, windowPorts),
-        framePort(windows, users, prefs),
-        spellingPort(spelling, windows),
-        ports{&documents, &framePort, &voices, &spellingPort, &vocabulary, &modes, &spelling.Check(),
-              &frame, &pointer} {}
+  Impl(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
+       docwindow::WindowWords& words, app::FrameFace& frame, app::WordCheck& check,
+       WPModule::PredictionVocabulary& vocabulary, app::MousePointer& pointer,
+       vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,
+       PrefFileModule::PrefFiles& prefs)
+      : documents(windows, lookup, words),
+        framePort(windows, prefs),
+        ports{&documents, &framePort, &voices, &vocabulary, &modes, &check, &frame, &pointer,
+              &users} {}
 
-  WindowPorts windowPorts;
   docwindow::PredictionDocWindows documents;
   FramePort framePort;
-  SpellingPort spellingPort;
   WPModule::PredictionPorts ports;
   WPModule::JetDatabaseReader legacy;
 };
 
-ProgramPrediction::ProgramPrediction(pageview::PageViewSite& site,
-                                     const docwindow::DocWindowPorts& windows,
-                                     app::FrameFace& frame, ProgramSpelling& spelling,
+ProgramPrediction::ProgramPrediction(const docwindow::DocWindowPorts& windows,
+                                     docwindow::WindowLookup& lookup,
+                                     docwindow::WindowWords& words, app::FrameFace& frame,
+                                     app::WordCheck& check,
                                      WPModule::PredictionVocabulary& vocabulary,
                                      app::MousePointer& pointer, vocalonModule::Voices& voices,
                                      app::Modes& modes, app::UserPorts& users,
                                      PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(site, windows, frame, spelling, vocabulary, pointer, voices, modes,
-                                users, prefs)) {}
+    : d_(std::make_unique<Impl>(windows, lookup, words, frame, check, vocabulary, pointer, voices,
+                                modes, users, prefs)) {}
 
 ProgramPrediction::~ProgramPrediction() = default;
 

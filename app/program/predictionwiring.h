@@ -3,10 +3,10 @@
 #define APP_PROGRAM_PREDICTIONWIRING_H
 
 // Word prediction's ports in the program, over the document windows, the
-// frame, the voices, spelling and the vocabulary lists: the program makes
-// the module (WPModule::WordPrediction, the windows' typing) and its
-// windows (WPModule::PredictionWindows, the frame's face) over them.  UI
-// thread only.
+// frame, the voices, the spelling engine and the vocabulary lists: the
+// program makes the module (WPModule::WordPrediction, the windows' typing)
+// and its windows (WPModule::PredictionWindows, the frame's face) over
+// them.  UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -19,10 +19,13 @@ class FrameFace;
 class Modes;
 class MousePointer;
 class UserPorts;
+class WordCheck;
 }
 namespace docwindow {
 class DocWindowPorts;
 class PredictionNoteBoxes;
+class WindowLookup;
+class WindowWords;
 }
 namespace WPModule {
 class LegacyDatabaseReader;
@@ -30,25 +33,22 @@ class PredictionVocabulary;
 struct PredictionPorts;
 }  // namespace WPModule
 
-namespace pageview {
-class PageViewSite;
-}
 namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
 
 namespace program {
 
-class ProgramSpelling;
-
 class ProgramPrediction {
  public:
   // All outlive this object; windows is used only once the program is
-  // made; vocabulary: the lists in prediction; pointer: the text windows'
-  // pointer; voices: the words spoken; modes: the check marks of the
-  // prediction commands; users: the classroom server's usage log.
-  ProgramPrediction(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
-                    app::FrameFace& frame, ProgramSpelling& spelling,
+  // made; lookup and words: the window of a tag and the windows' words;
+  // check: the spelling engine a word is learned by; vocabulary: the lists
+  // in prediction; pointer: the text windows' pointer; voices: the words
+  // spoken; modes: the check marks of the prediction commands; users: the
+  // classroom server's usage log.
+  ProgramPrediction(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
+                    docwindow::WindowWords& words, app::FrameFace& frame, app::WordCheck& check,
                     WPModule::PredictionVocabulary& vocabulary, app::MousePointer& pointer,
                     vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,
                     PrefFileModule::PrefFiles& prefs);

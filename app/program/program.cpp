@@ -24,6 +24,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/linkedwindows.h"
 #include "app/docwindow/windownotes.h"
+#include "app/docwindow/writingwindows.h"
 #include "app/ocrglue/zoneeditors.h"
 #include "app/zones/zonecommands.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -43,6 +44,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/frame/speechroute.h"
 #include "app/frame/startupwindows.h"
+#include "app/frame/writingcommands.h"
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
@@ -55,6 +57,7 @@
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
 #include "app/ocrglue/windowsearch.h"
+#include "app/ocrglue/windowwords.h"
 #include "app/online/front/onlinebooks.h"
 #include "app/options/optionswindow.h"
 #include "app/prediction/wpmodule.h"
@@ -99,7 +102,6 @@
 #include "app/toolbars/backcolor.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbars.h"
-#include "app/program/writingwiring.h"
 #include "app/program/underlyingwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
@@ -164,15 +166,13 @@ struct Program {
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
             &underlying.Editor(), &feedback, &underlying.Cache()),
-        spelling(pageView.Site(), windowNeighbours, side.Face(), reading, predictionModule,
-                 predictionWindows,
-                 highlights.Highlights(), underlying, corrections, textWindows,
-                 voices.Engine(), users, prefs),
-        vocabulary(documents, predictionModule, predictionWindows, frameView, windowNeighbours,
+        spelling(windowNeighbours, windowTags, windowWords, side.Face(), reading, predictionModule,
+                 predictionWindows, highlights.Highlights(), underlying.Editor(), corrections,
+                 textWindows, voices.Engine(), users, prefs),
+        vocabulary(predictionModule, predictionWindows, frameView, windowNeighbours, windowWords,
                    extraction, spelling.Check(), textWindows, voices.Engine(), modes, users, prefs),
-        prediction(pageView.Site(), windowNeighbours, side.Face(), spelling,
-                   vocabulary.Lists(), textWindows, voices.Engine(), modes,
-                   users, prefs),
+        prediction(windowNeighbours, windowTags, windowWords, side.Face(), spelling.Check(),
+                   vocabulary.Lists(), textWindows, voices.Engine(), modes, users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
@@ -187,7 +187,7 @@ struct Program {
                                           .typing = &textTools.Typing(),
                                           .printing = &printing,
                                           .frame = &side,
-                                          .noteDefaults = &extractionPorts,
+                                          .noteDefaults = &extraction,
                                           .magnifier = &magnifier,
                                           .modes = &modes,
                                           .state = &windowState,
@@ -204,7 +204,7 @@ struct Program {
         wordRef(documents, windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users),
         network(documents, windows, reading, toolbars, modes),
-        toolbars(documents, pageView.Site(), side, windows, reading.Face(),
+        toolbars(documents, pageView, side, windows, reading.Face(),
                  network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
                  prefs),
         options(documents, pageView, side, reading, windows, toolbars.Face(),
@@ -446,6 +446,9 @@ struct Program {
   ProgramUnderlyingText underlying{windowNeighbours, windowTags, side.Face(), dialogs,
                                    voices.Engine(), feedback};
   ocrglue::ProgramOcr ocr;
+  // The windows' words, as spelling's and word prediction's windows read
+  // them.
+  ocrglue::WindowWords windowWords{windowNeighbours, documents, windowTags};
   // Spelling and the vocabulary lists before word prediction, which asks
   // their check and lists: they are handed prediction's module (the
   // lists' engine, the children's word list, the dictionary) and windows,
@@ -500,10 +503,9 @@ struct Program {
   docwindow::WritingWindows writingWindows{windowTags};
   TextBoxModule::SelectionFormatting formatting{writingWindows,
                                                 zt::forms::Runtime::TwipsPerPixelY};
-  ProgramWriting writing{side, writingWindows, formatting, &textWindows};
+  mainframe::WritingRow writing{side, writingWindows, formatting};
   mainframe::FrameWriting writingRow{writingWindows, formatting, writing};
-  ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, reading.Engine(),
-                                    feedback,        prefs,            extraction};
+  ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, reading.Engine(), feedback, prefs};
   Extraction::DocumentExtraction extraction{
       documents,
       extractionPorts.Ports(),
@@ -525,7 +527,7 @@ struct Program {
   app::SettingsOwners settingsOwners{wordRef.Face(),        voices.SettingsFollowUps(),
                                      voices.Languages(),    highlights.Highlights(),
                                      side,                  scanning.Capture(),
-                                     ocr,                   textTools,
+                                     ocr,                   textTools.Typing(),
                                      frameView,             modes,
                                      network.Client().Store(), users,
                                      spelling.AutoSpell(),  extraction,

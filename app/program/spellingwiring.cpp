@@ -14,22 +14,15 @@
 #include "app/core/speechhook.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
-#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/spellingwindows.h"
 #include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/featurelocks.h"
 #include "app/ocrglue/correctionlist.h"
-#include "app/pageview/pageviewports.h"
-#include "app/pageview/tagviews.h"
-#include "app/pageview/viewermodule.h"
 #include "app/frameface/modalneighbours.h"
-#include "app/prediction/wpmodule.h"
-#include "app/program/underlyingwiring.h"
-#include "app/program/windowwords.h"
+#include "app/frameface/predictionwords.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -41,8 +34,7 @@
 #include "app/spelling/spellingdialogs.h"
 #include "app/spelling/spellingface.h"
 #include "app/textedit/textboxmodule.h"
-#include "app/underlying/editocr.h"
-#include "outside/prediction/foresel.h"
+#include "app/underlying/underlyingface.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -57,9 +49,7 @@ using Spelling::TwipsRect;
 
 class FramePort final : public Spelling::SpellingFrame {
  public:
-  FramePort(WPModule::WordPrediction& prediction, app::UserPorts& users,
-            const docwindow::DocWindowPorts& windows)
-      : prediction_(prediction), users_(users), windows_(windows) {}
+  explicit FramePort(const docwindow::DocWindowPorts& windows) : windows_(windows) {}
   int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
                  const std::string* prompt) override {
     std::string spoken = prompt ? *prompt : std::string();
@@ -68,13 +58,9 @@ class FramePort final : public Spelling::SpellingFrame {
         text, prompt ? &spoken : nullptr, style & 0x0F,
         icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
   }
-  void LogServerEvent(int code, const std::string& text) override {
-    users_.LogServerEvent(code, text);
-  }
   bool AutoSpellAllowed() override { return app::FeatureLocks.AutoSpellEnabled; }
   bool SpellCheckAllowed() override { return app::FeatureLocks.SpellCheckEnabled; }
   bool UnderlyingTextEditingEnabled() override { return app::FeatureLocks.UnderlyingTextEditingEnabled; }
-  void AddPredictionWord(const std::string& word) override { prediction_.WPAddDictionaryWord(word); }
   Spelling::WorkArea ScreenWorkArea() override {
     Spelling::WorkArea a;
     a.width = zt::forms::Runtime::ScreenWidthTwips();
@@ -85,38 +71,8 @@ class FramePort final : public Spelling::SpellingFrame {
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
 
  private:
-  WPModule::WordPrediction& prediction_;
-  app::UserPorts& users_;
   // Made before the spelling; its table is asked for at the first box.
   const docwindow::DocWindowPorts& windows_;
-};
-
-// What the spelling windows ask of the page view, the OCR glue's words
-// and underlying-text editing.
-class WindowPorts final : public docwindow::SpellingWindows::Ports {
- public:
-  WindowPorts(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
-              ProgramUnderlyingText& underlying)
-      : windows_(windows), underlying_(underlying), site_(site) {}
-  frmChildDoc* WindowOfTag(int16_t doc) override {
-    return doc > 0 ? docwindow::Window(windows_.Documents(), doc) : nullptr;
-  }
-  std::string SelectedWords(int16_t doc) override { return SelectedWordsOf(windows_, doc); }
-  void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) override {
-    pageview::SelectAndScrollWords(site_, doc, start, length);
-  }
-  TwipsRect ImageSelectionRect(int16_t doc) override {
-    const pageview::Rect r = pageview::SelectionRectOf(site_, doc);
-    return {r.left, r.top, r.right, r.bottom};
-  }
-  void ChangeUnderlyingText(const std::string& text) override {
-    underlying_.Editor().ChangeUnderlyingText(text);
-  }
-
- private:
-  const docwindow::DocWindowPorts& windows_;
-  ProgramUnderlyingText& underlying_;
-  pageview::PageViewSite& site_;
 };
 
 // Speech beside the voice: the dialog, gone, ignores what still comes for
@@ -130,44 +86,24 @@ class SpeechPort final : public Spelling::SpellingSpeech {
   bool SilentReading() override { return app::SilentReading; }
 };
 
-// The children's word list lives in word prediction's life-list engine.
-class ChildListPort final : public Spelling::ChildWordList {
- public:
-  explicit ChildListPort(WPModule::WordPrediction& prediction) : prediction_(prediction) {}
-  bool IsListLoaded(const std::string& list) override { return Engine().IsListLoaded(list) != 0; }
-  bool LoadList(const std::string& list, const std::string& path, int flags) override {
-    return Engine().LoadList(list, path, flags) != 0;
-  }
-  bool IsWordInList(const std::string& list, const std::string& word) override {
-    return Engine().IsInList(list, word) != 0;
-  }
-
- private:
-  FORESELLibCtl::Predictor& Engine() { return prediction_.WordPredictor(); }
-  WPModule::WordPrediction& prediction_;
-};
-
 }  // namespace
 
 // --- the faces --------------------------------------------------------------------------
 
 struct ProgramSpelling::Impl final {
-  pageview::PageViewSite& site;
-  Impl(pageview::PageViewSite& pv, const docwindow::DocWindowPorts& windows, app::FrameFace& frame,
-       Reading::ProgramReading& reading, WPModule::WordPrediction& wp,
-       app::PredictionWindowSwitch& predictionWindow,
-       Spelling::SpellingLanguageTags& tags, ProgramUnderlyingText& underlying,
+  Impl(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
+       docwindow::WindowWords& words, app::FrameFace& frame, Reading::ProgramReading& reading,
+       app::PredictionWords& predictionWords, app::PredictionWindowSwitch& predictionWindow,
+       Spelling::SpellingLanguageTags& tags, underlying::UnderlyingCorrection& underlying,
        ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text,
        vocalonModule::Voices& voices, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
-      : site(pv),
-        status(frame),
-        framePort(wp, users, windows),
-        windowPorts(pv, windows, underlying),
-        documents(windows, windowPorts, tags, text),
-        childList(wp),
+      : status(frame),
+        framePort(windows),
+        documents(windows, lookup, words, underlying, tags, text),
         check(Spelling::SpellingPorts{&framePort, &documents, &reading.SpellingReading(), &tags,
-                                      &documents, &speech, &documents, &childList,
-                                      &correctionList, &voices, &frame, &text, &predictionWindow},
+                                      &documents, &speech, &documents, &predictionWords,
+                                      &correctionList, &voices, &frame, &text, &predictionWindow,
+                                      &users},
               prefs),
         autoSpell(check) {}
 
@@ -177,26 +113,26 @@ struct ProgramSpelling::Impl final {
 
   app::StatusLine& status;
   FramePort framePort;
-  WindowPorts windowPorts;
   docwindow::SpellingWindows documents;
   SpeechPort speech;
-  ChildListPort childList;
   Spelling::SpellCheck check;
   Spelling::AutoSpell autoSpell;
   Spelling::SpellingDialogs dialogs{check};
 };
 
-ProgramSpelling::ProgramSpelling(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
+ProgramSpelling::ProgramSpelling(const docwindow::DocWindowPorts& windows,
+                                 docwindow::WindowLookup& lookup, docwindow::WindowWords& words,
                                  app::FrameFace& frame, Reading::ProgramReading& reading,
-                                 WPModule::WordPrediction& prediction,
+                                 app::PredictionWords& predictionWords,
                                  app::PredictionWindowSwitch& predictionWindow,
                                  Spelling::SpellingLanguageTags& tags,
-                                 ProgramUnderlyingText& underlying,
+                                 underlying::UnderlyingCorrection& underlying,
                                  ocrglue::CorrectionList& corrections,
                                  TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
                                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(site, windows, frame, reading, prediction, predictionWindow, tags, underlying,
-                                corrections, text, voices, users, prefs)) {}
+    : d_(std::make_unique<Impl>(windows, lookup, words, frame, reading, predictionWords,
+                                predictionWindow, tags, underlying, corrections, text, voices,
+                                users, prefs)) {}
 
 ProgramSpelling::~ProgramSpelling() {
   zt::Guard("SpellCheckTerminate", [&] { d_->dialogs.SpellCheckTerminate(); });

@@ -21,13 +21,13 @@ namespace app {
 class CommandRegistry;
 class FrameFace;
 class PredictionWindowSwitch;
+class PredictionWords;
 class UserPorts;
 }  // namespace app
-namespace WPModule {
-class WordPrediction;
-}
 namespace docwindow {
 class DocWindowPorts;
+class WindowLookup;
+class WindowWords;
 }  // namespace docwindow
 namespace ocrglue {
 class CorrectionList;
@@ -49,8 +49,8 @@ namespace TextBoxModule {
 class TextWindows;
 }
 
-namespace pageview {
-class PageViewSite;
+namespace underlying {
+class UnderlyingCorrection;
 }
 namespace vocalonModule {
 class Voices;
@@ -58,23 +58,22 @@ class Voices;
 
 namespace program {
 
-class ProgramUnderlyingText;
-
 class ProgramSpelling final : public app::DialectStart {
  public:
-  // All outlive this object.  windows and word prediction's module and
+  // All outlive this object.  windows and word prediction's words and
   // window (made after spelling, whose check they ask) are used only once
-  // the program is made; tags: the language tags the check asks; underlying: the edit mode whose
-  // recognised words a correction in its box changes; corrections: the
-  // recognition's correction list that "Add Correction" adds to; text: the
-  // text box operations that select and measure a misspelt word and set
-  // the pointers; voices: what the check and its dialogs speak with;
-  // users: the classroom server's usage log.
-  ProgramSpelling(pageview::PageViewSite& site, const docwindow::DocWindowPorts& windows,
-                  app::FrameFace& frame, Reading::ProgramReading& reading,
-                  WPModule::WordPrediction& prediction,
+  // the program is made; lookup and words: the window of a tag and the
+  // windows' words; tags: the language tags the check asks; underlying:
+  // the edit mode whose recognised words a correction in its box changes;
+  // corrections: the recognition's correction list that "Add Correction"
+  // adds to; text: the text box operations that select and measure a
+  // misspelt word and set the pointers; voices: what the check and its
+  // dialogs speak with; users: the classroom server's usage log.
+  ProgramSpelling(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
+                  docwindow::WindowWords& words, app::FrameFace& frame,
+                  Reading::ProgramReading& reading, app::PredictionWords& predictionWords,
                   app::PredictionWindowSwitch& predictionWindow, Spelling::SpellingLanguageTags& tags,
-                  ProgramUnderlyingText& underlying, ocrglue::CorrectionList& corrections,
+                  underlying::UnderlyingCorrection& underlying, ocrglue::CorrectionList& corrections,
                   TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
                   app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
   ~ProgramSpelling() override;

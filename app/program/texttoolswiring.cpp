@@ -3,8 +3,6 @@
 
 #include <vector>
 
-#include "app/core/preffilemodule.h"
-#include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/documentwindows.h"
@@ -34,30 +32,14 @@ frmChildDoc* Window(app::Documents& docs, int16_t doc) {
   return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
 }
 
-bool SpeechSetting(PrefFileModule::PrefFiles& prefs, const char* name,
-                   PrefFileModule::PendingWrites* pending) {
-  return prefs.GetBoolFromPrefFile(varModule::SettingsKey("Speech"), name, false, pending);
-}
-
 }  // namespace
 
 struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::SpeakTypingPorts {
-  Impl(app::Documents& t, app::DocumentFocus& d, mainframe::FrameSide& s,
+  Impl(app::Documents& t, docwindow::DocumentWindows& d, mainframe::FrameSide& s,
        Reading::ProgramReading& r, vocalonModule::Voices& v, PrefFileModule::PrefFiles& p)
-      : docs(t), side(s), reading(r), voices(v), prefs(p), backup(*this, s.Face()), typing(*this, d, v) {}
+      : docs(t), side(s), reading(r), voices(v), backup(d, *this, s.Face()), typing(*this, d, v, p) {}
 
   // ---- backups
-  TextBoxModule::BackupWindow* Window(int16_t doc) override {
-    frmChildDoc* w = program::Window(docs, doc);
-    return w ? &w->Text() : nullptr;
-  }
-  std::vector<int16_t> OpenDocTags() override {
-    std::vector<int16_t> tags;
-    for (int16_t t = 1; t <= docs.UpperBound(); ++t)
-      if (program::Window(docs, t)) tags.push_back(t);
-    return tags;
-  }
-  std::string UserFolder() override { return docs.userFolder; }
   bool AutoBackupText() override { return app::Settings.AutoBackupText; }
   void SetBusyPointer(bool busy) override {
     if (zt::forms::MdiForm* main = side.Face().MdiParent())
@@ -100,12 +82,11 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   mainframe::FrameSide& side;
   Reading::ProgramReading& reading;
   vocalonModule::Voices& voices;
-  PrefFileModule::PrefFiles& prefs;
   TextBoxModule::TextAutoBackup backup;
   SpeakTyping::SpeakTyping typing;
 };
 
-ProgramTextTools::ProgramTextTools(app::Documents& docs, app::DocumentFocus& documents,
+ProgramTextTools::ProgramTextTools(app::Documents& docs, docwindow::DocumentWindows& documents,
                                    mainframe::FrameSide& side, Reading::ProgramReading& reading,
                                    vocalonModule::Voices& voices, PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(docs, documents, side, reading, voices, prefs)) {}
@@ -114,11 +95,5 @@ ProgramTextTools::~ProgramTextTools() = default;
 
 TextBoxModule::TextAutoBackup& ProgramTextTools::Backup() { return d_->backup; }
 SpeakTyping::SpeakTyping& ProgramTextTools::Typing() { return d_->typing; }
-void ProgramTextTools::LoadSpeakTypingSettings(PrefFileModule::PendingWrites* pending) {
-  PrefFileModule::PrefFiles& prefs = d_->prefs;
-  d_->typing.LoadSpeakTypingSettings({SpeechSetting(prefs, "SpeakTypedCharacters", pending),
-                                      SpeechSetting(prefs, "SpeakTypedWords", pending),
-                                      SpeechSetting(prefs, "SpeakTypedSentences", pending)});
-}
 
 }  // namespace program

@@ -5,22 +5,24 @@
 // The text windows' timed backups and speak-as-you-type in the program:
 // the backups over the document windows, the user folder and the status
 // bar, the echo for the active document window through the voices and the
-// reading engine, the three speech settings loaded as the settings
-// follow-ups say.  UI thread only.
+// reading engine (which loads its own settings).  UI thread only.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "app/core/settingsowners.h"
+#include "app/textedit/speaktyping.h"
+
 
 namespace PrefFileModule {
 class PrefFiles;
 }
 namespace app {
-class DocumentFocus;
 class Documents;
 }  // namespace app
+namespace docwindow {
+class DocumentWindows;
+}
 namespace mainframe {
 class FrameSide;
 }
@@ -30,34 +32,25 @@ class ProgramReading;
 namespace TextBoxModule {
 class TextAutoBackup;
 }
-namespace SpeakTyping {
-class SpeakTyping;
-}
 
 namespace vocalonModule {
 class Voices;
 }  // namespace vocalonModule
-
-namespace PrefFileModule {
-class PendingWrites;
-}  // namespace PrefFileModule
 namespace program {
 
-class ProgramTextTools final : public app::TypingSettings {
+class ProgramTextTools final {
  public:
   // Every argument outlives this object; docs is the open-documents
-  // table, documents the active window as the typing follows it; prefs
-  // hold the speak-as-you-type settings.
-  ProgramTextTools(app::Documents& docs, app::DocumentFocus& documents, mainframe::FrameSide& side,
+  // table, documents its windows, which the backups ask and whose active
+  // one the typing follows; prefs hold the speak-as-you-type settings.
+  ProgramTextTools(app::Documents& docs, docwindow::DocumentWindows& documents,
+                   mainframe::FrameSide& side,
                    Reading::ProgramReading& reading, vocalonModule::Voices& voices,
                    PrefFileModule::PrefFiles& prefs);
-  ~ProgramTextTools() override;
+  ~ProgramTextTools();
 
   TextBoxModule::TextAutoBackup& Backup();
   SpeakTyping::SpeakTyping& Typing();
-  // The settings load's follow-up: the speak-as-you-type settings (their
-  // defaults written back into pending when handed it).
-  void LoadSpeakTypingSettings(PrefFileModule::PendingWrites* pending = nullptr) override;
 
  private:
   struct Impl;

@@ -10,6 +10,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
+#include "app/pageview/pageviewinstall.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
@@ -24,21 +25,6 @@
 
 namespace program {
 namespace {
-
-// The page images' background and the user's folder, as the bars'
-// commands ask them.
-class Documents final : public Toolbars::ToolbarDocuments {
- public:
-  explicit Documents(pageview::PageViewSite& site) : site_(site) {}
-  void SetImageBackgroundColor(int16_t colourNumber) override {
-    app::Settings.ImageBackgroundColor = colourNumber;
-    captureModule::SetImageBackgroundColor(site_, colourNumber);
-  }
-  std::string UserFolder() override { return app::Paths.UserDocumentFolder; }
-
- private:
-  pageview::PageViewSite& site_;
-};
 
 // The game pad's commands run as the menu commands of the same names.
 class PadActions final : public DirectInputModule::GamePadActions {
@@ -95,36 +81,33 @@ class PadActions final : public DirectInputModule::GamePadActions {
 }  // namespace
 
 struct ProgramToolbars::Impl {
-  pageview::PageViewSite& site;
-  Impl(app::Documents& docs, pageview::PageViewSite& pv, mainframe::FrameSide& side,
+  Impl(app::Documents& docs, pageview::ProgramPageView& pageView, mainframe::FrameSide& side,
        docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
        Toolbars::ToolbarSetServer& classroom, Spelling::AutoSpell& autoSpell,
        std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes,
        app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
-      : site(pv),
-        documents(pv),
-        padActions(docs, pv, side, windows),
+      : padActions(docs, pageView.Site(), side, windows),
         sounds(zt::gamepad::MakeDesktopSoundPlayerOnFirstSound()),
         pad(std::move(pads)),
         subsystem(Toolbars::ToolbarPorts{side.ToolbarFrame(), side.CommandTools(), windows,
-                                         documents, classroom, side, autoSpell, reading, modes,
-                                         feedback, docs.Dialogs(), prefs},
+                                         pageView, classroom, side, autoSpell, reading, modes,
+                                         feedback, docs.Dialogs(), prefs,
+                                         app::Paths.UserDocumentFolder},
                   padActions, *pad, *sounds, zt::EventLoop::Ui()) {}
-  Documents documents;
   PadActions padActions;
   std::unique_ptr<zt::gamepad::EventSoundPlayer> sounds;
   std::unique_ptr<zt::gamepad::GamePad> pad;
   Toolbars::ToolbarSubsystem subsystem;
 };
 
-ProgramToolbars::ProgramToolbars(app::Documents& docs, pageview::PageViewSite& site,
+ProgramToolbars::ProgramToolbars(app::Documents& docs, pageview::ProgramPageView& pageView,
                                  mainframe::FrameSide& side,
                                  docwindow::FrameDocuments& documents,
                                  Reading::FrameReading& reading,
                                  Toolbars::ToolbarSetServer& server, Spelling::AutoSpell& autoSpell,
                                  std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes,
                                  app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(docs, site, side, documents, reading, server, autoSpell,
+    : d_(std::make_unique<Impl>(docs, pageView, side, documents, reading, server, autoSpell,
                                 std::move(pads), modes, feedback, prefs)) {}
 
 ProgramToolbars::~ProgramToolbars() = default;

@@ -51,19 +51,21 @@ class GamePad;
 }
 
 namespace pageview {
-class PageViewSite;
+class ProgramPageView;
 }
 namespace program {
 
 class ProgramToolbars final : public docwindow::WindowToolbarsPorts {
  public:
   // Every argument outlives this object.  docs: the open-documents table;
+  // pageView: the page images, whose background the bars' button sets;
   // server: the classroom server's toolbar sets; autoSpell queues an
   // opened file's check; pads: the game pads whose events the toolbars
   // turn into commands; modes: the mode state that enables, shows and
   // checks their commands; feedback: the windows' spoken feedback, which
   // the pad's directions silence.
-  ProgramToolbars(app::Documents& docs, pageview::PageViewSite& site, mainframe::FrameSide& side,
+  ProgramToolbars(app::Documents& docs, pageview::ProgramPageView& pageView,
+                  mainframe::FrameSide& side,
                   docwindow::FrameDocuments& documents, Reading::FrameReading& reading,
                   Toolbars::ToolbarSetServer& server,
                   Spelling::AutoSpell& autoSpell, std::unique_ptr<zt::gamepad::GamePad> pads,

@@ -92,34 +92,33 @@ class FramePort final : public Vocabulary::VocabularyFrame {
 }  // namespace
 
 struct ProgramVocabulary::Impl final {
-  Impl(app::Documents& docs, Vocabulary::ListEngine& engine,
-       app::PredictionWindowSwitch& predictionWindow, app::HeldStatusLine& status,
-       const docwindow::DocWindowPorts& windows, Vocabulary::ImageHighlights& images,
+  Impl(Vocabulary::ListEngine& engine, app::PredictionWindowSwitch& predictionWindow,
+       app::HeldStatusLine& status, const docwindow::DocWindowPorts& windows,
+       docwindow::WindowWords& words, Vocabulary::ImageHighlights& images,
        app::WordCheck& spelling, app::MousePointer& pointer, app::Voice& voices, app::BarTools& menus,
        app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
-      : pages(docs),
-        documents(windows, pages),
+      : documents(windows, words),
         framePort(windows, users, prefs),
         lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents, &voices,
                                           &spelling, &pointer, &predictionWindow, &status, &images}) {}
 
   RegistryPort registry;
   // Each made after what it is handed.
-  docwindow::WindowPages pages;
   docwindow::VocabularyWindows documents;
   FramePort framePort;
   Vocabulary::VocabularyLists lists;
 };
 
-ProgramVocabulary::ProgramVocabulary(app::Documents& docs, Vocabulary::ListEngine& engine,
+ProgramVocabulary::ProgramVocabulary(Vocabulary::ListEngine& engine,
                                      app::PredictionWindowSwitch& predictionWindow,
                                      app::HeldStatusLine& status,
                                      const docwindow::DocWindowPorts& windows,
+                                     docwindow::WindowWords& words,
                                      Vocabulary::ImageHighlights& images, app::WordCheck& spelling,
                                      app::MousePointer& pointer, app::Voice& voices,
                                      app::BarTools& menus, app::UserPorts& users,
                                      PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(docs, engine, predictionWindow, status, windows, images, spelling,
+    : d_(std::make_unique<Impl>(engine, predictionWindow, status, windows, words, images, spelling,
                                 pointer, voices, menus, users, prefs)) {}
 
 ProgramVocabulary::~ProgramVocabulary() = default;

@@ -17,7 +17,6 @@ class PrefFiles;
 }
 namespace app {
 class BarTools;
-class Documents;
 class HeldStatusLine;
 class MousePointer;
 class PredictionWindowSwitch;
@@ -30,7 +29,8 @@ class ListEngine;
 }
 namespace docwindow {
 class DocWindowPorts;
-}
+class WindowWords;
+}  // namespace docwindow
 namespace Vocabulary {
 class ImageHighlights;
 class VocabularyLists;
@@ -41,17 +41,17 @@ namespace program {
 class ProgramVocabulary final {
  public:
   // All outlive this object and are used only once the program is made;
-  // docs: the open-documents table; engine, predictionWindow: word
-  // prediction's module and window, made after this object, whose lists
-  // they ask; status: the page view's status line, which a highlight run
-  // holds; windows: the document windows' neighbours; images: the
+  // engine, predictionWindow: word prediction's module and window, made
+  // after this object, whose lists they ask; status: the page view's
+  // status line, which a highlight run holds; windows: the document
+  // windows' neighbours; words: their recognised pages; images: the
   // highlight extraction, made after this object; spelling: the
   // wizard's spelling engine; pointer: the text windows' pointers;
   // voices: what the search dialog speaks with; menus: the lists'
   // entries on the bar; users: the classroom server's usage log.
-  ProgramVocabulary(app::Documents& docs, WPModule::ListEngine& engine,
-                    app::PredictionWindowSwitch& predictionWindow, app::HeldStatusLine& status,
-                    const docwindow::DocWindowPorts& windows, Vocabulary::ImageHighlights& images,
+  ProgramVocabulary(WPModule::ListEngine& engine, app::PredictionWindowSwitch& predictionWindow,
+                    app::HeldStatusLine& status, const docwindow::DocWindowPorts& windows,
+                    docwindow::WindowWords& words, Vocabulary::ImageHighlights& images,
                     app::WordCheck& spelling, app::MousePointer& pointer, app::Voice& voices,
                     app::BarTools& menus, app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
   ~ProgramVocabulary();

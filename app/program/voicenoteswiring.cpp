@@ -29,7 +29,7 @@
 namespace program {
 
 // What the voice notes and their recorder ask of the program: the
-// windows by their tags, the message box, the files and the settings.
+// windows by their tags, a question, the files and the settings.
 class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts, public SoundModule::RecorderPorts {
  public:
   Ports(app::Documents& docs, vocalonModule::Voices& voices, PrefFileModule::PrefFiles& prefs)
@@ -38,9 +38,8 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts, publi
     return doc > 0 ? docwindow::Window(docs_, doc) : nullptr;
   }
   int16_t Ask(const std::string& text, std::string* prompt, int buttons, int icon) override {
-    return Dialogs().ZNDLBox(text, prompt, buttons, icon);
+    return docs_.Dialogs().ZNDLBox(text, prompt, buttons, icon);
   }
-  app::Dialogs& Dialogs() override { return docs_.Dialogs(); }
   void RemoveFile(const std::string& path) override { fileModule::SafeKill(path); }
   bool DeleteWarningDisabled() override { return app::Settings.DeleteNoteWarningDisabled; }
   int16_t TextColorNumber() override { return app::Settings.TextColorNumber; }
@@ -73,7 +72,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts, publi
 struct ProgramVoiceNotes::Impl {
   Impl(app::Documents& docs, const SoundModule::VoiceNoteNeighbours& windows, app::FrameFace& frame,
        vocalonModule::Voices& voices, app::Modes& modes, PrefFileModule::PrefFiles& prefs)
-      : ports(docs, voices, prefs), voice(ports, windows, ports, frame, modes) {}
+      : ports(docs, voices, prefs), voice(ports, windows, ports, docs.Dialogs(), frame, modes) {}
   Ports ports;
   SoundModule::VoiceNotes voice;
 };

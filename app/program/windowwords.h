@@ -2,18 +2,19 @@
 #ifndef APP_PROGRAM_WINDOWWORDS_H
 #define APP_PROGRAM_WINDOWWORDS_H
 
-// What spelling, word prediction and extraction read of a document
-// window's words: the document windows' own (app/docwindow/windowwords.h),
-// named here for the wiring files that hand them on.
+// A window's own recognised page given back after its pages were read,
+// for the extraction's wiring.  UI thread only.  It is the OCR glue's
+// (app/ocrglue/windowwords.h), handed on here.
 
-#include "app/docwindow/windowwords.h"
+#include <cstdint>
+
+namespace app {
+class Documents;
+}
 
 namespace program {
 
-using docwindow::PageHasRecognisedText;
-using docwindow::RecognisedTextOfPage;
-using docwindow::RestoreShownPage;
-using docwindow::SelectedWordsOf;
+void RestoreShownPage(app::Documents& docs, int16_t doc);
 
 }  // namespace program
 

@@ -25,7 +25,7 @@ int32_t Chars(const std::string& s) { return static_cast<int32_t>(zt::text::Leng
 std::vector<std::string> SpellCheck::LimitedSuggestions(const std::function<void(int)>& pointer) {
   std::vector<std::string> all = engine_->Suggestions();
   if (!app::Settings.SpellingLimitSuggestions) return all;
-  ChildWordList& child = *ports_.childList;
+  app::PredictionWords& child = *ports_.predictionWords;
   if (!child.IsListLoaded(kChildListName)) {
     if (pointer) pointer(kHourglass);
     ports_.pointer->SetMousePointer(kHourglass);

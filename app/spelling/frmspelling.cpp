@@ -105,7 +105,7 @@ void frmSpelling::SpellWord(const std::string& word) {
     Spelling::SpellingSpeech& speech = *check_.Ports().speech;
     app::Voice& voice = *check_.Ports().voice;
     voice.ShutUpAll();
-    check_.Ports().frame->LogServerEvent(kEventWordSpelled, w);
+    check_.Ports().serverLog->LogServerEvent(kEventWordSpelled, w);
     if (w != lastSpelledWord_) {
       UserLog::logUserEventError(kEventWordSpelled, w, "");
       lastSpelledWord_ = w;

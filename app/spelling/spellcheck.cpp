@@ -69,8 +69,8 @@ LexiconChoice LexiconFor(int32_t language) {
 SpellCheck::SpellCheck(SpellingPorts ports, PrefFileModule::PrefFiles& prefs)
     : ports_(ports), prefs_(prefs), engine_(std::make_unique<IPRLib::IPRControl>()) {
   if (!ports_.frame || !ports_.documents || !ports_.reading || !ports_.tags || !ports_.words ||
-      !ports_.speech || !ports_.voice || !ports_.search || !ports_.childList || !ports_.corrections ||
-      !ports_.status || !ports_.pointer || !ports_.prediction)
+      !ports_.speech || !ports_.voice || !ports_.search || !ports_.predictionWords || !ports_.corrections ||
+      !ports_.status || !ports_.pointer || !ports_.prediction || !ports_.serverLog)
     zt::Raise(zt::errnum::kInvalidCall, "SpellCheck: a neighbour is missing from its ports");
   lexiconFolders_ = {app::Paths.CommonFilesFolder, "/usr/share/hunspell"};
 }
@@ -222,7 +222,7 @@ void SpellCheck::AddWordToDictionary(const std::string& word, zt::forms::Form* o
     } catch (...) {
       zt::ReportCurrentException("AddWordToDictionary");
     }
-    ports_.frame->AddPredictionWord(word);
+    ports_.predictionWords->WPAddDictionaryWord(word);
     if (owner && view_ && owner == view_->Window()) SkipWord();
   });
 }
@@ -264,7 +264,7 @@ int16_t SpellCheck::IsOnReplaceAllList(const std::string& word, int32_t language
 
 void SpellCheck::LogSpellEvent(int16_t code, const std::string& text, const std::string& extra) {
   if (code == lastEventCode_ && text == lastEventText_) return;
-  ports_.frame->LogServerEvent(code, text);
+  ports_.serverLog->LogServerEvent(code, text);
   UserLog::logUserEventError(code, text, extra);
   lastEventCode_ = code;
   lastEventText_ = text;

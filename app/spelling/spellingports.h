@@ -17,8 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "app/core/serverlog.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/mousepointer.h"
+#include "app/frameface/predictionwords.h"
 #include "app/frameface/statusline.h"
 #include "app/frameface/voice.h"
 
@@ -56,14 +58,11 @@ class SpellingFrame {
                          const std::string* prompt = nullptr) = 0;
   // Lets waiting window events run.
   virtual void DoEvents() = 0;
-  virtual void LogServerEvent(int code, const std::string& text) = 0;
   // Feature locks.
   virtual bool AutoSpellAllowed() = 0;
   // The teacher's lock on Check Spelling and Ranked Spelling.
   virtual bool SpellCheckAllowed() = 0;
   virtual bool UnderlyingTextEditingEnabled() = 0;
-  // Word prediction's dictionary.
-  virtual void AddPredictionWord(const std::string& word) = 0;
   virtual WorkArea ScreenWorkArea() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
 };
@@ -212,15 +211,6 @@ class SpellingSearch {
   virtual void TextBoxSelect(int16_t doc, int32_t start, int32_t length) = 0;
 };
 
-// The word lists of word prediction (the children's word list).
-class ChildWordList {
- public:
-  virtual ~ChildWordList() = default;
-  virtual bool IsListLoaded(const std::string& list) = 0;
-  virtual bool LoadList(const std::string& list, const std::string& path, int flags) = 0;
-  virtual bool IsWordInList(const std::string& list, const std::string& word) = 0;
-};
-
 // The OCR correction list of the current OCR language.
 class CorrectionList {
  public:
@@ -241,7 +231,9 @@ struct SpellingPorts {
   SpellingWordLayer* words = nullptr;
   SpellingSpeech* speech = nullptr;
   SpellingSearch* search = nullptr;
-  ChildWordList* childList = nullptr;
+  // Word prediction: the children's word list in its engine, and the
+  // words added to the user dictionary, which it learns too.
+  app::PredictionWords* predictionWords = nullptr;
   CorrectionList* corrections = nullptr;
   // The voice the dialogs speak with: a word's text through the program's
   // clean-up and pronunciations (SpeakText as app::Speaker::Reading); a
@@ -256,6 +248,9 @@ struct SpellingPorts {
   app::MousePointer* pointer = nullptr;
   // The word prediction window, put aside while a check runs.
   app::PredictionWindowSwitch* prediction = nullptr;
+  // The classroom server's usage log: the words checked, changed and
+  // spelled.
+  app::ServerLog* serverLog = nullptr;
 };
 
 }  // namespace Spelling

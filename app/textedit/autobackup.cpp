@@ -13,10 +13,10 @@ namespace TextBoxModule {
 std::string TextAutoBackup::GetTextBackupFileName() {
   std::set<std::string> held;
   zt::Guard("TextBoxModule::GetTextBackupFileName()", [&] {
-    for (int16_t doc : ports_.OpenDocTags())
-      if (BackupWindow* w = ports_.Window(doc)) held.insert(w->BackupFileName());
+    for (int16_t doc : windows_.OpenDocs())
+      if (BackupWindow* w = windows_.BackupWindowOf(doc)) held.insert(w->BackupFileName());
   });
-  const std::string folder = ports_.UserFolder();
+  const std::string folder = windows_.UserFolder();
   for (int n = 1;; ++n) {
     std::string name = folder + "/Z~T" + std::to_string(n) + ".zbt";
     bool free = false;
@@ -35,7 +35,7 @@ std::string TextAutoBackup::GetTextBackupFileName() {
 }
 
 void TextAutoBackup::AutoBackupTextFile(int16_t doc) {
-  BackupWindow* w = ports_.Window(doc);
+  BackupWindow* w = windows_.BackupWindowOf(doc);
   if (!w) return;
   bool qualifies = false;
   zt::Guard("TextBoxModule::AutoBackupTextFile()", [&] {
@@ -70,9 +70,9 @@ void TextAutoBackup::Write(BackupWindow& w) {
 }
 
 void TextAutoBackup::UpdateAutoBackupTextOptions() {
-  for (int16_t doc : ports_.OpenDocTags()) {
+  for (int16_t doc : windows_.OpenDocs()) {
     zt::Guard("TextBoxModule::UpdateAutoBackupTextOptions()", [&] {
-      BackupWindow* w = ports_.Window(doc);
+      BackupWindow* w = windows_.BackupWindowOf(doc);
       if (w && w->ShowsText()) w->SetBackupTimer(ports_.AutoBackupText());
     });
   }

@@ -42,13 +42,21 @@ class BackupWindow {
   virtual bool SaveMainText(const std::string& path) = 0;
 };
 
+// The program's document windows as the backups ask them.
+class BackupDocuments {
+ public:
+  virtual ~BackupDocuments() = default;
+  // Null for a free slot.
+  virtual BackupWindow* BackupWindowOf(int16_t doc) = 0;
+  // The tags of the open documents.
+  virtual std::vector<int16_t> OpenDocs() = 0;
+  // The user's document folder, where the backups are written.
+  virtual std::string UserFolder() = 0;
+};
+
 class BackupPorts {
  public:
   virtual ~BackupPorts() = default;
-  // Null for a free slot.
-  virtual BackupWindow* Window(int16_t doc) = 0;
-  virtual std::vector<int16_t> OpenDocTags() = 0;
-  virtual std::string UserFolder() = 0;
   // The setting "AutoBackupText".
   virtual bool AutoBackupText() = 0;
   virtual void SetBusyPointer(bool busy) = 0;
@@ -70,9 +78,10 @@ inline constexpr const char* kBackupStatus = "Auto-backup of text file in progre
 
 class TextAutoBackup final : public Options::OptionsTextBackup, public WindowBackups {
  public:
-  // Both outlive this object; status: the status bar's panel, which says
+  // All outlive this object; status: the status bar's panel, which says
   // while a backup is written.
-  TextAutoBackup(BackupPorts& ports, app::StatusLine& status) : ports_(ports), status_(status) {}
+  TextAutoBackup(BackupDocuments& windows, BackupPorts& ports, app::StatusLine& status)
+      : windows_(windows), ports_(ports), status_(status) {}
 
   // A name no file and no open window holds: Z~T1.zbt, Z~T2.zbt, ...
   std::string GetTextBackupFileName() override;
@@ -85,6 +94,7 @@ class TextAutoBackup final : public Options::OptionsTextBackup, public WindowBac
  private:
   void Write(BackupWindow& w);
 
+  BackupDocuments& windows_;
   BackupPorts& ports_;
   app::StatusLine& status_;
   // Backup files whose last write failed and was reported.

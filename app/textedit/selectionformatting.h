@@ -48,6 +48,14 @@ class SelectionWriting : public ParagraphWriting {
   virtual void ApplyFontStyle(int16_t doc, bool bold, bool italic, bool underline) = 0;
 };
 
+// The writing row brought in step with a window's selection: its format
+// and language.
+class WritingControls {
+ public:
+  virtual ~WritingControls() = default;
+  virtual void UpdateWritingControls(int16_t doc) = 0;
+};
+
 // The format of a selection as the row shows it; an empty name or a size
 // of 0 holds more than one value.
 struct SelectionFormat {

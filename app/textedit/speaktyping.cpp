@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/voice.h"
 #include "outside/richtext/textdocument.h"
@@ -56,6 +58,13 @@ class KeepCaret {
 void SpeakTyping::LoadSpeakTypingSettings(const Settings& settings) {
   settings_ = settings;
   ResetSpeakTypingState();
+}
+
+void SpeakTyping::LoadSpeakTypingSettings(PrefFileModule::PendingWrites* pending) {
+  const std::string key = varModule::SettingsKey("Speech");
+  auto setting = [&](const char* name) { return prefs_.GetBoolFromPrefFile(key, name, false, pending); };
+  LoadSpeakTypingSettings(Settings{setting("SpeakTypedCharacters"), setting("SpeakTypedWords"),
+                                   setting("SpeakTypedSentences")});
 }
 
 void SpeakTyping::ResetSpeakTypingState() {

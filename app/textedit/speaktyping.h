@@ -13,12 +13,17 @@
 #include <cstdint>
 #include <string>
 
+#include "app/core/settingsowners.h"
+
 namespace ATX45Lib {
 class TextDocument;
 }
 namespace app {
 class DocumentFocus;
 class Voice;
+}
+namespace PrefFileModule {
+class PrefFiles;
 }
 
 namespace SpeakTyping {
@@ -65,14 +70,18 @@ class WindowTyping {
   virtual void SpeakNoteTyping(int16_t doc, int code, int32_t caret, const std::string& noteText) = 0;
 };
 
-class SpeakTyping final : public WindowTyping {
+class SpeakTyping final : public WindowTyping, public app::TypingSettings {
  public:
-  // All outlive this object.
-  SpeakTyping(SpeakTypingPorts& ports, app::DocumentFocus& documents, app::Voice& voice)
-      : ports_(ports), documents_(documents), voice_(voice) {}
+  // All outlive this object; prefs hold the three settings.
+  SpeakTyping(SpeakTypingPorts& ports, app::DocumentFocus& documents, app::Voice& voice,
+              PrefFileModule::PrefFiles& prefs)
+      : ports_(ports), documents_(documents), voice_(voice), prefs_(prefs) {}
 
   // The three settings, and the state cleared.
   void LoadSpeakTypingSettings(const Settings& settings);
+  // The same from the "Speech" settings (their defaults, off, written back
+  // into pending when handed it): the settings load's follow-up.
+  void LoadSpeakTypingSettings(PrefFileModule::PendingWrites* pending) override;
   void ResetSpeakTypingState();
   const Settings& Current() const { return settings_; }
 
@@ -97,6 +106,7 @@ class SpeakTyping final : public WindowTyping {
   SpeakTypingPorts& ports_;
   app::DocumentFocus& documents_;
   app::Voice& voice_;
+  PrefFileModule::PrefFiles& prefs_;
   Settings settings_;
   bool afterBlank_ = false;
   int16_t enterCount_ = 0;

@@ -105,7 +105,8 @@ void BackColorButton::CycleBackColor() {
     if (!image && (position_ > kTextLast || position_ < 0)) position_ = 0;
     ToggleBackColorButton(doc, position_);
     if (image) {
-      documents_.SetImageBackgroundColor(static_cast<int16_t>(position_ + kImageFirst));
+      app::Settings.ImageBackgroundColor = static_cast<int16_t>(position_ + kImageFirst);
+      documents_.SetImageBackgroundColor(app::Settings.ImageBackgroundColor);
       return;
     }
     app::Settings.BackgroundColorNumber = position_;

@@ -59,13 +59,13 @@ std::string MangleFileName(const std::string& rawPath, const std::string& userFo
 }
 
 QuickPickList::QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarWindows& windows,
-                             Toolbars::ToolbarDocuments& documents,
+                             const std::string& userFolder,
                              Toolbars::ToolbarCommandFrame& frame,
                              Spelling::WindowSpelling& spelling, app::Modes& modes,
                              PrefFileModule::PrefFiles& prefs)
     : tools_(tools),
       windows_(windows),
-      documents_(documents),
+      userFolder_(userFolder),
       frame_(frame),
       spelling_(spelling),
       modes_(modes),
@@ -127,7 +127,7 @@ void QuickPickList::BuildQuickPicksMenu() {
 void QuickPickList::SetQuickPickItem(const std::string& id, const std::string& path, const std::string& prefix) {
   if (!tools_.Exists(id)) return;
   modes_.ShowAddedTool(id, !path.empty());
-  if (!path.empty()) tools_.SetName(id, prefix + MangleFileName(path, documents_.UserFolder()));
+  if (!path.empty()) tools_.SetName(id, prefix + MangleFileName(path, userFolder_));
 }
 
 void QuickPickList::RefreshQuickPickCaptions() {

@@ -33,8 +33,9 @@ class QuickPickList final : public Options::OptionsRecentFiles,
  public:
   // All outlive this object.  An entry opened settles the frame first and
   // queues spell-as-you-type's check of the window it opened in.
+  // userFolder: the user's own document folder, as it stands.
   QuickPickList(Toolbars::CommandTools& tools, Toolbars::ToolbarWindows& windows,
-                Toolbars::ToolbarDocuments& documents, Toolbars::ToolbarCommandFrame& frame,
+                const std::string& userFolder, Toolbars::ToolbarCommandFrame& frame,
                 Spelling::WindowSpelling& spelling, app::Modes& modes,
                 PrefFileModule::PrefFiles& prefs);
 
@@ -66,7 +67,7 @@ class QuickPickList final : public Options::OptionsRecentFiles,
 
   Toolbars::CommandTools& tools_;
   Toolbars::ToolbarWindows& windows_;
-  Toolbars::ToolbarDocuments& documents_;
+  const std::string& userFolder_;
   Toolbars::ToolbarCommandFrame& frame_;
   Spelling::WindowSpelling& spelling_;
   app::Modes& modes_;

@@ -127,13 +127,13 @@ class ToolbarWindows {
 
 // What the bars' commands ask around the windows: the page images'
 // background and the user's folder.
+// The page images as the background-colour button sets them (the page
+// view's own).
 class ToolbarDocuments {
  public:
   virtual ~ToolbarDocuments() = default;
   // The image background colour number of every black-and-white page.
-  virtual void SetImageBackgroundColor(int16_t colourNumber) = 0;
-  // The user's own document folder (recent files in it show by name).
-  virtual std::string UserFolder() = 0;
+  virtual void SetImageBackgroundColor(int16_t number) = 0;
 };
 
 // The frame, settled before a command of the bars runs: the active
@@ -172,6 +172,9 @@ struct ToolbarPorts {
   // The user's preference files: the layout, the toolbar sets' files, the
   // recent files and the right-button menu are kept there.
   PrefFileModule::PrefFiles& prefs;
+  // The user's own document folder, as it stands (recent files in it show
+  // by name).
+  const std::string& userFolder;
 };
 
 }  // namespace Toolbars

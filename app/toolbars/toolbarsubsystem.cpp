@@ -15,7 +15,7 @@ ToolbarSubsystem::ToolbarSubsystem(ToolbarPorts ports,
                                    zt::gamepad::GamePad& pad, zt::gamepad::EventSoundPlayer& sounds,
                                    zt::EventLoop& loop)
     : module_(ports),
-      quickPicks_(ports.tools, ports.windows, ports.documents, ports.commandFrame, ports.spelling,
+      quickPicks_(ports.tools, ports.windows, ports.userFolder, ports.commandFrame, ports.spelling,
                   ports.modes, ports.prefs),
       backColor_(ports.frame, ports.windows, ports.documents, ports.modes, ports.prefs),
       eventSounds_(sounds, ports.reading),

@@ -123,7 +123,9 @@ class EditOCRPorts {
 
 // The mode is what the document windows meet (UnderlyingFace) and what
 // the commands run (FrameUnderlyingText).
-class Editor final : public underlying::UnderlyingFace, public underlying::FrameUnderlyingText {
+class Editor final : public underlying::UnderlyingFace,
+                     public underlying::FrameUnderlyingText,
+                     public underlying::UnderlyingCorrection {
  public:
   // Both outlive this object; feedback says the dialogs' captions.
   Editor(EditOCRPorts& ports, app::SpeechPorts& feedback);
@@ -176,7 +178,7 @@ class Editor final : public underlying::UnderlyingFace, public underlying::Frame
   // Selecting and editing words.
   void HandleEditOCRTextBox_MouseUp(bool keepSelection);
   void EditOCRFieldChanged() override;
-  void ChangeUnderlyingText(const std::string& newText);
+  void ChangeUnderlyingText(const std::string& newText) override;
   void EditOCRClickedInImage(int32_t n) override;
   // F9 previous word, F10 next word, F11 previous line, F12 next line;
   // with Shift, Ctrl or Alt, or out of the mode, nothing.  True when the

@@ -38,6 +38,14 @@ class UnderlyingFace : public UnderlyingKeys {
   virtual void PageChanged(int16_t doc) = 0;
 };
 
+// A correction of the word selected in the mode's box, as the spelling
+// check writes it there.
+class UnderlyingCorrection {
+ public:
+  virtual ~UnderlyingCorrection() = default;
+  virtual void ChangeUnderlyingText(const std::string& text) = 0;
+};
+
 // The words edited on a page, kept across its new recognition.
 class RecognitionEdits {
  public:

@@ -35,7 +35,7 @@ int16_t Ask(app::Dialogs& dialogs, const std::string& text, const std::string& s
 
 }  // namespace
 
-frmWAV::frmWAV(SoundModule::RecorderPorts& ports, app::FrameFace& frame)
+frmWAV::frmWAV(SoundModule::RecorderPorts& ports, app::Dialogs& dialogs, app::FrameFace& frame)
     : Form("frmWAV"),
       pctIndex(Add<PictureBox>("pctIndex")),
       lnScale(Add<Line>("lnScale", &pctIndex)),
@@ -53,6 +53,7 @@ frmWAV::frmWAV(SoundModule::RecorderPorts& ports, app::FrameFace& frame)
       cmdHelp(Add<CommandButton>("cmdHelp")),
       tmrStatus(Add<Timer>("tmrStatus")),
       ports_(ports),
+      dialogs_(dialogs),
       frame_(frame) {
   SetFont({"MS Sans Serif", 9.75});
   SetBorderStyle(BorderStyle::FixedDialog);
@@ -156,7 +157,7 @@ void frmWAV::OnLoad() {
       currentFile_ = AnnFileName;
       opened = true;
     } catch (const zt::Error& e) {
-      ports_.Dialogs().ZNDLBox(e.what(), nullptr, 0, kExclamation, 0, this);
+      dialogs_.ZNDLBox(e.what(), nullptr, 0, kExclamation, 0, this);
     }
   }
   if (opened) {
@@ -230,7 +231,7 @@ void frmWAV::PausePlaying() {
 bool frmWAV::StartRecording() {
   std::string why;
   if (!device_->Record(&why)) {
-    ports_.Dialogs().ZNDLBox(
+    dialogs_.ZNDLBox(
         why + " A voice note cannot be recorded; you can open a WAV file instead.", nullptr, 0,
         kExclamation, 0, this);
     return false;
@@ -273,7 +274,7 @@ void frmWAV::StatusTick() {
 }
 
 void frmWAV::OpenSoundFile() {
-  if (device_->LengthMs() > 0 && Ask(ports_.Dialogs(),
+  if (device_->LengthMs() > 0 && Ask(dialogs_,
                                      "Opening a file will replace any sound that has already been "
                                      "recorded with the sound in the file.  "
                                      "Would you like to continue and lose the current sound data?",
@@ -285,12 +286,12 @@ void frmWAV::OpenSoundFile() {
     device_->Open(path);
   } catch (const zt::Error& e) {
     // The sound open before stays.
-    ports_.Dialogs().ZNDLBox(e.what(), nullptr, 0, kExclamation, 0, this);
+    dialogs_.ZNDLBox(e.what(), nullptr, 0, kExclamation, 0, this);
     return;
   }
   SoundModified = true;
   if (device_->LengthMs() > LimitMs()) {
-    if (Ask(ports_.Dialogs(),
+    if (Ask(dialogs_,
             "The file '" + path + "' is longer than " + zt::vb::CStr(ports_.MaxSoundLength()) +
                 " seconds.  Continue?",
             "", kQuestion, this) != 6) {
@@ -312,7 +313,7 @@ bool frmWAV::SaveSound() {
   const std::string target = NewTempSoundName();
   int error = 0;
   if (!device_->Save(target, &error)) {
-    ports_.Dialogs().ZNDLBox("The voice note cannot be saved: " + zt::files::ErrorText(error),
+    dialogs_.ZNDLBox("The voice note cannot be saved: " + zt::files::ErrorText(error),
                              nullptr, 0, kExclamation, 0, this);
     return false;
   }
@@ -331,7 +332,7 @@ void frmWAV::OKClick() {
   SetRecordingState(false);
   if (device_->LengthMs() <= 0) {
     SoundSaved = false;
-    if (Ask(ports_.Dialogs(), "Would you like to add an empty voice note?",
+    if (Ask(dialogs_, "Would you like to add an empty voice note?",
             "Press Enter to add an empty voice note", kQuestion, this) == 6) {
       SoundSaved = true;
       AnnFileName.clear();
@@ -359,7 +360,7 @@ bool frmWAV::ChangedSinceLoad() const {
 
 void frmWAV::CancelClick() {
   if (SoundModified && ChangedSinceLoad() &&
-      Ask(ports_.Dialogs(),
+      Ask(dialogs_,
           "Are you sure you want to cancel and lose your changes to this voice note?",
           "Press Enter to continue and lose changes", kQuestion, this) != 6)
     return;
@@ -403,9 +404,10 @@ void frmWAV::StopPlaying() {
 
 namespace SoundModule {
 
-bool RecordVoiceNote(RecorderPorts& ports, app::FrameFace& frame, zt::forms::Form* owner, const std::string& given, bool& modified,
+bool RecordVoiceNote(RecorderPorts& ports, app::Dialogs& dialogs, app::FrameFace& frame,
+                     zt::forms::Form* owner, const std::string& given, bool& modified,
                      std::string& file) {
-  frmWAV dialog(ports, frame);
+  frmWAV dialog(ports, dialogs, frame);
   dialog.AutoPlay = !given.empty();
   dialog.AnnFileName = given;
   {
@@ -419,7 +421,8 @@ bool RecordVoiceNote(RecorderPorts& ports, app::FrameFace& frame, zt::forms::For
   return saved;
 }
 
-ReadingPlayer::ReadingPlayer(RecorderPorts& ports, app::FrameFace& frame) : ports_(ports), frame_(frame) {}
+ReadingPlayer::ReadingPlayer(RecorderPorts& ports, app::Dialogs& dialogs, app::FrameFace& frame)
+    : ports_(ports), dialogs_(dialogs), frame_(frame) {}
 ReadingPlayer::~ReadingPlayer() = default;
 
 void ReadingPlayer::Forget() {
@@ -429,7 +432,7 @@ void ReadingPlayer::Forget() {
 
 bool ReadingPlayer::Play(const std::string& file, std::function<void()> done) {
   Stop();
-  if (!player_) player_ = std::make_unique<frmWAV>(ports_, frame_);
+  if (!player_) player_ = std::make_unique<frmWAV>(ports_, dialogs_, frame_);
   file_ = file;
   const bool playing = player_->PlayForReading(file, [this, done = std::move(done)] {
     Forget();

@@ -42,8 +42,6 @@ class RecorderPorts {
   virtual std::string TempFolder() = 0;
   // The sound devices (empty members: the system's defaults).
   virtual WaveDevice::Devices Devices() = 0;
-  // The message box the recorder's messages and questions show in.
-  virtual app::Dialogs& Dialogs() = 0;
 };
 
 }  // namespace SoundModule
@@ -51,7 +49,9 @@ class RecorderPorts {
 class frmWAV : public zt::forms::Form {
  public:
   // frame: the status line the recorder clears.
-  frmWAV(SoundModule::RecorderPorts& ports, app::FrameFace& frame);
+  // dialogs: the message box the recorder's messages and questions show
+  // in.
+  frmWAV(SoundModule::RecorderPorts& ports, app::Dialogs& dialogs, app::FrameFace& frame);
   ~frmWAV() override;
 
   void OnLoad() override;
@@ -111,6 +111,7 @@ class frmWAV : public zt::forms::Form {
   double LimitMs() const { return ports_.MaxSoundLength() * 1000; }
 
   SoundModule::RecorderPorts& ports_;
+  app::Dialogs& dialogs_;
   app::FrameFace& frame_;
   std::unique_ptr<SoundModule::WaveDevice> device_;
   std::string currentFile_;  // "New Sound" for a fresh sound
@@ -132,7 +133,8 @@ namespace SoundModule {
 // or on the stored sound in given, and waits for it; true when it was
 // confirmed.  modified: the sound changed; file: the kept sound, "" for an
 // empty note.
-bool RecordVoiceNote(RecorderPorts& ports, app::FrameFace& frame, zt::forms::Form* owner, const std::string& given, bool& modified,
+bool RecordVoiceNote(RecorderPorts& ports, app::Dialogs& dialogs, app::FrameFace& frame,
+                     zt::forms::Form* owner, const std::string& given, bool& modified,
                      std::string& file);
 
 // Plays voice notes for reading aloud on a hidden recorder, one at a time,
@@ -140,7 +142,7 @@ bool RecordVoiceNote(RecorderPorts& ports, app::FrameFace& frame, zt::forms::For
 // stopped.
 class ReadingPlayer {
  public:
-  ReadingPlayer(RecorderPorts& ports, app::FrameFace& frame);
+  ReadingPlayer(RecorderPorts& ports, app::Dialogs& dialogs, app::FrameFace& frame);
   ~ReadingPlayer();
   ReadingPlayer(const ReadingPlayer&) = delete;
   ReadingPlayer& operator=(const ReadingPlayer&) = delete;
@@ -155,6 +157,7 @@ class ReadingPlayer {
   void Forget();
 
   RecorderPorts& ports_;
+  app::Dialogs& dialogs_;
   app::FrameFace& frame_;
   std::unique_ptr<frmWAV> player_;
   std::string file_;

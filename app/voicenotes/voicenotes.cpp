@@ -67,8 +67,8 @@ bool BookmarkAnchorPoint(const VoiceNoteNeighbours& windows, int16_t doc, int32_
 class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
  public:
   WindowBookmarkPorts(int16_t doc, VoiceNotePorts& ports, const VoiceNoteNeighbours& windows,
-                      VoiceNotes& notes)
-      : doc_(doc), ports_(ports), windows_(windows), notes_(notes) {}
+                      app::Dialogs& dialogs, VoiceNotes& notes)
+      : doc_(doc), ports_(ports), windows_(windows), dialogs_(dialogs), notes_(notes) {}
   zt::docstore::Document* File() override {
     auto w = ports_.Window(doc_);
     return w && w->Model() ? w->Model()->ZNDLFile().get() : nullptr;
@@ -158,7 +158,7 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
   }
   void SpeakEntry(const std::string& text) override { ports_.SpeakEntry(text); }
   void ShowHelpTopic(const std::string& topic) override { ports_.ShowHelpTopic(topic); }
-  app::Dialogs& Dialogs() override { return ports_.Dialogs(); }
+  app::Dialogs& Dialogs() override { return dialogs_; }
   bool Alphabetical() override { return ports_.BookmarksAlphabetical(); }
   void SetAlphabetical(bool on) override { ports_.SetBookmarksAlphabetical(on); }
 
@@ -166,25 +166,28 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
   int16_t doc_;
   VoiceNotePorts& ports_;
   const VoiceNoteNeighbours& windows_;
+  app::Dialogs& dialogs_;
   VoiceNotes& notes_;
 };
 
 }  // namespace
 
 VoiceNotes::VoiceNotes(VoiceNotePorts& ports, const VoiceNoteNeighbours& windows,
-                       RecorderPorts& recorder, app::FrameFace& frame, app::ToolStates& tools)
+                       RecorderPorts& recorder, app::Dialogs& dialogs, app::FrameFace& frame,
+                       app::ToolStates& tools)
     : ports_(ports),
       windows_(windows),
       recorder_(recorder),
+      dialogs_(dialogs),
       frame_(frame),
       tools_(tools),
-      player_(recorder, frame) {}
+      player_(recorder, dialogs, frame) {}
 VoiceNotes::~VoiceNotes() = default;
 
 // The recorder shown for a new voice note or on a stored one; true when
 // it was confirmed (file: the kept sound, "" for an empty note).
 bool VoiceNotes::Record(const std::string& given, bool& modified, std::string& file) {
-  return RecordVoiceNote(recorder_, frame_, frame_.MdiParent(), given, modified, file);
+  return RecordVoiceNote(recorder_, dialogs_, frame_, frame_.MdiParent(), given, modified, file);
 }
 
 // Stores the kept sound; a refused file is told and the note stays as it
@@ -558,7 +561,7 @@ void VoiceNotes::OpenClickedBookmark(int16_t doc, int32_t clicked) {
       bool inserted = false;
       Highlight::SelectTextForAnnotation(w->Text().TextBox1(), "", inserted, {});
     }
-    WindowBookmarkPorts ports(doc, ports_, windows_, *this);
+    WindowBookmarkPorts ports(doc, ports_, windows_, dialogs_, *this);
     Bookmarks::ShowBookmarksDialog(ports, frame_.MdiParent());
     ResetBookmarkCache(doc);
     if (auto again = ports_.Window(doc)) again->Text().FocusDocumentText();

@@ -50,8 +50,6 @@ class VoiceNotePorts {
   virtual VoiceNoteWindow* Window(int16_t doc) = 0;
   // A message box; the button pressed (6: Yes).
   virtual int16_t Ask(const std::string& text, std::string* prompt, int buttons, int icon) = 0;
-  // The message box the Bookmarks dialog's messages show in.
-  virtual app::Dialogs& Dialogs() = 0;
   virtual void RemoveFile(const std::string& path) = 0;
 
   virtual bool DeleteWarningDisabled() = 0;
@@ -75,11 +73,12 @@ class VoiceNotes final : public FrameVoiceNotes,
                          public Reading::ReadingVoiceNotes {
  public:
   // windows: the neighbours the document windows share, asked once a
-  // window is open; frame: the status line and the owner of the recorder
-  // and of the Bookmarks dialog; tools: the note tools' states.  All
-  // outlive this object.
+  // window is open; dialogs: the message box the recorder's and the
+  // Bookmarks dialog's messages show in; frame: the status line and the
+  // owner of the recorder and of the Bookmarks dialog; tools: the note
+  // tools' states.  All outlive this object.
   VoiceNotes(VoiceNotePorts& ports, const VoiceNoteNeighbours& windows, RecorderPorts& recorder,
-             app::FrameFace& frame, app::ToolStates& tools);
+             app::Dialogs& dialogs, app::FrameFace& frame, app::ToolStates& tools);
   ~VoiceNotes() override;
   VoiceNotes(const VoiceNotes&) = delete;
   VoiceNotes& operator=(const VoiceNotes&) = delete;
@@ -143,6 +142,7 @@ class VoiceNotes final : public FrameVoiceNotes,
   VoiceNotePorts& ports_;
   const VoiceNoteNeighbours& windows_;
   RecorderPorts& recorder_;
+  app::Dialogs& dialogs_;
   app::FrameFace& frame_;
   app::ToolStates& tools_;
   int32_t selected_ = -1;

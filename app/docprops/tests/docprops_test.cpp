@@ -125,24 +125,30 @@ TEST_F(DocPropsTest, PermissionsAreAddedOnlyAfterTheirConfirmation) {
   }
 }
 
+// The dialogs open over no window.
+struct NoMainWindow final : DocProps::NullDocPropsCommandFrame {
+  zt::forms::Form* MainWindow() override { return nullptr; }
+};
+
 TEST_F(DocPropsTest, ACommandWhileOneOfTheirDialogsIsUpDoesNothing) {
-  DocProps::DocPropsDialogs dialogs(ports, ports, ports, ports);
+  NoMainWindow frame;
+  DocProps::DocPropsDialogs dialogs(ports, ports, ports, ports, frame);
   zt::forms::DialogScript script;
   // File Join, and meanwhile File Join, Save Page Range and Picture
   // Properties again.
   script.OnModal([&](zt::forms::Form&) {
-    dialogs.ShowFileJoin(nullptr);
-    dialogs.SavePageRange(nullptr);
-    EXPECT_TRUE(dialogs.ShowPictureProps(nullptr));
+    dialogs.ShowFileJoin();
+    dialogs.SavePageRange();
+    EXPECT_TRUE(dialogs.ShowPictureProps());
   });
-  dialogs.ShowFileJoin(nullptr);
+  dialogs.ShowFileJoin();
   EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmFileJoin"});
   // Once it is closed the next one shows; without a selected picture
   // Picture Properties shows nothing.
   script.OnModal([](zt::forms::Form&) {});
-  dialogs.ShowFileJoin(nullptr);
+  dialogs.ShowFileJoin();
   EXPECT_EQ(script.ModalForms().size(), 2u);
-  EXPECT_FALSE(dialogs.ShowPictureProps(nullptr));
+  EXPECT_FALSE(dialogs.ShowPictureProps());
   EXPECT_EQ(script.ModalForms().size(), 2u);
 }
 

@@ -83,7 +83,7 @@ class NullFrameDocProps : public FrameDocProps {
 // Notices open over a window of its own, never shown.
 class NullDocPropsCommandFrame : public DocPropsCommandFrame {
  public:
-  zt::forms::Form* NoticeOwner() override { return &owner_; }
+  zt::forms::Form* MainWindow() override { return &owner_; }
   void PrepareForCommand() override {}
 
  private:

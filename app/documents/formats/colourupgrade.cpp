@@ -34,7 +34,7 @@ void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag) {
   if (!any) return;
   if (setting != "yes") {
     std::string prompt = "Press Enter to update this file";
-    const int16_t answer = ports.Dialogs().ZNDLBox(
+    const int16_t answer = ports.Documents().Dialogs().ZNDLBox(
         "This ZNDL file was saved in an earlier version of Zandrel Tessaly.  If you update this "
         "file it will open quicker next time you want to use it, but it will display as Black "
         "and White in Zandrel Tessaly 6.0 or earlier.  Would you like to update this ZNDL file?",
@@ -57,7 +57,7 @@ void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag) {
       page->SetContainsColorInfo(false);
       page->SetContainsColorJPEG(true);
       fileModule::StampPageVersion(docs, tag, i);
-      ports.HalveNotePlaces(tag);
+      ports.Windows().HalveNotePlaces(tag);
     });
   }
   zt::Guard(kProc, [&] {

@@ -133,7 +133,7 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
       return open;
     }
     app::Settings.ShowRuler = false;
-    const int16_t kind = ports_.OpenDocument(file, false, "Tip of the Day", true);
+    const int16_t kind = ports_.Windows().OpenDocument(file, false, "Tip of the Day", true);
     fileModule::SafeKill(file);
     app::Settings.ShowRuler = ruler;
     if (kind <= 0) return 0;
@@ -141,7 +141,7 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
     app::DocModel* doc = docs.Doc(tag);
     if (!doc) return 0;
     MakeTipWindow(*doc);
-    ports_.PlaceWindow(tag, false);
+    ports_.Windows().PlaceWindow(tag, false);
     docs.Modes().SetStateForDocument(tag, false);
     ports_.WarnScannerMissingOnce();
     return tag;
@@ -155,14 +155,14 @@ int16_t Formats::OpenWelcomeFile(const std::string& path) {
   if (path.empty() || !zt::files::IsRegularFile(path)) return 0;
   int16_t tag = 0;
   zt::Guard("OpenWelcomeFile", [&] {
-    if (ports_.OpenDocument(path, false, "Welcome to Zandrel Tessaly", true) <= 0) return;
+    if (ports_.Windows().OpenDocument(path, false, "Welcome to Zandrel Tessaly", true) <= 0) return;
     app::Documents& docs = ports_.Documents();
     tag = docs.ActiveDocTag();
     if (tag <= 0) {
       tag = 0;
       return;
     }
-    if (app::Settings.TipOfTheDay) ports_.PlaceWindow(tag, true);
+    if (app::Settings.TipOfTheDay) ports_.Windows().PlaceWindow(tag, true);
     app::DocModel* doc = docs.Doc(tag);
     if (doc && app::Settings.TextColorNumber != 0 && !doc->FormFileIsPicture()) {
       ATX45Lib::TextDocument& box = doc->View().TextBox();

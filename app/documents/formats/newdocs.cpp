@@ -41,7 +41,7 @@ int16_t NewTextFile(FormatsPorts& ports) {
   });
   if (!made) return 0;
   zt::Guard("NewTextFile 2", [&] {
-    ports.ShowWindow(tag);
+    ports.ShownWindows().ShowDocumentWindow(tag);
     ports.PrepareNewWindow(tag, true);
   });
   zt::Guard("NewTextFile 2", [&] {
@@ -83,7 +83,7 @@ int16_t NewImageFile(FormatsPorts& ports, bool showNow) {
     doc.FormFileIsZNDLFile = true;
     doc.FormFileIsDaisyFile = false;
     doc.SetDisplay(app::DisplayKind::kPicture);
-    ports.ShowWindow(tag);
+    ports.ShownWindows().ShowDocumentWindow(tag);
     if (showNow) ports.PrepareNewWindow(tag, true);
     doc.MarkClean();
     doc.DocEditingEnabled = true;

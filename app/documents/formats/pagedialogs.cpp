@@ -101,7 +101,7 @@ void frmGoToPage::OnLoad() {
     return;
   }
   if (fileModule::GetNumPages(ports_.Documents(), doc_) <= 1) {
-    Tell(ports_.Dialogs(), *this, "This document only has one page.", kInformation);
+    Tell(ports_.Documents().Dialogs(), *this, "This document only has one page.", kInformation);
     Unload();
   }
 }
@@ -120,7 +120,7 @@ void frmGoToPage::Ok() {
             n <= count + offset;
   });
   if (!valid) {
-    Tell(ports_.Dialogs(), *this,
+    Tell(ports_.Documents().Dialogs(), *this,
          "Please enter a page number between " + PageRangeText(count, offset) + ".", kExclamation);
     SelectAgain(txtPage);
     return;
@@ -207,7 +207,7 @@ void frmSetPageNumber::Ok() {
     }
   }
   if (n < minimum) {
-    Tell(ports_.Dialogs(), *this,
+    Tell(ports_.Documents().Dialogs(), *this,
          front ? "Enter a number 0 or higher." : "Enter a number 1 or higher.", kInformation);
     SelectAgain(txtPage);
     return;
@@ -285,7 +285,7 @@ void frmInsertPage::Ok() {
     valid = false;
   }
   if (!valid) {
-    Tell(ports_.Dialogs(), *this,
+    Tell(ports_.Documents().Dialogs(), *this,
          "Please enter a number between " + std::to_string(offset + 1) + " and " +
              std::to_string(count + offset) + ".",
          kStop);

@@ -37,7 +37,7 @@ bool AskYes(app::Documents& docs, const std::string& question) {
 
 // A page's own RTF, or its recognised text as RTF.
 std::string PageRtf(FormatsPorts& ports, int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) {
-  if (page->ContainsOCRInfo()) return ports.RecognisedPageRtf(tag, page);
+  if (page->ContainsOCRInfo()) return ports.Windows().RecognisedPageRtf(tag, page);
   if (page->ContainsRTFText()) {
     const std::string temp = page->CopyRTFTextFromPage();
     std::optional<std::string> rtf = zt::files::ReadFile(temp);
@@ -169,7 +169,7 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
   // the zoom box at their size.  A rich text keeps what it was saved with
   // (the check would give its selection the writing defaults, which the
   // file written does not have).
-  if (!rich) ports.CheckItems(tag);
+  if (!rich) ports.Windows().CheckItems(tag);
   doc->FormFileIsZNDLFile = false;
   doc->strFormFile = target;
   doc->TextPages = docs.TextPages().TextBoxPageCount(tag);

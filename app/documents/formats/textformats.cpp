@@ -149,7 +149,8 @@ void frmImport::OnLoad() {
 void frmImport::Ok() {
   const int index = comboInputFormats.ListIndex();
   if (index < 0) {
-    TellOver(ports_.Dialogs(), *this, "You must select an import file format.", kBoxInformation);
+    TellOver(ports_.Documents().Dialogs(), *this, "You must select an import file format.",
+             kBoxInformation);
     comboInputFormats.SetFocus();
     return;
   }
@@ -177,7 +178,7 @@ void frmImport::Ok() {
     fileModule::SafeKill(rtf);
     // Which file, and why.
     const std::string why = conversion_.FailureReason();
-    TellOver(ports_.Dialogs(), *this,
+    TellOver(ports_.Documents().Dialogs(), *this,
              "File conversion failed!\r\n" +
                  fileModule::FileAndReason(source,
                                            why.empty() ? "The file could not be converted." : why),
@@ -192,7 +193,7 @@ void frmImport::Ok() {
       ATX45Lib::TextDocument& box = doc.View().TextBox();
       box.ClearAll();
       if (!TextBoxModule::TextBoxLoadFile(box, rtf, ATX45Lib::kDataRtf)) {
-        TellOver(ports_.Dialogs(), *this, "Error opening file!", kBoxExclamation);
+        TellOver(ports_.Documents().Dialogs(), *this, "Error opening file!", kBoxExclamation);
       }
       box.SetSelStart(0);
       box.SetUnDoAction(0);
@@ -202,7 +203,8 @@ void frmImport::Ok() {
     }
   } catch (...) {
     zt::ReportCurrentException("frmImport: cmdImportOK_Click");
-    TellOver(ports_.Dialogs(), *this, "Error opening converted RTF file!", kBoxExclamation);
+    TellOver(ports_.Documents().Dialogs(), *this, "Error opening converted RTF file!",
+             kBoxExclamation);
   }
   fileModule::SafeKill(rtf);
   Unload();
@@ -243,7 +245,8 @@ void frmExport::OnLoad() {
 void frmExport::Ok() {
   const int index = comboExportFormats.ListIndex();
   if (index < 0 || index >= static_cast<int>(formats_.size())) {
-    TellOver(ports_.Dialogs(), *this, "You must select an export file format.", kBoxInformation);
+    TellOver(ports_.Documents().Dialogs(), *this, "You must select an export file format.",
+             kBoxInformation);
     comboExportFormats.SetFocus();
     return;
   }
@@ -270,10 +273,10 @@ void frmExport::Ok() {
   }
   fileModule::SafeKill(rtf);
   if (r > 0) {
-    TellOver(ports_.Dialogs(), *this,
+    TellOver(ports_.Documents().Dialogs(), *this,
              "File saved as " + target + " (" + format.description + " format).", kBoxInformation);
   } else {
-    TellOver(ports_.Dialogs(), *this, "File conversion failed!", kBoxExclamation);
+    TellOver(ports_.Documents().Dialogs(), *this, "File conversion failed!", kBoxExclamation);
   }
   Unload();
 }

@@ -97,10 +97,10 @@ bool OpenURL(FormatsPorts& ports, int16_t tag, const std::string& link) {
         const std::size_t slash = own.rfind('/');
         if (slash != std::string::npos) path = own.substr(0, slash) + "/" + link;
       }
-      return ports.OpenDocument(path, false, "", false) != 0;
+      return ports.Windows().OpenDocument(path, false, "", false) != 0;
     }
     std::string prompt;
-    ports.Dialogs().ZNDLBox("Cannot open \"" + link + "\".", &prompt);
+    ports.Documents().Dialogs().ZNDLBox("Cannot open \"" + link + "\".", &prompt);
     return false;
   });
 }

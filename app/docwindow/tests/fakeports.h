@@ -265,6 +265,11 @@ struct FakeSpelling : docwindow::NullWindowSpellingPorts, docwindow::NullWindowP
   int dropped = 0;  // the character word prediction takes away
   std::vector<std::string> calls;
   bool IsSpellCheckRunning() override { return running; }
+  // Spell-as-you-type's rechecks, as "doc first-last".
+  std::vector<std::string> rechecks;
+  void WindowRecheckRange(int16_t doc, int32_t first, int32_t last) override {
+    rechecks.push_back(std::to_string(doc) + " " + std::to_string(first) + "-" + std::to_string(last));
+  }
   bool WordPredictionOn() const override { return prediction; }
   void WPKeyPressed(int& character) override {
     calls.push_back("WPKeyPressed " + std::to_string(character));

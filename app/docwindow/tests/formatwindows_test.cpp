@@ -15,26 +15,26 @@
 #include "app/documents/model/docwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/openwindows.h"
-#include "app/docwindow/windowlookup.h"
+#include "app/docwindow/tests/nullports.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/forms/framewindow.h"
 
 namespace docwindow {
 namespace {
 
-struct FormatTagWindows : WindowLookup {
-  explicit FormatTagWindows(app::Documents& docs) : table(docs) {}
-  app::Documents& table;
-  frmChildDoc* WindowOfTag(int16_t doc) override { return ::docwindow::Window(table, doc); }
+// A frame whose client area is 6000 by 4000.
+struct SizedFrame : StatusFrame {
+  int32_t ClientWidth() override { return 6000; }
+  int32_t ClientHeight() override { return 4000; }
 };
 
 class FormatWindowsTest : public dwtest::OpenWindowsTest {
  protected:
-  FormatTagWindows lookup{**docs};
+  SizedFrame frame;
 };
 
 TEST_F(FormatWindowsTest, AnOpenedFileIsShownInItsWindow) {
-  FormatWindows formats(*windows, lookup);
+  FormatWindows formats(*windows, frame);
   const std::string path = user + "/imported.rtf";
   zt::testing::WriteFile(path, "{\\rtf1\\ansi imported\\par}");
   EXPECT_GT(formats.OpenDocument(path, false, "", true), 0);
@@ -44,18 +44,18 @@ TEST_F(FormatWindowsTest, AnOpenedFileIsShownInItsWindow) {
 }
 
 TEST_F(FormatWindowsTest, AWindowFillsTheFrameOrLaysItsTextOutForItsWidth) {
-  FormatWindows formats(*windows, lookup);
+  FormatWindows formats(*windows, frame);
   const int16_t tag = OpenText("Once upon a time");
   frmChildDoc& w = *Window(**docs, tag);
   zt::forms::SetWindowState(w, zt::forms::WindowState::Maximized);
-  formats.PlaceWindow(tag, true, 6000, 4000);
+  formats.PlaceWindow(tag, true);
   EXPECT_EQ(zt::forms::GetWindowState(w), zt::forms::WindowState::Normal);
   EXPECT_EQ(w.Left(), 0);
   EXPECT_EQ(w.Top(), 0);
-  formats.PlaceWindow(tag, false, 6000, 4000);
+  formats.PlaceWindow(tag, false);
   EXPECT_EQ((*docs)->Doc(tag)->View().TextBox().DocWidth(),
             std::max<int32_t>(1440, w.Width() - 300));
-  formats.PlaceWindow(40, true, 6000, 4000);
+  formats.PlaceWindow(40, true);
   formats.HalveNotePlaces(40);
 }
 

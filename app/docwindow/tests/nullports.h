@@ -25,6 +25,7 @@
 #include "app/spelling/tests/nullwindowspelling.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/searchface.h"
+#include "app/textedit/selectionformatting.h"
 #include "app/textedit/speaktyping.h"
 #include "app/textedit/textwindow.h"
 
@@ -291,10 +292,9 @@ class NullWindowOnlinePorts : public WindowOnlinePorts {
   void LoadArticleLink(int16_t, int32_t, const std::string&, const std::string&) override {}
 };
 
-class NullWindowWritingPorts : public WindowWritingPorts {
+class NullWritingControls : public TextBoxModule::WritingControls {
  public:
   void UpdateWritingControls(int16_t) override {}
-  void UpdateTextPageCount(int16_t) override {}
 };
 
 // No speak-as-you-type.
@@ -348,7 +348,7 @@ class NullWindowFramePorts : public WindowFramePorts,
   bool FindObjectOpen() const override { return false; }
 };
 
-class NullWindowNoteDefaultsPorts : public WindowNoteDefaultsPorts {
+class NullWindowNoteDefaultsPorts : public Extraction::WindowNoteDefaults {
  public:
   app::NoteOptionValues UserNoteDefaults() override { return {}; }
   int16_t StickyInitialWidth() override { return 600; }
@@ -368,7 +368,7 @@ struct NullDocWindowPortSet {
   NullPredictionNoteBoxes noteBoxes;
   NullWindowToolbarsPorts toolbars;
   NullWindowOnlinePorts online;
-  NullWindowWritingPorts writing;
+  NullWritingControls writing;
   NullWindowBackups backups;
   NullWindowTyping typing;
   NullWindowPrintingPorts printing;

@@ -18,7 +18,7 @@ namespace {
 
 // The windows by tag as the program's root finds them; the pages' words
 // answered as none.
-struct PredictionPortsLog : PredictionDocWindows::Ports {
+struct PredictionPortsLog : WindowLookup, WindowWords {
   explicit PredictionPortsLog(app::Documents& docs) : table(docs) {}
   app::Documents& table;
   std::vector<std::string> calls;
@@ -37,7 +37,7 @@ class PredictionWindowsTest : public dwtest::OpenWindowsTest {
 };
 
 TEST_F(PredictionWindowsTest, EachWindowAnswersAsWhatItShows) {
-  PredictionDocWindows prediction(*neighbours, ports);
+  PredictionDocWindows prediction(*neighbours, ports, ports);
   const int16_t picture = OpenPicture(2);
   const int16_t essay = OpenText("Once upon a time");
   struct Case {
@@ -72,6 +72,25 @@ TEST_F(PredictionWindowsTest, EachWindowAnswersAsWhatItShows) {
   EXPECT_EQ(prediction.NoteBoxOf(nullptr), nullptr);
   prediction.RestoreShownPage(picture);
   EXPECT_EQ(ports.calls, (std::vector<std::string>{"Restore " + std::to_string(picture)}));
+}
+
+// What prediction writes into a text box is checked again as typing would
+// be, only where spell-as-you-type marks the document.
+TEST_F(PredictionWindowsTest, AWrittenRangeIsCheckedAgainWhereSpellAsYouTypeMarksTheText) {
+  PredictionDocWindows prediction(*neighbours, ports, ports);
+  const int16_t essay = OpenText("Once upon a time");
+  const std::string range = std::to_string(essay) + " 5-9";
+  struct Case {
+    bool marking;
+    std::vector<std::string> rechecks;
+  } cases[] = {{false, {}}, {true, {range}}};
+  for (const Case& c : cases) {
+    ports.WindowOfTag(essay)->Text().autoSpellEnabled = c.marking;
+    fakes.spelling.rechecks.clear();
+    prediction.TextReplaced(essay, 5, 9);
+    prediction.TextReplaced(40, 5, 9);  // no window: nothing
+    EXPECT_EQ(fakes.spelling.rechecks, c.rechecks) << "marking " << c.marking;
+  }
 }
 
 }  // namespace

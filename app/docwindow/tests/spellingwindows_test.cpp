@@ -17,14 +17,16 @@
 #include "app/spelling/tests/nullports.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/textedit/textwindow.h"
+#include "app/underlying/underlyingface.h"
 #include "outside/richtext/atx45.h"
 
 namespace docwindow {
 namespace {
 
-// The windows by tag as the program's root finds them; the page view's
-// selection and underlying-text editing recorded.
-struct SpellingPortsLog : SpellingWindows::Ports {
+// The windows by tag as the program's root finds them, their selected
+// words, and underlying-text editing recorded (the page view's selection
+// is the fake page view's).
+struct SpellingPortsLog : WindowLookup, WindowWords, underlying::UnderlyingCorrection {
   explicit SpellingPortsLog(app::Documents& docs) : table(docs) {}
   app::Documents& table;
   std::vector<std::string> calls;
@@ -32,11 +34,9 @@ struct SpellingPortsLog : SpellingWindows::Ports {
     return doc > 0 ? ::docwindow::Window(table, doc) : nullptr;
   }
   std::string SelectedWords(int16_t doc) override { return "selected in " + std::to_string(doc); }
-  void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) override {
-    calls.push_back("Select " + std::to_string(doc) + " " + std::to_string(start) + "+" +
-                    std::to_string(length));
-  }
-  Spelling::TwipsRect ImageSelectionRect(int16_t) override { return {1, 2, 3, 4}; }
+  bool PageHasRecognisedText(int16_t, int32_t) override { return false; }
+  std::string RecognisedTextOfPage(int16_t, int32_t) override { return {}; }
+  void RestoreShownPage(int16_t) override {}
   void ChangeUnderlyingText(const std::string& text) override {
     calls.push_back("Underlying " + text);
   }
@@ -46,7 +46,7 @@ class SpellingWindowsTest : public dwtest::OpenWindowsTest {
  protected:
   void SetUp() override {
     OpenWindowsTest::SetUp();
-    spelling = std::make_unique<SpellingWindows>(*neighbours, ports, tags, text);
+    spelling = std::make_unique<SpellingWindows>(*neighbours, ports, ports, ports, tags, text);
   }
   void TearDown() override {
     spelling.reset();
@@ -102,6 +102,8 @@ TEST_F(SpellingWindowsTest, EachWindowAnswersAsWhatItShows) {
   EXPECT_EQ(spelling->CurrentPageNumber(picture), 2) << "the picture went to its second page";
   EXPECT_EQ(spelling->OpenDocTags(), (std::vector<int16_t>{picture, essay}));
   EXPECT_TRUE(ports.calls.empty()) << "nothing found, nothing selected";
+  for (const std::string& call : fakes.log)
+    EXPECT_EQ(call.find("SelectAndScrollImageWords"), std::string::npos) << "nothing selected";
 }
 
 TEST_F(SpellingWindowsTest, AChangeNotKeptIsUndoneInOneStep) {

@@ -19,9 +19,10 @@ namespace docwindow {
 namespace {
 
 // The pages' recognised texts as given; the reads recorded.
-struct VocabularyPortsLog : RecognisedPages {
+struct VocabularyPortsLog : WindowWords {
   std::vector<std::string> calls;
   std::map<int32_t, std::string> pageTexts;
+  std::string SelectedWords(int16_t) override { return {}; }
   bool PageHasRecognisedText(int16_t, int32_t page) override { return pageTexts.contains(page); }
   std::string RecognisedTextOfPage(int16_t, int32_t page) override {
     calls.push_back("Read " + std::to_string(page));

@@ -3,7 +3,10 @@
 // e.g. Xvfb): applying a set - read, stored as the user's, all four bars
 // rebuilt and laid out, the window repainted - alternately "Classic" and
 // a saved set with 40 buttons and separators (target under 50 ms); and
-// the rebuild and layout alone.
+// the rebuild and layout alone.  The frame's command bar comes from the
+// source tree's catalogue, found from the benchmark's place in its build
+// tree: run elsewhere (a copy of the program, say), there is no bar to
+// measure and both benchmarks stop with that error.
 
 #include <benchmark/benchmark.h>
 
@@ -50,14 +53,22 @@ struct Bench {
     zt::testing::WriteFile(app::Paths.SettingsFolder + "/ToolbarSet_Big.zqs", set);
     fakes.commandBar.side.Attach(&frame);
     frame.Show();
+    if (!frame.HasCommandBar()) return;
     module.InitToolbars();
     module.ApplyToolbarLayout(true);
     zt::forms::Runtime::DoEvents();
   }
   ~Bench() { fakes.commandBar.side.Attach(nullptr); }
+  // False (and the error given) when the frame has no command bar.
+  bool Ready(benchmark::State& state) {
+    if (frame.HasCommandBar()) return true;
+    state.SkipWithError(("no command bar from " + catalogue + ": run from the build tree").c_str());
+    return false;
+  }
+  std::string catalogue = zt::testing::SourcePath("data/commandbars/catalogue.tsv");
   zt::testing::ScopedRoots roots;
   testing::FakeFramePorts fakes;
-  frmMDI frame{fakes.neighbours, fakes.run, zt::testing::SourcePath("data/commandbars/catalogue.tsv"), zt::testing::SourcePath("data/icons")};
+  frmMDI frame{fakes.neighbours, fakes.run, catalogue, zt::testing::SourcePath("data/icons")};
   ComboBars combos{frame};
   Toolbars::testing::NullToolbarWindows windows;
   Toolbars::testing::NullToolbarDocuments documents;
@@ -65,13 +76,16 @@ struct Bench {
   Toolbars::testing::NullToolbarCommandPorts commandFrame;
   Spelling::testing::NullWindowSpelling spelling;
   app::testing::NullReadingStop reading;
+  const std::string noFolder;
   Toolbars::ToolbarModule module{Toolbars::ToolbarPorts{
       frame.BarParts(), frame.BarParts(), windows,     documents,    server,       commandFrame,
-      spelling,         reading,          fakes.modes, fakes.speech, fakes.dialogs, fakes.prefs}};
+      spelling,         reading,          fakes.modes, fakes.speech, fakes.dialogs, fakes.prefs,
+      noFolder}};
 };
 
 void BM_ApplyToolbarSet(benchmark::State& state) {
   Bench b;
+  if (!b.Ready(state)) return;
   bool big = false;
   for (auto _ : state) {
     big = !big;
@@ -83,6 +97,7 @@ BENCHMARK(BM_ApplyToolbarSet)->Unit(benchmark::kMillisecond);
 
 void BM_RebuildAndLayOutFourBars(benchmark::State& state) {
   Bench b;
+  if (!b.Ready(state)) return;
   b.module.ApplyToolbarSet("Big");
   for (auto _ : state) {
     for (int bar = 0; bar < Toolbars::kBarCount; ++bar) b.module.Layout().SetTBDirty(bar);

@@ -618,7 +618,7 @@ class FakeHighlights : public Highlight::FrameHighlights {
 // The writing row's changes to the text, logged "writing.<what> <doc> ...".
 class FakeWriting : public TextBoxModule::WritingTargets,
                     public TextBoxModule::SelectionWriting,
-                    public WritingControls {
+                    public TextBoxModule::WritingControls {
  public:
   explicit FakeWriting(Log& log) : log_(log) {}
   bool IsEditable(int16_t) override { return editable; }

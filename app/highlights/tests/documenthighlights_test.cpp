@@ -120,7 +120,6 @@ class TestDocuments final : public DocumentHighlightsPorts,
   }
   void Warn(const std::string& text) override { told.push_back(text); }
   void SetStatusText(const std::string& text) override { status.push_back(text); }
-  bool StoredVoiceNoteEmpty(app::DocModel&, int32_t) override { return false; }
   void ShowHelpTopic(const std::string&) override {}
   void HideMagnifier() override { calls.push_back("HideMagnifier"); }
   // The find and replace window too.

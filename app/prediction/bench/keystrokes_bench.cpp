@@ -88,7 +88,7 @@ struct Writer {
   EverySpelling spelling;
   FakeWindow window;
   WPModule::testing::NullPredictionPorts nulls;
-  WPModule::WordPrediction wp{nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame})};
+  WPModule::WordPrediction wp{nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame})};
   long keys = 0;
 };
 

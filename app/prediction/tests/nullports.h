@@ -27,6 +27,7 @@ class NullPredictionDocuments : public PredictionDocuments {
   void FocusImageControl(int16_t) override {}
   void FocusWindow(int16_t) override {}
   void MarkDirty(int16_t) override {}
+  void TextReplaced(int16_t, int32_t, int32_t) override {}
   bool CaretOnScreen(int16_t, int32_t&, int32_t&) override { return false; }
   int32_t ImageSelectionLength(int16_t) override { return 0; }
   std::string SelectedWords(int16_t) override { return {}; }
@@ -40,8 +41,12 @@ class NullPredictionDocuments : public PredictionDocuments {
   void SelectWordAtCaret(int16_t) override {}
 };
 
-// The frame, its status bar and the pointer over its windows.
-class NullPredictionFrame : public PredictionFrame, public app::StatusLine, public app::MousePointer {
+// The frame, its status bar, the pointer over its windows and the
+// classroom server's log.
+class NullPredictionFrame : public PredictionFrame,
+                            public app::StatusLine,
+                            public app::MousePointer,
+                            public app::ServerLog {
  public:
   void SetStatusText(const std::string&) override {}
   std::string StatusText() override { return {}; }
@@ -58,7 +63,7 @@ class NullPredictionFrame : public PredictionFrame, public app::StatusLine, publ
   PredictionFolders Folders() override { return {}; }
   WorkArea DesktopWorkArea() override { return {}; }
   void LogUserEvent(int16_t, const std::string&, const std::string&) override {}
-  void LogServerEvent(int16_t, const std::string&) override {}
+  void LogServerEvent(int, const std::string&) override {}
   std::string FileDialog(int, const std::string&, const std::string&, const std::string&) override {
     return {};
   }
@@ -68,14 +73,12 @@ class NullPredictionFrame : public PredictionFrame, public app::StatusLine, publ
 
 using NullPredictionSpeech = app::testing::NullVoice;
 
-// Spell-as-you-type and the engine, every word spelled right.
-class NullPredictionSpelling : public PredictionSpelling, public app::WordCheck {
+// The spelling engine, every word spelled right.
+class NullPredictionSpelling : public app::WordCheck {
  public:
   void SpellCheckInit() override {}
   bool IsWordCorrect(const std::string&) override { return true; }
   void AddWordToDictionaryOnly(const std::string&) override {}
-  bool AutoSpellOn(int16_t) override { return false; }
-  void AutoSpellRecheckRange(int16_t, int32_t, int32_t) override {}
 };
 
 class NullPredictionVocabulary : public PredictionVocabulary {
@@ -97,12 +100,12 @@ struct NullPredictionPorts {
     if (!ports.documents) ports.documents = &documents;
     if (!ports.frame) ports.frame = &frame;
     if (!ports.speech) ports.speech = &speech;
-    if (!ports.spelling) ports.spelling = &spelling;
     if (!ports.vocabulary) ports.vocabulary = &vocabulary;
     if (!ports.bar) ports.bar = &bar;
     if (!ports.check) ports.check = &spelling;
     if (!ports.status) ports.status = &frame;
     if (!ports.pointer) ports.pointer = &frame;
+    if (!ports.serverLog) ports.serverLog = &frame;
     return ports;
   }
   NullPredictionDocuments documents;

@@ -40,6 +40,11 @@ struct FakeDocuments : NullPredictionDocuments {
   }
   bool TextBoxVisible(int16_t) override { return !picture; }
   void MarkDirty(int16_t) override { ++dirty; }
+  // The ranges written, as "first-last".
+  std::vector<std::string> replaced;
+  void TextReplaced(int16_t, int32_t first, int32_t last) override {
+    replaced.push_back(std::to_string(first) + "-" + std::to_string(last));
+  }
   int32_t ImageSelectionLength(int16_t) override { return imageSelection; }
   std::string SelectedWords(int16_t) override { return selectedWords; }
   int32_t PageCount(int16_t) override { return static_cast<int32_t>(pages.size()); }

@@ -71,7 +71,7 @@ struct Module : ::testing::Test {
   FakeSpelling spelling;
   FakeWindow window;
   testing::NullPredictionPorts nulls;
-  WordPrediction wp{nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame})};
+  WordPrediction wp{nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame})};
   std::vector<std::string> reports;
 };
 
@@ -164,6 +164,30 @@ TEST_F(Module, TypingLearnsFinishedWordsAndPairs) {
   EXPECT_TRUE(wp.DatabaseChanged());
 }
 
+// The spelling check's children's word list is one of the life list's, and
+// a word added to the user dictionary is learned unless that is turned off.
+TEST_F(Module, SpellingFindsItsWordListInTheLifeListAndAddsDictionaryWords) {
+  const std::string list = roots.Base() + "/common/child.zwl";
+  FORESELLibCtl::Predictor maker;
+  ASSERT_NE(maker.CreateList("child"), 0);
+  ASSERT_NE(maker.AddListEntry("child", "receive", "", "", 0), 0);
+  ASSERT_NE(maker.SaveList("child", list), 0);
+  app::PredictionWords& words = wp;
+  EXPECT_FALSE(words.LoadList("tmp/ahdchild", roots.Base() + "/common/missing.zwl", 0));
+  EXPECT_FALSE(words.IsListLoaded("tmp/ahdchild"));
+  ASSERT_TRUE(words.LoadList("tmp/ahdchild", list, 0));
+  EXPECT_TRUE(words.IsListLoaded("tmp/ahdchild"));
+  EXPECT_TRUE(words.IsWordInList("tmp/ahdchild", "receive"));
+  EXPECT_FALSE(words.IsWordInList("tmp/ahdchild", "recieve"));
+
+  Factory({{"the", 5}});
+  words.WPAddDictionaryWord("Zorblat");
+  EXPECT_EQ(wp.WordPredictor().WordFrequency("Zorblat"), 1);
+  frame.settings["WPAutoDictionary"] = "False";
+  words.WPAddDictionaryWord("Quexel");
+  EXPECT_EQ(wp.WordPredictor().WordFrequency("Quexel"), 0);
+}
+
 TEST_F(Module, WordsAreCheckedBeforeTheyAreLearned) {
   struct Case {
     const char* previous;
@@ -183,7 +207,7 @@ TEST_F(Module, WordsAreCheckedBeforeTheyAreLearned) {
       {"", "abc1", false, {}, false},  // never a word with a digit
   };
   for (const auto& c : cases) {
-    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}));
+    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame}));
     EXPECT_EQ(m.WPAddWords(kTrainSilently, c.previous, c.current), c.result)
         << c.previous << "/" << c.current;
     EXPECT_EQ(m.WordPredictor().WordCount(), static_cast<int32_t>(c.learned.size())) << c.current;
@@ -251,7 +275,7 @@ TEST_F(Module, TrainingWalksTheTextBackwards) {
       {"|", false, "No words trained.", {}, {}},
   };
   for (const auto& c : cases) {
-    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}));
+    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame}));
     docs.Put(c.text);
     const std::string marked = docs.Marked();
     m.WPBuildDatabase(c.selectionOnly);
@@ -342,6 +366,16 @@ TEST_F(Module, AChosenPredictionGoesIntoTheText) {
     EXPECT_EQ(docs.Marked(), c.after) << c.text << " " << c.key;
   }
   EXPECT_EQ(frame.events.front(), (std::pair<int16_t, std::string>{kEventPredictionChosen, "the"}));
+}
+
+// Spell-as-you-type hears of the word written, as of a word typed.
+TEST_F(Module, AChosenPredictionTellsTheWindowWhichCharactersItWrote) {
+  wp.WordPredictor().AddWord("the", 9);
+  docs.Put("see th|");
+  wp.WPCaretMoved();
+  ASSERT_TRUE(wp.WPKeyDown('1', kCtrl));
+  ASSERT_EQ(docs.Marked(), "see the |");
+  EXPECT_EQ(docs.replaced, std::vector<std::string>{"4-7"});
 }
 
 TEST_F(Module, AKeypadChoiceTypesNoDigitAndAFullStopMovesBeforeTheBlank) {
@@ -484,7 +518,7 @@ TEST_F(Module, LoadingTheDatabaseShowsTheHourglassUnlessSomeoneElsesShows) {
   for (const auto& c : cases) {
     frame.pointers.clear();
     frame.busy = c.busy;
-    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling,
+    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame,
                                  .check = &spelling, .status = &frame, .pointer = &frame}));
     m.InitWordPrediction();
     ASSERT_TRUE(m.DatabaseLoaded());
@@ -496,7 +530,7 @@ TEST_F(Module, AReadOnlyUserDatabaseIsMadeWritableAndSaved) {
   Factory({{"word", 1}});
   wp.InitWordPrediction();
   const std::string user = wp.Files().userDatabase;
-  WordPrediction again(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}));
+  WordPrediction again(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame}));
   ::chmod(user.c_str(), 0444);
   again.InitWordPrediction();
   ASSERT_TRUE(again.DatabaseLoaded());
@@ -533,12 +567,12 @@ TEST_F(Module, ALegacyDatabaseIsConvertedOnce) {
     }
   } reader;
   zt::testing::WriteFile(frame.folders.userFolder + "/Foresel.mdb", "legacy");
-  WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}), &reader);
+  WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame}), &reader);
   m.InitWordPrediction();
   EXPECT_EQ(m.WordPredictor().WordFrequency("old"), 4);
   EXPECT_EQ(m.WordPredictor().WordFrequency("gone"), 0);
   EXPECT_EQ(m.WordPredictor().PairFrequency("old", "days"), 2);
-  WordPrediction later(nulls.Fill({.documents = &docs, .frame = &frame, .spelling = &spelling, .check = &spelling, .status = &frame}), &reader);
+  WordPrediction later(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame}), &reader);
   later.InitWordPrediction();
   EXPECT_EQ(reader.reads, 1);
   EXPECT_EQ(later.WordPredictor().WordFrequency("old"), 4);

@@ -168,7 +168,7 @@ struct Rig {
                                       nullptr,
                                       nullptr,
                                       nullptr,
-                                      &extractionPorts,
+                                      &extraction,
                                       nullptr,
                                       nullptr,
                                       nullptr,
@@ -187,8 +187,7 @@ struct Rig {
   docwindow::NullTextPorts noMainWindow;
   TextBoxModule::TextWindows textWindows{windows, noMainWindow};
   docwindow::NullWindowSpellingPorts noSpelling;
-  ProgramExtraction extractionPorts{pageView.Site(), neighbours, reading.Engine(),
-                                    speech,          prefs,      extraction};
+  ProgramExtraction extractionPorts{pageView.Site(), neighbours, reading.Engine(), speech, prefs};
   Extraction::DocumentExtraction extraction{
       docs,
       extractionPorts.Ports(),

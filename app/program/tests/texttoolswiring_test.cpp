@@ -20,10 +20,11 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullports.h"
+#include "app/docwindow/writingwindows.h"
 #include "app/frame/frameside.h"
+#include "app/frame/writingcommands.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/program/texttoolswiring.h"
-#include "app/program/writingwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/textedit/autobackup.h"
@@ -71,7 +72,7 @@ struct TextToolsRig {
   docwindow::WritingWindows writingWindows{tags};
   TextBoxModule::SelectionFormatting formatting{writingWindows,
                                                 zt::forms::Runtime::TwipsPerPixelY};
-  ProgramWriting writing;
+  mainframe::WritingRow writing;
   docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;
 };

@@ -19,14 +19,16 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullports.h"
+#include "app/docwindow/writingwindows.h"
 #include "app/frame/frameside.h"
+#include "app/frame/writingcommands.h"
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewports.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/program/texttoolswiring.h"
-#include "app/program/writingwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
+#include "app/textedit/selectionformatting.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/textedit/textwindow.h"
 #include "outside/richtext/atx45.h"
@@ -61,17 +63,26 @@ struct TextWindowsFrame final : TextBoxModule::TextFrame {
   int16_t pointer = 0;
 };
 
+// The table's text pages are the rig's text box operations, as in the
+// program, so a window's page count reaches the frame's page controls.
+app::DocNeighbours WithTextPages(app::DocNeighbours n, TextBoxModule::TextPages& pages) {
+  return {n.answers, n.dialogs, n.prefs, pages, n.recognition, n.editors, n.frame, n.pageView, n.modes,
+          n.highlights};
+}
+
 struct TextWindowsRig {
-  explicit TextWindowsRig(app::Documents& table)
-      : docs(table),
+  TextWindowsRig(doctest::NullDocPorts& ports, const std::string& base)
+      : table(testing::UseWiringFolders(WithTextPages(ports, text), base)),
+        docs(**table),
         // The windows are made after the tools and asked only once the rig is.
         tools(docs, windows, side, reading, noReading.voices, prefs),
-        writing(side, writingWindows, formatting, &text),
+        writing(side, writingWindows, formatting),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, nullptr, {},
                                                &writing, &tools.Backup(), &tools.Typing()},
                    noReading.modes, windowState),
         windows(neighbours, nullptr) {}
+  std::unique_ptr<app::ScopedDocuments> table;
   app::Documents& docs;
   PrefFileModule::PrefFiles prefs;
   Reading::testing::NullReadingParts noReading;
@@ -86,7 +97,7 @@ struct TextWindowsRig {
   TextWindowsFrame frame;
   // The window state the text windows and the windows share.
   docwindow::WindowState windowState;
-  ProgramWriting writing;
+  mainframe::WritingRow writing;
   docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;
   TextBoxModule::TextWindows text{windows, frame};
@@ -101,12 +112,10 @@ class TextWindowsWiring : public ::testing::Test {
   void SetUp() override {
     zt::forms::Runtime::Start();
     zt::SetReporter([this](bool, std::string_view text) { reports.emplace_back(text); });
-    docs = testing::UseWiringFolders(docPorts, roots.Base());
-    rig = std::make_unique<TextWindowsRig>(**docs);
+    rig = std::make_unique<TextWindowsRig>(docPorts, roots.Base());
   }
   void TearDown() override {
     rig.reset();
-    docs.reset();
     zt::forms::Runtime::DoEvents();
     zt::SetReporter(nullptr);
   }
@@ -118,7 +127,7 @@ class TextWindowsWiring : public ::testing::Test {
     zt::testing::WriteFile(path, rtf);
     return testing::OpenWindow(rig->windows, path).DocTag();
   }
-  frmChildDoc& Win(int16_t tag) { return *docwindow::Window(**docs, tag); }
+  frmChildDoc& Win(int16_t tag) { return *docwindow::Window(rig->docs, tag); }
   TextBoxModule::TextWindows& Ops() { return rig->text; }
   TwipsBox RectOf(int16_t tag, int32_t start, int32_t length) {
     TwipsBox b;
@@ -133,7 +142,6 @@ class TextWindowsWiring : public ::testing::Test {
   zt::testing::RecordedNotices notices;
   std::vector<std::string> reports;
   doctest::NullDocPorts docPorts;
-  std::unique_ptr<app::ScopedDocuments> docs;
   std::unique_ptr<TextWindowsRig> rig;
 };
 

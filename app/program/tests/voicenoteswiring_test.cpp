@@ -39,6 +39,7 @@
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
 #include "app/voicenotes/bookmarks.h"
+#include "app/highlights/highlightports.h"
 #include "app/voicenotes/soundmodule.h"
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
@@ -494,6 +495,28 @@ TEST_F(VoiceNotesWiring, AVoiceNotePlacedBeforeAWordTakesThatWord) {
   const app::AnnotationTables& t = w.Data()->Tables();
   ASSERT_EQ(t.GetNumSounds(), 1);
   EXPECT_EQ(t.GetSoundPosition(1), 3);
+}
+
+// Fill in the Blanks finds a blank's voice note through the voice notes:
+// one with its recording stands as empty, a recorded one does not.
+TEST_F(VoiceNotesWiring, TheHighlightsTakeAVoiceNoteWithoutItsRecordingAsEmpty) {
+  const auto page = zt::ocr::testing::RenderTextPage(user_ + "/blank.png", {"One two three four."});
+  frmChildDoc& w = Open(page.path);
+  ASSERT_TRUE(testing::WaitForRecognition(w));
+  const int16_t doc = w.DocTag();
+  const Reading::PageWord three = ocrglue::ReadingPageOf(w).words.at(2);
+  {
+    zt::forms::DialogScript script;
+    script.OnModal(VoiceRecordASecond);
+    rig_->voiceNotes.Notes().PlaceVoiceNote(doc, (three.left + three.right) / 2, (three.top + three.bottom) / 2);
+  }
+  const app::AnnotationTables& t = w.Data()->Tables();
+  ASSERT_EQ(t.GetNumSounds(), 1);
+  ASSERT_GE(t.GetSoundPosition(1), 1);
+  Highlight::DocumentHighlights& highlights = rig_->highlights.Highlights();
+  EXPECT_EQ(highlights.NextEmptyNoteOrSoundPosInImage(doc, 1), Highlight::kNone);
+  SoundModule::DeleteSoundPage(Sections(w), t.GetSoundIdent(1));
+  EXPECT_NE(highlights.NextEmptyNoteOrSoundPosInImage(doc, 1), Highlight::kNone);
 }
 
 TEST_F(VoiceNotesWiring, TheVoiceNotesInADrawnBoxAreDeletedWithTheirSounds) {

@@ -66,7 +66,7 @@ struct StatusFrame : app::FrameFace {
 
 // The user data, settings and temp folders under a test root, made, with
 // the default settings and the documents over those folders and ports.
-inline std::unique_ptr<app::ScopedDocuments> UseWiringFolders(doctest::NullDocPorts& ports,
+inline std::unique_ptr<app::ScopedDocuments> UseWiringFolders(const app::DocNeighbours& neighbours,
                                                               const std::string& base) {
   app::InitDefaultPaths();
   app::Paths.UserDataFolder = base + "/user";
@@ -75,8 +75,12 @@ inline std::unique_ptr<app::ScopedDocuments> UseWiringFolders(doctest::NullDocPo
   for (const std::string& f : {app::Paths.UserDataFolder, app::Paths.TempFolder})
     std::filesystem::create_directories(f);
   app::Settings = {};
-  return std::make_unique<app::ScopedDocuments>(ports, app::Paths.UserDataFolder,
+  return std::make_unique<app::ScopedDocuments>(neighbours, app::Paths.UserDataFolder,
                                                 app::Paths.TempFolder);
+}
+inline std::unique_ptr<app::ScopedDocuments> UseWiringFolders(doctest::NullDocPorts& ports,
+                                                              const std::string& base) {
+  return UseWiringFolders(app::DocNeighbours(ports), base);
 }
 
 // Opens a file into a new window, which becomes the active one.

@@ -25,6 +25,7 @@
 #include "app/docwindow/tests/nullports.h"
 #include "app/frameface/frameface.h"
 #include "app/ocrglue/correctionlist.h"
+#include "app/ocrglue/windowwords.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/prediction/frmwordprediction.h"
@@ -71,10 +72,9 @@ class StatusBar final : public app::FrameFace {
 struct Rig {
   explicit Rig(app::Documents& table)
       : docs(table),
-        spelling(noPageView.site, neighbours, frame, reading, module, windowsOfPrediction, noTags,
-                 underlying,
-                 corrections, textWindows, noReading.voices, noServer, prefs),
-        prediction(noPageView.site, neighbours, frame, spelling, noLists, textWindows,
+        spelling(neighbours, tags, words, frame, reading, module, windowsOfPrediction, noTags,
+                 underlying.Editor(), corrections, textWindows, noReading.voices, noServer, prefs),
+        prediction(neighbours, tags, words, frame, spelling.Check(), noLists, textWindows,
                    noReading.voices, noReading.modes, noServer, prefs),
         neighbours(docs,
                    docwindow::DocWindowPortSet{.reading = &reading.WindowReadingPorts(),
@@ -95,6 +95,7 @@ struct Rig {
   Spelling::testing::NullSpellingLanguageTags noTags;
   WPModule::testing::NullPredictionVocabulary noLists;
   docwindow::TagWindows tags{docs};
+  ocrglue::WindowWords words{neighbours, docs, tags};
   ProgramUnderlyingText underlying{neighbours, tags, frame, docs.Dialogs(),
                                    noReading.voices, speech};
   ocrglue::CorrectionList corrections;
@@ -236,6 +237,25 @@ TEST_F(WritingWiring, TypingShowsPredictionsAndANumberInsertsOne) {
   script.AnswerMessage(7);
   ASSERT_TRUE(rig->windows.CloseDocument(w.DocTag()));
   EXPECT_FALSE(face.WordPredictionOn());
+}
+
+// The word prediction writes is checked again as a typed one: the
+// misspelling mark of the letters typed does not stay on it.
+TEST_F(WritingWiring, AChosenPredictionLosesTheMarkOfTheLettersItReplaces) {
+  frmChildDoc& w = Open("notes.rtf", "Once");
+  ATX45Lib::ATX45& box = w.Text().TextBox1();
+  box.SetSelStart(box.TextLength());
+  rig->windowsOfPrediction.ToggleWordPrediction();
+  w.Activate();
+  box.SetFocus();
+  Keys(box, " ther");
+  ASSERT_TRUE(Marked(box, 5, 4)) << "ther";
+  box.SetSelStart(9);
+  rig->module.WPCaretMoved();  // as the box's caret notice
+  box.SendKey('1', 2);  // Ctrl+1: "there"
+  zt::forms::Runtime::DoEvents();
+  ASSERT_NE(box.Text().find("Once there "), std::string::npos) << box.Text();
+  EXPECT_FALSE(Marked(box, 5, 5));
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ class Reports {
   std::vector<std::string> lines;
 };
 
-class FakeFrame : public NullSpellingFrame {
+// The frame, and word prediction's dictionary beside it.
+class FakeFrame : public NullSpellingFrame, public NullPredictionWords {
  public:
   void SetStatusText(const std::string& text) override { status.push_back(text); }
   // -1: the pointer before put back.
@@ -71,7 +72,7 @@ class FakeFrame : public NullSpellingFrame {
   void LogServerEvent(int code, const std::string& text) override {
     events.push_back(std::to_string(code) + ":" + text);
   }
-  void AddPredictionWord(const std::string& word) override { predictionWords.push_back(word); }
+  void WPAddDictionaryWord(const std::string& word) override { predictionWords.push_back(word); }
   bool AutoSpellAllowed() override { return autoSpellAllowed; }
   bool SpellCheckAllowed() override { return spellCheckAllowed; }
   WorkArea ScreenWorkArea() override { return area; }
@@ -417,6 +418,8 @@ struct Rig {
     ports.status = &frame;
     ports.pointer = &frame;
     ports.prediction = &frame;
+    ports.predictionWords = &frame;
+    ports.serverLog = &frame;
     ports.documents = &window;
     ports.reading = &window;
     ports.words = &window;

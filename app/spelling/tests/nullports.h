@@ -18,12 +18,13 @@
 
 namespace Spelling::testing {
 
-// The frame, its status bar, the pointer over its windows and the
-// prediction window.
+// The frame, its status bar, the pointer over its windows, the
+// prediction window and the classroom server's log.
 class NullSpellingFrame : public SpellingFrame,
                           public app::StatusLine,
                           public app::MousePointer,
-                          public app::PredictionWindowSwitch {
+                          public app::PredictionWindowSwitch,
+                          public app::ServerLog {
  public:
   void SetStatusText(const std::string&) override {}
   std::string StatusText() override { return {}; }
@@ -40,7 +41,6 @@ class NullSpellingFrame : public SpellingFrame,
   bool UnderlyingTextEditingEnabled() override { return true; }
   bool HideWindowWhileOn() override { return false; }
   void ShowWindowWhileOn() override {}
-  void AddPredictionWord(const std::string&) override {}
   WorkArea ScreenWorkArea() override { return {}; }
   void ShowHelpTopic(const std::string&) override {}
 };
@@ -128,11 +128,13 @@ class NullSpellingSearch : public SpellingSearch {
   void TextBoxSelect(int16_t, int32_t, int32_t) override {}
 };
 
-class NullChildWordList : public ChildWordList {
+// No children's word list; an added word goes nowhere.
+class NullPredictionWords : public app::PredictionWords {
  public:
   bool IsListLoaded(const std::string&) override { return false; }
   bool LoadList(const std::string&, const std::string&, int) override { return false; }
   bool IsWordInList(const std::string&, const std::string&) override { return false; }
+  void WPAddDictionaryWord(const std::string&) override {}
 };
 
 class NullCorrectionList : public CorrectionList {
@@ -153,11 +155,12 @@ struct NullSpellingPorts {
     if (!ports.speech) ports.speech = &speech;
     if (!ports.voice) ports.voice = &voice;
     if (!ports.search) ports.search = &search;
-    if (!ports.childList) ports.childList = &childList;
+    if (!ports.predictionWords) ports.predictionWords = &predictionWords;
     if (!ports.corrections) ports.corrections = &corrections;
     if (!ports.status) ports.status = &frame;
     if (!ports.pointer) ports.pointer = &frame;
     if (!ports.prediction) ports.prediction = &frame;
+    if (!ports.serverLog) ports.serverLog = &frame;
     return ports;
   }
   NullSpellingFrame frame;
@@ -169,7 +172,7 @@ struct NullSpellingPorts {
   // No voice: nothing said, texts as they stand.
   app::testing::NullVoice voice;
   NullSpellingSearch search;
-  NullChildWordList childList;
+  NullPredictionWords predictionWords;
   NullCorrectionList corrections;
 };
 

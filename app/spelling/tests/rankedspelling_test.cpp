@@ -86,7 +86,7 @@ TEST(RankedSpelling, SuggestionsOfAWord) {
 }
 
 TEST(RankedSpelling, TheChildrensListLimitsSuggestionsWhenItCanBeLoaded) {
-  struct Children : ChildWordList {
+  struct Children : testing::NullPredictionWords {
     bool loadable = true, loaded = false;
     bool IsListLoaded(const std::string&) override { return loaded; }
     bool LoadList(const std::string& list, const std::string& path, int) override {
@@ -100,7 +100,7 @@ TEST(RankedSpelling, TheChildrensListLimitsSuggestionsWhenItCanBeLoaded) {
   Rig rig;
   Children children;
   SpellingPorts ports = rig.check->Ports();
-  ports.childList = &children;
+  ports.predictionWords = &children;
   SpellCheck check(ports, rig.prefs);
   check.SetLexiconFolders({testing::kDictionaries});
   RankedSpelling ranked(check);

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "app/core/preffilemodule.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/tests/nullvoice.h"
 #include "app/textedit/speaktyping.h"
@@ -65,7 +66,8 @@ void BM_TypedCharacterToFirstAudio(benchmark::State& state) {
       echo.voice = voices->Item(pick);
       echo.voice->Activate();
       echo.refereed = echo.voice->Referee(vocalon::VOCALONPR_Reading);
-      SpeakTyping::SpeakTyping typing(echo, echo, echo);
+      PrefFileModule::PrefFiles prefs;
+      SpeakTyping::SpeakTyping typing(echo, echo, echo, prefs);
       typing.LoadSpeakTypingSettings({true, false, false});
       auto& espeak = static_cast<vocalon::CEspeakSpeechEngine*>(echo.voice->Engine())->Engine();
       int c = 0;

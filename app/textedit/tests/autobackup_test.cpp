@@ -36,13 +36,13 @@ class Window : public BackupWindow {
 };
 
 // The status bar writes into the same log as the pointer.
-class Ports : public BackupPorts, public app::StatusLine {
+class Ports : public BackupDocuments, public BackupPorts, public app::StatusLine {
  public:
-  BackupWindow* Window(int16_t doc) override {
+  BackupWindow* BackupWindowOf(int16_t doc) override {
     auto it = windows.find(doc);
     return it == windows.end() ? nullptr : it->second.get();
   }
-  std::vector<int16_t> OpenDocTags() override {
+  std::vector<int16_t> OpenDocs() override {
     std::vector<int16_t> tags;
     for (const auto& [tag, w] : windows) tags.push_back(tag);
     return tags;
@@ -74,7 +74,7 @@ class AutoBackupTest : public ::testing::Test {
 
   zt::testing::ScopedRoots roots;
   Ports ports;
-  TextAutoBackup backup{ports, ports};
+  TextAutoBackup backup{ports, ports, ports};
 };
 
 TEST_F(AutoBackupTest, NamesTakeTheFirstNumberNoFileAndNoWindowHolds) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/preffilemodule.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/tests/nullvoice.h"
 #include "outside/richtext/textdocument.h"
@@ -73,7 +74,8 @@ class SpeakTypingTest : public ::testing::Test {
   }
 
   Ports ports;
-  SpeakTyping typing{ports, ports, ports};
+  PrefFileModule::PrefFiles prefs;
+  SpeakTyping typing{ports, ports, ports, prefs};
   NoteText note;
 };
 

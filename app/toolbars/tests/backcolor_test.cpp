@@ -63,6 +63,7 @@ TEST_F(BackColorTest, ImageDocumentsStepThroughTheLastSeven) {
     button.TweakBackColorButton();
     button.CycleBackColor();
     EXPECT_EQ(docs.imageBack, c.applied) << c.stored;
+    EXPECT_EQ(app::Settings.ImageBackgroundColor, c.applied) << c.stored;
     EXPECT_EQ(Picture(0), c.picture) << c.stored;
   }
   EXPECT_TRUE(docs.textBack.empty());

@@ -177,7 +177,7 @@ TEST_F(ToolbarsFixture, SaveToolbarViewChecksTheName) {
   zt::testing::WriteFile(app::Paths.SettingsFolder + "/ToolbarSet_Taken.zqs", "[ToolbarSet]\n");
   ToolbarModule module{
       ToolbarPorts{frame,  tools,           docs,   docs,    server, around,
-                   around, around,          modeState.modes, speech, dialogs, prefs}};
+                   around, around,          modeState.modes, speech, dialogs, prefs, noFolder}};
   for (const Case& c : cases) {
     frmButtonSet dialog(module);
     dialog.Load();
@@ -249,7 +249,7 @@ TEST_F(ToolbarsFixture, AViewKeptOnTheClassroomServerLoadsIntoTheDialog) {
   PrefFileModule::PrefFiles classroomPrefs(&store);
   ToolbarModule module{
       ToolbarPorts{frame,  tools,  docs,            docs,   classroom, around,
-                   around, around, modeState.modes, speech, dialogs,   classroomPrefs}};
+                   around, around, modeState.modes, speech, dialogs,   classroomPrefs, noFolder}};
   module.InitToolbars();
   frmToolbars customize{module};
   customize.Load();

@@ -50,7 +50,6 @@ class NullToolbarWindows : public ToolbarWindows {
 class NullToolbarDocuments : public ToolbarDocuments {
  public:
   void SetImageBackgroundColor(int16_t) override {}
-  std::string UserFolder() override { return {}; }
 };
 
 class NullToolbarSetServer : public ToolbarSetServer {

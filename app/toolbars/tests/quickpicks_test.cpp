@@ -22,7 +22,7 @@ class QuickPicksTest : public ToolbarsFixture {
     }
     return e;
   }
-  QuickPickList list{tools, docs, docs, around, around, modeState.modes, prefs};
+  QuickPickList list{tools, docs, noFolder, around, around, modeState.modes, prefs};
 };
 
 TEST_F(QuickPicksTest, ANewUserHasTenEmptyPlaces) {
@@ -55,7 +55,7 @@ TEST_F(QuickPicksTest, TheListKeepsTheMostRecentFirstWithoutDuplicates) {
     for (const std::string& path : c.opened) list.AddQuickPick(path);
     EXPECT_EQ(Filled(), c.list);
     // Stored as shown, and so after the next start.
-    QuickPickList again(tools, docs, docs, around, around, modeState.modes, prefs);
+    QuickPickList again(tools, docs, noFolder, around, around, modeState.modes, prefs);
     again.LoadQuickPicks();
     EXPECT_EQ(again.Entries().size(), 10u);
     EXPECT_EQ(again.Entries()[0], c.list[0]);

@@ -218,9 +218,10 @@ class ToolbarsFixture : public ::testing::Test {
   app::testing::SpeechRecorder speech;
   app::Dialogs dialogs;  // standing alone
   PrefFileModule::PrefFiles prefs;
+  const std::string noFolder;  // no user's folder: every recent file by its path
   ToolbarModule toolbars{
       ToolbarPorts{frame,  tools,           docs,   docs,    server, around,
-                   around, around,          modeState.modes, speech, dialogs, prefs}};
+                   around, around,          modeState.modes, speech, dialogs, prefs, noFolder}};
 };
 
 inline std::vector<std::string> Keys(std::initializer_list<int> ids) {

@@ -205,7 +205,6 @@ class UnusedRecorderPorts final : public RecorderPorts {
   double MaxSoundLength() override { return 120; }
   std::string TempFolder() override { return ""; }
   WaveDevice::Devices Devices() override { return {}; }
-  app::Dialogs& Dialogs() override { return dialogs; }
   app::Dialogs dialogs;  // standing alone
 };
 
@@ -221,7 +220,6 @@ class FakeVoiceNotePorts final : public VoiceNotePorts, public app::FrameFace, p
   void CheckTool(app::CommandId, bool) override {}
   void CheckToolbarButton(int16_t, bool) override {}
   void EnableTool(app::CommandId, bool) override {}
-  app::Dialogs& Dialogs() override { return dialogs; }
   app::Dialogs dialogs;  // standing alone
   int16_t Ask(const std::string& text, std::string*, int, int) override {
     asked.push_back(text);

@@ -75,7 +75,6 @@ class ClockInput final : public zt::audio::AudioInput {
 class FakeRecorderPorts final : public SoundModule::RecorderPorts, public app::FrameFace {
  public:
   std::string ChooseWavFile() override { return chosen; }
-  app::Dialogs& Dialogs() override { return dialogs; }
   app::Dialogs dialogs;  // standing alone
   void ShowHelpTopic(const std::string& topic) override { help = topic; }
   void SetStatusText(const std::string&) override {}
@@ -122,7 +121,7 @@ class Recorder : public ::testing::Test {
 };
 
 TEST_F(Recorder, ARecordingIsKeptInANewTempFileOnOk) {
-  frmWAV w(ports, ports);
+  frmWAV w(ports, ports.dialogs, ports);
   w.Load();
   user::Press(w.cmdRecord);
   EXPECT_TRUE(w.Recording());
@@ -147,7 +146,7 @@ TEST_F(Recorder, ARecordingIsKeptInANewTempFileOnOk) {
 
 TEST_F(Recorder, RecordingStopsAtTheLimitAndCannotGoOn) {
   ports.limit = 1;
-  frmWAV w(ports, ports);
+  frmWAV w(ports, ports.dialogs, ports);
   w.Load();
   user::Press(w.cmdRecord);
   clock.Advance(1500);
@@ -159,7 +158,7 @@ TEST_F(Recorder, RecordingStopsAtTheLimitAndCannotGoOn) {
 
 TEST_F(Recorder, OkWithNothingRecordedAsksForAnEmptyVoiceNote) {
   for (int answer : {zt::forms::kAnswerYes, zt::forms::kAnswerNo}) {
-    frmWAV w(ports, ports);
+    frmWAV w(ports, ports.dialogs, ports);
     w.Load();
     script.AnswerMessage(answer);
     user::Press(w.cmdOK);
@@ -171,7 +170,7 @@ TEST_F(Recorder, OkWithNothingRecordedAsksForAnEmptyVoiceNote) {
 
 TEST_F(Recorder, WithoutAnInputDeviceItSaysSoAndAFileCanStillBeOpened) {
   ports.noInput = true;
-  frmWAV w(ports, ports);
+  frmWAV w(ports, ports.dialogs, ports);
   w.Load();
   user::Press(w.cmdRecord);
   EXPECT_FALSE(w.Recording());
@@ -188,7 +187,7 @@ TEST_F(Recorder, WithoutAnInputDeviceItSaysSoAndAFileCanStillBeOpened) {
 
 TEST_F(Recorder, ARecordingThatCouldNotStartLeavesNothingToLoseOnCancel) {
   ports.noInput = true;
-  frmWAV w(ports, ports);
+  frmWAV w(ports, ports.dialogs, ports);
   w.Load();
   user::Press(w.cmdRecord);
   ASSERT_EQ(script.Messages().size(), 1u);  // why it cannot record
@@ -198,7 +197,7 @@ TEST_F(Recorder, ARecordingThatCouldNotStartLeavesNothingToLoseOnCancel) {
 }
 
 TEST_F(Recorder, ABadFileIsRefusedWithAMessageAndTheSoundStays) {
-  frmWAV w(ports, ports);
+  frmWAV w(ports, ports.dialogs, ports);
   w.Load();
   user::Press(w.cmdRecord);
   clock.Advance(1000);
@@ -216,7 +215,7 @@ TEST_F(Recorder, ALongFileIsAskedAboutAndAcceptedWithoutTheLimit) {
   ports.limit = 2;
   ports.chosen = WavOf(ports.temp, 3);
   for (int answer : {zt::forms::kAnswerNo, zt::forms::kAnswerYes}) {
-    frmWAV w(ports, ports);
+    frmWAV w(ports, ports.dialogs, ports);
     w.Load();
     script.AnswerMessage(answer);
     user::Press(w.cmdOpen);
@@ -239,7 +238,7 @@ TEST_F(Recorder, ALongFileIsAskedAboutAndAcceptedWithoutTheLimit) {
 
 TEST_F(Recorder, CancelAsksOnlyAfterAChange) {
   {
-    frmWAV w(ports, ports);
+    frmWAV w(ports, ports.dialogs, ports);
     w.AutoPlay = true;
     w.AnnFileName = WavOf(ports.temp, 1);
     w.Load();
@@ -252,7 +251,7 @@ TEST_F(Recorder, CancelAsksOnlyAfterAChange) {
   // silence of an input without a microphone.
   for (bool silent : {false, true}) {
     ports.silentInput = silent;
-    frmWAV w(ports, ports);
+    frmWAV w(ports, ports.dialogs, ports);
     w.Load();
     user::Press(w.cmdRecord);
     if (silent) clock.Advance(1000);
@@ -262,7 +261,7 @@ TEST_F(Recorder, CancelAsksOnlyAfterAChange) {
         << "nothing recorded, nothing to lose; silent " << silent;
   }
   ports.silentInput = false;
-  frmWAV w(ports, ports);
+  frmWAV w(ports, ports.dialogs, ports);
   w.Load();
   user::Press(w.cmdRecord);
   clock.Advance(1000);
@@ -275,7 +274,7 @@ TEST_F(Recorder, CancelAsksOnlyAfterAChange) {
 }
 
 TEST_F(Recorder, PlayingForReadingCallsItsHookOnceAtTheEnd) {
-  frmWAV w(ports, ports);
+  frmWAV w(ports, ports.dialogs, ports);
   int done = 0;
   ASSERT_TRUE(w.PlayForReading(WavOf(ports.temp, 1), [&] { ++done; }));
   clock.Advance(600);
@@ -295,7 +294,7 @@ TEST_F(Recorder, PlayingForReadingCallsItsHookOnceAtTheEnd) {
 // Each sound played for reading goes when the next one starts or it is
 // stopped; a file that is not a sound is refused and goes too.
 TEST_F(Recorder, TheReadingPlayerDeletesEverySoundItIsGiven) {
-  SoundModule::ReadingPlayer player(ports, ports);
+  SoundModule::ReadingPlayer player(ports, ports.dialogs, ports);
   int done = 0;
   const std::string first = WavOf(ports.temp, 1);
   const std::string second = ports.temp + "/second.wav";
@@ -327,20 +326,20 @@ TEST_F(Recorder, ARecordedVoiceNoteIsAnsweredWithItsKeptSound) {
   });
   bool modified = false;
   std::string file;
-  ASSERT_TRUE(SoundModule::RecordVoiceNote(ports, ports, nullptr, "", modified, file));
+  ASSERT_TRUE(SoundModule::RecordVoiceNote(ports, ports.dialogs, ports, nullptr, "", modified, file));
   EXPECT_EQ(depth, 1);
   EXPECT_EQ(app::ModalDialogDepth(), 0);
   EXPECT_TRUE(modified);
   EXPECT_EQ(zt::audio::ReadWav(file).Frames(), 22050);
 
   script.OnModal([](zt::forms::Form& form) { user::Press(dynamic_cast<frmWAV&>(form).cmdCancel); });
-  EXPECT_FALSE(SoundModule::RecordVoiceNote(ports, ports, nullptr, file, modified, file));
+  EXPECT_FALSE(SoundModule::RecordVoiceNote(ports, ports.dialogs, ports, nullptr, file, modified, file));
   EXPECT_FALSE(modified);
 }
 
 TEST(RecorderNames, TheFirstFreeTempNameIsTaken) {
   FakeRecorderPorts ports;
-  frmWAV w(ports, ports);
+  frmWAV w(ports, ports.dialogs, ports);
   EXPECT_EQ(w.NewTempSoundName(), ports.temp + "/ZNDTEMP.WAV");
   zt::testing::WriteFile(ports.temp + "/ZNDTEMP.WAV", "x");
   zt::testing::WriteFile(ports.temp + "/ZNDTEMP1.WAV", "x");

@@ -71,16 +71,17 @@ struct FakeConversion final : transmuto::TextConversion {
 
 // The parts above the model, answered in the test: windows open headless
 // in the test's table.
-struct FakePorts final : FormatsPorts {
+struct FakePorts final : FormatsPorts, FormatsWindows, FormatsShownWindows {
   explicit FakePorts(app::Documents& d) : docs(d) {}
   app::Documents& Documents() override { return docs; }
-  app::Dialogs& Dialogs() override { return docs.Dialogs(); }
+  FormatsWindows& Windows() override { return *this; }
+  FormatsShownWindows& ShownWindows() override { return *this; }
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                        bool noRecent) override {
     opened.push_back(caption);
     return fileModule::OpenFile(docs, path, asNew, caption, noRecent);
   }
-  void ShowWindow(int16_t tag) override { log.push_back("show " + std::to_string(tag)); }
+  void ShowDocumentWindow(int16_t tag) override { log.push_back("show " + std::to_string(tag)); }
   void PrepareNewWindow(int16_t tag, bool editable) override {
     log.push_back("prepare " + std::to_string(tag) + (editable ? " editable" : ""));
   }
@@ -1065,15 +1066,16 @@ namespace {
 
 // The ports and the documents beside the conversion control, as in the
 // program.
-struct OfficePorts final : FormatsPorts {
+struct OfficePorts final : FormatsPorts, FormatsWindows, FormatsShownWindows {
   explicit OfficePorts(app::Documents& d) : docs(d) {}
   app::Documents& Documents() override { return docs; }
-  app::Dialogs& Dialogs() override { return docs.Dialogs(); }
+  FormatsWindows& Windows() override { return *this; }
+  FormatsShownWindows& ShownWindows() override { return *this; }
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                        bool noRecent) override {
     return fileModule::OpenFile(docs, path, asNew, caption, noRecent);
   }
-  void ShowWindow(int16_t) override {}
+  void ShowDocumentWindow(int16_t) override {}
   void PrepareNewWindow(int16_t, bool) override {}
   void PlaceWindow(int16_t, bool) override {}
   void WarnScannerMissingOnce() override {}

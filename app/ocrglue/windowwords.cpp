@@ -1,5 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/docwindow/windowwords.h"
+#include "app/ocrglue/windowwords.h"
 
 #include <memory>
 
@@ -10,6 +10,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/windowlookup.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
@@ -17,7 +18,7 @@
 #include "outside/ocr/ocrtypes.h"
 #include "outside/richtext/atx45.h"
 
-namespace docwindow {
+namespace ocrglue {
 namespace {
 
 std::shared_ptr<zt::ocr::OcrPage> WordsOcrPage(frmChildDoc* w) {
@@ -49,8 +50,9 @@ std::string WordsWithBlanks(const std::string& text) {
 
 }  // namespace
 
-std::string SelectedWordsOf(const DocWindowPorts& windows, int16_t doc) {
-  frmChildDoc* w = doc > 0 ? Window(windows.Documents(), doc) : nullptr;
+std::string SelectedWordsOf(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
+                            int16_t doc) {
+  frmChildDoc* w = lookup.WindowOfTag(doc);
   if (!w) return {};
   if (!w->IsDisplayingPicture()) {
     ATX45Lib::TextDocument& box = w->Text().TextBox();
@@ -73,16 +75,17 @@ bool PageHasRecognisedText(app::Documents& docs, int16_t doc, int32_t page) {
   return p && p->ContainsOCRInfo();
 }
 
-std::string RecognisedTextOfPage(app::Documents& docs, int16_t doc, int32_t page) {
+std::string RecognisedTextOfPage(app::Documents& docs, docwindow::WindowLookup& lookup, int16_t doc,
+                                 int32_t page) {
   const auto p = WordsSectionPage(docs, doc, page);
-  frmChildDoc* w = doc > 0 ? Window(docs, doc) : nullptr;
+  frmChildDoc* w = lookup.WindowOfTag(doc);
   // Without a window the pool has no slot to lend the page.
   if (!p || !p->ContainsOCRInfo() || !w) return {};
-  WindowOcrPorts& pool = w->Ports().Ocr();
+  docwindow::WindowOcrPorts& pool = w->Ports().Ocr();
   pool.ReleaseOCRPage(doc);
   pool.LoadDocumentOCRPage(doc, p);
   std::string text;
-  if (const auto ocr = WordsOcrPage(Window(docs, doc))) {
+  if (const auto ocr = WordsOcrPage(lookup.WindowOfTag(doc))) {
     for (const auto& region : ocr->Regions()) {
       for (const auto& line : region->Lines()) {
         std::string words;
@@ -98,11 +101,20 @@ std::string RecognisedTextOfPage(app::Documents& docs, int16_t doc, int32_t page
   return text;
 }
 
-void RestoreShownPage(app::Documents& docs, int16_t doc) {
+void RestoreShownPage(app::Documents& docs, docwindow::WindowLookup& lookup, int16_t doc) {
   app::DocModel* m = doc > 0 ? docs.Doc(doc) : nullptr;
-  frmChildDoc* w = doc > 0 ? Window(docs, doc) : nullptr;
+  frmChildDoc* w = lookup.WindowOfTag(doc);
   if (w && m && m->CurrentPage() && m->CurrentPage()->ContainsOCRInfo())
     w->Ports().Ocr().LoadDocumentOCRPage(doc, m->CurrentPage());
 }
 
-}  // namespace docwindow
+std::string WindowWords::SelectedWords(int16_t doc) { return SelectedWordsOf(windows_, lookup_, doc); }
+bool WindowWords::PageHasRecognisedText(int16_t doc, int32_t page) {
+  return ocrglue::PageHasRecognisedText(docs_, doc, page);
+}
+std::string WindowWords::RecognisedTextOfPage(int16_t doc, int32_t page) {
+  return ocrglue::RecognisedTextOfPage(docs_, lookup_, doc, page);
+}
+void WindowWords::RestoreShownPage(int16_t doc) { ocrglue::RestoreShownPage(docs_, lookup_, doc); }
+
+}  // namespace ocrglue
