@@ -359,6 +359,11 @@ void frmChildDoc::FormResize() {
       return;
     }
     if (firstActivation_ && !doc_->IsDictionaryWindow) Text().HideTextBox();
+    // A page shown before the window's first activation keeps filling the
+    // window as the window is sized: placed now, while the window is still
+    // hidden, the activation's layout finds it in its place and neither
+    // hides nor shows it again.
+    if (firstActivation_ && d_->imageShown && IsDisplayingPicture()) FullWindowImage();
     if (!firstActivation_) SizeDocControls();
     CheckThumbnailDisplay();
   });

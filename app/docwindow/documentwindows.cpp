@@ -13,6 +13,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/formats/pagedialogs.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
@@ -21,6 +22,7 @@
 #include "app/frameface/frameface.h"
 #include "app/modes/statemodule.h"
 #include "app/textedit/textboxmodule.h"
+#include "app/textedit/textformat.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/hresult.h"
 #include "outside/docstore/document.h"
@@ -562,6 +564,50 @@ bool DocumentWindows::IsTextDocument(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
   return w && w->IsDisplayingText() && !w->IsDisplayingIEControl();
 }
+bool DocumentWindows::DocumentOpen(int32_t docTag) {
+  return docTag > 0 && docs_.Doc(static_cast<int16_t>(docTag)) != nullptr;
+}
+int32_t DocumentWindows::DocumentPageCount(int32_t docTag) {
+  return DocumentOpen(docTag) ? fileModule::GetNumPages(docs_, static_cast<int16_t>(docTag)) : 0;
+}
+bool DocumentWindows::PagesArriving(int32_t docTag) {
+  return DocumentOpen(docTag) && docs_.Recognition().IsDocInFileQueue(static_cast<int16_t>(docTag));
+}
+void DocumentWindows::CollatePages(int32_t docTag, int32_t pagesBefore, int32_t backStart) {
+  fileFormats::CollateScannedPages(docs_, static_cast<int16_t>(docTag), pagesBefore, backStart);
+}
+std::string DocumentWindows::ActiveDocCaption() {
+  frmChildDoc* w = Window(docs_, docs_.ActiveDocTag());
+  return w ? w->GetMyCaptionName() : std::string();
+}
+int32_t DocumentWindows::CurrentDocTag() { return docs_.ActiveDocTag(); }
+bool DocumentWindows::CaretBlinking() { return n_.State().caretBlinking; }
+
+void DocumentWindows::RemoveSelectionMarks() {
+  const int16_t doc = docs_.ActiveDocTag();
+  if (frmChildDoc* w = doc > 0 ? Window(docs_, doc) : nullptr) w->Ports().Notes().RemoveSelectAnnotations(doc);
+}
+
+void DocumentWindows::DrawSelectionCaret() {
+  const int16_t doc = docs_.ActiveDocTag();
+  if (frmChildDoc* w = doc > 0 ? Window(docs_, doc) : nullptr; w && w->IsDisplayingPicture())
+    w->Page().HighlightImageSelection(0);
+}
+
+bool DocumentWindows::FormatText(int16_t doc, TextBoxModule::FontChange change) {
+  frmChildDoc* w = doc > 0 ? Window(docs_, doc) : nullptr;
+  return w && TextBoxModule::ChangeFont(w->Text().TextBox(), change);
+}
+
+void DocumentWindows::RightButtonPopup(int16_t doc) {
+  if (frmChildDoc* w = doc > 0 ? Window(docs_, doc) : nullptr) w->RightButtonPopup();
+}
+
+void DocumentWindows::SelectedNotePopup(int16_t doc) {
+  frmChildDoc* w = doc > 0 ? Window(docs_, doc) : nullptr;
+  if (w && w->Data()) w->Notes().NoteContextMenu(w->Data()->Fields.objSelectedNote);
+}
+
 bool DocumentWindows::CopyProtected(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
   return w && w->Model() && w->Model()->CopyProtected;

@@ -119,7 +119,9 @@ class DocumentWindows final : public FrameDocuments,
                               public fileFormats::FormatsShownWindows,
                               public TextBoxModule::ParagraphDocuments,
                               public TextBoxModule::SearchDocuments,
-                              public app::UsageLogWindows {
+                              public app::UsageLogWindows,
+                              public WindowKeys,
+                              public HostDocuments {
  public:
   // Both outlive this object; frame may be null (windows show on their own).
   DocumentWindows(const DocWindowPorts& neighbours, app::FrameFace* frame);
@@ -261,6 +263,22 @@ class DocumentWindows final : public FrameDocuments,
   bool IsUntitled(int16_t doc) override;
   std::string FileName(int16_t doc) override;
   int SaveFile(int16_t doc) override;
+
+  // ---- HostDocuments
+  bool DocumentOpen(int32_t docTag) override;
+  int32_t DocumentPageCount(int32_t docTag) override;
+  bool PagesArriving(int32_t docTag) override;
+  void CollatePages(int32_t docTag, int32_t pagesBefore, int32_t backStart) override;
+  std::string ActiveDocCaption() override;
+  int32_t CurrentDocTag() override;
+  bool CaretBlinking() override;
+  void RemoveSelectionMarks() override;
+  void DrawSelectionCaret() override;
+
+  // ---- WindowKeys: nothing for a tag without a window.
+  bool FormatText(int16_t doc, TextBoxModule::FontChange change) override;
+  void RightButtonPopup(int16_t doc) override;
+  void SelectedNotePopup(int16_t doc) override;
 
  private:
   int16_t TagOrActive(int16_t doc);

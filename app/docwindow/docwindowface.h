@@ -15,6 +15,7 @@
 #include "app/extraction/extractiondocuments.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/highlights/highlightcommands.h"
+#include "app/textedit/textformat.h"
 #include "app/toolbars/toolbarports.h"
 
 namespace docwindow {
@@ -24,6 +25,44 @@ struct WindowEntry {
   int16_t docTag = 0;  // its slot
   std::string caption;
   bool dictionary = false;  // a reference (dictionary) window
+};
+
+// What the frame's key layer asks of a document window: a format key on
+// a text document's text box (false when nothing changed), and the
+// context-menu key's menus: the window's right-button menu, or the pop-up
+// of its selected note, as a right click on the note opens it.
+class WindowKeys {
+ public:
+  virtual ~WindowKeys() = default;
+  virtual bool FormatText(int16_t doc, TextBoxModule::FontChange change) = 0;
+  virtual void RightButtonPopup(int16_t doc) = 0;
+  virtual void SelectedNotePopup(int16_t doc) = 0;
+};
+
+// What the frame's hidden host asks of the documents and their windows:
+// the scan run's document between its sheets, the active window's
+// caption (which reading's usage event names), and the blinking caret of
+// an empty image selection in the active window.
+class HostDocuments {
+ public:
+  virtual ~HostDocuments() = default;
+  virtual bool DocumentOpen(int32_t docTag) = 0;
+  // The document's pages; 0 without it.
+  virtual int32_t DocumentPageCount(int32_t docTag) = 0;
+  // Scanned pages of the document are still on their way into it (the
+  // file queue adds them one by one after the scan).
+  virtual bool PagesArriving(int32_t docTag) = 0;
+  // A two-pass feeder scan into the document, which had pagesBefore
+  // pages: the back sides, the first of them at backStart, go between the
+  // fronts.  Shows the collate dialog modally.
+  virtual void CollatePages(int32_t docTag, int32_t pagesBefore, int32_t backStart) = 0;
+  virtual std::string ActiveDocCaption() = 0;
+  virtual int32_t CurrentDocTag() = 0;
+  // The active window's selection is still an empty one whose caret
+  // blinks.
+  virtual bool CaretBlinking() = 0;
+  virtual void RemoveSelectionMarks() = 0;
+  virtual void DrawSelectionCaret() = 0;
 };
 
 // The active window and its focus come from app::DocumentFocus (through

@@ -18,6 +18,7 @@
 #include "app/underlying/editcache.h"
 #include "app/underlying/editocr.h"
 #include "app/underlying/textboxfield.h"
+#include "app/underlying/underlyingface.h"
 
 namespace app {
 class Dialogs;
@@ -76,7 +77,8 @@ class UnderlyingEditWindows final : public EditOCR::EditOCRPorts {
   int16_t doc_ = 0;
 };
 
-class UnderlyingCacheWindows final : public CacheOCREditsModule::CachePorts {
+class UnderlyingCacheWindows final : public CacheOCREditsModule::CachePorts,
+                                     public underlying::ConflictDialogKeys {
  public:
   // All outlive this object; lookup: the windows by tag; frame: the
   // status bar; dialogs: the message box the conflict dialog's questions
@@ -90,8 +92,8 @@ class UnderlyingCacheWindows final : public CacheOCREditsModule::CachePorts {
   // Whether the conflict dialog is up, and a key released over the
   // program while it is: F1 to F5 press its buttons, and the key's code
   // becomes 0.
-  bool ConflictDialogShowing() const { return shown_ != nullptr; }
-  int16_t ConflictDialogKey(int16_t key);
+  bool ConflictDialogShowing() const override { return shown_ != nullptr; }
+  int16_t ConflictDialogKey(int16_t key) override;
 
   bool PageContainsModifiedOCRInfo(int16_t doc) override;
   bool HasOcrPage(int16_t doc) override;

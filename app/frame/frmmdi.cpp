@@ -23,6 +23,7 @@
 #include "app/core/programstate.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/docwindowface.h"
+#include "app/docwindow/docwindowports.h"
 #include "app/documents/formats/formatsface.h"
 #include "app/highlights/highlightsface.h"
 #include "app/wordref/wordrefface.h"
@@ -157,12 +158,36 @@ void SavePlacement(PrefFileModule::PrefFiles& prefs, const WindowPlacement& p,
   prefs.SaveToPrefFile(key, "MainWindowMinimized", p.minimized ? "True" : "False");
 }
 
+// What the hidden host form hands the frame.  The floating windows stay
+// over the program only: another program in front has them out of its
+// way; each acts only while its window is on.
+class FrameHost final : public app::HostPorts {
+ public:
+  FrameHost(FramePorts& n, CommandDispatcher& dispatcher) : n_(n), dispatcher_(dispatcher) {}
+  void ShowFloatingWindows() override {
+    if (n_.host) n_.host->magnifier.ShowMagnifier();
+    if (n_.prediction) n_.prediction->ShowWindowWhileOn();
+  }
+  void HideFloatingWindows() override {
+    if (n_.host) n_.host->magnifier.HideMagnifier();
+    if (n_.prediction) n_.prediction->HideWindowWhileOn();
+  }
+  void SpeakHint(const std::string& text) override {
+    n_.speech.SpeakButtonName(dispatcher_.SpeakKeyName(text));
+  }
+
+ private:
+  FramePorts& n_;
+  CommandDispatcher& dispatcher_;
+};
+
 struct frmMDI::Impl {
   Impl(FramePorts& n, frmMDI& frame, FrameRun& r)
-      : neighbours(n), run(r), dispatcher(n, frame), self(&frame), bars(self) {}
+      : neighbours(n), run(r), dispatcher(n, frame), host(n, dispatcher), self(&frame), bars(self) {}
   FramePorts& neighbours;
   FrameRun& run;
   CommandDispatcher dispatcher;
+  FrameHost host;
   std::string cataloguePath;
   std::string iconFolder;
   std::unique_ptr<FrameCommandBar> commandBar;
@@ -564,7 +589,7 @@ void frmMDI::LoadInvisibleControls() {
   if (d_->invisible || !d_->neighbours.host) return;
   // Loaded by the frame's first activation: this is the intended load.
   app::ScanRun.InvisibleControlsLoadAllowed = true;
-  d_->invisible = std::make_unique<frmInvisibleControls>(*d_->neighbours.host);
+  d_->invisible = std::make_unique<frmInvisibleControls>(*d_->neighbours.host, d_->host);
   d_->invisible->startUp = d_->startUp.get();
   d_->invisible->Load();
 }

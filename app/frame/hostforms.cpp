@@ -7,9 +7,11 @@
 #include "app/core/messagehook.h"
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
+#include "app/docwindow/docwindowface.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/modes/featurelocks.h"
+#include "app/modes/scanningmodes.h"
 #include "app/scanocr/scancommands.h"
 #include "platform/core/errors.h"
 #include "platform/core/eventloop.h"
@@ -58,14 +60,14 @@ void frmStartUpControls::OnLoad() { EnableKeyCap(true); }
 
 void frmStartUpControls::EnableKeyCap(bool enable) { keyCapDisabled_ = !enable; }
 
-frmInvisibleControls::frmInvisibleControls(const app::HostNeighbours& neighbours)
+frmInvisibleControls::frmInvisibleControls(const app::HostNeighbours& neighbours, app::HostPorts& frame)
     : Form("frmInvisibleControls"),
       tmrADF(Add<Timer>("tmrADF")),
       tmrMarathonMode(Add<Timer>("tmrMarathonMode")),
       tmrCursor(Add<Timer>("tmrCursor")),
       tmrBatchMode(Add<Timer>("tmrBatchMode")),
       n_(neighbours),
-      ports_(neighbours.rest) {
+      ports_(frame) {
   SetBorderStyle(BorderStyle::None);
   SetControlBox(false);
   SetShowInTaskbar(false);
@@ -94,15 +96,14 @@ void frmInvisibleControls::OnLoad() {
 // are asked for, or the run ends.
 void frmInvisibleControls::AdfStep() {
   auto& s = app::ScanRun;
-  app::HostPorts& host = ports_;
-  app::HostPorts& ask = ports_;
-  if (s.ScanDocTag > 0 && (!ask.DocumentOpen(s.ScanDocTag) || s.ScanCancelled)) {
+  docwindow::HostDocuments& docs = n_.documents;
+  if (s.ScanDocTag > 0 && (!docs.DocumentOpen(s.ScanDocTag) || s.ScanCancelled)) {
     waitingForPages_ = false;
     s.DuplexPass = 1;
     s.BackSideFirstPage = 0;
     tmrADF.SetEnabled(false);
     s.FeederLoaded = false;
-    host.EnableFeederCommands();
+    n_.scanning.EnableFeederCommands();
     return;
   }
   // The feeder is asked once a tick that ends the step: asking it turns
@@ -115,12 +116,12 @@ void frmInvisibleControls::AdfStep() {
   // The prompt counts the sheets, and the collate moves them, by the
   // document's pages: the timer ticks again until all the scanned ones
   // are in.
-  waitingForPages_ = ask.PagesArriving(s.ScanDocTag);
+  waitingForPages_ = docs.PagesArriving(s.ScanDocTag);
   if (waitingForPages_) return;
   bool backSidesStarted = false;
   if (n_.scanning.DuplexMode() && s.DuplexPass == 1) {
     n_.magnifier.HideMagnifier();
-    const int32_t pages = ask.PageCount(s.ScanDocTag);
+    const int32_t pages = docs.DocumentPageCount(s.ScanDocTag);
     std::string prompt;
     if (pages == s.PagesBeforeScan + 1) {
       prompt = s.FeederLoaded
@@ -139,7 +140,7 @@ void frmInvisibleControls::AdfStep() {
       s.FeederLoaded = false;
       s.DuplexPass = 1;
       tmrADF.SetEnabled(false);
-      host.SetScanningState(false);
+      n_.modes.SetScanningState(false);
       return;
     }
     s.BackSideFirstPage = pages + 1;
@@ -151,16 +152,16 @@ void frmInvisibleControls::AdfStep() {
     // them: else no back side would ever be scanned.
     s.FeederLoaded = false;
     s.DuplexPass = 1;
-    host.SetScanningState(false);
+    n_.modes.SetScanningState(false);
   }
   if (!backSidesStarted) {
     if (s.BackSideFirstPage > 0) {
-      host.CollatePages(s.ScanDocTag, s.PagesBeforeScan, s.BackSideFirstPage);
+      docs.CollatePages(s.ScanDocTag, s.PagesBeforeScan, s.BackSideFirstPage);
       s.BackSideFirstPage = 0;
     }
     s.FeederLoaded = false;
-    host.SetScanningState(false);
-    host.EnableFeederCommands();
+    n_.modes.SetScanningState(false);
+    n_.scanning.EnableFeederCommands();
   }
   tmrADF.SetEnabled(false);
 }
@@ -203,10 +204,9 @@ void frmInvisibleControls::SetBatchModeState(bool on) {
 
 void frmInvisibleControls::CaretTick() {
   auto& s = app::ScanRun;
-  app::HostPorts& host = ports_;
-  app::HostPorts& ask = ports_;
+  docwindow::HostDocuments& docs = n_.documents;
   if (n_.reading.IsReading()) {
-    host.RemoveSelectionMarks();
+    docs.RemoveSelectionMarks();
     s.CaretVisible = false;
     tmrCursor.SetEnabled(false);
     return;
@@ -218,21 +218,21 @@ void frmInvisibleControls::CaretTick() {
   }
   // A selection that is no longer empty, or whose window closed, has no
   // caret to blink.
-  if (!ask.CaretBlinking()) {
+  if (!docs.CaretBlinking()) {
     tmrCursor.SetEnabled(false);
     s.CaretVisible = false;
     return;
   }
-  if (ask.CurrentDocTag() <= 0) {
+  if (docs.CurrentDocTag() <= 0) {
     LexicalModule::ErrorReporter(false, "tmrcursor_Timer: no doc");
     tmrCursor.SetEnabled(false);
     return;
   }
   if (s.CaretVisible) {
-    host.RemoveSelectionMarks();
+    docs.RemoveSelectionMarks();
     s.CaretVisible = false;
   } else {
-    host.DrawSelectionCaret();
+    docs.DrawSelectionCaret();
     s.CaretVisible = true;
   }
 }
@@ -248,8 +248,9 @@ void frmInvisibleControls::ReadEvent() {
     if (app::ProgramClosing) return;
     if (!app::FeatureLocks.ReadingEnabled) return;
     // The usage event tells that reading started, so only then.
-    if (!ports_.StartReading()) return;
-    const std::string caption = ports_.ActiveDocCaption();
+    n_.readingStart.StartReading();
+    if (!n_.reading.IsReading()) return;
+    const std::string caption = n_.documents.ActiveDocCaption();
     UserLog::logUserEventError(kUsageReadingStarted, caption, "");
     n_.users.LogServerEvent(kUsageReadingStarted, caption);
   });

@@ -8,7 +8,8 @@
 //
 // frmStartUpControls is loaded first by the main frame; frmInvisibleControls
 // by its first activation.  Every handler is thin: it asks and forwards to
-// the subsystem that owns the work through the HostPorts.  A printout of
+// the subsystem that owns the work, one of its HostNeighbours, or to the
+// frame through the HostPorts.  A printout of
 // the virtual printer reaches the program through the hand-over keys (the
 // frame's poll), not through a control here.  A timer is the program's way
 // to run work after the current event has returned: enabled by its owner,
@@ -28,13 +29,16 @@
 #include "platform/forms/timer.h"
 
 namespace app {
+class ReadingStart;
 class ReadingStop;
+class ScanningModes;
 class UserPorts;
 }  // namespace app
 namespace captureModule {
 class ScanRunSteps;
 }
 namespace docwindow {
+class HostDocuments;
 class WindowMagnifierPorts;
 }
 
@@ -55,58 +59,35 @@ struct ScanRunState {
 };
 extern ScanRunState ScanRun;
 
-// What the hosts' timers and handlers ask of the rest of the program
-// beyond their neighbours: what they need to know before they act, and
-// the work they hand on.  Each is carried out by its owner; none may be
-// left undone, so there is no default.
+// What the hosts' handlers hand the main frame: the program came to the
+// front, or left it: the floating windows (the spoken-word magnifier,
+// word prediction's) float over it only; a tool's hint is shown: its text
+// is said as a button's name is.  The frame answers it.
 class HostPorts {
  public:
   virtual ~HostPorts() = default;
-  // Scanning.
-  virtual bool DocumentOpen(int32_t docTag) = 0;
-  virtual int32_t PageCount(int32_t docTag) = 0;
-  // Scanned pages of the document are still on their way into it (the
-  // file queue adds them one by one after the scan).
-  virtual bool PagesArriving(int32_t docTag) = 0;
-  virtual void SetScanningState(bool on) = 0;
-  // The feeder commands, as far as scanning can.
-  virtual void EnableFeederCommands() = 0;
-  // A two-pass feeder scan into the document, which had pagesBefore
-  // pages: the back sides, the first of them at backStart, go between the
-  // fronts.  Shows the collate dialog modally.
-  virtual void CollatePages(int32_t docTag, int32_t pagesBefore, int32_t backStart) = 0;
-  // Reading from the app bar; true when reading started.  The caption
-  // its usage event names.
-  virtual bool StartReading() = 0;
-  virtual std::string ActiveDocCaption() = 0;
-  // The blinking caret of an empty image selection.
-  virtual int32_t CurrentDocTag() = 0;
-  // The active window's selection is still an empty one whose caret
-  // blinks.
-  virtual bool CaretBlinking() = 0;
-  virtual void RemoveSelectionMarks() = 0;
-  virtual void DrawSelectionCaret() = 0;
-  // The program came to the front, or left it: the floating windows (the
-  // spoken-word magnifier, word prediction's) float over it only.
   virtual void ShowFloatingWindows() = 0;
   virtual void HideFloatingWindows() = 0;
-  // A tool's hint is shown: its text is said as a button's name is.
   virtual void SpeakHint(const std::string& text) = 0;
 };
 
-// The hosts' neighbours, each the part that does the work, and the rest
-// through the HostPorts.
+// The hosts' neighbours, each the part that does the work.
 struct HostNeighbours {
   // The scan run between its sheets: the feeder, the duplex switch, the
-  // next sheet, batch mode left.
+  // next sheet, batch mode left, the feeder commands back.
   captureModule::ScanRunSteps& scanning;
-  // Reading aloud, while which no caret blinks.
+  // Reading aloud, while which no caret blinks, and its start from the
+  // app bar.
   ReadingStop& reading;
+  ReadingStart& readingStart;
   // The spoken-word magnifier, off the screen before the feeder prompt.
   docwindow::WindowMagnifierPorts& magnifier;
   // The classroom server's usage log (reading started).
   UserPorts& users;
-  HostPorts& rest;
+  // The scan run's document, the active window's caption and its caret.
+  docwindow::HostDocuments& documents;
+  // The scanning state, off once a run ends.
+  ScanningModes& modes;
 };
 
 }  // namespace app
@@ -129,8 +110,8 @@ class frmBatchMode;
 
 class frmInvisibleControls : public zt::forms::Form {
  public:
-  // The neighbours outlive the form.
-  explicit frmInvisibleControls(const app::HostNeighbours& neighbours);
+  // The neighbours and the frame outlive the form.
+  frmInvisibleControls(const app::HostNeighbours& neighbours, app::HostPorts& frame);
   ~frmInvisibleControls() override;
   void OnLoad() override;
 

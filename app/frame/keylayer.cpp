@@ -16,6 +16,7 @@
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/messagebox.h"
 #include "app/highlights/windowhighlights.h"
+#include "app/online/browserlink/webface.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
 #include "app/modes/featurelocks.h"
@@ -23,9 +24,13 @@
 #include "app/modes/statemodule.h"
 #include "app/options/optionsports.h"
 #include "app/pageview/pageviewface.h"
+#include "app/docwindow/docwindowface.h"
 #include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
+#include "app/scanocr/scancommands.h"
+#include "app/spelling/spellingface.h"
 #include "app/underlying/underlyingface.h"
+#include "app/vocabulary/vocabularyface.h"
 #include "app/wordref/wordrefface.h"
 #include "app/zones/zonesface.h"
 #include "platform/core/errors.h"
@@ -60,7 +65,7 @@ void Inform(app::Dialogs& dialogs, const std::string& text) {
 
 KeyLayer::KeyLayer(frmMDI& frame, zt::keycapture::KeyCaptureControl& control,
                    const KeyNeighbours& keys)
-    : frame_(frame), control_(control), n_(keys), keys_(keys.rest) {
+    : frame_(frame), control_(control), n_(keys) {
   control_.Advise(this);
 }
 
@@ -91,11 +96,11 @@ void KeyLayer::HotKey(int32_t id) {
   zt::Guard("KeyCap_HotKey", [&] {
     if (id == 0 || frame_.Ports().modes.IsScanningState()) return;
     if (id == hotKeyIds_[0]) {
-      keys_.ScanCommand(true, true);
+      n_.scanning.ScanCommand(-1, -1);  // a new scan, as the new-scan command
     } else if (id == hotKeyIds_[1]) {
-      keys_.ExtractAndReadCommand(false);
+      n_.selection.ExtractAndReadCommand(false);
     } else if (id == hotKeyIds_[2]) {
-      keys_.ExtractAndReadCommand(true);
+      n_.selection.ExtractAndReadCommand(true);
     }
   });
 }
@@ -243,7 +248,7 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
         if (app::MenuOpenDepth > 0) return true;
         // The highlighter goes first.
         if (n_.highlights.HighlighterActive()) n_.highlights.CancelHighlighter(doc);
-        keys_.EscapeKeyCommand();
+        n_.view.EscapeKeyCommand();
         return false;
       }))
     return;
@@ -278,7 +283,7 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
         if (!n.documents.IsDisplayingPicture(doc)) return false;
         // The zone and header/footer editors keep the selection's keys.
         const bool editor = n.documents.ZoneEditorDocTag() != 0 || n.documents.HFEditorDocTag() != 0;
-        if (!editor && !n_.facts.ThumbView(doc) && keys_.ImageKeyDown(doc, key, flags)) swallow();
+        if (!editor && !n_.facts.ThumbView(doc) && n_.view.ImageKeyDown(doc, key, flags)) swallow();
         if (!n_.facts.IsEditable(doc) && n.documents.ActiveDocHasSelectedNote()) swallow();
         return true;
       }))
@@ -292,7 +297,7 @@ void KeyLayer::KeyDownRules(int16_t& key, int16_t flags) {
 }
 
 bool KeyLayer::TextFormatKey(int16_t doc, int16_t key, int16_t flags) {
-  using Change = FrameKeys::TextChange;
+  using Change = TextBoxModule::FontChange;
   Change change;
   bool refresh = true;
   switch (key) {
@@ -309,7 +314,7 @@ bool KeyLayer::TextFormatKey(int16_t doc, int16_t key, int16_t flags) {
   }
   control_.SwallowKey();
   docwindow::FrameDocuments& docs = frame_.Ports().documents;
-  if (!docs.IsTextDocument(doc) || !keys_.FormatText(doc, change)) return true;
+  if (!docs.IsTextDocument(doc) || !n_.windows.FormatText(doc, change)) return true;
   docs.MarkDirty(doc);
   if (FrameWriting* writing = frame_.Ports().writing; refresh && writing)
     writing->controls.UpdateWritingControls(doc);
@@ -319,9 +324,10 @@ bool KeyLayer::TextFormatKey(int16_t doc, int16_t key, int16_t flags) {
 // The running operations, in order; true when one was running.  A find
 // that stops takes the key with it.
 bool KeyLayer::EscapeInterrupts(int16_t& key) {
-  if (keys_.InterruptVocabularyHighlight()) return true;
-  if (keys_.InterruptSpellCheck()) return true;
-  if (keys_.InterruptSearch()) {
+  // A marking run stops at its next pause.
+  if (n_.vocabulary.vocabularyHighlightInterrupt(true)) return true;
+  if (n_.spelling.IsSpellCheckRunning(true)) return true;
+  if (n_.view.InterruptSearch()) {
     key = 0;
     return true;
   }
@@ -345,7 +351,7 @@ void KeyLayer::LeaveDocumentRefused(int16_t doc) {
            "You must exit Edit Underlying Text before you can leave this document.\r\n"
            "(You can use CTRL F10.)");
   } else {
-    keys_.ActivateNextDocument();
+    n_.view.ActivateNextDocument();
   }
 }
 
@@ -365,12 +371,12 @@ void KeyLayer::KeyUp(int16_t& key, int16_t& flags) {
     return;
   }
   Rule(kName, [&] {
-    restoring = keys_.RestoreOCREditShowing();
+    restoring = n_.conflicts.ConflictDialogShowing();
     return false;
   });
   if (restoring) {
     Rule(kName, [&] {
-      key = keys_.RestoreOCREditHandleKey(key);
+      key = n_.conflicts.ConflictDialogKey(key);
       return true;
     });
     return;
@@ -391,9 +397,9 @@ void KeyLayer::KeyUp(int16_t& key, int16_t& flags) {
     if (doc == 0) return;
     Rule(kName, [&] {
       if (!n.documents.ActiveDocHasSelectedNote())
-        keys_.RightButtonPopup(doc);
+        n_.windows.RightButtonPopup(doc);
       else
-        keys_.SelectedNotePopup(doc);
+        n_.windows.SelectedNotePopup(doc);
       return false;
     });
   }

@@ -29,14 +29,33 @@
 namespace app {
 class StateFacts;
 }
+namespace browserlink {
+class SelectionReading;
+}
+namespace captureModule {
+class FrameScanning;
+}
+namespace docwindow {
+class WindowKeys;
+}
 namespace Extraction {
 class FrameExtraction;
 }
 namespace Highlight {
 class WindowHighlights;
 }
+namespace pageview {
+class PageViewKeys;
+}
+namespace Spelling {
+class RunningCheck;
+}
 namespace underlying {
+class ConflictDialogKeys;
 class UnderlyingKeys;
+}
+namespace Vocabulary {
+class HighlightInterrupt;
 }
 namespace zones {
 class EditorKeys;
@@ -45,47 +64,6 @@ class EditorKeys;
 namespace mainframe {
 
 class frmMDI;
-
-// What the key rules ask of the parts of the program that the frame's
-// other faces and the key layer's neighbours do not reach.
-class FrameKeys {
- public:
-  virtual ~FrameKeys() = default;
-
-  virtual void ActivateNextDocument() = 0;
-
-  // A format key on a text document's text box: Ctrl+B, I, U, Ctrl+=
-  // (with Shift: superscript), Ctrl+[, Ctrl+].  False when nothing
-  // changed.
-  using TextChange = TextBoxModule::FontChange;
-  virtual bool FormatText(int16_t doc, TextChange change) = 0;
-
-  // Esc asks the running operations to stop, in this order; each answers
-  // whether it was running.
-  virtual bool InterruptVocabularyHighlight() = 0;
-  virtual bool InterruptSpellCheck() = 0;
-  virtual bool InterruptSearch() = 0;
-  // Esc in a document window, once the highlighter is let go (a footnote
-  // closes, editing the underlying text ends).
-  virtual void EscapeKeyCommand() = 0;
-
-  // The page image's keys (selection by the keyboard), while no editor
-  // is open and the window shows no thumbnails; true when the key was
-  // taken (it goes no further).
-  virtual bool ImageKeyDown(int16_t doc, int16_t key, int16_t flags) = 0;
-
-  // Key up: the edit-conflict dialog's keys (the key's new code).
-  virtual bool RestoreOCREditShowing() = 0;
-  virtual int16_t RestoreOCREditHandleKey(int16_t key) = 0;
-  // The context-menu key: the right-button menu, or the pop-up of the
-  // selected note.
-  virtual void RightButtonPopup(int16_t doc) = 0;
-  virtual void SelectedNotePopup(int16_t doc) = 0;
-
-  // The hot keys' actions.
-  virtual void ScanCommand(bool newScan, bool fromHotKey) = 0;
-  virtual void ExtractAndReadCommand(bool useSetting) = 0;
-};
 
 // What the key rules ask beyond the frame's faces, each of the part that
 // does the work.  The frame answers the rest itself: its find bar, and
@@ -106,7 +84,20 @@ struct KeyNeighbours {
   underlying::UnderlyingKeys& underlying;
   // The highlight extraction, which Esc ends after the highlight in hand.
   Extraction::FrameExtraction& extraction;
-  FrameKeys& rest;
+  // The page view: the next document, a search Esc stops, Esc in a
+  // window, the page image's keys.
+  pageview::PageViewKeys& view;
+  // The document windows: the format keys, the context-menu key's menus.
+  docwindow::WindowKeys& windows;
+  // A list's highlight and the spelling check, which Esc stops first.
+  Vocabulary::HighlightInterrupt& vocabulary;
+  Spelling::RunningCheck& spelling;
+  // The conflict dialog of words edited before a page was recognised
+  // again, which takes the keys released while it shows.
+  underlying::ConflictDialogKeys& conflicts;
+  // The hot keys' new scan and extract-and-read.
+  captureModule::FrameScanning& scanning;
+  browserlink::SelectionReading& selection;
 };
 
 class KeyLayer final : public zt::keycapture::KeyCaptureEvents {
@@ -148,7 +139,6 @@ class KeyLayer final : public zt::keycapture::KeyCaptureEvents {
   frmMDI& frame_;
   zt::keycapture::KeyCaptureControl& control_;
   KeyNeighbours n_;
-  FrameKeys& keys_;
   std::array<int32_t, 3> hotKeyIds_{};
 };
 

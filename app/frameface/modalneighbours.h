@@ -26,6 +26,14 @@ class ReadingStop {
   virtual void StopReading() = 0;
 };
 
+// Reading started, as the app bar's read button asks it (whether it runs
+// is ReadingStop's IsReading).
+class ReadingStart {
+ public:
+  virtual ~ReadingStart() = default;
+  virtual void StartReading() = 0;
+};
+
 // The reading text made again, as a part that changed the text shown asks
 // (clearImageSelection: the image word selection goes too).  Reading's
 // face answers it.

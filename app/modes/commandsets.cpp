@@ -26,7 +26,6 @@ namespace app {
 int16_t WorkingDocTag = 0;
 bool ReadingTestMode = false;
 bool ListenAndReadMode = false;
-int32_t InterfaceLanguage = 9;
 }  // namespace app
 
 namespace app::sets {
@@ -69,9 +68,7 @@ bool IsLive(Label l) {
 }
 
 bool Checked(Modes& m, CommandId id) {
-  zt::commandbar::Tavrix* bar = m.ActiveTB();
-  if (!bar) return false;
-  auto tool = bar->Tools().Find(CommandName(id));
+  const zt::commandbar::Tool* tool = m.CommandTool(id);
   return tool && tool->State() == 1;
 }
 

@@ -184,8 +184,6 @@ namespace app {
 extern int16_t WorkingDocTag;
 extern bool ReadingTestMode;
 extern bool ListenAndReadMode;
-// The interface language (9: English).
-extern int32_t InterfaceLanguage;
 }  // namespace app
 
 #endif  // APP_MODES_COMMANDSETS_H

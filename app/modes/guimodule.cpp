@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/core/language.h"
+#include "app/core/startup.h"
 #include "app/core/usersettings.h"
 #include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
@@ -20,12 +21,12 @@
 namespace StateModule {
 
 int16_t ReadUnitToComboIndex(int16_t unit) {
-  if (app::InterfaceLanguage == 9) return unit;
+  if (app::InterfaceLanguageId == 9) return unit;
   return unit > 0 ? static_cast<int16_t>(unit - 1) : unit;
 }
 
 int16_t ComboIndexToReadUnit(int16_t index) {
-  if (app::InterfaceLanguage == 9) return index;
+  if (app::InterfaceLanguageId == 9) return index;
   return index > 0 ? static_cast<int16_t>(index + 1) : index;
 }
 

@@ -530,6 +530,20 @@ bool Modes::CommandAllowed(CommandId id) {
   return PrefixAllowed(CommandName(id));
 }
 
+zt::commandbar::Tool* Modes::CommandTool(CommandId id) {
+  zt::commandbar::Tavrix* bar = ActiveTB();
+  if (!bar) return nullptr;
+  if (bar != toolsOf_) {
+    toolsByCommand_.clear();
+    toolsOf_ = bar;
+  }
+  const auto at = static_cast<std::size_t>(id);
+  if (at >= toolsByCommand_.size()) toolsByCommand_.resize(at + 1);
+  std::shared_ptr<zt::commandbar::Tool>& kept = toolsByCommand_[at];
+  if (!kept || kept->Removed()) kept = bar->Tools().Find(CommandName(id));
+  return kept.get();
+}
+
 // The report's text is built only when there is a failure: these run
 // thousands of times while the command sets are applied.
 void Modes::EnableTool(CommandId id, bool enabled) {
@@ -540,7 +554,10 @@ void Modes::EnableTool(CommandId id, bool enabled) {
       enabled = false;
     }
     if (enabled && !CommandAllowed(id)) enabled = false;
-    Lookup(ActiveTB(), name).SetEnabled(enabled);
+    if (zt::commandbar::Tool* tool = CommandTool(id))
+      tool->SetEnabled(enabled);
+    else
+      Lookup(ActiveTB(), name).SetEnabled(enabled);  // says what is missing
   } catch (...) {
     zt::ReportCurrentException("EnableTool: " + std::string(name));
   }

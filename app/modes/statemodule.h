@@ -19,9 +19,11 @@
 // writes and lowers it on every way out.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/core/settingsowners.h"
 #include "app/frameface/bartools.h"
@@ -36,6 +38,10 @@
 namespace varModule {
 class PendingMachineWrites;
 }
+namespace zt::commandbar {
+class Tool;
+}  // namespace zt::commandbar
+
 namespace app {
 class Modes;
 }
@@ -127,6 +133,9 @@ class Modes final : public ToolStates, public HighlighterButtons, public ReadMen
   // The main frame's command bar; null until the frame has loaded it, and
   // in a program without one.
   zt::commandbar::Tavrix* ActiveTB() { return n_.commandBar ? n_.commandBar->ActiveTB() : nullptr; }
+  // The command's tool on the active command bar; null without a bar or
+  // without such a tool.
+  zt::commandbar::Tool* CommandTool(CommandId id);
 
   // The mode word; written only by the transitions below.
   uint16_t AppModeFlags() const { return flags_; }
@@ -286,6 +295,11 @@ class Modes final : public ToolStates, public HighlighterButtons, public ReadMen
   void SetBothLists(const char* control, int32_t index);
 
   ModePorts n_;
+  // The tools CommandTool found, by command, all of one bar: a window's
+  // activation asks for some three hundred, each by its name.  A tool
+  // removed (its bar gone with it) is looked up anew.
+  zt::commandbar::Tavrix* toolsOf_ = nullptr;
+  std::vector<std::shared_ptr<zt::commandbar::Tool>> toolsByCommand_;
   uint16_t flags_ = 0;
   bool documentActive_ = false;
   int suspendHolds_ = 0;

@@ -7,6 +7,7 @@
 #include "app/docwindow/windowstate.h"
 #include "app/pageview/imaging.h"
 #include "app/pageview/pageviewports.h"
+#include "app/pageview/selection.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/viewstate.h"
 
@@ -121,6 +122,14 @@ void FrameView::SetImageScroll(int16_t doc, int32_t x, int32_t y) {
   if (!w) return;
   Imaging::SetImageControlXScroll(site_, w->Image(), x);
   Imaging::SetImageControlYScroll(site_, w->Image(), y);
+}
+
+void FrameView::ActivateNextDocument() { viewerModule::ActivateNextDocument(site_); }
+bool FrameView::InterruptSearch() { return viewerModule::InterruptSearch(site_); }
+void FrameView::EscapeKeyCommand() { viewerModule::EscapeKeyCommand(site_); }
+bool FrameView::ImageKeyDown(int16_t doc, int16_t key, int16_t flags) {
+  PageWindow* w = site_.WindowOf(doc);
+  return w && Selection::ImageKeyDown(site_, *w, key, flags);
 }
 
 void FrameView::SetStatusText(const std::string& text) { captureModule::SetStatusText(site_, text); }

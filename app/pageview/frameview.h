@@ -20,6 +20,7 @@ class PageViewSite;
 class PageWindow;
 
 class FrameView final : public FramePageView,
+                        public PageViewKeys,
                         public app::DocPageFit,
                         public app::PageViewSettings,
                         public app::HeldStatusLine {
@@ -72,6 +73,11 @@ class FrameView final : public FramePageView,
   int32_t ZoomedImageWidth(int16_t doc) override;
   int32_t ZoomedImageHeight(int16_t doc) override;
   void SetImageScroll(int16_t doc, int32_t x, int32_t y) override;
+  // ---- the key layer's
+  void ActivateNextDocument() override;
+  bool InterruptSearch() override;
+  void EscapeKeyCommand() override;
+  bool ImageKeyDown(int16_t doc, int16_t key, int16_t flags) override;
   // The status panel, held by a long run.
   void SetStatusText(const std::string& text) override;
   void ClearStatusText() override;

@@ -88,6 +88,22 @@ class FramePageView {
   virtual void SetImageScroll(int16_t doc, int32_t x, int32_t y) = 0;
 };
 
+// What the frame's key layer asks of the page view.
+class PageViewKeys {
+ public:
+  virtual ~PageViewKeys() = default;
+  // Ctrl+Tab: the next document window comes up.
+  virtual void ActivateNextDocument() = 0;
+  // Esc: a running search asked to stop (whether one ran), and Esc in a
+  // document window once the highlighter is let go (a footnote closes,
+  // editing the underlying text ends).
+  virtual bool InterruptSearch() = 0;
+  virtual void EscapeKeyCommand() = 0;
+  // The page image's keys (selection by the keyboard) in the window of
+  // doc; true when the key was taken (it goes no further).
+  virtual bool ImageKeyDown(int16_t doc, int16_t key, int16_t flags) = 0;
+};
+
 // The spoken-word magnifier window, loaded and shown or unloaded.
 class FrameMagnifier : public app::MagnifierSwitch {
  public:

@@ -104,9 +104,7 @@ void ProgramLink::AddCommands(app::CommandRegistry& commands) {
   browserlink::AddWebCommands(commands, *this, d_->frameSide);
 }
 
-void ProgramLink::ExtractAndReadCommand(bool useSetting) {
-  d_->form.Documents().ExtractAndReadCommand(useSetting);
-}
+browserlink::SelectionReading& ProgramLink::SelectionReading() { return d_->form.Documents(); }
 
 void ProgramLink::MozSendData(int16_t socket, const std::string& command) { d_->form.mozSendData(socket, command); }
 

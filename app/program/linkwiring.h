@@ -65,8 +65,8 @@ class ProgramLink final : public browserlink::FrameWeb,
   // Adds Read the Web's command to the program's registry.
   void AddCommands(app::CommandRegistry& commands);
 
-  // useSetting: the user's extraction setting decides first.
-  void ExtractAndReadCommand(bool useSetting);
+  // Extract-and-read through the clipboard, as the hot keys ask it.
+  browserlink::SelectionReading& SelectionReading();
 
   // What the windows send the add-on; a window's closed connection.
   void MozSendData(int16_t socket, const std::string& command) override;

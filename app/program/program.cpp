@@ -40,6 +40,8 @@
 #include "app/extraction/extractioncommands.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
+#include "app/frame/hostforms.h"
+#include "app/frame/keylayer.h"
 #include "app/frame/framevoices.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/speechroute.h"
@@ -51,6 +53,7 @@
 #include "app/network/networkmodule.h"
 #include "app/network/serverstore.h"
 #include "app/modes/lockcommands.h"
+#include "app/modes/programservices.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/correctionlist.h"
@@ -77,9 +80,7 @@
 #include "app/program/formatswiring.h"
 #include "app/highlights/highlightcommands.h"
 #include "app/program/highlightswiring.h"
-#include "app/program/keywiring.h"
 #include "app/program/linkwiring.h"
-#include "app/program/modewiring.h"
 #include "app/program/networkwiring.h"
 #include "app/notes/notecommands.h"
 #include "app/program/noteswiring.h"
@@ -92,7 +93,6 @@
 #include "app/program/printingwiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
-#include "app/program/hostwiring.h"
 #include "app/program/texttoolswiring.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/paragraphcommands.h"
@@ -131,6 +131,7 @@
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/wordreference.h"
 #include "controls/conversion/transmutoctrl.h"
+#include "outside/keycapture/keycapture.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
 #include "platform/core/thread.h"
@@ -218,13 +219,11 @@ struct Program {
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side,
               voices.Engine(), feedback),
         link(linkedWindows, windows, reading, side, voices.Engine()),
-        keys(pageView.Site(), windowNeighbours, link, spelling.Check(), scanning, underlying,
-             &vocabulary),
         online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
                &link),
         formats(pageView.Site(), windows, side, reading.Face(), controls.Conversion(), modes,
                 documents, extraction) {
-    frameNeighbours.keyCapture = &keys.Control();
+    frameNeighbours.keyCapture = &keyCapture;
     frameNeighbours.keys = &keyNeighbours;
     frameNeighbours.wordRef = &wordRef.Face();
     receivers.pronunciationTest = &audio.PronunciationTest();
@@ -421,7 +420,7 @@ struct Program {
   // and the status bar now, the parts made later once the program is made.
   docwindow::DocumentStateActions windowActions{documents};
   app::StateActions modeActions{.windows = &windowActions, .view = &pageView, .status = &side.Face()};
-  ProgramModePorts modeHost{side};
+  app::ProgramServices modeHost{side};
   app::Modes modes;
   // The teacher's Lock Features window, which its command and the key
   // layer share.
@@ -469,9 +468,10 @@ struct Program {
   ProgramControls controls;
   ProgramScanning scanning{documents, windows, windowTags, side, reading.Engine(),
                            textWindows, network, ocr, modes, prefs};
-  ProgramHost host{documents, side,      reading,           modes,
-                   windowState, magnifier, predictionWindows, feedback};
-  app::HostNeighbours hostNeighbours{scanning.Capture(), reading.Face(), magnifier, users, host};
+  // Whom the frame's hidden host form asks: the scan run, reading, the
+  // magnifier, the usage log, the documents' windows, the modes.
+  app::HostNeighbours hostNeighbours{scanning.Capture(), reading.Face(), reading.Face(), magnifier,
+                                     users,              windows,        modes};
   // The usage-log reports' window and wait.
   app::UsageLogPorts usageLog{windows, side};
   ProgramWordRef wordRef;
@@ -487,9 +487,15 @@ struct Program {
   // mirrors its reading of a lent text through.
   docwindow::LinkedTextWindows linkedWindows{windows, windowTags};
   ProgramLink link;
-  ProgramKeys keys;
-  mainframe::KeyNeighbours keyNeighbours{modes.Facts(), highlights.Highlights(), zones,
-                                         underlying.Editor(), extraction, keys};
+  // The key capture control (the keys of the program's windows first, the
+  // system-wide hot keys through the X server) and whom its rules ask.
+  zt::keycapture::Trapsel keyCapture;
+  mainframe::KeyNeighbours keyNeighbours{modes.Facts(),         highlights.Highlights(),
+                                         zones,                 underlying.Editor(),
+                                         extraction,            frameView,
+                                         windows,               vocabulary.Lists(),
+                                         spelling.Check(),      underlying.ConflictDialog(),
+                                         scanning.Capture(),    link.SelectionReading()};
   ProgramOnline online;
   ProgramFormats formats;
   // The documents' conversion of foreign files, by the control the

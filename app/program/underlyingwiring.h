@@ -40,8 +40,7 @@ class ProgramUnderlyingText final {
   CacheOCREditsModule::EditCache& Cache() { return cache_; }
   // The conflict dialog of words edited before a page was recognised
   // again, as the key layer meets it.
-  bool ConflictDialogShowing() const { return cacheWindows_.ConflictDialogShowing(); }
-  int16_t ConflictDialogKey(int16_t key) { return cacheWindows_.ConflictDialogKey(key); }
+  underlying::ConflictDialogKeys& ConflictDialog() { return cacheWindows_; }
 
   // Adds the underlying text's commands to the program's registry.
   void AddCommands(app::CommandRegistry& commands) {

@@ -124,6 +124,5 @@ ProgramVocabulary::ProgramVocabulary(Vocabulary::ListEngine& engine,
 ProgramVocabulary::~ProgramVocabulary() = default;
 
 Vocabulary::VocabularyLists& ProgramVocabulary::Lists() { return d_->lists; }
-bool ProgramVocabulary::InterruptHighlight(bool stop) { return d_->lists.vocabularyHighlightInterrupt(stop); }
 
 }  // namespace program

@@ -61,8 +61,6 @@ class ProgramVocabulary final {
   // They answer the frame, their commands, word prediction and the
   // windows, and hear the Vocabulary dialog's speech.
   Vocabulary::VocabularyLists& Lists();
-  // True while a highlight runs; stop asks it to end.
-  bool InterruptHighlight(bool stop);
 
  private:
   struct Impl;

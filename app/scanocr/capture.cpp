@@ -416,6 +416,13 @@ void Capture::BatchModeEnded() {
   modes_.CheckTool(app::CommandId::mnuBatchMode, false);
 }
 
+void Capture::EnableFeederCommands() {
+  const bool can = modes_.CanScan();
+  for (app::CommandId id : {app::CommandId::mnuUseADF, app::CommandId::mnuUseADFSingle,
+                            app::CommandId::mnuUseADFDouble})
+    modes_.EnableTool(id, can);
+}
+
 void Capture::ContinueScanRun(int16_t doc) {
   if (bScannerInitialized && doc > 0 && focus_.IsOpenDocTag(doc)) {
     bScanCancelled = false;

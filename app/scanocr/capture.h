@@ -218,6 +218,7 @@ class Capture final : public FrameScanning,
   void SetBatchMode(bool on) override;
   // Batch mode was left: the feeder commands are back when scanning can.
   void BatchModeEnded() override;
+  void EnableFeederCommands() override;
   // The next sheet of a run (the feeder's, batch mode's, repeated
   // scanning's) into its document doc, or a new scan when that is not
   // open.

@@ -49,7 +49,9 @@ class FrameScanning {
 // A scan run as the frame's hidden host steps it between sheets: paper
 // left in the feeder, the duplex switch, the next sheet into the run's
 // document (a new scan when it is not open), batch mode left (its
-// commands come back when scanning can).  The scanning module answers it.
+// commands come back when scanning can), the feeder commands back as far
+// as scanning can once a feeder run ends.  The scanning module answers
+// it.
 class ScanRunSteps {
  public:
   virtual ~ScanRunSteps() = default;
@@ -57,6 +59,7 @@ class ScanRunSteps {
   virtual bool DuplexMode() const = 0;
   virtual void ContinueScanRun(int16_t doc) = 0;
   virtual void BatchModeEnded() = 0;
+  virtual void EnableFeederCommands() = 0;
 };
 
 // Two-page scanning, as recognition keeps it: on or off.

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "app/frameface/wordcheck.h"
+#include "app/spelling/spellingface.h"
 #include "app/spelling/spellingports.h"
 #include "app/spelling/spellingsettings.h"
 #include "app/spelling/wordscanner.h"
@@ -130,7 +131,7 @@ struct SpellCheckRun {
 };
 
 // The parts that check words on their own are handed it as app::WordCheck.
-class SpellCheck : public EnglishDialect, public app::WordCheck {
+class SpellCheck : public EnglishDialect, public app::WordCheck, public RunningCheck {
  public:
   // Every port is needed: a missing one is error 5 (kInvalidCall).  prefs,
   // the user's preference files, outlives this object.
@@ -181,7 +182,7 @@ class SpellCheck : public EnglishDialect, public app::WordCheck {
   void ContinueSpellCheck(int32_t position, bool recheck);
   void ContinueAfter(int32_t position);
   void RecheckCurrentWord();
-  bool IsSpellCheckRunning(bool stop);
+  bool IsSpellCheckRunning(bool stop) override;
   void MarkMisspelledWord(int32_t position, int32_t length);
   void SetSpellMousePointer(int pointer);
   void ShowSpellCheckSummary();

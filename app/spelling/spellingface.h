@@ -15,6 +15,14 @@
 
 namespace Spelling {
 
+// The document check, as Esc stops it: true while one runs; stop asks it
+// to end.
+class RunningCheck {
+ public:
+  virtual ~RunningCheck() = default;
+  virtual bool IsSpellCheckRunning(bool stop) = 0;
+};
+
 // The private dictionary's editor comes from PrivateDictionaryEditor,
 // Word Spelling from app::WordSpelling.
 class FrameSpelling : public PrivateDictionaryEditor, public app::WordSpelling {

@@ -19,6 +19,16 @@ class UnderlyingKeys {
   virtual bool EditOCRKeyPressed(int16_t key, int16_t shift) = 0;
 };
 
+// The conflict dialog of words edited before a page was recognised again,
+// as the key layer meets it: its keys on their release (the key's new
+// code).
+class ConflictDialogKeys {
+ public:
+  virtual ~ConflictDialogKeys() = default;
+  virtual bool ConflictDialogShowing() const = 0;
+  virtual int16_t ConflictDialogKey(int16_t key) = 0;
+};
+
 class UnderlyingFace : public UnderlyingKeys {
  public:
   // ---- the document windows

@@ -20,6 +20,14 @@ class HighlightProgress {
   virtual bool HighlightRunning() = 0;
 };
 
+// A list's words being highlighted, as Esc stops them: true while the
+// highlight runs; stop asks it to end at its next pause.
+class HighlightInterrupt {
+ public:
+  virtual ~HighlightInterrupt() = default;
+  virtual bool vocabularyHighlightInterrupt(bool stop) = 0;
+};
+
 class FrameVocabulary : public HighlightProgress {
  public:
   virtual void LoadListMenus() = 0;

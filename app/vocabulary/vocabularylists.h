@@ -39,7 +39,8 @@ struct RefusedList {
 class VocabularyLists final : public WPModule::PredictionVocabulary,
                               public app::SpeechListener,
                               public app::ListMenus,
-                              public FrameVocabulary {
+                              public FrameVocabulary,
+                              public HighlightInterrupt {
  public:
   // Every port is needed (a missing one is error 5).
   explicit VocabularyLists(VocabularyPorts ports);
@@ -72,7 +73,7 @@ class VocabularyLists final : public WPModule::PredictionVocabulary,
   void VLHighlightMenuClick(const std::string& menuID);
   void highlightWords(const std::string& list, int16_t colour);
   // True while a highlight runs; stop asks it to end.
-  bool vocabularyHighlightInterrupt(bool stop);
+  bool vocabularyHighlightInterrupt(bool stop) override;
   bool HighlightRunning() override { return highlightRunning_; }
 
   // FrameVocabulary: the menus only (the frame's load, a change of user);

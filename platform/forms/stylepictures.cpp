@@ -2,6 +2,7 @@
 #include "platform/forms/stylepictures_p.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QBrush>
 #include <QByteArray>
 #include <QIcon>
@@ -68,20 +69,40 @@ void Lay(QPainter& painter, const QPoint& at, const QPixmap& picture) {
 
 // A palette by what it holds: its cache key differs for each widget's
 // copy, while most widgets of a program hold the same colours.  A palette
-// with a brush other than a plain colour goes by its cache key.
+// with a brush other than a plain colour goes by its cache key.  Each set
+// of colours met is numbered once for the process (a number never stands
+// for other colours): every look's name holds it, and the pixmap cache
+// hashes and compares the whole name at each look-up, each paint.  Paints
+// run on the user-interface thread alone, as that cache does.
 QString PaletteName(const QPalette& palette) {
+  // A palette's key stands for its colours as they are: asked again, the
+  // same palette is not read again.
+  static QHash<qint64, QString> byKey;
+  static QHash<QByteArray, QString> byColours;
+  static qint64 numbered = 0;
+  if (const auto known = byKey.constFind(palette.cacheKey()); known != byKey.constEnd()) return *known;
   QByteArray colours;
-  colours.reserve(QPalette::NColorGroups * QPalette::NColorRoles * 4);
+  colours.reserve(static_cast<int>(QPalette::NColorGroups) * static_cast<int>(QPalette::NColorRoles) * 4);
   for (int group = 0; group < QPalette::NColorGroups; ++group) {
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
       const QBrush& brush = palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
       if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush)
-        return QString::number(palette.cacheKey());
+        return QLatin1Char('k') + QString::number(palette.cacheKey());
       const QRgb rgba = brush.style() == Qt::NoBrush ? 0 : brush.color().rgba();
       colours.append(reinterpret_cast<const char*>(&rgba), sizeof rgba);
     }
   }
-  return QString::fromLatin1(colours.toBase64());
+  // A program meets a few sets of colours; should it meet many, the names
+  // given go on standing for theirs, and the colours met again take new ones.
+  if (byKey.size() >= 1024 || byColours.size() >= 256) {
+    byKey.clear();
+    byColours.clear();
+  }
+  auto named = byColours.constFind(colours);
+  if (named == byColours.constEnd())
+    named = byColours.insert(colours, QLatin1Char('c') + QString::number(++numbered));
+  byKey.insert(palette.cacheKey(), *named);
+  return *named;
 }
 
 // The name of a look: everything the style draws it from.

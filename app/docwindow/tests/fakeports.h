@@ -6,6 +6,7 @@
 // installed for a test's scope (null objects for the rest, and a window
 // state of the test's own).
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -229,7 +230,12 @@ struct FakeOcr : docwindow::NullWindowOcrPorts {
   }
   int16_t NumOcrPage(int16_t) override { return ocrPage; }
   bool OcrWordAt(int16_t, int32_t x, int32_t) override { return x >= 100 && x < wordsRight; }
-  void InvalidatePageCaches() override { log.push_back("InvalidatePageCaches()"); }
+  // Called as each activation of a picture window begins.
+  std::function<void()> pageCachesInvalidated;
+  void InvalidatePageCaches() override {
+    log.push_back("InvalidatePageCaches()");
+    if (pageCachesInvalidated) pageCachesInvalidated();
+  }
   void ZoneAdjustFinish() override { log.push_back("ZoneAdjustFinish()"); }
   void ClearPageZones(int16_t doc) override { log.push_back(Call("ClearPageZones", {doc})); }
   void CacheOCREdits(int16_t doc) override { log.push_back(Call("CacheOCREdits", {doc})); }

@@ -210,6 +210,37 @@ TEST_F(ChildDocTest, AnOpenedDocumentHasTheFocus) {
   windows.reset();  // before the frame goes
 }
 
+// A new page window fills its page to the size it is given before it is
+// first activated, in the frame or as a window of its own: the
+// activation's layout then finds the page in its place and neither hides
+// nor shows it again, work the student would wait for at every open.
+TEST_F(ChildDocTest, ANewPageWindowsPageFillsItByItsFirstActivation) {
+  for (const bool inFrame : {true, false}) {
+    SCOPED_TRACE(inFrame ? "in the frame" : "a window of its own");
+    MdiFrame face;
+    face.frame.Resize(12000, 9000);
+    face.frame.Show();
+    windows.reset();
+    windows = std::make_unique<DocumentWindows>(*neighbours, inFrame ? &face : nullptr);
+    int activations = 0;
+    bool filled = false;
+    fakes.ocr.pageCachesInvalidated = [&] {
+      if (activations++ > 0) return;
+      frmChildDoc* w = Window(**docs, (*docs)->ActiveDocTag());
+      zt::forms::Control* page = w ? w->ImageControl().Window() : nullptr;
+      filled = page && page->Visible() && page->IsPlacedAt(0, 0, w->Width(), w->Height());
+    };
+    frmChildDoc& page = Open(Tiff(inFrame ? "framed.tif" : "own.tif"));
+    zt::forms::Runtime::DoEvents();
+    EXPECT_GT(activations, 0);
+    EXPECT_TRUE(filled) << "the page in its place as the window is first activated";
+    EXPECT_TRUE(page.ImageControl().Window()->IsPlacedAt(0, 0, page.Width(), page.Height()));
+    fakes.ocr.pageCachesInvalidated = nullptr;
+    windows.reset();  // before the frame goes
+    zt::forms::Runtime::DoEvents();
+  }
+}
+
 // A picture file's page is committed to the window's working copy once the
 // window has been painted with it, not while the student waits for the
 // page; a window closed before that commits nothing, and fails on nothing.

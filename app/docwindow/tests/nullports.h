@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/docwindow/docwindowface.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/documents/wordlayer/tests/fakewordlayerports.h"
 #include "app/docwindow/windowstate.h"
@@ -30,6 +31,28 @@
 #include "app/textedit/textwindow.h"
 
 namespace docwindow {
+
+// No document, no window, no caret.
+class NullHostDocuments : public HostDocuments {
+ public:
+  bool DocumentOpen(int32_t) override { return false; }
+  int32_t DocumentPageCount(int32_t) override { return 0; }
+  bool PagesArriving(int32_t) override { return false; }
+  void CollatePages(int32_t, int32_t, int32_t) override {}
+  std::string ActiveDocCaption() override { return {}; }
+  int32_t CurrentDocTag() override { return 0; }
+  bool CaretBlinking() override { return true; }
+  void RemoveSelectionMarks() override {}
+  void DrawSelectionCaret() override {}
+};
+
+// No window changes its text's format, and no menu opens.
+class NullWindowKeys : public WindowKeys {
+ public:
+  bool FormatText(int16_t, TextBoxModule::FontChange) override { return false; }
+  void RightButtonPopup(int16_t) override {}
+  void SelectedNotePopup(int16_t) override {}
+};
 
 // The frame without an MDI parent, keeping the status text it is given.
 struct StatusFrame : app::FrameFace {

@@ -16,6 +16,7 @@
 #include "app/frame/hostforms.h"
 #include "app/frame/keylayer.h"
 #include "app/frameface/tests/nullmodalneighbours.h"
+#include "app/modes/tests/nullmodes.h"
 #include "app/scanocr/tests/nullscancommands.h"
 
 namespace mainframe::testing {
@@ -28,53 +29,26 @@ class NullDispatchFrame : public DispatchFrame {
   void PrepareForCommand() override {}
 };
 
-class NullFrameKeys : public FrameKeys {
- public:
-  void ActivateNextDocument() override {}
-  bool FormatText(int16_t, TextChange) override { return false; }
-  bool InterruptVocabularyHighlight() override { return false; }
-  bool InterruptSpellCheck() override { return false; }
-  bool InterruptSearch() override { return false; }
-  void EscapeKeyCommand() override {}
-  bool ImageKeyDown(int16_t, int16_t, int16_t) override { return false; }
-  bool RestoreOCREditShowing() override { return false; }
-  int16_t RestoreOCREditHandleKey(int16_t key) override { return key; }
-  void RightButtonPopup(int16_t) override {}
-  void SelectedNotePopup(int16_t) override {}
-  void ScanCommand(bool, bool) override {}
-  void ExtractAndReadCommand(bool) override {}
-};
-
-// No document, nothing running, no scanner; what is handed on is
-// dropped.
+// The floating windows stay as they are; no hint is said.
 class NullHostPorts : public app::HostPorts {
  public:
-  bool DocumentOpen(int32_t) override { return false; }
-  int32_t PageCount(int32_t) override { return 0; }
-  bool PagesArriving(int32_t) override { return false; }
-  void SetScanningState(bool) override {}
-  void EnableFeederCommands() override {}
-  void CollatePages(int32_t, int32_t, int32_t) override {}
-  bool StartReading() override { return false; }
-  std::string ActiveDocCaption() override { return {}; }
-  int32_t CurrentDocTag() override { return 0; }
-  bool CaretBlinking() override { return true; }
-  void RemoveSelectionMarks() override {}
-  void DrawSelectionCaret() override {}
   void ShowFloatingWindows() override {}
   void HideFloatingWindows() override {}
   void SpeakHint(const std::string&) override {}
 };
 
-// The hidden host form's neighbours, all of them null: no scan run,
-// nothing read, no magnifier, no server.
+// The hidden host form's neighbours and frame, all of them null: no scan
+// run, no document, nothing read, no magnifier, no server.
 class NullHostNeighbours : public NullHostPorts,
                            public captureModule::testing::NullScanRunSteps,
                            public app::testing::NullReadingStop,
+                           public app::testing::NullReadingStart,
                            public docwindow::NullWindowMagnifierPorts,
-                           public app::testing::NullUserPorts {
+                           public app::testing::NullUserPorts,
+                           public docwindow::NullHostDocuments,
+                           public modes_test::NullScanningModes {
  public:
-  operator app::HostNeighbours() { return {*this, *this, *this, *this, *this}; }
+  operator app::HostNeighbours() { return {*this, *this, *this, *this, *this, *this, *this}; }
 };
 
 }  // namespace mainframe::testing

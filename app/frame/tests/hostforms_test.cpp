@@ -33,7 +33,7 @@ class RecordingHost : public mainframe::testing::NullHostNeighbours {
   void ContinueScanRun(int16_t tag) override { calls.push_back("next scan " + std::to_string(tag)); }
   void BatchModeEnded() override { calls.push_back("batch mode ended"); }
   bool DocumentOpen(int32_t) override { return open; }
-  int32_t PageCount(int32_t) override { return pages; }
+  int32_t DocumentPageCount(int32_t) override { return pages; }
   bool PagesArriving(int32_t) override { return arriving; }
   bool arriving = false;
   bool ADFReady() override {
@@ -48,9 +48,9 @@ class RecordingHost : public mainframe::testing::NullHostNeighbours {
     calls.push_back("collate " + std::to_string(tag) + " " + std::to_string(before) + " " +
                     std::to_string(backStart));
   }
-  bool StartReading() override {
+  void StartReading() override {
     calls.push_back("start reading");
-    return starts;
+    reading = starts;
   }
   std::string ActiveDocCaption() override { return "Essay"; }
   // The server's side of the usage events.
@@ -93,7 +93,7 @@ class HostFormsTest : public ::testing::Test {
 };
 
 TEST_F(HostFormsTest, TimersStartDisabledAndRunTheirOwnersWorkOnceOnTheClock) {
-  frmInvisibleControls hosts(host);
+  frmInvisibleControls hosts(host, host);
   loop.AdvanceTime(10000);
   EXPECT_TRUE(host.calls.empty());
   app::Settings.MarathonModeOn = true;
@@ -106,7 +106,7 @@ TEST_F(HostFormsTest, TimersStartDisabledAndRunTheirOwnersWorkOnceOnTheClock) {
 }
 
 TEST_F(HostFormsTest, TheCaretBlinksUntilTheSelectionIsNoLongerEmptyOrReadingStarts) {
-  frmInvisibleControls hosts(host);
+  frmInvisibleControls hosts(host, host);
   hosts.Load();
   const int32_t blink = hosts.tmrCursor.Interval();
   ASSERT_GT(blink, 0);
@@ -151,7 +151,7 @@ TEST_F(HostFormsTest, TheCaretBlinksUntilTheSelectionIsNoLongerEmptyOrReadingSta
 }
 
 TEST_F(HostFormsTest, TheDuplexPromptStartsTheBackSidesBeforeTheRunEnds) {
-  frmInvisibleControls hosts(host);
+  frmInvisibleControls hosts(host, host);
   host.duplex = true;
   app::ScanRun.PagesBeforeScan = 0;
   host.pages = 1;  // a single sheet, on the glass
@@ -180,7 +180,7 @@ TEST_F(HostFormsTest, TheDuplexPromptStartsTheBackSidesBeforeTheRunEnds) {
 // The scanned pages reach the document after the scan: the prompt and
 // the collate wait for them, or they would count and move too few.
 TEST_F(HostFormsTest, TheFeederTimerWaitsForTheScannedPages) {
-  frmInvisibleControls hosts(host);
+  frmInvisibleControls hosts(host, host);
   host.duplex = true;
   host.arriving = true;
   hosts.tmrADF.SetEnabled(true);
@@ -199,7 +199,7 @@ TEST_F(HostFormsTest, TheFeederTimerWaitsForTheScannedPages) {
 }
 
 TEST_F(HostFormsTest, TheDuplexPromptNamesTheStackAndCancelEndsTheRun) {
-  frmInvisibleControls hosts(host);
+  frmInvisibleControls hosts(host, host);
   host.duplex = true;
   host.pages = 4;
   notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerCancel; };
@@ -220,7 +220,7 @@ TEST_F(HostFormsTest, TheDuplexPromptNamesTheStackAndCancelEndsTheRun) {
 }
 
 TEST_F(HostFormsTest, TheBatchWindowCountsDownAndEndScanningClosesIt) {
-  frmInvisibleControls hosts(host);
+  frmInvisibleControls hosts(host, host);
   app::Settings.BatchModeInterval = 3;
   zt::forms::DialogScript script;
   std::vector<std::string> shown;
@@ -249,7 +249,7 @@ TEST_F(HostFormsTest, TheBatchWindowCountsDownAndEndScanningClosesIt) {
 }
 
 TEST_F(HostFormsTest, ReadingStartedIsLoggedOnlyWhenReadingStarts) {
-  frmInvisibleControls hosts(host);
+  frmInvisibleControls hosts(host, host);
   app::FeatureLocks.ReadingEnabled = false;  // the teacher's lock
   hosts.ReadEvent();
   app::FeatureLocks.ReadingEnabled = true;
@@ -268,7 +268,7 @@ TEST_F(HostFormsTest, TheWindowWatchSwitchesTheKeyCaptureAndTheFloatingWindows) 
   frmStartUpControls startUp;
   startUp.Load();
   EXPECT_FALSE(startUp.KeyCapDisabled());
-  frmInvisibleControls hosts(host);
+  frmInvisibleControls hosts(host, host);
   hosts.startUp = &startUp;
   hosts.AppDeactivated();
   EXPECT_TRUE(startUp.KeyCapDisabled());

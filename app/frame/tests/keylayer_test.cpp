@@ -21,6 +21,11 @@
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
+#include "app/online/browserlink/tests/nullwebcommands.h"
+#include "app/pageview/tests/nullpageview.h"
+#include "app/scanocr/tests/nullscancommands.h"
+#include "app/spelling/tests/nullports.h"
+#include "app/vocabulary/tests/nullports.h"
 #include "app/options/optionsports.h"
 #include "app/underlying/tests/nullports.h"
 #include "app/zones/tests/nullports.h"
@@ -55,18 +60,24 @@ class FakeOptionsWindow : public Options::FrameOptions {
 };
 
 // The rest of the program as the key rules reach it, logged.
-class FakeKeys : public testing::NullFrameKeys,
-                 public modes_test::NullStateFacts,
+class FakeKeys : public modes_test::NullStateFacts,
                  public docwindow::NullWindowHighlightPorts,
                  public zones::testing::NullEditorKeys,
                  public underlying::testing::NullUnderlyingKeys,
-                 public Extraction::NullFrameExtraction {
+                 public Extraction::NullFrameExtraction,
+                 public pageview::testing::NullPageViewKeys,
+                 public docwindow::NullWindowKeys,
+                 public Vocabulary::testing::NullHighlightInterrupt,
+                 public Spelling::testing::NullRunningCheck,
+                 public underlying::testing::NullConflictDialogKeys,
+                 public captureModule::testing::NullFrameScanning,
+                 public browserlink::testing::NullSelectionReading {
  public:
   explicit FakeKeys(testing::Log& log) : options(log, "frmOptions"), locks(log, "frmLockFeatures"), log_(log) {}
   bool FindObjectActive() const override { return modeless; }
   bool ZoneKeyCapHandler(int16_t key, int16_t) override { return key == zoneKey; }
   void ActivateNextDocument() override { Say("viewerModule.ActivateNextDocument"); }
-  bool FormatText(int16_t doc, TextChange change) override {
+  bool FormatText(int16_t doc, TextBoxModule::FontChange change) override {
     Say("format " + std::to_string(static_cast<int>(change)) + " " + std::to_string(doc));
     return true;
   }
@@ -90,8 +101,11 @@ class FakeKeys : public testing::NullFrameKeys,
   void CancelHighlighter(int16_t doc) override { Say("Highlight.CancelHighlighter " + std::to_string(doc)); }
   void RightButtonPopup(int16_t doc) override { Say("viewerModule.RightButtonPopup " + std::to_string(doc)); }
   void SelectedNotePopup(int16_t doc) override { Say("note popup " + std::to_string(doc)); }
-  void ScanCommand(bool a, bool b) override {
-    Say(std::string("captureModule.ScanCommand") + (a ? " true" : " false") + (b ? " true" : " false"));
+  // A new scan (no page to insert before or replace) logs as the hot
+  // key's: new, from the hot key.
+  void ScanCommand(int16_t insertBefore, int16_t replacePage) override {
+    const bool fresh = insertBefore < 0 && replacePage < 0;
+    Say(std::string("captureModule.ScanCommand") + (fresh ? " true true" : " false false"));
   }
   void ExtractAndReadCommand(bool flag) override {
     Say(std::string("fileModule.ExtractAndReadCommand") + (flag ? " true" : " false"));
@@ -151,7 +165,7 @@ class KeyLayerTest : public testing::FrameFixture {
  public:
   testing::FakeKeyCapture capture;
   FakeKeys keys{fakes.log};
-  KeyNeighbours keyNeighbours{keys, keys, keys, keys, keys, keys};
+  KeyNeighbours keyNeighbours{keys, keys, keys, keys, keys, keys, keys, keys, keys, keys, keys, keys};
   std::optional<app::ModalDialogGuard> modal;  // a dialog open over the frame
 };
 

@@ -23,6 +23,11 @@ class NullReadingStop : public ReadingStop {
   void StopReading() override {}
 };
 
+class NullReadingStart : public ReadingStart {
+ public:
+  void StartReading() override {}
+};
+
 }  // namespace app::testing
 
 #endif  // APP_FRAMEFACE_TESTS_NULLMODALNEIGHBOURS_H

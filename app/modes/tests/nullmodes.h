@@ -16,10 +16,25 @@
 
 #include "app/frameface/modalneighbours.h"
 #include "app/modes/lockcommands.h"
+#include "app/modes/scanningmodes.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 
 namespace modes_test {
+
+// Nothing scans, and no tool or button changes.
+class NullScanningModes : public app::ScanningModes {
+ public:
+  void SetScanningState(bool) override {}
+  bool CanScan() override { return false; }
+  void RefreshState() override {}
+  void EnableTool(app::CommandId, bool) override {}
+  void CheckTool(app::CommandId, bool) override {}
+  void ShowTool(app::CommandId, bool) override {}
+  void EnableToolbarButton(int16_t, bool) override {}
+  void ShowToolbarButton(int16_t, bool) override {}
+  void SetScanButtons(bool) override {}
+};
 
 class NullStateFacts : public app::StateFacts,
                        public app::EditorFacts,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,37 @@ TEST_F(StateModuleTest, WritesTheToolOfTheCommandOrTheAddedId) {
   EXPECT_FALSE(bar.Tools("mnuLangChoice1033")->Visible());
   EXPECT_EQ(bar.Tools("mnuLangChoice1033")->State(), 1);
   EXPECT_TRUE(reports.empty());
+}
+
+// A command reaches the tool its bar holds now: the one added again after
+// its removal, another bar's once that bar is the active one (one made
+// where a bar gone was too), and none while its bar holds none.
+TEST_F(StateModuleTest, ACommandFollowsItsToolAcrossRemovalAndAnotherBar) {
+  modes.EnableTool(Cmd::mnuSave, false);
+  EXPECT_FALSE(bar.Tools("mnuSave")->Enabled());
+  const auto removed = bar.Tools("mnuSave");
+  bar.Tools().Remove("mnuSave");
+  modes.EnableTool(Cmd::mnuSave, true);  // none now: only reported
+  EXPECT_FALSE(removed->Enabled());
+  bar.Tools().Add("mnuSave")->SetEnabled(false);
+  modes.EnableTool(Cmd::mnuSave, true);
+  EXPECT_TRUE(bar.Tools("mnuSave")->Enabled());
+  EXPECT_FALSE(removed->Enabled());
+  // Another bar, then a bar made in the same place once that one is gone.
+  const auto catalogue = zt::commandbar::ReadCatalogue(zt::testing::SourcePath("data/commandbars/catalogue.tsv"));
+  std::optional<Tavrix> other;
+  for (int made = 0; made < 2; ++made) {
+    other.emplace(catalogue);
+    commandBar.bar = &*other;
+    modes.EnableTool(Cmd::mnuSave, false);
+    EXPECT_FALSE(other->Tools("mnuSave")->Enabled()) << made;
+    EXPECT_TRUE(bar.Tools("mnuSave")->Enabled()) << made;
+    other.reset();
+  }
+  commandBar.bar = &bar;
+  modes.EnableTool(Cmd::mnuSave, false);
+  EXPECT_FALSE(bar.Tools("mnuSave")->Enabled());
+  EXPECT_EQ(reports, (std::vector<std::string>{"EnableTool: mnuSave"}));
 }
 
 TEST_F(StateModuleTest, UnknownIdsAndNoBarAreReportedOnly) {

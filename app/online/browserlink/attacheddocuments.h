@@ -19,17 +19,18 @@
 #include <string>
 
 #include "app/online/browserlink/browserlinkports.h"
+#include "app/online/browserlink/webface.h"
 #include "platform/core/eventloop.h"
 
 class frmAppIntegration;
 
-class AttachedDocuments {
+class AttachedDocuments final : public browserlink::SelectionReading {
  public:
   static constexpr int64_t kExtractStepMs = 250;
   static constexpr int64_t kCloseIntegrationMs = 100;
 
   AttachedDocuments(browserlink::BrowserLinkPorts ports, frmAppIntegration& form, zt::EventLoop& loop);
-  ~AttachedDocuments();
+  ~AttachedDocuments() override;
   AttachedDocuments(const AttachedDocuments&) = delete;
   AttachedDocuments& operator=(const AttachedDocuments&) = delete;
 
@@ -51,7 +52,7 @@ class AttachedDocuments {
   // Starts extract-and-read: the selected text of the program in front
   // fills the extracted-text window and is read aloud.  A second one
   // while one runs does nothing.
-  void ExtractAndReadCommand(bool flag);
+  void ExtractAndReadCommand(bool flag) override;
   bool Extracting() const;
 
   // ---- the hidden controls' timers

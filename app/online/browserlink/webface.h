@@ -28,6 +28,15 @@ class FrameWeb {
   virtual void SendToBrowser(int16_t doc, const std::string& text) = 0;
 };
 
+// Extract-and-read, as the hot keys ask it: the text selected in the
+// program in front is read aloud; useSetting: the user's extraction
+// setting decides first.
+class SelectionReading {
+ public:
+  virtual ~SelectionReading() = default;
+  virtual void ExtractAndReadCommand(bool useSetting) = 0;
+};
+
 }  // namespace browserlink
 
 #endif  // APP_ONLINE_BROWSERLINK_WEBFACE_H

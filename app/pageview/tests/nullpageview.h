@@ -322,6 +322,15 @@ class NullFramePageView : public FramePageView {
   void SetImageScroll(int16_t, int32_t, int32_t) override {}
 };
 
+// No other document, no search, no key taken.
+class NullPageViewKeys : public PageViewKeys {
+ public:
+  void ActivateNextDocument() override {}
+  bool InterruptSearch() override { return false; }
+  void EscapeKeyCommand() override {}
+  bool ImageKeyDown(int16_t, int16_t, int16_t) override { return false; }
+};
+
 // The program's other parts, absent: no editor adjusts, no find dialog is
 // open, the pointer stays, nothing is said.
 class NullPageViewProgramParts {

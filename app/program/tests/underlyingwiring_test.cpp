@@ -227,8 +227,8 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
       // next word's dialog too.
       zt::forms::user::KeyDownAtFocus(112);
       EXPECT_TRUE(f.Visible());
-      EXPECT_TRUE(rig_->underlying.ConflictDialogShowing());
-      EXPECT_EQ(rig_->underlying.ConflictDialogKey(112), 0);
+      EXPECT_TRUE(rig_->underlying.ConflictDialog().ConflictDialogShowing());
+      EXPECT_EQ(rig_->underlying.ConflictDialog().ConflictDialogKey(112), 0);
       EXPECT_FALSE(f.Visible());
     } else {
       script.AnswerMessage(6);

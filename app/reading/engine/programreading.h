@@ -138,7 +138,8 @@ class EngineReading final : public FrameReading,
                             public listeditors::EditorReading,
                             public browserlink::LinkReading,
                             public LexicalModule::LookupReading,
-                            public vocalonModule::VoiceReading {
+                            public vocalonModule::VoiceReading,
+                            public app::ReadingStart {
  public:
   EngineReading(ReadingEngine& engine, const std::vector<app::ReadingEvents*>& observers)
       : engine_(engine), observers_(observers) {}

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/reading/voices/spokenfeedback.h"
 
+#include "app/core/startup.h"
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
 #include "app/frameface/messagebox.h"
@@ -98,7 +99,7 @@ bool VoiceSpeechPorts::SpeakMessage(const std::string& text) {
   return zt::GuardValue("vocalonModule.SpeakMessage", false, [&] {
     voices_.ShutUpAll();
     const bool ok =
-        voices_.ActivateVoiceForLanguage(app::MessageVoiceIndex, app::InterfaceLanguage);
+        voices_.ActivateVoiceForLanguage(app::MessageVoiceIndex, app::InterfaceLanguageId);
     if (app::SilentReading) voices_.SetVolume(app::Settings.Volume);
     voices_.Speak(text);
     return ok;
@@ -117,7 +118,7 @@ void VoiceSpeechPorts::SpeakButtonName(const std::string& text) {
   zt::Guard("vocalonModule.SpeakButtonName", [&] {
     if (!MaySpeakFeedback() || !app::SpeakButtonsOn) return;
     voices_.ShutUpAll();
-    if (!voices_.SwitchSpeakerLanguage(app::InterfaceLanguage)) app::SpeakButtonsOn = false;
+    if (!voices_.SwitchSpeakerLanguage(app::InterfaceLanguageId)) app::SpeakButtonsOn = false;
     if (app::SilentReading) voices_.SetVolume(app::Settings.Volume);
     // Its end is nobody's: reading never takes it for its own.
     voices_.Speak(text, app::Speaker::ToolName);

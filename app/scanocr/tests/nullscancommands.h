@@ -19,6 +19,7 @@ class NullScanRunSteps : public ScanRunSteps {
   bool DuplexMode() const override { return false; }
   void ContinueScanRun(int16_t) override {}
   void BatchModeEnded() override {}
+  void EnableFeederCommands() override {}
 };
 
 class NullFrameScanning : public FrameScanning {

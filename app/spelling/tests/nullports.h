@@ -13,10 +13,17 @@
 #include <vector>
 
 #include "app/frameface/tests/nullvoice.h"
+#include "app/spelling/spellingface.h"
 #include "app/spelling/spellingports.h"
 #include "controls/replacelist/cswaplexctrl.h"
 
 namespace Spelling::testing {
+
+// No document check runs.
+class NullRunningCheck : public RunningCheck {
+ public:
+  bool IsSpellCheckRunning(bool) override { return false; }
+};
 
 // The frame, its status bar, the pointer over its windows, the
 // prediction window and the classroom server's log.

@@ -84,6 +84,13 @@ class NullUnderlyingKeys : public UnderlyingKeys {
   bool EditOCRKeyPressed(int16_t, int16_t) override { return false; }
 };
 
+// No conflict dialog shows.
+class NullConflictDialogKeys : public ConflictDialogKeys {
+ public:
+  bool ConflictDialogShowing() const override { return false; }
+  int16_t ConflictDialogKey(int16_t key) override { return key; }
+};
+
 }  // namespace underlying::testing
 
 #endif  // APP_UNDERLYING_TESTS_NULLPORTS_H

@@ -20,6 +20,12 @@ namespace Vocabulary::testing {
 
 using NullListMenus = app::testing::NullBarTools;
 
+// No list is being highlighted.
+class NullHighlightInterrupt : public HighlightInterrupt {
+ public:
+  bool vocabularyHighlightInterrupt(bool) override { return false; }
+};
+
 // The frame, its voice, the spelling engine, the pointer, the prediction
 // window and the status line.
 class NullVocabularyFrame : public VocabularyFrame,

@@ -90,6 +90,38 @@ TEST_F(StylePictures, ScrollBarsLookAsTheStyleDrawsThemInEveryLook) {
   }
 }
 
+// A look goes by the colours it is drawn in: bars alike but for their
+// palette each take their own picture, a palette changed takes its new
+// colours', and the same colours in another palette the same picture.
+TEST_F(StylePictures, ScrollBarsOfOtherColoursLookAsTheStyleDrawsEach) {
+  auto bar = [&](QStyle* style, const QColor& button) {
+    auto b = std::make_unique<QScrollBar>(Qt::Vertical);
+    b->setStyle(style);
+    b->resize(14, 200);
+    b->setRange(0, 500);
+    b->setPageStep(100);
+    QPalette colours = b->palette();
+    colours.setColor(QPalette::Button, button);
+    b->setPalette(colours);
+    return b;
+  };
+  const QColor red(200, 30, 30), blue(30, 30, 200);
+  const QImage wantRed = Rendered(*bar(fusion.get(), red));
+  const QImage wantBlue = Rendered(*bar(fusion.get(), blue));
+  ASSERT_NE(wantRed, wantBlue);
+  auto first = bar(ScrollBarPictureStyle(), red);
+  auto second = bar(ScrollBarPictureStyle(), blue);
+  auto third = bar(ScrollBarPictureStyle(), red);
+  EXPECT_EQ(Rendered(*first), wantRed);
+  EXPECT_EQ(Rendered(*second), wantBlue);
+  EXPECT_EQ(Rendered(*third), wantRed);
+  QPalette changed = first->palette();
+  changed.setColor(QPalette::Button, blue);
+  first->setPalette(changed);
+  EXPECT_EQ(Rendered(*first), wantBlue) << "changed";
+  EXPECT_EQ(Rendered(*second), wantBlue);
+}
+
 TEST_F(StylePictures, FrameEdgesLookAsTheStyleDrawsThem) {
   for (const int shape : {QFrame::StyledPanel | QFrame::Sunken, QFrame::Panel | QFrame::Raised,
                           QFrame::Box | QFrame::Plain}) {

@@ -24,6 +24,11 @@ class NullFrameWeb : public FrameWeb {
   void SendToBrowser(int16_t, const std::string&) override {}
 };
 
+class NullSelectionReading : public SelectionReading {
+ public:
+  void ExtractAndReadCommand(bool) override {}
+};
+
 class NullWebCommandFrame : public WebCommandFrame {
  public:
   int16_t WindowState() override { return 0; }
