@@ -465,8 +465,10 @@ struct Program {
   // Word prediction's face to the frame: the switch, the window, the list
   // manager.
   WPModule::PredictionWindows predictionWindows{predictionModule, prediction.Ports()};
+  // The text windows the writing row and the typing work in.
+  docwindow::WritingWindows writingWindows{windowTags};
   // Before the windows' neighbours, which hand on its backups and typing.
-  ProgramTextTools textTools{documents, windows, side, reading, voices.Engine(), prefs};
+  ProgramTextTools textTools{windows, writingWindows, side, reading, voices.Engine(), prefs};
   std::unique_ptr<docwindow::WindowPageViewPorts> windowPageView =
       pageview::MakeWindowPageViewPorts(pageView.Site(), documents);
   docwindow::DocWindowPorts windowNeighbours;
@@ -511,8 +513,7 @@ struct Program {
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights.Highlights()};
-  // The writing row's windows and the selection's formatting in them.
-  docwindow::WritingWindows writingWindows{windowTags};
+  // The selection's formatting in the writing row's windows.
   TextBoxModule::SelectionFormatting formatting{writingWindows,
                                                 zt::forms::Runtime::TwipsPerPixelY};
   mainframe::WritingRow writing{side, writingWindows, formatting};

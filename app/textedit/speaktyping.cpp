@@ -7,6 +7,7 @@
 #include "app/core/registrysettings.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/voice.h"
+#include "app/textedit/selectionformatting.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -97,7 +98,7 @@ void SpeakTyping::SpeakTypingHook(int code) {
     return;
   }
   ATX45Lib::TextDocument* box = nullptr;
-  zt::Guard("SpeakTypingHook", [&] { box = ports_.TextBox(doc); });
+  zt::Guard("SpeakTypingHook", [&] { box = boxes_.TextBox(doc); });
   if (box) {
     if (settings_.words) zt::Guard("SpeakTypingHook", [&] { SpeakWord(doc, *box, code == kEnter ? 3 : 2); });
     if (!settings_.sentences) {

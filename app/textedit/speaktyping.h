@@ -25,6 +25,9 @@ class Voice;
 namespace PrefFileModule {
 class PrefFiles;
 }
+namespace TextBoxModule {
+class FormattingWindows;
+}
 
 namespace SpeakTyping {
 
@@ -34,8 +37,6 @@ namespace SpeakTyping {
 class SpeakTypingPorts {
  public:
   virtual ~SpeakTypingPorts() = default;
-  // The window's text box in use; null when there is none.
-  virtual ATX45Lib::TextDocument* TextBox(int16_t doc) = 0;
   // The voice of the language in force at the caret, or at a position.
   virtual void SwitchToLanguageAtCaret(int16_t doc) = 0;
   virtual void SwitchToLanguageAt(int16_t doc, int32_t position) = 0;
@@ -72,10 +73,11 @@ class WindowTyping {
 
 class SpeakTyping final : public WindowTyping, public app::TypingSettings {
  public:
-  // All outlive this object; prefs hold the three settings.
-  SpeakTyping(SpeakTypingPorts& ports, app::DocumentFocus& documents, app::Voice& voice,
-              PrefFileModule::PrefFiles& prefs)
-      : ports_(ports), documents_(documents), voice_(voice), prefs_(prefs) {}
+  // All outlive this object; boxes: the text boxes of the windows that
+  // show text, which the typing is in; prefs hold the three settings.
+  SpeakTyping(SpeakTypingPorts& ports, TextBoxModule::FormattingWindows& boxes,
+              app::DocumentFocus& documents, app::Voice& voice, PrefFileModule::PrefFiles& prefs)
+      : ports_(ports), boxes_(boxes), documents_(documents), voice_(voice), prefs_(prefs) {}
 
   // The three settings, and the state cleared.
   void LoadSpeakTypingSettings(const Settings& settings);
@@ -104,6 +106,7 @@ class SpeakTyping final : public WindowTyping, public app::TypingSettings {
   void SpeakSentence(int16_t doc, ATX45Lib::TextDocument& box, int code);
 
   SpeakTypingPorts& ports_;
+  TextBoxModule::FormattingWindows& boxes_;
   app::DocumentFocus& documents_;
   app::Voice& voice_;
   PrefFileModule::PrefFiles& prefs_;
