@@ -29,7 +29,7 @@ namespace program {
 struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::SpeakTypingPorts {
   Impl(docwindow::DocumentWindows& d, TextBoxModule::FormattingWindows& b, mainframe::FrameSide& s,
        Reading::ProgramReading& r, vocalonModule::Voices& v, PrefFileModule::PrefFiles& p)
-      : boxes(b), side(s), reading(r), voices(v), backup(d, *this, s.Face()), typing(*this, b, d, v, p) {}
+      : boxes(b), side(s), voices(v), backup(d, *this, s.Face()), typing(*this, b, r.Engine(), d, v, p) {}
 
   // ---- backups
   bool AutoBackupText() override { return app::Settings.AutoBackupText; }
@@ -58,17 +58,10 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
     // What was typed never becomes a speech tag.
     voices.Speak(vocalonModule::DoubleBackslashes(voices.GetProofreadText(character)));
   }
-  int32_t SentenceBegin(int16_t doc, int32_t offset) override {
-    // The reading string is built afresh: the typed text may not be in it yet.
-    Reading::ReadingEngine& engine = reading.Engine();
-    engine.SetupReadingString(doc, true);
-    return engine.FindBeginOfSentence(offset);
-  }
   void ReportAssertion(const std::string& text) override { zt::Report(false, text); }
 
   TextBoxModule::FormattingWindows& boxes;
   mainframe::FrameSide& side;
-  Reading::ProgramReading& reading;
   vocalonModule::Voices& voices;
   TextBoxModule::TextAutoBackup backup;
   SpeakTyping::SpeakTyping typing;

@@ -152,7 +152,7 @@ void SpeakTyping::SpeakSentence(int16_t doc, ATX45Lib::TextDocument& box, int co
       c = First(box.SelText());
     }
     if (enterCount_ != 2 && !EndMark(c)) return;
-    const int32_t begin = ports_.SentenceBegin(doc, caret < 2 ? 1 : caret - 1);
+    const int32_t begin = sentences_.SentenceBegin(doc, caret < 2 ? 1 : caret - 1);
     const int32_t length = caret - begin + 1;
     if (length <= 0) {
       ports_.ReportAssertion("SpeakTypingHook: sentence length error");

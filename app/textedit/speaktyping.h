@@ -42,10 +42,17 @@ class SpeakTypingPorts {
   virtual void SwitchToLanguageAt(int16_t doc, int32_t position) = 0;
   // One character in its proofreading form, without pronunciation lists.
   virtual void SpeakCharacter(const std::string& character) = 0;
-  // The reading offset (1-based) where the sentence that holds a reading
-  // offset begins, the document's reading string built first.
-  virtual int32_t SentenceBegin(int16_t doc, int32_t offset) = 0;
   virtual void ReportAssertion(const std::string& text) = 0;
+};
+
+// The sentences of a document as the typing asks them (reading's).
+class TypingSentences {
+ public:
+  virtual ~TypingSentences() = default;
+  // The reading offset (1-based) where the sentence that holds a reading
+  // offset begins, the document's reading string built afresh first: the
+  // typed text may not be in it yet.
+  virtual int32_t SentenceBegin(int16_t doc, int32_t offset) = 0;
 };
 
 struct Settings {
@@ -76,8 +83,14 @@ class SpeakTyping final : public WindowTyping, public app::TypingSettings {
   // All outlive this object; boxes: the text boxes of the windows that
   // show text, which the typing is in; prefs hold the three settings.
   SpeakTyping(SpeakTypingPorts& ports, TextBoxModule::FormattingWindows& boxes,
-              app::DocumentFocus& documents, app::Voice& voice, PrefFileModule::PrefFiles& prefs)
-      : ports_(ports), boxes_(boxes), documents_(documents), voice_(voice), prefs_(prefs) {}
+              TypingSentences& sentences, app::DocumentFocus& documents, app::Voice& voice,
+              PrefFileModule::PrefFiles& prefs)
+      : ports_(ports),
+        boxes_(boxes),
+        sentences_(sentences),
+        documents_(documents),
+        voice_(voice),
+        prefs_(prefs) {}
 
   // The three settings, and the state cleared.
   void LoadSpeakTypingSettings(const Settings& settings);
@@ -107,6 +120,7 @@ class SpeakTyping final : public WindowTyping, public app::TypingSettings {
 
   SpeakTypingPorts& ports_;
   TextBoxModule::FormattingWindows& boxes_;
+  TypingSentences& sentences_;
   app::DocumentFocus& documents_;
   app::Voice& voice_;
   PrefFileModule::PrefFiles& prefs_;

@@ -31,6 +31,7 @@ namespace {
 // Document 1 active; characters echoed through the refereed voice.
 struct Echo final : SpeakTyping::SpeakTypingPorts,
                     TextBoxModule::FormattingWindows,
+                    SpeakTyping::TypingSentences,
                     app::DocumentFocus,
                     app::testing::NullVoice {
   int16_t ActiveDocTag() override { return 1; }
@@ -73,7 +74,7 @@ void BM_TypedCharacterToFirstAudio(benchmark::State& state) {
       echo.voice->Activate();
       echo.refereed = echo.voice->Referee(vocalon::VOCALONPR_Reading);
       PrefFileModule::PrefFiles prefs;
-      SpeakTyping::SpeakTyping typing(echo, echo, echo, echo, prefs);
+      SpeakTyping::SpeakTyping typing(echo, echo, echo, echo, echo, prefs);
       typing.LoadSpeakTypingSettings({true, false, false});
       auto& espeak = static_cast<vocalon::CEspeakSpeechEngine*>(echo.voice->Engine())->Engine();
       int c = 0;

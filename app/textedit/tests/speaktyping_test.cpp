@@ -19,6 +19,7 @@ namespace {
 // Document 1 active; what is spoken, in order.
 class Ports : public SpeakTypingPorts,
               public TextBoxModule::FormattingWindows,
+              public TypingSentences,
               public app::DocumentFocus,
               public app::testing::NullVoice {
  public:
@@ -81,7 +82,7 @@ class SpeakTypingTest : public ::testing::Test {
 
   Ports ports;
   PrefFileModule::PrefFiles prefs;
-  SpeakTyping typing{ports, ports, ports, ports, prefs};
+  SpeakTyping typing{ports, ports, ports, ports, ports, prefs};
   NoteText note;
 };
 
