@@ -164,6 +164,7 @@ struct Program {
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
                 notes.Windows(), voices.Engine(), modes, readingPage, &magnifier,
                 &textWindows, &voiceNotes.Notes(), &optionsWindow),
+        network(documents, windows, reading, toolbars, modes),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
             &underlyingEditor, &feedback, &editCache),
@@ -205,9 +206,8 @@ struct Program {
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users),
-        network(documents, windows, reading, toolbars, modes),
         toolbars(documents, pageView, side, windows, reading.Face(),
-                 network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
+                 network.Client().Store(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
                  prefs),
         options(documents, pageView, side, reading, windows, toolbars.Face(),
                 toolbars.RecentFiles(), toolbars.BackColor(), voices, spelling, predictionModule,
@@ -272,11 +272,12 @@ struct Program {
                        .recentFiles = &toolbars.RecentFiles(),
                        .toolbars = &toolbars.Module(),
                        .server = &network.Client(),
-                       .usageLog = &network.Users(),
+                       .usageLog = &users,
                        .prediction = &predictionModule};
     // The windows' texts lent by the browser link, made after reading.
     reading.Documents().lending = &linkedWindows;
     voiceParts.reading = &reading.Face();
+    voiceParts.users = &users;
     voiceParts.scanning = &ocr;
     voiceParts.language = &writing;
     voiceParts.appBar = &link;
@@ -336,29 +337,6 @@ struct Program {
     voices.Engine().ReleaseSpeechControl();
   }
 
-  // What the log-on, the usage events and the change of user folder ask:
-  // word prediction lets the databases of the user before go when the
-  // user folder changes.
-  struct Users final : app::UserPorts {
-    explicit Users(Program& p) : p_(p) {}
-    void UnloadWordPrediction() override { p_.predictionWindows.UnloadWordPrediction(); }
-    // The rest is the classroom network client's.
-    void FreeNetworkUserNames() override { p_.network.Users().FreeNetworkUserNames(); }
-    bool GetNetworkUserList() override { return p_.network.Users().GetNetworkUserList(); }
-    bool LogOnToServer(const std::string& name) override { return p_.network.Users().LogOnToServer(name); }
-    bool GetNetworkUserName(const std::string& previousUser) override {
-      return p_.network.Users().GetNetworkUserName(previousUser);
-    }
-    std::vector<std::string> LoadNetworkUserNames() override { return p_.network.Users().LoadNetworkUserNames(); }
-    void LogServerEvent(int code, const std::string& text) override {
-      p_.network.Users().LogServerEvent(code, text);
-    }
-    bool InitNetwork(bool a, bool b) override { return p_.network.Users().InitNetwork(a, b); }
-    bool IsConnectedToServer() override { return p_.network.Users().IsConnectedToServer(); }
-    int NetworkLogonOption() override { return p_.network.Users().NetworkLogonOption(); }
-    Program& p_;
-  };
-
   // The message box and the file dialogs, handed to every part that shows
   // one; they ask the voices, the magnifier and the frame (dialogPorts)
   // only once the program is made.
@@ -369,15 +347,12 @@ struct Program {
   // longer while it goes.
   PrefFileModule::PrefFiles prefs;
 
-  // The link to the parts made later that the first parts are handed:
-  // the network client and word prediction.
-  Users users{*this};
   // The frame's share of the voices' neighbours before the voices, which
   // hold them; the frame is asked only once the program is made.
   mainframe::FrameVoicePorts voiceNeighbours{documents, side, modes};
-  // The usage log now; reading, recognition, the writing row and the app
-  // bar once they are made.
-  vocalonModule::VoiceParts voiceParts{.users = &users};
+  // Reading, the usage log, recognition, the writing row and the app bar
+  // once they are made.
+  vocalonModule::VoiceParts voiceParts;
   // Made before every part that speaks: the windows' spoken feedback is
   // theirs.
   vocalonModule::ProgramVoices voices;
@@ -439,6 +414,11 @@ struct Program {
   // Before reading and spelling, which ask them.
   ProgramHighlights highlights;
   Reading::ProgramReading reading;
+  // The classroom network client after reading, which it stops when the
+  // server is lost, and before every part that logs usage events: those
+  // are handed it as the log-on and the usage events ask it.
+  ProgramNetwork network;
+  app::UserPorts& users = network.Client();
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
   docwindow::TagWindows windowTags{documents};
@@ -483,7 +463,6 @@ struct Program {
   // The usage-log reports' window and wait.
   app::UsageLogPorts usageLog{windows, side};
   ProgramWordRef wordRef;
-  ProgramNetwork network;
   ProgramToolbars toolbars;
   ProgramOptions options;
   // The one Options dialog, the frame's way to it.
@@ -587,7 +566,8 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   int rc = 0;
   {
     Program program(std::move(hooks), dialogs);
-    rc = varModule::Main(args, *program.startup, program.users, program.prefs);
+    rc = varModule::Main(args, *program.startup, program.users, program.predictionWindows,
+                         program.prefs);
   }
   varModule::SayWhatHappened(rc);
   return rc;
