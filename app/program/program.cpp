@@ -23,6 +23,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/linkedwindows.h"
+#include "app/docwindow/underlyingwindows.h"
 #include "app/docwindow/windownotes.h"
 #include "app/docwindow/writingwindows.h"
 #include "app/ocrglue/zoneeditors.h"
@@ -102,7 +103,6 @@
 #include "app/toolbars/backcolor.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbars.h"
-#include "app/program/underlyingwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
@@ -126,6 +126,7 @@
 #include "app/thumbnails/thumbnailmodule.h"
 #include "app/underlying/editcache.h"
 #include "app/underlying/editocr.h"
+#include "app/underlying/underlyingcommands.h"
 #include "app/vocabulary/vocabularycommands.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "app/wordref/dictionarypagereading.h"
@@ -167,9 +168,9 @@ struct Program {
         network(documents, windows, reading, toolbars, modes),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
-            &underlying.Editor(), &feedback, &underlying.Cache()),
+            &underlyingEditor, &feedback, &editCache),
         spelling(windowNeighbours, windowTags, windowWords, side.Face(), reading, predictionModule,
-                 predictionWindows, highlights.Highlights(), underlying.Editor(), corrections,
+                 predictionWindows, highlights.Highlights(), underlyingEditor, corrections,
                  textWindows, voices.Engine(), users, prefs),
         vocabulary(predictionModule, predictionWindows, frameView, windowNeighbours, windowWords,
                    extraction, spelling.Check(), textWindows, voices.Engine(), modes, users, prefs),
@@ -285,7 +286,7 @@ struct Program {
     Extraction::AddExtractionCommands(commands, extraction, side);
     Highlight::AddHighlightCommands(commands, highlights, {windows, windows, users});
     zones::AddZoneCommands(commands, zones, windows);
-    underlying.AddCommands(commands);
+    underlying::AddUnderlyingCommands(commands, underlyingEditor);
     SoundModule::AddVoiceNoteCommands(commands, voiceNotes.Notes(),
                                       {windows, side, frameNeighbours.reading});
     pageview::AddMagnifierCommands(commands, magnifier, side);
@@ -422,8 +423,13 @@ struct Program {
   ocrglue::CorrectionList corrections;
   docwindow::TagWindows windowTags{documents};
   ocrglue::ZoneEditors zones;
-  ProgramUnderlyingText underlying{windowNeighbours, windowTags, side.Face(), dialogs,
-                                   voices.Engine(), feedback};
+  // The underlying text of image pages: the edit mode over the windows
+  // and the word layer, and the words edited before a page is recognised
+  // again with their conflict dialog; recognition is handed both.
+  docwindow::UnderlyingEditWindows underlyingWindows{windowNeighbours, windowTags, voices.Engine()};
+  EditOCR::Editor underlyingEditor{underlyingWindows, feedback};
+  docwindow::UnderlyingCacheWindows editCacheWindows{windowNeighbours, windowTags, side.Face(), dialogs};
+  CacheOCREditsModule::EditCache editCache{editCacheWindows};
   ocrglue::ProgramOcr ocr;
   // The windows' words, as spelling's and word prediction's windows read
   // them.
@@ -439,8 +445,10 @@ struct Program {
   // Word prediction's face to the frame: the switch, the window, the list
   // manager.
   WPModule::PredictionWindows predictionWindows{predictionModule, prediction.Ports()};
+  // The text windows the writing row and the typing work in.
+  docwindow::WritingWindows writingWindows{windowTags};
   // Before the windows' neighbours, which hand on its backups and typing.
-  ProgramTextTools textTools{documents, windows, side, reading, voices.Engine(), prefs};
+  ProgramTextTools textTools{windows, writingWindows, side, reading, voices.Engine(), prefs};
   std::unique_ptr<docwindow::WindowPageViewPorts> windowPageView =
       pageview::MakeWindowPageViewPorts(pageView.Site(), documents);
   docwindow::DocWindowPorts windowNeighbours;
@@ -470,10 +478,10 @@ struct Program {
   // system-wide hot keys through the X server) and whom its rules ask.
   zt::keycapture::Trapsel keyCapture;
   mainframe::KeyNeighbours keyNeighbours{modes.Facts(),         highlights.Highlights(),
-                                         zones,                 underlying.Editor(),
+                                         zones,                 underlyingEditor,
                                          extraction,            frameView,
                                          windows,               vocabulary.Lists(),
-                                         spelling.Check(),      underlying.ConflictDialog(),
+                                         spelling.Check(),      editCacheWindows,
                                          scanning.Capture(),    link.SelectionReading()};
   ProgramOnline online;
   ProgramFormats formats;
@@ -484,8 +492,7 @@ struct Program {
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights.Highlights()};
-  // The writing row's windows and the selection's formatting in them.
-  docwindow::WritingWindows writingWindows{windowTags};
+  // The selection's formatting in the writing row's windows.
   TextBoxModule::SelectionFormatting formatting{writingWindows,
                                                 zt::forms::Runtime::TwipsPerPixelY};
   mainframe::WritingRow writing{side, writingWindows, formatting};
