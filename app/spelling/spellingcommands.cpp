@@ -35,8 +35,6 @@ void AddSpellingCommands(app::CommandRegistry& commands, FrameSpelling& spelling
     status.SetStatusText("");
     spelling.ShowRankedSpelling();
   });
-  commands.Add(Cmd::mnuSpellWords,
-               [&spelling](const app::CommandCall&) { spelling.ShowWordSpelling(); });
 }
 
 }  // namespace Spelling

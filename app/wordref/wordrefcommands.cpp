@@ -71,6 +71,7 @@ void AddWordRefCommands(app::CommandRegistry& commands, FrameWordRef& wordRef,
     Speak(feedback, "Showing specific lexical tools dialog");
     wordRef.LookUpTypedWord();
   });
+  commands.Add(Cmd::mnuSpellWords, [&wordRef](const app::CommandCall&) { wordRef.SpellWord(); });
   commands.Add(Cmd::mnuPictDictSetup,
                [&wordRef](const app::CommandCall&) { wordRef.PictureDictionarySetup(); });
   commands.Add(app::RunTimeCommand::kDictChoice,

@@ -37,6 +37,7 @@ void WordReference::LoadPictureDictionaries(bool reload, PrefFileModule::Pending
 
 void WordReference::LexicalCommand(const std::string& command) { Lookup().LexicalCommand(command); }
 void WordReference::LookUpTypedWord() { Lookup().LookUpTypedWordCommand(); }
+void WordReference::SpellWord() { Lookup().SpellWordCommand(); }
 void WordReference::DictionaryChoice(int index) { Lookup().DictionaryChoiceCommand(index); }
 void WordReference::LookupInEncyclopedia() { Lookup().LookupInEncartaCommand(); }
 void WordReference::TogglePictureDictionary(const std::string& id) {

@@ -45,6 +45,7 @@ class WordReference final : public FrameWordRef,
   // FrameWordRef
   void LexicalCommand(const std::string& command) override;
   void LookUpTypedWord() override;
+  void SpellWord() override;
   void DictionaryChoice(int index) override;
   void LookupInEncyclopedia() override;
   void TogglePictureDictionary(const std::string& id) override;

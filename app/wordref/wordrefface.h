@@ -27,6 +27,9 @@ class FrameWordRef {
   virtual void LookupInEncyclopedia() = 0;
   // "mnuPictDictChoice_" + n: that picture dictionary on or off.
   virtual void TogglePictureDictionary(const std::string& id) = 0;
+  // Spell Word: the Word Spelling dialog, with reading stopped and the
+  // voice commands off while it is open.
+  virtual void SpellWord() = 0;
   // The picture dictionary set-up dialog, modally.
   virtual void PictureDictionarySetup() = 0;
   // Escape: true when a picture look-up was running and is asked to stop.

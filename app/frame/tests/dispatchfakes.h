@@ -384,6 +384,7 @@ class FakeWordRef : public LexicalModule::FrameWordRef {
     Say("pictureDictionary.TogglePictureDictionary " + id);
   }
   void PictureDictionarySetup() override { Say("frmPictureDictionaries"); }
+  void SpellWord() override { Say("LexicalModule.SpellWordCommand"); }
   bool InterruptPictureLookup() override {
     Say("pictureDictionary.InterruptPictureLookup");
     return lookingUp;

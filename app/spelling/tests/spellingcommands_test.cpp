@@ -67,7 +67,6 @@ TEST_F(SpellingCommandsTest, EachCommandSpeaksAndHandsTheWorkOver) {
   } cases[] = {
       {Cmd::mnuSpellCheck, "CheckDocument 3", {"Spell checking document"}},
       {Cmd::mnuRankedSpelling, "ShowRankedSpelling", {"Open Ranked Spelling dialog"}},
-      {Cmd::mnuSpellWords, "ShowWordSpelling", {}},
   };
   for (const Case& c : cases) {
     spelling.ran.clear();
@@ -86,8 +85,6 @@ TEST_F(SpellingCommandsTest, TheTeachersLockKeepsBothChecksShut) {
   Run(Cmd::mnuRankedSpelling);
   EXPECT_TRUE(spelling.ran.empty());
   EXPECT_TRUE(speech.said.empty());
-  Run(Cmd::mnuSpellWords);  // not a check: the lock leaves it alone
-  EXPECT_EQ(spelling.ran, (std::vector<std::string>{"ShowWordSpelling"}));
 }
 
 TEST_F(SpellingCommandsTest, FillsOnlySpellingsOwnCommands) {
@@ -95,7 +92,7 @@ TEST_F(SpellingCommandsTest, FillsOnlySpellingsOwnCommands) {
   for (app::Procedure p : commands.Filled()) filled.push_back(p.Name());
   std::sort(filled.begin(), filled.end());
   EXPECT_EQ(filled,
-            (std::vector<std::string>{"mnuRankedSpelling", "mnuSpellCheck", "mnuSpellWords"}));
+            (std::vector<std::string>{"mnuRankedSpelling", "mnuSpellCheck"}));
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ class NullFrameWordRef : public LexicalModule::FrameWordRef {
  public:
   void LexicalCommand(const std::string&) override {}
   void LookUpTypedWord() override {}
+  void SpellWord() override {}
   void DictionaryChoice(int) override {}
   void LookupInEncyclopedia() override {}
   void TogglePictureDictionary(const std::string&) override {}

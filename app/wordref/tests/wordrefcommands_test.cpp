@@ -31,6 +31,7 @@ class RecordingWordRef final : public wordreftest::NullFrameWordRef {
     log_.push_back("pictureDictionary.TogglePictureDictionary " + id);
   }
   void PictureDictionarySetup() override { log_.push_back("frmPictureDictionaries"); }
+  void SpellWord() override { log_.push_back("LexicalModule.SpellWordCommand"); }
 
  private:
   std::vector<std::string>& log_;
@@ -96,6 +97,9 @@ TEST_F(WordRefCommandsTest, LookUpsSpeakAndHandTheCommandOver) {
        {"frmLexOptions.GetWord"},
        {"Showing specific lexical tools dialog"}},
       {Cmd::mnuPictDictSetup, {}, {"frmPictureDictionaries"}, {}},
+      // Spell Word is the look-up's: it stops reading and the voice
+      // commands around the dialog itself.
+      {Cmd::mnuSpellWords, {}, {"LexicalModule.SpellWordCommand"}, {}},
       // The families' rows hand over the entry's number and id.
       {app::RunTimeCommand::kDictChoice,
        {"mnuDictChoice2", "", 0, 2, ""},
