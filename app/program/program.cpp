@@ -126,6 +126,7 @@
 #include "app/thumbnails/thumbnailmodule.h"
 #include "app/underlying/editcache.h"
 #include "app/underlying/editocr.h"
+#include "app/vocabulary/vocabularycommands.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/wordreference.h"
@@ -170,9 +171,8 @@ struct Program {
         spelling(windowNeighbours, windowTags, windowWords, side.Face(), reading, predictionModule,
                  predictionWindows, highlights.Highlights(), underlying.Editor(), corrections,
                  textWindows, voices.Engine(), users, prefs),
-        vocabulary(pageView.Site(), predictionModule, predictionWindows, frameView, windowNeighbours,
-                   highlights, spelling,
-                   textWindows, voices.Engine(), modes, users, prefs, extraction),
+        vocabulary(predictionModule, predictionWindows, frameView, windowNeighbours, windowWords,
+                   extraction, spelling.Check(), textWindows, voices.Engine(), modes, users, prefs),
         prediction(windowNeighbours, windowTags, windowWords, side.Face(), spelling.Check(),
                    vocabulary.Lists(), textWindows, voices.Engine(), modes, users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
@@ -198,14 +198,14 @@ struct Program {
                                           .voiceNotes = &voiceNotes.Notes(),
                                           .prediction = &predictionModule,
                                           .extraction = &extraction,
-                                          .vocabulary = &vocabulary,
+                                          .vocabulary = &vocabulary.Lists(),
                                           .replaceDialog = &search,
                                           .findObject = &highlights.Highlights(),
                                           .noteBoxes = &prediction.NoteBoxes(),
                                           .browser = &link,
                                           .serverLog = &users}),
         windows(windowNeighbours, &side.Face()),
-        wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
+        wordRef(documents, windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users),
         toolbars(documents, pageView, side, windows, reading.Face(),
                  network.Client().Store(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
@@ -246,7 +246,7 @@ struct Program {
     frameNeighbours.magnifier = &magnifier;
     frameNeighbours.search = &search;
     frameNeighbours.writing = &writingRow;
-    frameNeighbours.vocabulary = &vocabulary;
+    frameNeighbours.vocabulary = &vocabulary.Lists();
     frameNeighbours.notes = &notes.Windows();
     frameNeighbours.voiceNotes = &voiceNotes.Notes();
     frameNeighbours.commands = &commands;
@@ -305,7 +305,7 @@ struct Program {
                          {reading.Face(), predictionWindows, windows, side, magnifier});
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
-    vocabulary.AddCommands(commands);
+    Vocabulary::AddVocabularyCommands(commands, vocabulary.Lists());
     Notes::AddNoteCommands(commands, notes.Windows(), {windows, side, voiceNotes.Notes()});
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);
