@@ -10,7 +10,8 @@ DocWindowPorts::DocWindowPorts(DocWindowPortSet seams) : seams_(std::move(seams)
   const bool all = s.pageView && s.reading && s.highlight && s.notes && s.voiceNotes && s.ocr &&
                    s.spelling && s.prediction && s.noteBoxes && s.toolbars && s.online && s.thumbnails && s.writing && s.backups && s.typing &&
                    s.printing && s.frame && s.noteDefaults && s.magnifier && s.modes && s.state &&
-                   s.documents && s.replaceDialog && s.findObject && s.extraction && s.vocabulary;
+                   s.documents && s.replaceDialog && s.findObject && s.extraction && s.vocabulary &&
+                   s.browser && s.serverLog;
   if (!all) throw std::invalid_argument("a document window's neighbour is missing");
 }
 

@@ -41,6 +41,7 @@ class Form;
 namespace app {
 class Documents;
 class Modes;
+class ServerLog;
 }
 namespace Docuvant {
 class CAnnotationBase;
@@ -360,15 +361,20 @@ class WindowOnlinePorts {
   virtual ~WindowOnlinePorts() = default;
   virtual int16_t OnlineRefArticleDocTag() = 0;
   virtual void SetOnlineRefArticleDocTag(int16_t doc) = 0;
+  // A reference link clicked in window doc: its article replaces the text.
+  virtual void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link,
+                               const std::string& desc) = 0;
+};
+
+// The browser add-on's connections to the windows it lent a text.
+class WindowBrowserPorts {
+ public:
+  virtual ~WindowBrowserPorts() = default;
   virtual void MozSendData(int16_t socket, const std::string& command) = 0;
   virtual void CloseMozSocket(int16_t socket) = 0;
   // The program attached to window doc (if any) is told it is disconnected
   // and let go.
   virtual void ReleaseAttachedApp(int16_t doc) = 0;
-  virtual void LogServerEvent(int32_t code, const std::string& text) = 0;
-  // A reference link clicked in window doc: its article replaces the text.
-  virtual void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link,
-                               const std::string& desc) = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -483,6 +489,9 @@ struct DocWindowPortSet {
   TextBoxModule::FindObjectCloser* findObject = nullptr;
   // The note boxes over a page's notes that prediction types into.
   PredictionNoteBoxes* noteBoxes = nullptr;
+  WindowBrowserPorts* browser = nullptr;
+  // The classroom server's usage log, told of a window closed.
+  app::ServerLog* serverLog = nullptr;
 };
 
 // The ports as the windows call them.  The program makes one for all its
@@ -511,6 +520,8 @@ class DocWindowPorts : public SoundModule::VoiceNoteNeighbours {
   Vocabulary::HighlightProgress& ListHighlighting() const { return *seams_.vocabulary; }
   WindowToolbarsPorts& Toolbars() const { return *seams_.toolbars; }
   WindowOnlinePorts& Online() const { return *seams_.online; }
+  WindowBrowserPorts& Browser() const { return *seams_.browser; }
+  app::ServerLog& ServerLog() const { return *seams_.serverLog; }
   TextBoxModule::WritingControls& Writing() const { return *seams_.writing; }
   TextBoxModule::WindowBackups& Backups() const { return *seams_.backups; }
   SpeakTyping::WindowTyping& Typing() const { return *seams_.typing; }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/core/serverlog.h"
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
 #include "app/docwindow/data/childdocdata.h"
@@ -836,7 +837,7 @@ void frmChildDoc::OnUnload() {
   // other handler runs inside the unload.
   step([&] {
     if (nMozillaSocket > 0)
-      n_.Online().MozSendData(nMozillaSocket, app::ProgramClosing ? "W ;X" : "W ;");
+      n_.Browser().MozSendData(nMozillaSocket, app::ProgramClosing ? "W ;X" : "W ;");
   });
   step([&] {
     if (n_.Online().OnlineRefArticleDocTag() == tag) n_.Online().SetOnlineRefArticleDocTag(-1);
@@ -857,7 +858,7 @@ void frmChildDoc::OnUnload() {
   step([&] { n_.ReplaceDialog().CloseReplaceDialog(); });
   step([&] { n_.FindObject().CloseFindObject(); });
   beingDeactivated_ = true;
-  step([&] { n_.Online().LogServerEvent(303, doc_ && doc_->IsDictionaryWindow ? GetMyCaptionName()
+  step([&] { n_.ServerLog().LogServerEvent(303, doc_ && doc_->IsDictionaryWindow ? GetMyCaptionName()
                                                                           : GetMyFileName()); });
   step([&] {
     if (n_.Highlights().HighlighterActive()) n_.Highlights().CancelHighlighter(tag);
@@ -890,9 +891,9 @@ void frmChildDoc::OnUnload() {
     n_.ReadingAloud().UpdateCommandSetOnClose();
   });
   step([&] {
-    if (nMozillaSocket > 0) n_.Online().CloseMozSocket(nMozillaSocket);
+    if (nMozillaSocket > 0) n_.Browser().CloseMozSocket(nMozillaSocket);
     nMozillaSocket = -1;
-    n_.Online().ReleaseAttachedApp(tag);
+    n_.Browser().ReleaseAttachedApp(tag);
     IsExtractedTextDocument = false;
   });
   // A document closes its result windows with it; the last result window

@@ -134,7 +134,7 @@ void WordRefWindows::TileDocs(DocTag master, DocTag sub) {
   documents_.SizeDocControls(sub);
 }
 void WordRefWindows::OpenInBrowserAddOn(int32_t socket, const std::string& path) {
-  neighbours_.Online().MozSendData(static_cast<int16_t>(socket),
+  neighbours_.Browser().MozSendData(static_cast<int16_t>(socket),
                                    browserlink::ShowFileCommand(path));
 }
 

@@ -19,6 +19,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/ocrglue/correctionlist.h"
 #include "app/reading/audioexport/mp3module.h"
+#include "app/reading/audioexport/spoolermachine.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/listeditors/listeditors.h"
@@ -26,8 +27,6 @@
 #include "app/reading/voices/voices.h"
 #include "app/spelling/frmcorrectionadd.h"
 #include "app/spelling/spellcheck.h"
-#include "controls/mp3/lameencdll.h"
-#include "outside/audiospooler/spoolerpaths.h"
 #include "platform/core/errors.h"
 #include "platform/forms/form.h"
 #include "platform/forms/msgbox.h"
@@ -44,7 +43,7 @@ int Box(app::Dialogs& dialogs, const std::string& text, int style, zt::forms::Fo
 }
 
 // What audio export and the list editors ask of the frame: the program's
-// message box, help, the spooler's settings and encoder, a list file's name; and the add-correction dialog
+// message box, help, a list file's name; and the add-correction dialog
 // over the correction editor, on the program's spelling check, which knows
 // the correction list.
 class AudioFrame final : public audioexport::ExportFrame,
@@ -60,9 +59,6 @@ class AudioFrame final : public audioexport::ExportFrame,
     return Box(windows_.Documents().Dialogs(), m.text, m.style, m.owner, m.prompt);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
-  std::string SpoolerSetting(const std::string& name) override { return audiospooler::SpoolerSetting(name); }
-  // The spooler encodes with LAME: MP3 is there when the library is.
-  bool CanEncodeMP3() override { return sonavra::CLameEncDLL().IsLoaded(); }
   void DoEvents() override { zt::forms::Runtime::DoEvents(); }
   void Beep() override { zt::forms::Runtime::Beep(); }
   std::string ListFileName(bool save) override {
@@ -91,11 +87,12 @@ struct ProgramAudio::Impl {
        Spelling::SpellCheck& check, mainframe::FrameSide& side, vocalonModule::Voices& voices,
        app::SpeechPorts& feedback)
       : audioFrame(windows, check),
-        mp3({&documents, &reading.Face(), &voices, &audioFrame, &side}),
+        mp3({&documents, &reading.Face(), &voices, &audioFrame, &side, &spooler}),
         editors({&voices, &corrections, &voices, &documents, &audioFrame, &audioFrame, &side,
                  &reading.Face(), &feedback}) {}
 
   AudioFrame audioFrame;
+  audioexport::SpoolerMachine spooler;
   audioexport::MP3Module mp3;
   listeditors::ListEditors editors;
 };

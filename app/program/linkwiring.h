@@ -51,7 +51,8 @@ namespace program {
 class ProgramLink final : public browserlink::FrameWeb,
                           public vocalonModule::VoiceAppBar,
                           public app::BrowserSocket,
-                          public Options::OptionsWeb {
+                          public Options::OptionsWeb,
+                          public docwindow::WindowBrowserPorts {
  public:
   // All outlive this object; linked: the windows the link lends texts,
   // which reading mirrors its reading through.
@@ -70,9 +71,9 @@ class ProgramLink final : public browserlink::FrameWeb,
 
   // What the windows send the add-on; a window's closed connection.
   void MozSendData(int16_t socket, const std::string& command) override;
-  void CloseMozSocket(int16_t socket);
+  void CloseMozSocket(int16_t socket) override;
   // Window tag closes: its attached program is disconnected and let go.
-  void ReleaseAttachedApp(int16_t tag);
+  void ReleaseAttachedApp(int16_t tag) override;
 
   bool CheckReadTheWeb() override;
   int16_t ActiveApplicationDocumentTag() override;

@@ -20,7 +20,6 @@
 #include "app/online/front/reference.h"
 #include "app/online/front/referencewindows.h"
 #include "app/program/controlswiring.h"
-#include "app/program/linkwiring.h"
 #include "app/reading/engine/readingface.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -56,11 +55,8 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup,
 ProgramOnline::ProgramOnline(app::Documents& docs, docwindow::DocumentWindows& windows,
                              app::FrameFace& frame, ProgramControls& controls,
                              Reading::FrameReading& reading, app::Modes& modes,
-                             app::UserPorts& users, app::SpeechPorts& feedback,
-                             ProgramLink* link)
-    : d_(std::make_unique<Impl>(docs, windows, frame, controls, reading, modes, feedback)),
-      users_(users),
-      link_(link) {}
+                             app::SpeechPorts& feedback)
+    : d_(std::make_unique<Impl>(docs, windows, frame, controls, reading, modes, feedback)) {}
 
 ProgramOnline::~ProgramOnline() = default;
 
@@ -74,18 +70,6 @@ int16_t ProgramOnline::OnlineRefArticleDocTag() { return d_->reference.LastRefDo
 void ProgramOnline::SetOnlineRefArticleDocTag(int16_t doc) { d_->reference.SetLastRefDocTag(doc); }
 void ProgramOnline::LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link, const std::string& desc) {
   d_->reference.LoadArticleLink(doc, siteNum, link, desc);
-}
-void ProgramOnline::MozSendData(int16_t socket, const std::string& command) {
-  if (link_) link_->MozSendData(socket, command);
-}
-void ProgramOnline::CloseMozSocket(int16_t socket) {
-  if (link_) link_->CloseMozSocket(socket);
-}
-void ProgramOnline::ReleaseAttachedApp(int16_t doc) {
-  if (link_) link_->ReleaseAttachedApp(doc);
-}
-void ProgramOnline::LogServerEvent(int32_t code, const std::string& text) {
-  users_.LogServerEvent(code, text);
 }
 
 }  // namespace program

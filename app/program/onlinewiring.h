@@ -7,9 +7,7 @@
 // control (a download is offered by File Open and opens as a document),
 // and the reference window over the online reference control, whose
 // articles show in document windows with their links.  The object is the
-// document windows' online ports: it answers the reference members and
-// passes the others to the ports given (the browser link's), or to the
-// defaults.  UI thread only.
+// document windows' online ports, the reference's.  UI thread only.
 
 #include <memory>
 
@@ -21,7 +19,6 @@ class Documents;
 class FrameFace;
 class Modes;
 class SpeechPorts;
-class UserPorts;
 }  // namespace app
 namespace docwindow {
 class DocumentWindows;
@@ -40,17 +37,14 @@ class FrameReading;
 namespace program {
 
 class ProgramControls;
-class ProgramLink;
 
 class ProgramOnline final : public docwindow::WindowOnlinePorts {
  public:
-  // All outlive this object; docs is the open-documents table; link (the
-  // browser add-on's connections) may be null: no windows are linked.
-  // modes enables the online commands; users: the classroom server's
-  // usage log; feedback: the windows' spoken feedback.
+  // All outlive this object; docs is the open-documents table; modes
+  // enables the online commands; feedback: the windows' spoken feedback.
   ProgramOnline(app::Documents& docs, docwindow::DocumentWindows& windows, app::FrameFace& frame,
                 ProgramControls& controls, Reading::FrameReading& reading, app::Modes& modes,
-                app::UserPorts& users, app::SpeechPorts& feedback, ProgramLink* link = nullptr);
+                app::SpeechPorts& feedback);
   ~ProgramOnline() override;
   ProgramOnline(const ProgramOnline&) = delete;
   ProgramOnline& operator=(const ProgramOnline&) = delete;
@@ -67,16 +61,10 @@ class ProgramOnline final : public docwindow::WindowOnlinePorts {
   void SetOnlineRefArticleDocTag(int16_t doc) override;
   void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link,
                        const std::string& desc) override;
-  void MozSendData(int16_t socket, const std::string& command) override;
-  void CloseMozSocket(int16_t socket) override;
-  void ReleaseAttachedApp(int16_t doc) override;
-  void LogServerEvent(int32_t code, const std::string& text) override;
 
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;
-  app::UserPorts& users_;
-  ProgramLink* link_;
 };
 
 }  // namespace program

@@ -202,7 +202,9 @@ struct Program {
                                           .vocabulary = &vocabulary.Lists(),
                                           .replaceDialog = &search,
                                           .findObject = &highlights.Highlights(),
-                                          .noteBoxes = &prediction.NoteBoxes()}),
+                                          .noteBoxes = &prediction.NoteBoxes(),
+                                          .browser = &link,
+                                          .serverLog = &users}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users),
@@ -220,8 +222,7 @@ struct Program {
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side,
               voices.Engine(), feedback),
         link(linkedWindows, windows, reading, side, voices.Engine()),
-        online(documents, windows, side.Face(), controls, reading.Face(), modes, users, feedback,
-               &link),
+        online(documents, windows, side.Face(), controls, reading.Face(), modes, feedback),
         formats(pageView.Site(), windows, side, reading.Face(), controls.Conversion(), modes,
                 documents, extraction) {
     frameNeighbours.keyCapture = &keyCapture;

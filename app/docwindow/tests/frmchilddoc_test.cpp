@@ -50,7 +50,7 @@
 namespace docwindow {
 namespace {
 
-struct FakeOnline : NullWindowOnlinePorts {
+struct FakeOnline : NullWindowBrowserPorts {
   dwtest::Log& log;
   explicit FakeOnline(dwtest::Log& l) : log(l) {}
   void MozSendData(int16_t socket, const std::string& command) override {
@@ -88,7 +88,7 @@ class ChildDocTest : public ::testing::Test {
   void SetUp() override {
     zt::forms::Runtime::Start();
     DocWindowPortSet s = fakes.Install();
-    s.online = &online;
+    s.browser = &online;
     s.thumbnails = [this](zt::forms::Form&, const std::string&, ThumbnailEvents&) {
       return std::make_unique<FakeThumbnails>(fakes.log);
     };

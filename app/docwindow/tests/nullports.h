@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/serverlog.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/documents/wordlayer/tests/fakewordlayerports.h"
@@ -308,11 +309,19 @@ class NullWindowOnlinePorts : public WindowOnlinePorts {
  public:
   int16_t OnlineRefArticleDocTag() override { return -1; }
   void SetOnlineRefArticleDocTag(int16_t) override {}
+  void LoadArticleLink(int16_t, int32_t, const std::string&, const std::string&) override {}
+};
+
+class NullWindowBrowserPorts : public WindowBrowserPorts {
+ public:
   void MozSendData(int16_t, const std::string&) override {}
   void CloseMozSocket(int16_t) override {}
   void ReleaseAttachedApp(int16_t) override {}
-  void LogServerEvent(int32_t, const std::string&) override {}
-  void LoadArticleLink(int16_t, int32_t, const std::string&, const std::string&) override {}
+};
+
+class NullServerLog : public app::ServerLog {
+ public:
+  void LogServerEvent(int, const std::string&) override {}
 };
 
 class NullWritingControls : public TextBoxModule::WritingControls {
@@ -391,6 +400,8 @@ struct NullDocWindowPortSet {
   NullPredictionNoteBoxes noteBoxes;
   NullWindowToolbarsPorts toolbars;
   NullWindowOnlinePorts online;
+  NullWindowBrowserPorts browser;
+  NullServerLog serverLog;
   NullWritingControls writing;
   NullWindowBackups backups;
   NullWindowTyping typing;
@@ -416,6 +427,8 @@ struct NullDocWindowPortSet {
     if (!s.noteBoxes) s.noteBoxes = &noteBoxes;
     if (!s.toolbars) s.toolbars = &toolbars;
     if (!s.online) s.online = &online;
+    if (!s.browser) s.browser = &browser;
+    if (!s.serverLog) s.serverLog = &serverLog;
     if (!s.writing) s.writing = &writing;
     if (!s.backups) s.backups = &backups;
     if (!s.typing) s.typing = &typing;

@@ -47,26 +47,18 @@
 namespace program {
 namespace {
 
-struct LinkRig;
-
-// What the windows send the add-on goes to the link, as the program's
-// online ports hands it on: the link is made after the windows, so it is
-// taken from the rig when asked, once the rig is made.
-struct LinkOnline : docwindow::NullWindowOnlinePorts {
-  explicit LinkOnline(LinkRig& r) : rig(r) {}
-  void MozSendData(int16_t socket, const std::string& command) override;
-  void CloseMozSocket(int16_t socket) override;
-  LinkRig& rig;
-};
-
 // The parts in the program's order: the windows' neighbours carry the
-// link's ports, the link is made after the windows.
+// link, which the windows send what they send the add-on, made after
+// the windows.
 struct LinkRig {
   explicit LinkRig(app::Documents& table)
       : docs(table),
-        online(*this),
-        neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr, nullptr, nullptr, nullptr,
-                                    nullptr, &online}),
+        neighbours(docs, [this] {
+          docwindow::DocWindowPortSet s;
+          s.reading = &reading.WindowReadingPorts();
+          s.browser = &link;
+          return s;
+        }()),
         windows(neighbours, nullptr),
         link(linked, windows, reading, side, noReading.voices) {
     reading.Documents().lending = &linked;
@@ -79,7 +71,6 @@ struct LinkRig {
                                   noReading, noReading.voices, noReading.modes, noReading,
                                   nullptr,   nullptr};
   mainframe::FrameSide side;
-  LinkOnline online;
   docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;
   docwindow::TagWindows tags{docs};
@@ -87,10 +78,6 @@ struct LinkRig {
   ProgramLink link;
 };
 
-void LinkOnline::MozSendData(int16_t socket, const std::string& command) {
-  rig.link.MozSendData(socket, command);
-}
-void LinkOnline::CloseMozSocket(int16_t socket) { rig.link.CloseMozSocket(socket); }
 
 class LinkWiring : public ::testing::Test {
  protected:

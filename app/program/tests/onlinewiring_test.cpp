@@ -63,9 +63,8 @@ struct OnlineRig {
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, &online}),
         windows(neighbours, nullptr),
-        online(docs, windows, frame, controls, reading.Face(), noReading.modes, noServer, speech) {}
+        online(docs, windows, frame, controls, reading.Face(), noReading.modes, speech) {}
   app::Documents& docs;
-  app::testing::NullUserPorts noServer;
   app::testing::SpeechRecorder speech;
   Reading::testing::NullReadingParts noReading;
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,

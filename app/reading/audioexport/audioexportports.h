@@ -4,8 +4,8 @@
 
 // What audio export asks of the rest of the program: the document windows,
 // reading's text of the page shown, the speech control's voices and the
-// pronunciation lists (the program's voices answer them), and the main
-// frame with the spooler's machine.  Tests give fakes.  All of it runs on
+// pronunciation lists (the program's voices answer them), the main
+// frame and the spooler's machine.  Tests give fakes.  All of it runs on
 // the UI thread.
 //
 // Documents are named by their DocTag.  Pages are counted from 1 without
@@ -117,13 +117,20 @@ class ExportFrame {
   // The button pressed (zt::mb answers).
   virtual int MessageBox(const ExportMessage& message) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
+  // Lets pending window messages run once.
+  virtual void DoEvents() = 0;
+};
+
+// The audio spooler's machine: its settings and its encoder
+// (spoolermachine.h answers it on the machine's own).
+class ExportSpooler {
+ public:
+  virtual ~ExportSpooler() = default;
   // A string value of the audio spooler's machine settings; "" when
   // missing, never written back.
   virtual std::string SpoolerSetting(const std::string& name) = 0;
   // The spooler's MP3 encoder can be had.
   virtual bool CanEncodeMP3() = 0;
-  // Lets pending window messages run once.
-  virtual void DoEvents() = 0;
 };
 
 struct AudioExportPorts {
@@ -132,6 +139,7 @@ struct AudioExportPorts {
   ExportVoices* voices = nullptr;
   ExportFrame* frame = nullptr;
   ExportWindow* window = nullptr;
+  ExportSpooler* spooler = nullptr;
 };
 
 }  // namespace audioexport

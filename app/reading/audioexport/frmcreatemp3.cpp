@@ -319,7 +319,7 @@ void frmCreateMP3::cmdOK_Click() {
       return;
   }
   const bool mp3 = optFormat[0]->Value();
-  if (mp3 && !ports.frame->CanEncodeMP3()) {
+  if (mp3 && !ports.spooler->CanEncodeMP3()) {
     Message(kNoEncoder, zt::mb::kInformation);
     return;
   }

@@ -46,15 +46,15 @@ std::string ReserveJobFile(const std::string& folder, const std::string& base, i
 MP3Module::MP3Module(AudioExportPorts ports) : ports_(ports) {}
 
 std::string MP3Module::GetPendingMP3PathName() {
-  return audiospooler::SpoolerFolder(ports_.frame->SpoolerSetting(audiospooler::kPendingFolderValue));
+  return audiospooler::SpoolerFolder(ports_.spooler->SpoolerSetting(audiospooler::kPendingFolderValue));
 }
 
 std::string MP3Module::GetCompletedMP3PathName() {
-  return audiospooler::SpoolerFolder(ports_.frame->SpoolerSetting(audiospooler::kCompletedFolderValue));
+  return audiospooler::SpoolerFolder(ports_.spooler->SpoolerSetting(audiospooler::kCompletedFolderValue));
 }
 
 std::string MP3Module::GetSpoolerCommandLine() {
-  return ports_.frame->SpoolerSetting(audiospooler::kSpoolerCommandValue);
+  return ports_.spooler->SpoolerSetting(audiospooler::kSpoolerCommandValue);
 }
 
 void MP3Module::CreateMP3File() {

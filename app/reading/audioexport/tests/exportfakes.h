@@ -81,7 +81,7 @@ struct FakeVoices : ExportVoices {
   int32_t LanguageSpeed(int32_t) override { return languageSpeed; }
 };
 
-struct FakeFrame : ExportFrame, ExportWindow {
+struct FakeFrame : ExportFrame, ExportWindow, ExportSpooler {
   std::map<std::string, std::string> settings;  // value name -> text
   std::vector<ExportMessage> messages;
   std::deque<int> answers;  // empty: OK, or Yes for a question
