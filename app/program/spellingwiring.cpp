@@ -75,17 +75,6 @@ class FramePort final : public Spelling::SpellingFrame {
   const docwindow::DocWindowPorts& windows_;
 };
 
-// Speech beside the voice: the dialog, gone, ignores what still comes for
-// it (SpellingDialogs::Bookmark).
-class SpeechPort final : public Spelling::SpellingSpeech {
- public:
-  void WordSpellingClosed() override {}
-  std::string LanguageDisplayName(int32_t language) override {
-    return vocalonModule::GetLanguageDisplayName(language);
-  }
-  bool SilentReading() override { return app::SilentReading; }
-};
-
 }  // namespace
 
 // --- the faces --------------------------------------------------------------------------
@@ -101,7 +90,7 @@ struct ProgramSpelling::Impl final {
         framePort(windows),
         documents(windows, lookup, words, underlying, tags, text),
         check(Spelling::SpellingPorts{&framePort, &documents, &reading.SpellingReading(), &tags,
-                                      &documents, &speech, &documents, &predictionWords,
+                                      &documents, &voices, &documents, &predictionWords,
                                       &correctionList, &voices, &frame, &text, &predictionWindow,
                                       &users},
               prefs),
@@ -114,7 +103,6 @@ struct ProgramSpelling::Impl final {
   app::StatusLine& status;
   FramePort framePort;
   docwindow::SpellingWindows documents;
-  SpeechPort speech;
   Spelling::SpellCheck check;
   Spelling::AutoSpell autoSpell;
   Spelling::SpellingDialogs dialogs{check};

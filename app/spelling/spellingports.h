@@ -182,14 +182,22 @@ class SpellingWordLayer {
   virtual void ChangeUnderlyingText(int16_t doc, const std::string& text) = 0;
 };
 
-// What the spelling dialogs ask about speech beside the voice.
+// What the spelling dialogs ask about speech beside the voice (the
+// program's voices answer).
 class SpellingSpeech {
  public:
   virtual ~SpellingSpeech() = default;
-  // The word spelling dialog has gone: the speech is no longer its own.
-  virtual void WordSpellingClosed() = 0;
   virtual std::string LanguageDisplayName(int32_t language) = 0;
+  // Reading runs with the volume at 0.
   virtual bool SilentReading() = 0;
+};
+
+// What the word spelling dialog tells of its speech.
+class SpellingSpeechEvents {
+ public:
+  virtual ~SpellingSpeechEvents() = default;
+  // The dialog has gone: the speech is no longer its own.
+  virtual void WordSpellingClosed() {}
 };
 
 // Searching and replacing in documents (the find-and-replace operations).
@@ -221,8 +229,8 @@ class CorrectionList {
   virtual swaplex::CSwaplexCtrl& srCorrect() = 0;
 };
 
-// The neighbours, not owned; every one is needed (SpellCheck refuses a
-// missing one).
+// The neighbours, not owned; every one but the events is needed
+// (SpellCheck refuses a missing one).
 struct SpellingPorts {
   SpellingFrame* frame = nullptr;
   SpellingDocuments* documents = nullptr;
@@ -251,6 +259,8 @@ struct SpellingPorts {
   // The classroom server's usage log: the words checked, changed and
   // spelled.
   app::ServerLog* serverLog = nullptr;
+  // Told when the word spelling dialog has gone; null: no one listens.
+  SpellingSpeechEvents* speechEvents = nullptr;
 };
 
 }  // namespace Spelling

@@ -121,7 +121,6 @@ class NullSpellingWordLayer : public SpellingWordLayer {
 
 class NullSpellingSpeech : public SpellingSpeech {
  public:
-  void WordSpellingClosed() override {}
   std::string LanguageDisplayName(int32_t) override { return {}; }
   bool SilentReading() override { return false; }
 };
