@@ -168,7 +168,7 @@ struct Program {
             &underlying.Editor(), &feedback, &underlying.Cache()),
         spelling(windowNeighbours, windowTags, windowWords, side.Face(), reading, predictionModule,
                  predictionWindows, highlights.Highlights(), underlying.Editor(), corrections,
-                 textWindows, voices.Engine(), users, prefs),
+                 textWindows, voices.Engine(), users, modes, prefs),
         vocabulary(pageView.Site(), predictionModule, predictionWindows, frameView, windowNeighbours,
                    highlights, spelling,
                    textWindows, voices.Engine(), modes, users, prefs, extraction),

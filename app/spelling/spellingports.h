@@ -21,6 +21,7 @@
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/mousepointer.h"
 #include "app/frameface/predictionwords.h"
+#include "app/frameface/spellinglocks.h"
 #include "app/frameface/statusline.h"
 #include "app/frameface/voice.h"
 
@@ -45,9 +46,9 @@ struct WorkArea {
   int32_t top = 0, left = 0, height = 0, width = 0;
 };
 
-// The main frame: message box, the server's event log, the teacher's
-// locks, the word prediction window (its status bar is the frame's
-// app::StatusLine, the pointer over its windows app::MousePointer).
+// The main frame: message box, the screen, help (its status bar is the
+// frame's app::StatusLine, the pointer over its windows
+// app::MousePointer).
 class SpellingFrame {
  public:
   virtual ~SpellingFrame() = default;
@@ -58,11 +59,6 @@ class SpellingFrame {
                          const std::string* prompt = nullptr) = 0;
   // Lets waiting window events run.
   virtual void DoEvents() = 0;
-  // Feature locks.
-  virtual bool AutoSpellAllowed() = 0;
-  // The teacher's lock on Check Spelling and Ranked Spelling.
-  virtual bool SpellCheckAllowed() = 0;
-  virtual bool UnderlyingTextEditingEnabled() = 0;
   virtual WorkArea ScreenWorkArea() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
 };
@@ -233,6 +229,8 @@ class CorrectionList {
 // (SpellCheck refuses a missing one).
 struct SpellingPorts {
   SpellingFrame* frame = nullptr;
+  // The teacher's locks.
+  app::SpellingLocks* locks = nullptr;
   SpellingDocuments* documents = nullptr;
   SpellingReading* reading = nullptr;
   SpellingLanguageTags* tags = nullptr;

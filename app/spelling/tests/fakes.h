@@ -416,6 +416,7 @@ struct Rig {
     app::Settings.SpellingLimitSuggestions = false;
     SpellingPorts ports;
     ports.frame = &frame;
+    ports.locks = &frame;
     ports.status = &frame;
     ports.pointer = &frame;
     ports.prediction = &frame;
