@@ -68,7 +68,7 @@ class StartupWindows {
 };
 
 // What the log-on and the usage events need of the classroom network
-// client and of word prediction.
+// client (its usage log from ServerLog).
 class UserPorts : public ServerLog {
  public:
   virtual void FreeNetworkUserNames() = 0;
@@ -78,13 +78,21 @@ class UserPorts : public ServerLog {
   // name was chosen.
   virtual bool GetNetworkUserName(const std::string& previousUser) = 0;
   virtual std::vector<std::string> LoadNetworkUserNames() = 0;
-  virtual bool InitNetwork(bool showMessages, bool reconnect) = 0;
+  // Start-up: true when network mode started and the server answered.
+  virtual bool InitNetwork() = 0;
   // Connected and logged on to the classroom server (network mode).
   virtual bool IsConnectedToServer() = 0;
-  virtual void UnloadWordPrediction() = 0;
   // The network log-on option read at start-up: 1 logs the station on
   // under the account's name (no change of user); 0 without a network.
   virtual int NetworkLogonOption() = 0;
+};
+
+// What a change of the user's folders needs of word prediction: it lets
+// the databases of the user before go.
+class UserFolderPrediction {
+ public:
+  virtual ~UserFolderPrediction() = default;
+  virtual void UnloadWordPrediction() = 0;
 };
 
 // What the language procedures need of the speech and view subsystems.

@@ -242,13 +242,13 @@ void SetupTraditionalPaths() {
   });
 }
 
-void SetupNonTraditionalPaths(app::UserPorts& users) {
-  zt::Guard("SetupNonTraditionalPaths", [&users] {
+void SetupNonTraditionalPaths(app::UserFolderPrediction& prediction) {
+  zt::Guard("SetupNonTraditionalPaths", [&prediction] {
     auto& p = app::Paths;
     app::SharedFolderLayout = false;
     const std::string root = p.MyDocumentsFolder + "/Zandrel Tessaly";
     if (!DirExists(root)) CreateUserFolder(root);
-    SetUserDocumentFolder(root, users);
+    SetUserDocumentFolder(root, prediction);
     p.UsersRoot = root;
     // The data root names the product already.
     p.ProductDataFolder = NoTrailing(zt::roots::DataDir());

@@ -12,7 +12,7 @@
 namespace app {
 
 class StartupWindows;
-class UserPorts;
+class UserFolderPrediction;
 
 struct AppPaths {
   std::string ProgramFolder;
@@ -96,8 +96,8 @@ void InitMyDocPath();
 // document folders; false when the user cancelled the choice.
 bool SetTraditionalDirectories(app::StartupWindows& windows);
 void SetupTraditionalPaths();
-// Word prediction (users) lets the databases of the folder before go.
-void SetupNonTraditionalPaths(app::UserPorts& users);
+// Word prediction lets the databases of the folder before go.
+void SetupNonTraditionalPaths(app::UserFolderPrediction& prediction);
 void CreateTraditionalFolder();
 // The account's login name; "" when unknown.
 std::string GetWindowsUserName();

@@ -36,15 +36,16 @@ void LogOutEvents(app::UserPorts& users) {
   users.LogServerEvent(kUsageLoggedOut, app::CurrentUserName);
 }
 
-bool TakeName(const std::string& name, app::UserPorts& users) {
-  if (!SelectUserFolders(name, users)) return false;
+bool TakeName(const std::string& name, app::UserFolderPrediction& prediction) {
+  if (!SelectUserFolders(name, prediction)) return false;
   app::CurrentUserName = name;
   return true;
 }
 
 // The network part of the log-on; true when it decided the result.
 bool NetworkLogon(const std::string& previousUser, bool& result, app::StartupWindows& windows,
-                  app::UserPorts& h, PrefFileModule::PrefFiles& prefs) {
+                  app::UserPorts& h, app::UserFolderPrediction& prediction,
+                  PrefFileModule::PrefFiles& prefs) {
   if (!previousUser.empty()) {
     h.FreeNetworkUserNames();
     h.GetNetworkUserList();
@@ -57,7 +58,7 @@ bool NetworkLogon(const std::string& previousUser, bool& result, app::StartupWin
     }
     if (UserFolderExists(given)) {
       if (!previousUser.empty()) UserLog::logUserEventError(kUsageLoggedOut, previousUser, "");
-      if (SelectUserFolders(given, h)) app::CurrentUserName = given;
+      if (SelectUserFolders(given, prediction)) app::CurrentUserName = given;
     }
     result = true;
     return true;
@@ -71,12 +72,12 @@ bool NetworkLogon(const std::string& previousUser, bool& result, app::StartupWin
   std::string name = app::CurrentUserName;
   if (!UserFolderExists(name) && !AddNewUserFolder(name, false, windows, prefs)) return true;
   if (!previousUser.empty()) UserLog::logUserEventError(kUsageLoggedOut, previousUser, "");
-  SelectUserFolders(app::CurrentUserName, h);
+  SelectUserFolders(app::CurrentUserName, prediction);
   return true;
 }
 
 bool LocalLogon(bool changeUser, app::StartupWindows& windows, app::UserPorts& users,
-                PrefFileModule::PrefFiles& prefs) {
+                app::UserFolderPrediction& prediction, PrefFileModule::PrefFiles& prefs) {
   std::string automatic;
   if (!app::SharedFolderLayout) {
     if (!UserUnderneathWinUser()) {
@@ -97,7 +98,7 @@ bool LocalLogon(bool changeUser, app::StartupWindows& windows, app::UserPorts& u
   if (!given.empty() && !changeUser) {
     if (UserFolderExists(given)) {
       LogOutEvents(users);
-      if (TakeName(given, users)) return true;
+      if (TakeName(given, prediction)) return true;
     }
     app::ShowCoreMessage("User name given on command line does not exist.", app::kMbOk);
     return false;
@@ -105,7 +106,7 @@ bool LocalLogon(bool changeUser, app::StartupWindows& windows, app::UserPorts& u
   if (!changeUser && app::UserFolderCount == 1 && !automatic.empty()) {
     if (UserFolderExists(automatic)) {
       LogOutEvents(users);
-      return TakeName(automatic, users);
+      return TakeName(automatic, prediction);
     }
     windows.HideUserNameWindow();
     if (!AskIfAddNewUser(automatic)) return false;
@@ -116,7 +117,7 @@ bool LocalLogon(bool changeUser, app::StartupWindows& windows, app::UserPorts& u
       return false;
     }
     LogOutEvents(users);
-    return TakeName(automatic, users);
+    return TakeName(automatic, prediction);
   }
   if (windows.HasUserNameWindow()) {
     app::UserNameCancelled = true;
@@ -130,20 +131,21 @@ bool LocalLogon(bool changeUser, app::StartupWindows& windows, app::UserPorts& u
     return false;
   }
   LogOutEvents(users);
-  return TakeName(app::CandidateUserName, users);
+  return TakeName(app::CandidateUserName, prediction);
 }
 
 }  // namespace
 
 bool UserLogon(const std::string& previousUser, bool& changeUser, app::StartupWindows& windows,
-               app::UserPorts& users, PrefFileModule::PrefFiles& prefs) {
+               app::UserPorts& users, app::UserFolderPrediction& prediction,
+               PrefFileModule::PrefFiles& prefs) {
   return zt::GuardValue("UserLogon", false, [&] {
     app::CandidateUserName.clear();
     if (users.IsConnectedToServer()) {
       bool result = false;
-      if (NetworkLogon(previousUser, result, windows, users, prefs)) return result;
+      if (NetworkLogon(previousUser, result, windows, users, prediction, prefs)) return result;
     }
-    return LocalLogon(changeUser, windows, users, prefs);
+    return LocalLogon(changeUser, windows, users, prediction, prefs);
   });
 }
 

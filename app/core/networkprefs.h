@@ -6,10 +6,12 @@
 // classroom network client: whether it is connected, and its store of
 // per-user preferences that shadows the user's preference file.  The
 // program hands its preference files the network client's store; without
-// one they are never in network mode.
+// one they are never in network mode.  The toolbars ask the same store
+// for the user's toolbar sets the server keeps.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -22,6 +24,18 @@ class NetworkPrefStore {
                           std::string_view defaultText, std::string_view fileName) = 0;
   virtual bool Save(std::string_view valueName, std::string_view section,
                     std::string_view value, std::string_view fileName) = 0;
+};
+
+// The classroom server's toolbar sets of the user, asked while connected.
+class NetworkToolbarSets {
+ public:
+  virtual ~NetworkToolbarSets() = default;
+  // Connected to the server, asked from the UI thread.
+  virtual bool IsConnected() = 0;
+  virtual bool NetworkButtonSetExists(const std::string& setName) = 0;
+  // The names at 1, 2, ...; index 0 holds nothing.  An empty reply
+  // leaves sets as they were.
+  virtual void GetNetworkButtonSetList(std::vector<std::string>& sets) = 0;
 };
 
 }  // namespace app

@@ -353,7 +353,7 @@ std::string NoDocumentFolderText() {
 }
 
 bool LogonSplashAndStart(app::StartupWindows& w, app::UserPorts& users,
-                         PrefFileModule::PrefFiles& prefs) {
+                         app::UserFolderPrediction& prediction, PrefFileModule::PrefFiles& prefs) {
   return zt::GuardValue("LogonSplashAndStart", false, [&] {
     if (app::CommandLine.InstallRun) {
       app::CurrentUserName = "ZNDL INSTALL";
@@ -364,7 +364,7 @@ bool LogonSplashAndStart(app::StartupWindows& w, app::UserPorts& users,
       return false;
     }
     bool changeUser = false;
-    if (!UserLogon("", changeUser, w, users, prefs)) {
+    if (!UserLogon("", changeUser, w, users, prediction, prefs)) {
       app::Outcome = app::StartupOutcome::kLogonRefused;
       return false;
     }
@@ -386,12 +386,14 @@ bool LogonSplashAndStart(app::StartupWindows& w, app::UserPorts& users,
 }
 
 int Main(const std::string& commandLineText, app::StartupWindows& windows,
-         app::UserPorts& users, PrefFileModule::PrefFiles& prefs) {
-  return Main(CommandLinePieces(commandLineText), windows, users, prefs);
+         app::UserPorts& users, app::UserFolderPrediction& prediction,
+         PrefFileModule::PrefFiles& prefs) {
+  return Main(CommandLinePieces(commandLineText), windows, users, prediction, prefs);
 }
 
 int Main(const std::vector<std::string>& args, app::StartupWindows& windows,
-         app::UserPorts& users, PrefFileModule::PrefFiles& prefs) {
+         app::UserPorts& users, app::UserFolderPrediction& prediction,
+         PrefFileModule::PrefFiles& prefs) {
   std::string commandLineText;
   for (const std::string& a : args) commandLineText += (commandLineText.empty() ? "" : " ") + a;
   app::Outcome = app::StartupOutcome::kNotStarted;
@@ -430,7 +432,7 @@ int Main(const std::vector<std::string>& args, app::StartupWindows& windows,
     if (app::SharedFolderLayout)
       SetupTraditionalPaths();
     else
-      SetupNonTraditionalPaths(users);
+      SetupNonTraditionalPaths(prediction);
   });
   if (!layoutChosen) {
     app::Outcome = app::StartupOutcome::kFolderRefused;
@@ -447,10 +449,10 @@ int Main(const std::vector<std::string>& args, app::StartupWindows& windows,
   }
   step([] { BuildVersionStrings(); });
   step([&users] {
-    if (!app::CommandLine.InstallRun) users.InitNetwork(false, false);
+    if (!app::CommandLine.InstallRun) users.InitNetwork();
   });
   step([] { CleanUpPatches(); });
-  if (LogonSplashAndStart(windows, users, prefs)) {
+  if (LogonSplashAndStart(windows, users, prediction, prefs)) {
     app::Outcome = app::StartupOutcome::kRunning;
     return windows.RunMainLoop();
   }

@@ -24,6 +24,7 @@ class PrefFiles;
 namespace app {
 
 class StartupWindows;
+class UserFolderPrediction;
 class UserPorts;
 
 extern std::string AppProductName;  // "Zandrel Tessaly"
@@ -84,12 +85,15 @@ namespace varModule {
 // hands them over, one by one; the single-text form is split into pieces
 // at every blank followed by a minus sign, as a command line written as
 // one text (a hand-over, a shortcut) is.  The start-up shows and runs
-// windows, and logs on through users (the classroom network client);
-// prefs are the user's preference files.
+// windows, and logs on through users (the classroom network client),
+// letting the word prediction of the user before go; prefs are the user's
+// preference files.
 int Main(const std::vector<std::string>& args, app::StartupWindows& windows,
-         app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
+         app::UserPorts& users, app::UserFolderPrediction& prediction,
+         PrefFileModule::PrefFiles& prefs);
 int Main(const std::string& commandLineText, app::StartupWindows& windows,
-         app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
+         app::UserPorts& users, app::UserFolderPrediction& prediction,
+         PrefFileModule::PrefFiles& prefs);
 // Fills app::CommandLine from app::CommandLineText, split into pieces.
 void ParseCommandLine();
 // Fills app::CommandLine from separate arguments: an argument that does
@@ -113,7 +117,7 @@ void HandOverKeys();
 // running instance's poll).
 std::vector<app::HandOverRequest> TakeHandOverRequests();
 bool LogonSplashAndStart(app::StartupWindows& windows, app::UserPorts& users,
-                         PrefFileModule::PrefFiles& prefs);
+                         app::UserFolderPrediction& prediction, PrefFileModule::PrefFiles& prefs);
 // What the user reads when no folder for the account's documents can be
 // made: the home folder that is gone, or the folder and why, and the file
 // the program was to open.

@@ -153,8 +153,8 @@ bool UserFolderExists(const std::string& userName) {
   return !folder.empty() && DirExists(folder);
 }
 
-void SetUserDocumentFolder(const std::string& folder, app::UserPorts& users) {
-  users.UnloadWordPrediction();
+void SetUserDocumentFolder(const std::string& folder, app::UserFolderPrediction& prediction) {
+  prediction.UnloadWordPrediction();
   app::Paths.UserDocumentFolder = folder;
   app::Paths.DownloadFolder = folder + "/Download";
 }
@@ -173,10 +173,10 @@ void SetUserSettingsFolder(const std::string& userName) {
   app::Paths.SettingsFolder = folder;
 }
 
-bool SelectUserFolders(const std::string& userName, app::UserPorts& users) {
+bool SelectUserFolders(const std::string& userName, app::UserFolderPrediction& prediction) {
   const std::string folder = UserFolderPath(userName);
   if (folder.empty() || !DirExists(folder)) return false;
-  SetUserDocumentFolder(folder, users);
+  SetUserDocumentFolder(folder, prediction);
   if (app::SharedFolderLayout)
     app::Paths.UserDataFolder = folder;
   else

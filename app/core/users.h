@@ -3,9 +3,9 @@
 #define APP_CORE_USERS_H
 
 // The program users: log-on, the user names and their folders.  The
-// windows of start-up (app::StartupWindows) and the classroom network
-// client with word prediction (app::UserPorts) live above the core: each
-// procedure that asks them is handed them.
+// windows of start-up (app::StartupWindows), the classroom network client
+// (app::UserPorts) and word prediction (app::UserFolderPrediction) live
+// above the core: each procedure that asks them is handed them.
 
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@ class PrefFiles;
 namespace app {
 
 class StartupWindows;
+class UserFolderPrediction;
 class UserPorts;
 
 extern std::string WindowsUserName;
@@ -58,15 +59,16 @@ bool AddNewUserFolder(std::string& userName, bool withPrefFile, app::StartupWind
 // UsersRoot ("", ".", "..", or a name holding "/").
 std::string UserFolderPath(const std::string& userName);
 // Word prediction lets the databases of the user before go.
-bool SelectUserFolders(const std::string& userName, app::UserPorts& users);
-void SetUserDocumentFolder(const std::string& folder, app::UserPorts& users);
+bool SelectUserFolders(const std::string& userName, app::UserFolderPrediction& prediction);
+void SetUserDocumentFolder(const std::string& folder, app::UserFolderPrediction& prediction);
 void SetUserSettingsFolder(const std::string& userName);
 void CreateUserFolder(const std::string& folder);
 void CopyUserFolderTemplate(const std::string& target);
 // Logs a program user on (at start-up, and for a change of user); true
 // when a user is logged on or kept.
 bool UserLogon(const std::string& previousUser, bool& changeUser, app::StartupWindows& windows,
-               app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
+               app::UserPorts& users, app::UserFolderPrediction& prediction,
+               PrefFileModule::PrefFiles& prefs);
 bool ValidateNewAccountName(const std::string& userName);
 bool ChangeUserAllowed();
 void CheckDisplaySettings(app::StartupWindows& windows);

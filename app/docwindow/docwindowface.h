@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/docwindow/fileopening.h"
 #include "app/extraction/extractiondocuments.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/highlights/highlightcommands.h"
@@ -71,7 +72,8 @@ class HostDocuments {
 // Toolbars::ToolbarWindows too.
 class FrameDocuments : public Extraction::ExtractionDocuments,
                        public Highlight::HighlightCommandDocuments,
-                       public Toolbars::ToolbarWindows {
+                       public Toolbars::ToolbarWindows,
+                       public FileOpening {
  public:
   // Asked by extraction and the toolbars alike.
   int16_t ActiveDocTag() override = 0;
@@ -79,10 +81,8 @@ class FrameDocuments : public Extraction::ExtractionDocuments,
 
   // --- the file procedures (fileModule, Reading) ---------------------------
   // The frame's load: the table takes the logged-on user's folders.
+  // Opening a file (OpenFile) comes from FileOpening.
   virtual void InitDocWindows() = 0;
-  // Opens a file into a new window and shows it; an empty path asks with
-  // the file dialog.  > 0 the kind opened, -1 already open, 0 nothing.
-  virtual int16_t OpenFile(const std::string& path, const std::string& caption = {}) = 0;
   // A recent file: one already open is brought forward maximised, without
   // asking about its changes.
   virtual int16_t OpenRecentFile(const std::string& path) = 0;

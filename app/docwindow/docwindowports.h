@@ -123,6 +123,9 @@ class WindowPageViewPorts : public SoundModule::VoiceNotePages {
   // The window of doc is closing: its result windows close with it, and
   // the last result window of a document gives it back its place.
   virtual void DocumentWindowClosing(int16_t doc) = 0;
+  // A look-up's result window sub placed over its master, which is
+  // recorded as its master.
+  virtual void PlaceBeside(int16_t master, int16_t sub) = 0;
   virtual void UpdateZoomDisplay(int16_t doc) = 0;
   // Sets the page image's zoom factor with the window's and the program's
   // zoom; false when it did not, and the window sets its control itself.
@@ -143,6 +146,9 @@ class WindowPageViewPorts : public SoundModule::VoiceNotePages {
   // kept (the control's own position is in its scroll bars' steps).
   virtual int32_t ImageScrollX(int16_t doc) = 0;
   virtual int32_t ImageScrollY(int16_t doc) = 0;
+  // The page scrolled to that vertical position; nothing without a page
+  // image.
+  virtual void SetImageScrollY(int16_t doc, int32_t y) = 0;
   // A picture just shown, zoomed once: its page's saved view (said on the
   // status bar), else the default fit on its first display, else the zoom
   // in force.

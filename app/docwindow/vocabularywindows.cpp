@@ -7,6 +7,7 @@
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowports.h"
+#include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/modes/statemodule.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -21,10 +22,16 @@ app::DocModel* Model(app::Documents& docs, int16_t doc) {
   return doc > 0 ? docs.Doc(doc) : nullptr;
 }
 
+// The table is asked when a tag comes in: the windows' neighbours are
+// made after the lists.
+frmChildDoc* WindowOf(const DocWindowPorts& windows, int16_t doc) {
+  return doc > 0 ? Window(windows.Documents(), doc) : nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<zt::ocr::OcrPage> VocabularyWindows::OcrPageOf(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = WindowOf(windows_, doc);
   return w && w->Data() ? windows_.Ocr().PoolPage(w->Data()->Fields.NumOcrPage) : nullptr;
 }
 
@@ -37,29 +44,31 @@ int VocabularyWindows::DocumentWordsBlocked() {
 }
 
 int16_t VocabularyWindows::ActiveDocTag() {
-  return ports_.WindowOfTag(windows_.Documents().ActiveDocTag())
+  return WindowOf(windows_, windows_.Documents().ActiveDocTag())
              ? windows_.Documents().ActiveDocTag()
              : 0;
 }
 std::string VocabularyWindows::CaptionName(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = WindowOf(windows_, doc);
   return w ? w->GetMyCaptionName() : std::string();
 }
 bool VocabularyWindows::OnTextBox(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = WindowOf(windows_, doc);
   return w && w->IsDisplayingText();
 }
 bool VocabularyWindows::IsEditable(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = WindowOf(windows_, doc);
   return w && w->IsEditable();
 }
 ATX45Lib::TextDocument* VocabularyWindows::TextBox(int16_t doc) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = WindowOf(windows_, doc);
   return w ? &w->Text().TextBox() : nullptr;
 }
-void VocabularyWindows::Highlight(int16_t doc, int16_t colour) { ports_.Highlight(doc, colour); }
+void VocabularyWindows::Highlight(int16_t doc, int16_t colour) {
+  windows_.Highlights().DoHighlight(doc, colour, false);
+}
 void VocabularyWindows::MarkDirty(int16_t doc) {
-  if (frmChildDoc* w = ports_.WindowOfTag(doc)) w->MarkDirty();
+  if (frmChildDoc* w = WindowOf(windows_, doc)) w->MarkDirty();
 }
 void VocabularyWindows::SetContainsComplexText(int16_t doc) {
   if (app::DocModel* m = Model(windows_.Documents(), doc)) m->ContainsComplexText = true;
@@ -95,20 +104,22 @@ void VocabularyWindows::SetSelection(int16_t doc, int32_t start, int32_t length)
   windows_.PageView().SetImageSelection(doc, start, length);
 }
 void VocabularyWindows::SelectImageWords(int16_t doc, int32_t start, int32_t length) {
-  ports_.SelectAndScrollImageWords(doc, start, length);
+  windows_.PageView().SelectAndScrollImageWords(doc, start, length);
 }
-int32_t VocabularyWindows::YScroll(int16_t doc) { return ports_.YScroll(doc); }
-void VocabularyWindows::SetYScroll(int16_t doc, int32_t y) { ports_.SetYScroll(doc, y); }
+int32_t VocabularyWindows::YScroll(int16_t doc) { return windows_.PageView().ImageScrollY(doc); }
+void VocabularyWindows::SetYScroll(int16_t doc, int32_t y) {
+  windows_.PageView().SetImageScrollY(doc, y);
+}
 std::vector<Vocabulary::VocabularyDocuments::OpenDocument> VocabularyWindows::OpenDocuments() {
   std::vector<OpenDocument> open;
   for (int16_t t = 1; t <= windows_.Documents().UpperBound(); ++t) {
-    if (frmChildDoc* w = ports_.WindowOfTag(t)) open.push_back({t, w->GetMyCaptionName()});
+    if (frmChildDoc* w = WindowOf(windows_, t)) open.push_back({t, w->GetMyCaptionName()});
   }
   return open;
 }
 // A highlight gives the characters a background of their own.
 bool VocabularyWindows::TextHighlighted(int16_t doc, int32_t start, int32_t length) {
-  frmChildDoc* w = ports_.WindowOfTag(doc);
+  frmChildDoc* w = WindowOf(windows_, doc);
   if (!w) return false;
   ATX45Lib::ATX45& box = w->Text().TextBox();
   const int32_t s0 = box.SelStart(), l0 = box.SelLength();
@@ -127,9 +138,9 @@ std::vector<std::string> VocabularyWindows::RecognisedPageTexts(int16_t doc) {
   std::vector<std::string> texts;
   const int32_t pages = PageCount(doc);
   for (int32_t p = 1; p <= pages; ++p) {
-    if (ports_.PageHasRecognisedText(doc, p)) texts.push_back(ports_.RecognisedTextOfPage(doc, p));
+    if (words_.PageHasRecognisedText(doc, p)) texts.push_back(words_.RecognisedTextOfPage(doc, p));
   }
-  ports_.RestoreShownPage(doc);
+  words_.RestoreShownPage(doc);
   return texts;
 }
 

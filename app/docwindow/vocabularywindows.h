@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/docwindow/windowlookup.h"
+#include "app/docwindow/windowwords.h"
 #include "app/vocabulary/vocabularyports.h"
 
 namespace zt::ocr {
@@ -26,28 +26,11 @@ class DocWindowPorts;
 
 class VocabularyWindows final : public Vocabulary::VocabularyDocuments {
  public:
-  // What the windows' neighbours above them answer.
-  class Ports : public WindowLookup {
-   public:
-    // The window's selection highlighted in the colour.
-    virtual void Highlight(int16_t doc, int16_t colour) = 0;
-    // The page view's words selected and scrolled into sight, and its
-    // vertical scroll; nothing (0) without a page view.
-    virtual void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) = 0;
-    virtual int32_t YScroll(int16_t doc) = 0;
-    virtual void SetYScroll(int16_t doc, int32_t y) = 0;
-    // Page (from 1) of the window's section holds recognised text, and
-    // that text; reading a page releases the window's own recognised page
-    // until RestoreShownPage gives it back.
-    virtual bool PageHasRecognisedText(int16_t doc, int32_t page) = 0;
-    virtual std::string RecognisedTextOfPage(int16_t doc, int32_t page) = 0;
-    virtual void RestoreShownPage(int16_t doc) = 0;
-    // The highlights of every page of an image document, as extracted.
-    virtual std::string ImageHighlightText(int16_t doc) = 0;
-  };
-
-  // Both outlive this object.
-  VocabularyWindows(const DocWindowPorts& windows, Ports& ports) : windows_(windows), ports_(ports) {}
+  // Both outlive this object; windows (the windows' neighbours: the
+  // table, the highlights, the page view) is asked only when used;
+  // words: the recognised text of every page.
+  VocabularyWindows(const DocWindowPorts& windows, WindowWords& words)
+      : windows_(windows), words_(words) {}
   VocabularyWindows(const VocabularyWindows&) = delete;
   VocabularyWindows& operator=(const VocabularyWindows&) = delete;
 
@@ -75,13 +58,12 @@ class VocabularyWindows final : public Vocabulary::VocabularyDocuments {
   std::vector<OpenDocument> OpenDocuments() override;
   bool TextHighlighted(int16_t doc, int32_t start, int32_t length) override;
   std::vector<std::string> RecognisedPageTexts(int16_t doc) override;
-  std::string ImageHighlightText(int16_t doc) override { return ports_.ImageHighlightText(doc); }
 
  private:
   std::shared_ptr<zt::ocr::OcrPage> OcrPageOf(int16_t doc);
 
   const DocWindowPorts& windows_;
-  Ports& ports_;
+  WindowWords& words_;
 };
 
 }  // namespace docwindow

@@ -20,6 +20,15 @@ namespace docwindow {
 
 using LexicalModule::DocTag;
 
+namespace {
+
+// A tag comes in from the look-up; 0 and below are no window.
+frmChildDoc* WindowOf(DocumentWindows& documents, DocTag d) {
+  return d > 0 ? Window(documents.Table(), d) : nullptr;
+}
+
+}  // namespace
+
 bool WordRefWindows::IsHourglass() {
   const zt::forms::MdiForm* f = documents_.MainFrame();
   return f && f->GetMousePointer() == zt::forms::MousePointer::Hourglass;
@@ -29,17 +38,17 @@ void WordRefWindows::SetHourglass(bool on) {
   const auto pointer = on ? zt::forms::MousePointer::Hourglass : zt::forms::MousePointer::Default;
   if (zt::forms::MdiForm* f = documents_.MainFrame()) f->SetMousePointer(pointer);
   for (int16_t t = 1; t <= documents_.Table().UpperBound(); ++t)
-    if (frmChildDoc* w = ports_.WindowOfTag(t)) w->SetMousePointer(pointer);
+    if (frmChildDoc* w = WindowOf(documents_, t)) w->SetMousePointer(pointer);
 }
 
 DocTag WordRefWindows::ActiveDocTag() { return documents_.Table().ActiveDocTag(); }
 DocTag WordRefWindows::CurrentDocTag() { return documents_.Table().ActiveDocTag(); }
 bool WordRefWindows::IsDisplayingText(DocTag d) {
-  frmChildDoc* w = ports_.WindowOfTag(d);
+  frmChildDoc* w = WindowOf(documents_, d);
   return w && w->IsDisplayingText() && !w->IsDisplayingIEControl();
 }
 bool WordRefWindows::IsDisplayingPicture(DocTag d) {
-  frmChildDoc* w = ports_.WindowOfTag(d);
+  frmChildDoc* w = WindowOf(documents_, d);
   return w && w->IsDisplayingPicture();
 }
 std::string WordRefWindows::ReadingText(DocTag d) { return text_.ReadingText(d); }
@@ -53,21 +62,21 @@ std::string WordRefWindows::SelectedWord(DocTag d, bool selectionRequired) {
   return text_.SelectedWord(d, selectionRequired);
 }
 int32_t WordRefWindows::BrowserSocket(DocTag d) {
-  frmChildDoc* w = ports_.WindowOfTag(d);
+  frmChildDoc* w = WindowOf(documents_, d);
   return w && w->nMozillaSocket > 0 ? w->nMozillaSocket : 0;
 }
 int32_t WordRefWindows::LanguageAtCaret(DocTag d, int32_t readingLanguage) {
   return text_.LanguageAtCaret(d, readingLanguage);
 }
 void WordRefWindows::SavePosition(DocTag d) {
-  if (frmChildDoc* w = ports_.WindowOfTag(d)) w->SavePosition();
+  if (frmChildDoc* w = WindowOf(documents_, d)) w->SavePosition();
 }
 void WordRefWindows::EndNoteEditing(DocTag d) { documents_.ForceCloseStickyOrTextNoteEdit(d); }
 void WordRefWindows::RemoveTemporaryMarks(DocTag d) {
-  if (ports_.WindowOfTag(d)) neighbours_.Notes().RemoveSelectAnnotations(d);
+  if (WindowOf(documents_, d)) neighbours_.Notes().RemoveSelectAnnotations(d);
 }
 void WordRefWindows::Refresh(DocTag d) {
-  if (frmChildDoc* w = ports_.WindowOfTag(d)) w->Refresh();
+  if (frmChildDoc* w = WindowOf(documents_, d)) w->Refresh();
 }
 void WordRefWindows::Focus(DocTag d) { documents_.FocusDocument(d); }
 bool WordRefWindows::AllowAnotherDoc() { return documents_.AllowAnotherDoc(); }
@@ -88,7 +97,7 @@ DocTag WordRefWindows::NewDictionaryWindow(const std::string& caption) {
     doc.SetCaption(caption);
     if (!fileModule::DisplayASCIIText(docs, {}, false, tag))
       zt::Raise(zt::errnum::kInvalidCall, "no text");
-    frmChildDoc* w = ports_.WindowOfTag(tag);
+    frmChildDoc* w = WindowOf(documents_, tag);
     if (!w) zt::Raise(zt::errnum::kInvalidCall, "no window");
     auto& page = w->Add<LexicalModule::DictionaryPageView>("DictionaryPage");
     page.UseStoreColours(store_);
@@ -120,7 +129,7 @@ DocTag WordRefWindows::OpenReadOnlyDocument(const std::string& path, const std::
 // Both windows are laid out for their new places: the one not active
 // leaves its layout for its next activation otherwise.
 void WordRefWindows::TileDocs(DocTag master, DocTag sub) {
-  ports_.PlaceBeside(master, sub);
+  neighbours_.PageView().PlaceBeside(master, sub);
   documents_.SizeDocControls(master);
   documents_.SizeDocControls(sub);
 }
@@ -130,11 +139,11 @@ void WordRefWindows::OpenInBrowserAddOn(int32_t socket, const std::string& path)
 }
 
 LexicalModule::DictionaryPageView* WordRefWindows::Page(DocTag d) {
-  frmChildDoc* w = ports_.WindowOfTag(d);
+  frmChildDoc* w = WindowOf(documents_, d);
   return w ? dynamic_cast<LexicalModule::DictionaryPageView*>(w->DictionaryPage()) : nullptr;
 }
 ATX45Lib::TextDocument* WordRefWindows::TextBox(DocTag d) {
-  frmChildDoc* w = ports_.WindowOfTag(d);
+  frmChildDoc* w = WindowOf(documents_, d);
   return w ? &w->Text().TextBox() : nullptr;
 }
 int32_t WordRefWindows::SelectStartWord(DocTag d) {
@@ -144,6 +153,6 @@ int32_t WordRefWindows::SelectLength(DocTag d) { return neighbours_.PageView().S
 std::string WordRefWindows::WordText(DocTag d, int32_t word) {
   return neighbours_.PageView().WordText(d, word);
 }
-void WordRefWindows::SelectWordAtCaret(DocTag d) { ports_.SelectWordAtCaret(d); }
+void WordRefWindows::SelectWordAtCaret(DocTag d) { LexicalModule::CheckForSelectedWord(*this, d); }
 
 }  // namespace docwindow

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/docwindow/windowlookup.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/windowtext.h"
 #include "app/wordref/wordrefports.h"
@@ -26,19 +25,12 @@ class WordRefWindows final : public LexicalModule::LookupWindows,
  public:
   using DocTag = LexicalModule::DocTag;
 
-  // What the windows' neighbours above them answer.
-  class Ports : public WindowLookup {
-   public:
-    // The result window placed beside its master.
-    virtual void PlaceBeside(DocTag master, DocTag sub) = 0;
-    // The look-up selects the box's word at the caret.
-    virtual void SelectWordAtCaret(DocTag) = 0;
-  };
-
-  // All outlive this object; store: the colours of a dictionary page.
+  // All outlive this object; neighbours: the windows' neighbours (the
+  // page view places a result window); store: the colours of a
+  // dictionary page.
   WordRefWindows(DocumentWindows& documents, const DocWindowPorts& neighbours,
-                 LexicalModule::LookupStore& store, Ports& ports)
-      : documents_(documents), neighbours_(neighbours), store_(store), ports_(ports) {}
+                 LexicalModule::LookupStore& store)
+      : documents_(documents), neighbours_(neighbours), store_(store) {}
   WordRefWindows(const WordRefWindows&) = delete;
   WordRefWindows& operator=(const WordRefWindows&) = delete;
 
@@ -77,6 +69,8 @@ class WordRefWindows final : public LexicalModule::LookupWindows,
   int32_t SelectStartWord(DocTag d) override;
   int32_t SelectLength(DocTag d) override;
   std::string WordText(DocTag d, int32_t word) override;
+  // The look-up's own selection of the word at the caret, over these
+  // windows.
   void SelectWordAtCaret(DocTag d) override;
 
   // ---- LexicalModule::PageReadingPorts
@@ -86,7 +80,6 @@ class WordRefWindows final : public LexicalModule::LookupWindows,
   DocumentWindows& documents_;
   const DocWindowPorts& neighbours_;
   LexicalModule::LookupStore& store_;
-  Ports& ports_;
   LexicalModule::WindowText text_{*this};
 };
 

@@ -28,6 +28,7 @@
 #include "app/extraction/frmextract.h"
 #include "app/extraction/frmstickyoptions.h"
 #include "app/extraction/notedefaults.h"
+#include "app/vocabulary/imagehighlights.h"
 
 namespace app {
 class ChildDocData;
@@ -90,7 +91,8 @@ class DocumentExtraction final : public FrameExtraction,
                                  public ExtractPorts,
                                  public StickyOptionsPorts,
                                  public app::NoteSettings,
-                                 public WindowNoteDefaults {
+                                 public WindowNoteDefaults,
+                                 public Vocabulary::ImageHighlights {
  public:
   // All outlive this object; docs is the open-documents table, documents
   // its windows; owners answer their own shares; speech the windows'
@@ -129,7 +131,7 @@ class DocumentExtraction final : public FrameExtraction,
                                                             int32_t toPage) override;
   // The highlights of every page of an image document as an extraction
   // writes them (one paragraph each, no outline labels), as plain text.
-  std::string ImageHighlightText(int16_t doc);
+  std::string ImageHighlightText(int16_t doc) override;
   // The text of the recognised page at index (from 1) of the window's
   // section, as Extract Text takes it with every kind of text: notes,
   // secondary and primary text, lines kept when CopyLineBreaks is on; ""

@@ -13,6 +13,7 @@
 #include "app/frame/frmmdi.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/pageviewface.h"
+#include "app/prediction/predictionface.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/voicesface.h"
 #include "app/toolbars/toolbarsface.h"
@@ -23,6 +24,11 @@ namespace {
 
 // The network option that logs the station on under the account's name.
 constexpr int kAutomaticNetworkLogon = 1;
+
+// A frame without word prediction has no databases to let go.
+struct NoPrediction final : app::UserFolderPrediction {
+  void UnloadWordPrediction() override {}
+};
 
 void ChangeUser(frmMDI& frame) {
   FramePorts& n = frame.Ports();
@@ -42,7 +48,11 @@ void ChangeUser(frmMDI& frame) {
   n.documents.CloseAllDocs(false);
   if (n.documents.OpenWindows().empty() && n.startup) {
     bool changeUser = true;
-    if (varModule::UserLogon(app::CurrentUserName, changeUser, *n.startup, n.users, n.prefs))
+    NoPrediction none;
+    app::UserFolderPrediction& prediction =
+        n.prediction ? static_cast<app::UserFolderPrediction&>(*n.prediction) : none;
+    if (varModule::UserLogon(app::CurrentUserName, changeUser, *n.startup, n.users, prediction,
+                             n.prefs))
       ReloadUserSettings(frame);
   }
   frame.SetMDICaption();

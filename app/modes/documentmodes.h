@@ -8,14 +8,14 @@
 
 #include <cstdint>
 
+#include "app/frameface/documentstate.h"
+
 namespace app {
 
 class ModeProgramPorts;
 
-class DocumentModes {
+class DocumentModes : public DocumentCommandState {
  public:
-  virtual ~DocumentModes() = default;
-  virtual void SetStateForDocument(int16_t doc, bool force) = 0;
   // The toolbar toggles and the help companion.
   virtual ModeProgramPorts& TheModeProgramPorts() = 0;
 };

@@ -13,7 +13,7 @@ namespace NetworkModule {
 class FrameNetwork {
  public:
   virtual ~FrameNetwork() = default;
-  virtual bool IsConnectedToServer() const = 0;
+  virtual bool IsConnectedToServer() = 0;
   // The server stopped answering during the run: the program must close.
   virtual bool IsServerLost() const = 0;
   // Whether the server lets the user name show ("ShowAccountList").

@@ -101,7 +101,9 @@ int Client::Box(const std::string& text, int style, const std::string& prompt) {
                         [&] { return ports_.frame->MessageBox(text, style, prompt); });
 }
 
-bool Client::IsConnectedToServer() const { return connection_->IsConnectedToServer(); }
+bool Client::IsConnectedToServer() {
+  return connection_->OnOwnerThread() && connection_->IsConnectedToServer();
+}
 bool Client::IsServerLost() const { return connection_->IsServerLost(); }
 
 void Client::GetServerRequests() {
@@ -208,7 +210,9 @@ void Client::SetUpNetworkUserList(std::string_view list) {
   });
 }
 
-std::vector<std::string> Client::LoadNetworkUserNames() const {
+void Client::FreeNetworkUserNames() { userNames_.clear(); }
+
+std::vector<std::string> Client::LoadNetworkUserNames() {
   std::vector<std::string> names;
   if (app::SuppressUserNameList) return names;
   for (const std::string& name : userNames_) {
@@ -388,28 +392,8 @@ void Client::LogOffOfServer(bool withoutSending) {
   connection_->LogOffOfServer(withoutSending, networkUserName_);
 }
 
-class Client::Users final : public app::UserPorts {
- public:
-  explicit Users(Client& c) : c_(c) {}
-  void FreeNetworkUserNames() override { c_.FreeNetworkUserNames(); }
-  bool GetNetworkUserList() override { return c_.GetNetworkUserList(); }
-  bool LogOnToServer(const std::string& name) override { return c_.LogOnToServer(name); }
-  bool GetNetworkUserName(const std::string& previous) override { return c_.GetNetworkUserName(previous); }
-  std::vector<std::string> LoadNetworkUserNames() override { return c_.LoadNetworkUserNames(); }
-  void LogServerEvent(int code, const std::string& text) override { c_.store_->LogServerEvent(code, text); }
-  bool InitNetwork(bool, bool) override { return c_.InitNetwork(); }
-  bool IsConnectedToServer() override { return c_.store_->IsConnected(); }
-  // Word prediction is not the client's: the program's services unload it.
-  void UnloadWordPrediction() override {}
-  int NetworkLogonOption() override { return c_.NetworkMode() ? c_.NetworkLogonOption() : 0; }
+int Client::NetworkLogonOption() { return networkMode_ ? logonOption_ : 0; }
 
- private:
-  Client& c_;
-};
-
-app::UserPorts& Client::UserPorts() {
-  if (!users_) users_ = std::make_unique<Users>(*this);
-  return *users_;
-}
+void Client::LogServerEvent(int code, const std::string& text) { store_->LogServerEvent(code, text); }
 
 }  // namespace NetworkModule

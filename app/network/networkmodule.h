@@ -18,9 +18,9 @@
 // of this happens and the program runs on its own.
 //
 // The composition root makes one Client on the UI thread with its ports
-// (networkports.h); the program's app::UserPorts forwards to
-// client.UserPorts(), the program's preference files are made over
-// Store(), which takes the settings load's GetServerLockFeatures,
+// (networkports.h) and hands it on as the core's app::UserPorts (the
+// log-on and the usage events) and the frame's FrameNetwork; the
+// program's preference files are made over Store(), which takes the settings load's GetServerLockFeatures,
 // GetServerToolbarSetRequests and GetServerMessages at the main window's
 // first activation and after a change of user, and LogOffOfServer(false)
 // when the main window unloads.
@@ -50,7 +50,7 @@ namespace NetworkModule {
 class Connection;
 class ServerStore;
 
-class Client final : public FrameNetwork {
+class Client final : public FrameNetwork, public app::UserPorts {
  public:
   // modes: the mode state the server's feature locks go to, which
   // outlives this object; loop: the UI loop (null: zt::EventLoop::Ui());
@@ -61,7 +61,7 @@ class Client final : public FrameNetwork {
   Client& operator=(const Client&) = delete;
 
   // Start-up: true when network mode started and the server answered.
-  bool InitNetwork();
+  bool InitNetwork() override;
   bool NetworkMode() const { return networkMode_; }
 
   // Server options and version, asked anew on each call.
@@ -72,43 +72,44 @@ class Client final : public FrameNetwork {
   int GetNetworkLogonOption();
   // "ShowAccountList"; true when unanswered or unreadable.
   bool GetNetworkAccountListOption() override;
-  // The log-on option read at start-up (-1 before).
-  int NetworkLogonOption() const { return logonOption_; }
+  // The log-on option read at start-up (-1 before); 0 without network
+  // mode.
+  int NetworkLogonOption() override;
   const std::string& ServerVersion() const { return serverVersion_; }
 
   // The network users.
-  bool GetNetworkUserList();
+  bool GetNetworkUserList() override;
   void SetUpNetworkUserList(std::string_view list);
   // The user names for a list of known users; none while
   // "SuppressUserNameList" is on.
-  std::vector<std::string> LoadNetworkUserNames() const;
-  void FreeNetworkUserNames() { userNames_.clear(); }
+  std::vector<std::string> LoadNetworkUserNames() override;
+  void FreeNetworkUserNames() override;
   const std::vector<std::string>& UserNameTable() const { return userNames_; }
 
   // Log-on.
-  bool LogOnToServer(const std::string& name);
+  bool LogOnToServer(const std::string& name) override;
   bool ChangeNetUserName(const std::string& currentName, const std::string& newName);
   // The log-on step of the core's user log-on: currentName is "" at
   // start-up and the user's name for a change of user.  True when a user
   // was logged on (app::CurrentUserName is then that user).
-  bool GetNetworkUserName(const std::string& currentName);
+  bool GetNetworkUserName(const std::string& currentName) override;
   void LogOffOfServer(bool withoutSending) override;
   const std::string& NetworkUserName() const { return networkUserName_; }
 
-  bool IsConnectedToServer() const override;
+  // Asked from another thread: not connected.
+  bool IsConnectedToServer() override;
   // The server stopped answering in this run (the save prompts offer no
   // Cancel then).
   bool IsServerLost() const override;
   // The toolbar sets the server wants loaded, then its messages.
   void GetServerRequests() override;
 
+  // In network mode, the usage event goes to the server (the store's).
+  void LogServerEvent(int code, const std::string& text) override;
+
   // The server-kept data; also the preference-file layer's store.
   ServerStore& Store() { return *store_; }
   Connection& GetConnection() { return *connection_; }
-
-  // The network part of what the application core's log-on asks, bound
-  // to this object (word prediction's unload keeps the default).
-  app::UserPorts& UserPorts();
 
  private:
   class Events;
@@ -122,8 +123,6 @@ class Client final : public FrameNetwork {
   std::unique_ptr<Events> events_;
   std::unique_ptr<Connection> connection_;
   std::unique_ptr<ServerStore> store_;
-  class Users;
-  std::unique_ptr<Users> users_;
 
   bool networkMode_ = false;
   std::string serverName_;

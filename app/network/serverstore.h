@@ -44,14 +44,17 @@ class Connection;
 class NetworkFrame;
 class NetworkToolbars;
 
-class ServerStore : public app::NetworkPrefStore, public app::ServerSettings {
+class ServerStore : public app::NetworkPrefStore,
+                    public app::NetworkToolbarSets,
+                    public app::ServerSettings {
  public:
   // networkMode: whether the program started in network mode (read at
   // each usage event); modes: the mode state the server's locks go to.
   ServerStore(Connection& connection, NetworkFrame& frame, NetworkToolbars& toolbars,
               const bool& networkMode, app::Modes& modes);
 
-  // app::NetworkPrefStore, for the preference-file layer.
+  // app::NetworkPrefStore, for the preference-file layer, and
+  // app::NetworkToolbarSets, for the toolbars.
   bool IsConnected() override;
   std::string Get(std::string_view valueName, std::string_view section,
                   std::string_view defaultText, std::string_view fileName) override;
@@ -69,8 +72,8 @@ class ServerStore : public app::NetworkPrefStore, public app::ServerSettings {
 
   // Toolbar sets.  The list is 1-based: the names at 1, 2, ...; index 0
   // holds nothing.  An empty reply leaves it as it was.
-  bool NetworkButtonSetExists(const std::string& setName);
-  void GetNetworkButtonSetList(std::vector<std::string>& sets);
+  bool NetworkButtonSetExists(const std::string& setName) override;
+  void GetNetworkButtonSetList(std::vector<std::string>& sets) override;
   static void ParseNetworkButtonSetList(std::string_view reply, std::vector<std::string>& sets);
   // The sets the server wants loaded, each announced and applied.
   void GetServerToolbarSetRequests();

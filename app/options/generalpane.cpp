@@ -321,7 +321,7 @@ void GeneralPane::Init() {
   });
   step([&] {
     v.askForUser = varModule::ChangeUserAllowed();
-    if (f_.Ports().UserNames().size() > 1) {
+    if (varModule::GetUserNameList(f_.Users()).size() > 1) {
       v.askForUser = true;
       chkAskForUser.SetValue(1);
       chkAskForUser.SetEnabled(false);

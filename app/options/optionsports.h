@@ -22,6 +22,7 @@ namespace app {
 class Dialogs;
 class SpeechPorts;
 class TypingSettings;
+class UserPorts;
 }
 namespace PrefFileModule {
 class PrefFiles;
@@ -32,6 +33,7 @@ class EnglishDialect;
 class PrivateDictionaryEditor;
 }  // namespace Spelling
 namespace WPModule {
+class PhoneticSpelling;
 class PredictionListManager;
 }
 
@@ -48,12 +50,6 @@ class OptionsPorts {
   // window, while the dialog loads or saves.
   virtual void SetDocumentBusy(bool busy) = 0;
 
-  // The program users' names (varModule::GetUserNameList).
-  virtual std::vector<std::string> UserNames() = 0;
-
-  // Word prediction: the phonetic map loaded or let go (and the
-  // predictions refreshed while prediction is on).
-  virtual void SetPhoneticSpelling(bool on) = 0;
   // Highlighters: the extraction set-up of highlights where the program
   // has one.
   virtual bool ExtractSetupAvailable() = 0;
@@ -318,6 +314,10 @@ struct OptionsPortSet {
   OptionsMagnifier& magnifier;
   OptionsVoiceCommands& voiceCommands;
   OptionsTwoPage& twoPage;
+  // Word prediction's phonetic map, and the program users (the server's
+  // while connected), whose names the General pane counts.
+  WPModule::PhoneticSpelling& phonetic;
+  app::UserPorts& users;
 };
 
 // The Reading pane's speech test as the speech events see it: whether it

@@ -328,7 +328,7 @@ void WordPredictionPane::Save() {
   store(chkWPAskSpell, s.WPTrainAskMisspelled, "WPTrainAskMisspelled");
   store(chkWPAddToSpell, s.WPTrainAddToSpellingDictionary, "WPTrainAddToSpellingDictionary");
   if (store(chkWPPhoneticSpelling, s.WPPhoneticSpelling, "WPPhoneticSpelling"))
-    f_.Ports().SetPhoneticSpelling(s.WPPhoneticSpelling);
+    f_.Phonetic().SetPhoneticSpelling(s.WPPhoneticSpelling);
 }
 
 }  // namespace Options

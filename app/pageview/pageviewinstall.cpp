@@ -452,6 +452,7 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
   void UpdateThumbnail(int16_t doc) override {
     Imaging::UpdateThumbnail(site_, doc <= 0 ? site_.ActiveWindow() : site_.WindowOf(doc));
   }
+  void PlaceBeside(int16_t master, int16_t sub) override { captureModule::TileDocs(site_, 1, master, sub); }
   void DocumentWindowClosing(int16_t doc) override {
     zt::Guard("frmChildDoc Unload", [&] { captureModule::DocumentWindowClosing(site_, doc); });
   }
@@ -492,6 +493,9 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
   int32_t ImageScrollY(int16_t doc) override {
     PageWindow* w = site_.WindowOf(doc);
     return w ? Imaging::GetImageControlYScroll(site_, w->Image()) : 0;
+  }
+  void SetImageScrollY(int16_t doc, int32_t y) override {
+    if (PageWindow* w = site_.WindowOf(doc)) Imaging::SetImageControlYScroll(site_, w->Image(), y);
   }
   void ApplyZoomDecision(int16_t doc, bool applyDefaultFit) override {
     PageWindow* w = site_.WindowOf(doc);

@@ -29,6 +29,7 @@
 #include "app/frameface/modeactions.h"
 #include "app/frameface/predictionwords.h"
 #include "app/prediction/listengine.h"
+#include "app/prediction/predictionface.h"
 #include "app/prediction/predictionports.h"
 #include "app/prediction/typingprediction.h"
 
@@ -117,11 +118,13 @@ class LegacyDatabaseReader {
 };
 
 // It answers the document windows' typing itself, the command sets'
-// switch-off, and the spelling check's questions of its words.
+// switch-off, the spelling check's questions of its words and the Options
+// dialog's phonetic map.
 class WordPrediction final : public TypingPrediction,
                              public app::PredictionOff,
                              public ListEngine,
-                             public app::PredictionWords {
+                             public app::PredictionWords,
+                             public PhoneticSpelling {
  public:
   // Every port is needed (a missing one is error 5); legacy: the reader of
   // the legacy database, null: none is converted.
@@ -160,7 +163,7 @@ class WordPrediction final : public TypingPrediction,
   // The Options dialog's phonetic spelling: the map loaded or dropped, and
   // while prediction is on the words offered afresh for the active
   // document (none: nothing), a page image's note or a text.
-  void SetPhoneticSpelling(bool on, bool activeDocument, bool activePicture);
+  void SetPhoneticSpelling(bool on) override;
   void ToggleWordPrediction();
   void TurnOffWordPrediction() override;
   void UnloadWordPrediction();

@@ -210,15 +210,16 @@ void WordPrediction::WPUnloadPhoneticMap() {
   day_->DropPhoneticMap();
 }
 
-void WordPrediction::SetPhoneticSpelling(bool on, bool activeDocument, bool activePicture) {
+void WordPrediction::SetPhoneticSpelling(bool on) {
   if (on)
     WPLoadPhoneticMap();
   else
     WPUnloadPhoneticMap();
   if (!WordPredictionOn()) return;
   WPClearWordContext();
-  if (!activeDocument) return;
-  if (activePicture)
+  const int16_t doc = Docs().ActiveDocTag();
+  if (doc == 0) return;
+  if (Docs().IsDisplayingPicture(doc))
     WPNoteCaretMoved(nullptr);
   else
     WPCaretMoved();

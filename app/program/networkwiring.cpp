@@ -2,7 +2,6 @@
 #include "app/program/networkwiring.h"
 
 #include <string>
-#include <vector>
 
 #include "app/core/application.h"
 #include "app/docwindow/documentwindows.h"
@@ -17,7 +16,6 @@
 #include "app/program/toolbarswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/readingface.h"
-#include "app/toolbars/toolbarports.h"
 #include "app/toolbars/toolbarsface.h"
 
 namespace program {
@@ -50,7 +48,7 @@ class ToolbarsPort final : public NetworkModule::NetworkToolbars {
 
 }  // namespace
 
-struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer {
+struct ProgramNetwork::Impl {
   Impl(app::Documents& docs, docwindow::DocumentWindows& windows, Reading::ProgramReading& program,
        ProgramToolbars& programToolbars, app::Modes& modes)
       : reading(program.Face()),
@@ -59,18 +57,6 @@ struct ProgramNetwork::Impl final : Toolbars::ToolbarSetServer {
         mailDocuments(windows),
         client(NetworkModule::NetworkPorts{&frame, &toolbars, &reading, {}}, modes),
         mail(NetworkModule::MailPorts{&frame, &mailDocuments, &reading, {}, {}}) {}
-
-  // Toolbars::ToolbarSetServer
-  bool IsConnected() override { return client.IsConnectedToServer(); }
-  bool SetExists(const std::string& name) override {
-    return client.Store().NetworkButtonSetExists(name);
-  }
-  std::vector<std::string> SetNames() override {
-    std::vector<std::string> sets;
-    client.Store().GetNetworkButtonSetList(sets);
-    if (!sets.empty()) sets.erase(sets.begin());  // index 0 holds nothing
-    return sets;
-  }
 
   Reading::EngineReading& reading;
   BoxPort frame;
@@ -88,8 +74,6 @@ ProgramNetwork::ProgramNetwork(app::Documents& docs, docwindow::DocumentWindows&
 ProgramNetwork::~ProgramNetwork() = default;
 
 NetworkModule::Client& ProgramNetwork::Client() { return d_->client; }
-app::UserPorts& ProgramNetwork::Users() { return d_->client.UserPorts(); }
-Toolbars::ToolbarSetServer& ProgramNetwork::ToolbarServer() { return *d_; }
 NetworkModule::FrameMail& ProgramNetwork::Mail() { return d_->mail; }
 void ProgramNetwork::AddCommands(app::CommandRegistry& commands) {
   NetworkModule::AddNetworkCommands(commands, d_->mail, d_->reading, d_->mailDocuments);

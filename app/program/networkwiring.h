@@ -5,7 +5,7 @@
 // The classroom network client of the program and mailing the active
 // document.  The client's ports are the program's message box, the
 // toolbars and reading aloud; it answers the core's log-on and usage
-// events (through the program's app::UserPorts), the preference files
+// events as their app::UserPorts, the preference files
 // (its store, which the root makes them over), the settings loading (the
 // server's feature locks), the toolbars' sets while connected, the
 // documents' save prompts (whether the server was lost) and the frame
@@ -21,7 +21,6 @@ namespace app {
 class CommandRegistry;
 class Documents;
 class Modes;
-class UserPorts;
 }  // namespace app
 namespace docwindow {
 class DocumentWindows;
@@ -33,9 +32,6 @@ class FrameMail;
 namespace Reading {
 class ProgramReading;
 }
-namespace Toolbars {
-class ToolbarSetServer;
-}
 
 namespace program {
 
@@ -43,8 +39,8 @@ class ProgramToolbars;
 
 class ProgramNetwork {
  public:
-  // Every argument outlives this object; toolbars is used only once the
-  // program is made.  docs is the open-documents table; the server's
+  // Every argument outlives this object; documents and toolbars are used
+  // only once the program is made.  docs is the open-documents table; the server's
   // feature locks go to modes.
   ProgramNetwork(app::Documents& docs, docwindow::DocumentWindows& documents,
                  Reading::ProgramReading& reading, ProgramToolbars& toolbars, app::Modes& modes);
@@ -53,9 +49,6 @@ class ProgramNetwork {
   ProgramNetwork& operator=(const ProgramNetwork&) = delete;
 
   NetworkModule::Client& Client();
-  // The client's part of what the core's log-on asks.
-  app::UserPorts& Users();
-  Toolbars::ToolbarSetServer& ToolbarServer();
   NetworkModule::FrameMail& Mail();
   // Adds the mail commands to the program's registry.
   void AddCommands(app::CommandRegistry& commands);

@@ -30,20 +30,17 @@ namespace program {
 
 struct ProgramOnline::Impl final : docwindow::WindowLookup,
                                    Online::ReferenceWindows,
-                                   Online::ProgramPointer,
-                                   Online::OnlineBooksHost {
+                                   Online::ProgramPointer {
   Impl(app::Documents& docs, docwindow::DocumentWindows& w, app::FrameFace& f, ProgramControls& c,
        Reading::FrameReading& r, app::Modes& m, app::SpeechPorts& speech)
       : Online::ReferenceWindows(docs, w, *this, f),
         windows(w),
         frame(f),
-        controls(c),
-        books(Online::OnlineBooksPorts{*this, &f, &speech, this}, m, docs.Dialogs(),
-              docs.Prefs()),
+        books(Online::OnlineBooksPorts{[&c]() -> bibliant::CBibliantCtrl& { return c.Books(); }, w,
+                                       &f, &speech, this},
+              m, docs.Dialogs(), docs.Prefs()),
         reference([&c]() -> lexiqua::CLexiquaCtrl& { return c.Reference(); }, *this, r, m) {}
 
-  bibliant::CBibliantCtrl& BooksControl() override { return controls.Books(); }
-  int16_t OpenDownloadedFile(const std::string& path) override { return windows.OpenFile(path, ""); }
   // The books' busy pointer is the reference windows' own.
   void SetHourglass(bool on) override { ReferenceWindows::SetHourglass(on); }
 
@@ -52,7 +49,6 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup,
 
   docwindow::DocumentWindows& windows;
   app::FrameFace& frame;
-  ProgramControls& controls;
   Online::OnlineBooks books;
   Online::OnlineReference reference;
 };

@@ -54,25 +54,18 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         reading(rd),
         windows(w),
         voices(v),
-        prediction(p),
         predictionFace(pw),
         ocr(o),
         magnifier(m),
-        users(u),
         prefs(pf),
         extraction(x),
         ports{*this, table.Dialogs(), v, wb, s, s.Bars(), t, r, b, v.Engine(),
               v.VoiceSpeechPorts(), w, pv, o, sc, sp.Check(), sp.AutoSpell(), sp.Face(), pw,
-              md, md, rd.Engine(), tt.Backup(), tt.Typing(), m, v.Commands(), o.TwoPage()} {}
+              md, md, rd.Engine(), tt.Backup(), tt.Typing(), m, v.Commands(), o.TwoPage(), p, u} {}
 
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }
   void SetDocumentBusy(bool) override {}
-  std::vector<std::string> UserNames() override { return varModule::GetUserNameList(users); }
-  void SetPhoneticSpelling(bool on) override {
-    const int16_t doc = windows.ActiveDocTag();
-    prediction.SetPhoneticSpelling(on, doc != 0, doc != 0 && windows.IsDisplayingPicture(doc));
-  }
   // The highlight extraction's colours.
   bool ExtractSetupAvailable() override { return extraction != nullptr; }
   void ShowExtractSetup() override {
@@ -88,11 +81,9 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   Reading::ProgramReading& reading;
   docwindow::DocumentWindows& windows;
   vocalonModule::ProgramVoices& voices;
-  WPModule::WordPrediction& prediction;
   WPModule::FramePrediction& predictionFace;
   ocrglue::ProgramOcr& ocr;
   pageview::MagnifierWindow& magnifier;
-  app::UserPorts& users;
   PrefFileModule::PrefFiles& prefs;
   Extraction::FrameExtraction* extraction;
   Options::OptionsPortSet ports;

@@ -23,6 +23,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/linkedwindows.h"
+#include "app/docwindow/underlyingwindows.h"
 #include "app/docwindow/windownotes.h"
 #include "app/docwindow/writingwindows.h"
 #include "app/ocrglue/zoneeditors.h"
@@ -102,7 +103,6 @@
 #include "app/toolbars/backcolor.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbars.h"
-#include "app/program/underlyingwiring.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
@@ -126,6 +126,8 @@
 #include "app/thumbnails/thumbnailmodule.h"
 #include "app/underlying/editcache.h"
 #include "app/underlying/editocr.h"
+#include "app/underlying/underlyingcommands.h"
+#include "app/vocabulary/vocabularycommands.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/wordreference.h"
@@ -163,15 +165,15 @@ struct Program {
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
                 notes.Windows(), voices.Engine(), modes, readingPage, &magnifier,
                 &textWindows, &voiceNotes.Notes(), &optionsWindow),
+        network(documents, windows, reading, toolbars, modes),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
-            &underlying.Editor(), &feedback, &underlying.Cache()),
+            &underlyingEditor, &feedback, &editCache),
         spelling(windowNeighbours, windowTags, windowWords, side.Face(), reading, predictionModule,
-                 predictionWindows, highlights.Highlights(), underlying.Editor(), corrections,
+                 predictionWindows, highlights.Highlights(), underlyingEditor, corrections,
                  textWindows, voices.Engine(), users, modes, prefs),
-        vocabulary(pageView.Site(), predictionModule, predictionWindows, frameView, windowNeighbours,
-                   highlights, spelling,
-                   textWindows, voices.Engine(), modes, users, prefs, extraction),
+        vocabulary(predictionModule, predictionWindows, frameView, windowNeighbours, windowWords,
+                   extraction, spelling.Check(), textWindows, voices.Engine(), modes, users, prefs),
         prediction(windowNeighbours, windowTags, windowWords, side.Face(), spelling.Check(),
                    vocabulary.Lists(), textWindows, voices.Engine(), modes, users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
@@ -197,16 +199,15 @@ struct Program {
                                           .voiceNotes = &voiceNotes.Notes(),
                                           .prediction = &predictionModule,
                                           .extraction = &extraction,
-                                          .vocabulary = &vocabulary,
+                                          .vocabulary = &vocabulary.Lists(),
                                           .replaceDialog = &search,
                                           .findObject = &highlights.Highlights(),
                                           .noteBoxes = &prediction.NoteBoxes()}),
         windows(windowNeighbours, &side.Face()),
-        wordRef(documents, pageView.Site(), windows, windowNeighbours, side.Face(), reading.Face(),
+        wordRef(documents, windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users),
-        network(documents, windows, reading, toolbars, modes),
         toolbars(documents, pageView, side, windows, reading.Face(),
-                 network.ToolbarServer(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
+                 network.Client().Store(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
                  prefs),
         options(documents, pageView, side, reading, windows, toolbars.Face(),
                 toolbars.RecentFiles(), toolbars.BackColor(), voices, spelling, predictionModule,
@@ -245,7 +246,7 @@ struct Program {
     frameNeighbours.magnifier = &magnifier;
     frameNeighbours.search = &search;
     frameNeighbours.writing = &writingRow;
-    frameNeighbours.vocabulary = &vocabulary;
+    frameNeighbours.vocabulary = &vocabulary.Lists();
     frameNeighbours.notes = &notes.Windows();
     frameNeighbours.voiceNotes = &voiceNotes.Notes();
     frameNeighbours.commands = &commands;
@@ -271,11 +272,12 @@ struct Program {
                        .recentFiles = &toolbars.RecentFiles(),
                        .toolbars = &toolbars.Module(),
                        .server = &network.Client(),
-                       .usageLog = &network.Users(),
+                       .usageLog = &users,
                        .prediction = &predictionModule};
     // The windows' texts lent by the browser link, made after reading.
     reading.Documents().lending = &linkedWindows;
     voiceParts.reading = &reading.Face();
+    voiceParts.users = &users;
     voiceParts.scanning = &ocr;
     voiceParts.language = &writing;
     voiceParts.appBar = &link;
@@ -284,7 +286,7 @@ struct Program {
     Extraction::AddExtractionCommands(commands, extraction, side);
     Highlight::AddHighlightCommands(commands, highlights, {windows, windows, users});
     zones::AddZoneCommands(commands, zones, windows);
-    underlying.AddCommands(commands);
+    underlying::AddUnderlyingCommands(commands, underlyingEditor);
     SoundModule::AddVoiceNoteCommands(commands, voiceNotes.Notes(),
                                       {windows, side, frameNeighbours.reading});
     pageview::AddMagnifierCommands(commands, magnifier, side);
@@ -303,7 +305,7 @@ struct Program {
                          {reading.Face(), predictionWindows, windows, side, magnifier});
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
-    vocabulary.AddCommands(commands);
+    Vocabulary::AddVocabularyCommands(commands, vocabulary.Lists());
     Notes::AddNoteCommands(commands, notes.Windows(), {windows, side, voiceNotes.Notes()});
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);
@@ -335,29 +337,6 @@ struct Program {
     voices.Engine().ReleaseSpeechControl();
   }
 
-  // What the log-on, the usage events and the change of user folder ask:
-  // word prediction lets the databases of the user before go when the
-  // user folder changes.
-  struct Users final : app::UserPorts {
-    explicit Users(Program& p) : p_(p) {}
-    void UnloadWordPrediction() override { p_.predictionWindows.UnloadWordPrediction(); }
-    // The rest is the classroom network client's.
-    void FreeNetworkUserNames() override { p_.network.Users().FreeNetworkUserNames(); }
-    bool GetNetworkUserList() override { return p_.network.Users().GetNetworkUserList(); }
-    bool LogOnToServer(const std::string& name) override { return p_.network.Users().LogOnToServer(name); }
-    bool GetNetworkUserName(const std::string& previousUser) override {
-      return p_.network.Users().GetNetworkUserName(previousUser);
-    }
-    std::vector<std::string> LoadNetworkUserNames() override { return p_.network.Users().LoadNetworkUserNames(); }
-    void LogServerEvent(int code, const std::string& text) override {
-      p_.network.Users().LogServerEvent(code, text);
-    }
-    bool InitNetwork(bool a, bool b) override { return p_.network.Users().InitNetwork(a, b); }
-    bool IsConnectedToServer() override { return p_.network.Users().IsConnectedToServer(); }
-    int NetworkLogonOption() override { return p_.network.Users().NetworkLogonOption(); }
-    Program& p_;
-  };
-
   // The message box and the file dialogs, handed to every part that shows
   // one; they ask the voices, the magnifier and the frame (dialogPorts)
   // only once the program is made.
@@ -368,15 +347,12 @@ struct Program {
   // longer while it goes.
   PrefFileModule::PrefFiles prefs;
 
-  // The link to the parts made later that the first parts are handed:
-  // the network client and word prediction.
-  Users users{*this};
   // The frame's share of the voices' neighbours before the voices, which
   // hold them; the frame is asked only once the program is made.
   mainframe::FrameVoicePorts voiceNeighbours{documents, side, modes};
-  // The usage log now; reading, recognition, the writing row and the app
-  // bar once they are made.
-  vocalonModule::VoiceParts voiceParts{.users = &users};
+  // Reading, the usage log, recognition, the writing row and the app bar
+  // once they are made.
+  vocalonModule::VoiceParts voiceParts;
   // Made before every part that speaks: the windows' spoken feedback is
   // theirs.
   vocalonModule::ProgramVoices voices;
@@ -438,12 +414,22 @@ struct Program {
   // Before reading and spelling, which ask them.
   ProgramHighlights highlights;
   Reading::ProgramReading reading;
+  // The classroom network client after reading, which it stops when the
+  // server is lost, and before every part that logs usage events: those
+  // are handed it as the log-on and the usage events ask it.
+  ProgramNetwork network;
+  app::UserPorts& users = network.Client();
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
   docwindow::TagWindows windowTags{documents};
   ocrglue::ZoneEditors zones;
-  ProgramUnderlyingText underlying{windowNeighbours, windowTags, side.Face(), dialogs,
-                                   voices.Engine(), feedback};
+  // The underlying text of image pages: the edit mode over the windows
+  // and the word layer, and the words edited before a page is recognised
+  // again with their conflict dialog; recognition is handed both.
+  docwindow::UnderlyingEditWindows underlyingWindows{windowNeighbours, windowTags, voices.Engine()};
+  EditOCR::Editor underlyingEditor{underlyingWindows, feedback};
+  docwindow::UnderlyingCacheWindows editCacheWindows{windowNeighbours, windowTags, side.Face(), dialogs};
+  CacheOCREditsModule::EditCache editCache{editCacheWindows};
   ocrglue::ProgramOcr ocr;
   // The windows' words, as spelling's and word prediction's windows read
   // them.
@@ -459,8 +445,10 @@ struct Program {
   // Word prediction's face to the frame: the switch, the window, the list
   // manager.
   WPModule::PredictionWindows predictionWindows{predictionModule, prediction.Ports()};
+  // The text windows the writing row and the typing work in.
+  docwindow::WritingWindows writingWindows{windowTags};
   // Before the windows' neighbours, which hand on its backups and typing.
-  ProgramTextTools textTools{documents, windows, side, reading, voices.Engine(), prefs};
+  ProgramTextTools textTools{windows, writingWindows, side, reading, voices.Engine(), prefs};
   std::unique_ptr<docwindow::WindowPageViewPorts> windowPageView =
       pageview::MakeWindowPageViewPorts(pageView.Site(), documents);
   docwindow::DocWindowPorts windowNeighbours;
@@ -475,7 +463,6 @@ struct Program {
   // The usage-log reports' window and wait.
   app::UsageLogPorts usageLog{windows, side};
   ProgramWordRef wordRef;
-  ProgramNetwork network;
   ProgramToolbars toolbars;
   ProgramOptions options;
   // The one Options dialog, the frame's way to it.
@@ -491,10 +478,10 @@ struct Program {
   // system-wide hot keys through the X server) and whom its rules ask.
   zt::keycapture::Trapsel keyCapture;
   mainframe::KeyNeighbours keyNeighbours{modes.Facts(),         highlights.Highlights(),
-                                         zones,                 underlying.Editor(),
+                                         zones,                 underlyingEditor,
                                          extraction,            frameView,
                                          windows,               vocabulary.Lists(),
-                                         spelling.Check(),      underlying.ConflictDialog(),
+                                         spelling.Check(),      editCacheWindows,
                                          scanning.Capture(),    link.SelectionReading()};
   ProgramOnline online;
   ProgramFormats formats;
@@ -505,8 +492,7 @@ struct Program {
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights.Highlights()};
-  // The writing row's windows and the selection's formatting in them.
-  docwindow::WritingWindows writingWindows{windowTags};
+  // The selection's formatting in the writing row's windows.
   TextBoxModule::SelectionFormatting formatting{writingWindows,
                                                 zt::forms::Runtime::TwipsPerPixelY};
   mainframe::WritingRow writing{side, writingWindows, formatting};
@@ -580,7 +566,8 @@ int RunProgram(int argc, char** argv, RunHooks hooks) {
   int rc = 0;
   {
     Program program(std::move(hooks), dialogs);
-    rc = varModule::Main(args, *program.startup, program.users, program.prefs);
+    rc = varModule::Main(args, *program.startup, program.users, program.predictionWindows,
+                         program.prefs);
   }
   varModule::SayWhatHappened(rc);
   return rc;

@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "app/core/usersettings.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/documentwindows.h"
-#include "app/documents/model/docwindows.h"
 #include "app/frame/frameside.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/modalneighbours.h"
@@ -18,6 +16,7 @@
 #include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
 #include "app/textedit/autobackup.h"
+#include "app/textedit/selectionformatting.h"
 #include "app/textedit/speaktyping.h"
 #include "app/textedit/textboxmodule.h"
 #include "outside/richtext/atx45.h"
@@ -26,18 +25,11 @@
 #include "platform/forms/mdiform.h"
 
 namespace program {
-namespace {
-
-frmChildDoc* Window(app::Documents& docs, int16_t doc) {
-  return doc > 0 ? docwindow::Window(docs, doc) : nullptr;
-}
-
-}  // namespace
 
 struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::SpeakTypingPorts {
-  Impl(app::Documents& t, docwindow::DocumentWindows& d, mainframe::FrameSide& s,
+  Impl(docwindow::DocumentWindows& d, TextBoxModule::FormattingWindows& b, mainframe::FrameSide& s,
        Reading::ProgramReading& r, vocalonModule::Voices& v, PrefFileModule::PrefFiles& p)
-      : docs(t), side(s), reading(r), voices(v), backup(d, *this, s.Face()), typing(*this, d, v, p) {}
+      : boxes(b), side(s), voices(v), backup(d, *this, s.Face()), typing(*this, b, r.Engine(), d, v, p) {}
 
   // ---- backups
   bool AutoBackupText() override { return app::Settings.AutoBackupText; }
@@ -52,44 +44,34 @@ struct ProgramTextTools::Impl final : TextBoxModule::BackupPorts, SpeakTyping::S
   }
 
   // ---- speak-as-you-type
-  ATX45Lib::TextDocument* TextBox(int16_t doc) override {
-    frmChildDoc* w = program::Window(docs, doc);
-    return w && !w->IsDisplayingPicture() ? &w->Text().TextBox() : nullptr;
-  }
   void SwitchToLanguageAtCaret(int16_t doc) override {
     const int32_t language = app::ReadingLanguage();
-    ATX45Lib::TextDocument* box = TextBox(doc);
+    ATX45Lib::TextDocument* box = boxes.TextBox(doc);
     voices.SwitchSpeakerLanguage(box ? Highlight::ForeignLangAtCaret(*box, language) : language);
   }
   void SwitchToLanguageAt(int16_t doc, int32_t position) override {
     const int32_t language = app::ReadingLanguage();
-    ATX45Lib::TextDocument* box = TextBox(doc);
+    ATX45Lib::TextDocument* box = boxes.TextBox(doc);
     voices.SwitchSpeakerLanguage(box ? Highlight::ForeignLangAtTextPos(*box, position, language) : language);
   }
   void SpeakCharacter(const std::string& character) override {
     // What was typed never becomes a speech tag.
     voices.Speak(vocalonModule::DoubleBackslashes(voices.GetProofreadText(character)));
   }
-  int32_t SentenceBegin(int16_t doc, int32_t offset) override {
-    // The reading string is built afresh: the typed text may not be in it yet.
-    Reading::ReadingEngine& engine = reading.Engine();
-    engine.SetupReadingString(doc, true);
-    return engine.FindBeginOfSentence(offset);
-  }
   void ReportAssertion(const std::string& text) override { zt::Report(false, text); }
 
-  app::Documents& docs;
+  TextBoxModule::FormattingWindows& boxes;
   mainframe::FrameSide& side;
-  Reading::ProgramReading& reading;
   vocalonModule::Voices& voices;
   TextBoxModule::TextAutoBackup backup;
   SpeakTyping::SpeakTyping typing;
 };
 
-ProgramTextTools::ProgramTextTools(app::Documents& docs, docwindow::DocumentWindows& documents,
-                                   mainframe::FrameSide& side, Reading::ProgramReading& reading,
-                                   vocalonModule::Voices& voices, PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(docs, documents, side, reading, voices, prefs)) {}
+ProgramTextTools::ProgramTextTools(docwindow::DocumentWindows& documents,
+                                   TextBoxModule::FormattingWindows& boxes, mainframe::FrameSide& side,
+                                   Reading::ProgramReading& reading, vocalonModule::Voices& voices,
+                                   PrefFileModule::PrefFiles& prefs)
+    : d_(std::make_unique<Impl>(documents, boxes, side, reading, voices, prefs)) {}
 
 ProgramTextTools::~ProgramTextTools() = default;
 

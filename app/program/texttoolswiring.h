@@ -17,9 +17,6 @@
 namespace PrefFileModule {
 class PrefFiles;
 }
-namespace app {
-class Documents;
-}  // namespace app
 namespace docwindow {
 class DocumentWindows;
 }
@@ -30,6 +27,7 @@ namespace Reading {
 class ProgramReading;
 }
 namespace TextBoxModule {
+class FormattingWindows;
 class TextAutoBackup;
 }
 
@@ -40,13 +38,13 @@ namespace program {
 
 class ProgramTextTools final {
  public:
-  // Every argument outlives this object; docs is the open-documents
-  // table, documents its windows, which the backups ask and whose active
-  // one the typing follows; prefs hold the speak-as-you-type settings.
-  ProgramTextTools(app::Documents& docs, docwindow::DocumentWindows& documents,
-                   mainframe::FrameSide& side,
-                   Reading::ProgramReading& reading, vocalonModule::Voices& voices,
-                   PrefFileModule::PrefFiles& prefs);
+  // Every argument outlives this object; documents: the windows, which
+  // the backups ask and whose active one the typing follows; boxes: the
+  // text boxes of the windows that show text; prefs hold the
+  // speak-as-you-type settings.
+  ProgramTextTools(docwindow::DocumentWindows& documents, TextBoxModule::FormattingWindows& boxes,
+                   mainframe::FrameSide& side, Reading::ProgramReading& reading,
+                   vocalonModule::Voices& voices, PrefFileModule::PrefFiles& prefs);
   ~ProgramTextTools();
 
   TextBoxModule::TextAutoBackup& Backup();

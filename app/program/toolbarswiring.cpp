@@ -83,7 +83,7 @@ class PadActions final : public DirectInputModule::GamePadActions {
 struct ProgramToolbars::Impl {
   Impl(app::Documents& docs, pageview::ProgramPageView& pageView, mainframe::FrameSide& side,
        docwindow::FrameDocuments& windows, Reading::FrameReading& reading,
-       Toolbars::ToolbarSetServer& classroom, Spelling::AutoSpell& autoSpell,
+       app::NetworkToolbarSets& classroom, Spelling::AutoSpell& autoSpell,
        std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes,
        app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
       : padActions(docs, pageView.Site(), side, windows),
@@ -104,7 +104,7 @@ ProgramToolbars::ProgramToolbars(app::Documents& docs, pageview::ProgramPageView
                                  mainframe::FrameSide& side,
                                  docwindow::FrameDocuments& documents,
                                  Reading::FrameReading& reading,
-                                 Toolbars::ToolbarSetServer& server, Spelling::AutoSpell& autoSpell,
+                                 app::NetworkToolbarSets& server, Spelling::AutoSpell& autoSpell,
                                  std::unique_ptr<zt::gamepad::GamePad> pads, app::Modes& modes,
                                  app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(docs, pageView, side, documents, reading, server, autoSpell,

@@ -21,6 +21,7 @@ class PrefFiles;
 namespace app {
 class Documents;
 class Modes;
+class NetworkToolbarSets;
 class SpeechPorts;
 }  // namespace app
 namespace Reading {
@@ -35,7 +36,6 @@ class FrameSide;
 namespace Toolbars {
 class ToolbarModule;
 class ToolbarsFace;
-class ToolbarSetServer;
 }
 namespace QuickPicks {
 class QuickPickList;
@@ -67,7 +67,7 @@ class ProgramToolbars final : public docwindow::WindowToolbarsPorts {
   ProgramToolbars(app::Documents& docs, pageview::ProgramPageView& pageView,
                   mainframe::FrameSide& side,
                   docwindow::FrameDocuments& documents, Reading::FrameReading& reading,
-                  Toolbars::ToolbarSetServer& server,
+                  app::NetworkToolbarSets& server,
                   Spelling::AutoSpell& autoSpell, std::unique_ptr<zt::gamepad::GamePad> pads,
                   app::Modes& modes, app::SpeechPorts& feedback, PrefFileModule::PrefFiles& prefs);
   ~ProgramToolbars() override;

@@ -11,80 +11,56 @@
 // words), the Escape key and the document window's close.  UI thread only.
 
 #include <memory>
-#include <string>
-
-#include "app/vocabulary/vocabularyface.h"
 
 namespace PrefFileModule {
 class PrefFiles;
 }
 namespace app {
-class CommandRegistry;
-class Modes;
+class BarTools;
 class HeldStatusLine;
+class MousePointer;
 class PredictionWindowSwitch;
 class UserPorts;
-}
+class Voice;
+class WordCheck;
+}  // namespace app
 namespace WPModule {
 class ListEngine;
 }
 namespace docwindow {
 class DocWindowPorts;
-}
+class WindowWords;
+}  // namespace docwindow
 namespace Vocabulary {
+class ImageHighlights;
 class VocabularyLists;
-}
-namespace TextBoxModule {
-class TextWindows;
-}
-
-namespace pageview {
-class PageViewSite;
-}
-namespace vocalonModule {
-class Voices;
-}  // namespace vocalonModule
-
-namespace Extraction {
-class DocumentExtraction;
-}
+}  // namespace Vocabulary
 
 namespace program {
 
-class ProgramHighlights;
-class ProgramSpelling;
-
-class ProgramVocabulary final : public Vocabulary::FrameVocabulary {
+class ProgramVocabulary final {
  public:
   // All outlive this object and are used only once the program is made;
   // engine, predictionWindow: word prediction's module and window, made
   // after this object, whose lists they ask; status: the page view's
-  // status line, which a highlight run holds; text: the text box operations that set the pointers; voices: what
-  // the search dialog speaks with; modes: the lists' entries on the bar;
-  // users: the classroom server's usage log; extraction: the highlights
-  // of an image document's pages, made after this object.
-  ProgramVocabulary(pageview::PageViewSite& site, WPModule::ListEngine& engine,
-                    app::PredictionWindowSwitch& predictionWindow, app::HeldStatusLine& status,
-                    const docwindow::DocWindowPorts& windows, ProgramHighlights& highlights,
-                    ProgramSpelling& spelling, TextBoxModule::TextWindows& text,
-                    vocalonModule::Voices& voices, app::Modes& modes, app::UserPorts& users,
-                    PrefFileModule::PrefFiles& prefs, Extraction::DocumentExtraction& extraction);
-  ~ProgramVocabulary() override;
+  // status line, which a highlight run holds; windows: the document
+  // windows' neighbours; words: their recognised pages; images: the
+  // highlight extraction, made after this object; spelling: the
+  // wizard's spelling engine; pointer: the text windows' pointers;
+  // voices: what the search dialog speaks with; menus: the lists'
+  // entries on the bar; users: the classroom server's usage log.
+  ProgramVocabulary(WPModule::ListEngine& engine, app::PredictionWindowSwitch& predictionWindow,
+                    app::HeldStatusLine& status, const docwindow::DocWindowPorts& windows,
+                    docwindow::WindowWords& words, Vocabulary::ImageHighlights& images,
+                    app::WordCheck& spelling, app::MousePointer& pointer, app::Voice& voices,
+                    app::BarTools& menus, app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
+  ~ProgramVocabulary();
   ProgramVocabulary(const ProgramVocabulary&) = delete;
   ProgramVocabulary& operator=(const ProgramVocabulary&) = delete;
 
-  // They answer word prediction and hear the Vocabulary dialog's speech.
+  // They answer the frame, their commands, word prediction and the
+  // windows, and hear the Vocabulary dialog's speech.
   Vocabulary::VocabularyLists& Lists();
-
-  // Vocabulary::FrameVocabulary
-  void LoadListMenus() override;
-  void ShowVocabularyLists() override;
-  void HighlightMenuClick(const std::string& id) override;
-  void SearchMenuClick(const std::string& id) override;
-  bool HighlightRunning() override;
-
-  // Adds the lists' commands to the program's registry.
-  void AddCommands(app::CommandRegistry& commands);
 
  private:
   struct Impl;

@@ -19,13 +19,11 @@
 #include "app/frameface/messagebox.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/statemodule.h"
-#include "app/pageview/pageviewports.h"
 #include "app/pageview/frmhighlightdisplay.h"
-#include "app/pageview/viewermodule.h"
 #include "app/reading/engine/readingface.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/reading/voices/voices.h"
-#include "app/spelling/spellingface.h"
+#include "app/frameface/wordspelling.h"
 #include "app/wordref/corestore.h"
 #include "app/wordref/definitionreading.h"
 #include "app/wordref/dictionarypagereading.h"
@@ -42,21 +40,16 @@
 namespace program {
 namespace {
 
-using LexicalModule::DictionaryPage;
-using LexicalModule::DocTag;
-
 constexpr int kEscape = 27;
 
 }  // namespace
 
 struct ProgramWordRef::Impl {
-  pageview::PageViewSite& site;
-  Impl(app::Documents& t, pageview::PageViewSite& pv, docwindow::DocumentWindows& w,
+  Impl(app::Documents& t, docwindow::DocumentWindows& w,
        const docwindow::DocWindowPorts& n, app::FrameFace& f, LexicalModule::LookupReading& r,
        LexicalModule::LookupVoiceCommands& v, vocalonModule::Voices& sv, pageview::MagnifierWindow& m,
-       Spelling::FrameSpelling& sp, app::Modes& md, app::UserPorts& u)
-      : site(pv),
-        docs(t),
+       app::WordSpelling& sp, app::Modes& md, app::UserPorts& u)
+      : docs(t),
         documents(w),
         windowNeighbours(n),
         frameFace(f),
@@ -67,21 +60,6 @@ struct ProgramWordRef::Impl {
         spelling(sp),
         modes(md),
         store(u, t.Prefs()) {}
-
-  // ---- what the document windows ask of the reading engine, the page view
-  // and the look-up ----------------------------------------------------------------
-  class WindowPorts final : public docwindow::WordRefWindows::Ports {
-   public:
-    explicit WindowPorts(Impl& p) : p_(p) {}
-    frmChildDoc* WindowOfTag(int16_t doc) override { return docwindow::Window(p_.docs, doc); }
-    void PlaceBeside(DocTag master, DocTag sub) override {
-      captureModule::TileDocs(p_.site, 1, master, sub);
-    }
-    void SelectWordAtCaret(DocTag d) override { p_.reference.Lookup().CheckForSelectedWord(d); }
-
-   private:
-    Impl& p_;
-  };
 
   // ---- the main frame and the teacher's locks the commands ask too ---------------------
   class Frame final : public LexicalModule::LookupFrame, public LexicalModule::WordRefCommandPorts {
@@ -97,7 +75,6 @@ struct ProgramWordRef::Impl {
     void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
     bool DictionaryEnabled() override { return app::FeatureLocks.DictionaryEnabled; }
     bool SynonymsEnabled() override { return app::FeatureLocks.SynonymsEnabled; }
-    void ApplyCommandState(DocTag d) override { p_.modes.SetStateForDocument(d, false); }
     // One pass of the window events; Escape, pressed anywhere in the main
     // window meanwhile, stops a running picture look-up.
     void LetEventsRun() override {
@@ -114,7 +91,6 @@ struct ProgramWordRef::Impl {
       });
       running_ = false;
     }
-    void ShowSpellingDialog() override { p_.spelling.ShowWordSpelling(); }
     bool OpenAddress(const std::string& url) override { return zt::shell::OpenWebAddress(url).Started(); }
 
    private:
@@ -145,28 +121,26 @@ struct ProgramWordRef::Impl {
   // The voices themselves, for the look-up's own speech.
   vocalonModule::Voices& spoken;
   pageview::MagnifierWindow& magnifier;
-  Spelling::FrameSpelling& spelling;
+  app::WordSpelling& spelling;
   app::Modes& modes;
 
   LexicalModule::CoreStore store;
-  WindowPorts windowPorts{*this};
-  docwindow::WordRefWindows windows{documents, windowNeighbours, store, windowPorts};
+  docwindow::WordRefWindows windows{documents, windowNeighbours, store};
   Frame frame{*this};
   Speech speech{*this};
   LexicalModule::DefinitionReading definitionReading{speech, spoken, store};
   LexicalModule::DictionaryPageReading pageReading{definitionReading, windows, reading};
-  LexicalModule::WordReference reference{windows, frame,  frameFace, magnifier,    modes, speech,
-                                         reading, spoken, store,     voiceCommands};
+  LexicalModule::WordReference reference{windows, frame,  frameFace, magnifier,     modes, speech,
+                                         reading, spoken, store,     voiceCommands, modes, spelling};
 };
 
-ProgramWordRef::ProgramWordRef(app::Documents& docs, pageview::PageViewSite& site,
-                               docwindow::DocumentWindows& windows,
+ProgramWordRef::ProgramWordRef(app::Documents& docs, docwindow::DocumentWindows& windows,
                                const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                                LexicalModule::LookupReading& reading, LexicalModule::LookupVoiceCommands& voiceCommands,
                                vocalonModule::Voices& spoken, pageview::MagnifierWindow& magnifier,
-                               Spelling::FrameSpelling& spelling, app::Modes& modes,
+                               app::WordSpelling& spelling, app::Modes& modes,
                                app::UserPorts& users)
-    : d_(std::make_unique<Impl>(docs, site, windows, windowNeighbours, frame, reading, voiceCommands,
+    : d_(std::make_unique<Impl>(docs, windows, windowNeighbours, frame, reading, voiceCommands,
                                 spoken, magnifier, spelling, modes, users)) {}
 
 ProgramWordRef::~ProgramWordRef() = default;

@@ -23,6 +23,7 @@ class FrameFace;
 class Modes;
 class SpeechPorts;
 class UserPorts;
+class WordSpelling;
 }  // namespace app
 namespace docwindow {
 class DocumentWindows;
@@ -35,16 +36,12 @@ class Lookup;
 class LookupVoiceCommands;
 class WordReference;
 }  // namespace LexicalModule
-namespace Spelling {
-class FrameSpelling;
-}
 namespace vocalonModule {
 class Voices;
 }
 
 namespace pageview {
 class MagnifierWindow;
-class PageViewSite;
 }  // namespace pageview
 namespace program {
 
@@ -55,12 +52,11 @@ class ProgramWordRef {
   // is the program's reading aloud; voiceCommands: the voices' command
   // set; spoken: the voices the look-up speaks with; spelling shows the
   // word spelling dialog; users: the classroom server's usage log.
-  ProgramWordRef(app::Documents& docs, pageview::PageViewSite& site,
-                 docwindow::DocumentWindows& windows,
+  ProgramWordRef(app::Documents& docs, docwindow::DocumentWindows& windows,
                  const docwindow::DocWindowPorts& windowNeighbours, app::FrameFace& frame,
                  LexicalModule::LookupReading& reading, LexicalModule::LookupVoiceCommands& voiceCommands,
                  vocalonModule::Voices& spoken, pageview::MagnifierWindow& magnifier,
-                 Spelling::FrameSpelling& spelling, app::Modes& modes, app::UserPorts& users);
+                 app::WordSpelling& spelling, app::Modes& modes, app::UserPorts& users);
   ~ProgramWordRef();
   ProgramWordRef(const ProgramWordRef&) = delete;
   ProgramWordRef& operator=(const ProgramWordRef&) = delete;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "app/frameface/wordspelling.h"
 #include "app/spelling/spellingsettings.h"
 
 namespace Spelling {
@@ -22,15 +23,14 @@ class RunningCheck {
   virtual bool IsSpellCheckRunning(bool stop) = 0;
 };
 
-// The private dictionary's editor comes from PrivateDictionaryEditor.
-class FrameSpelling : public PrivateDictionaryEditor {
+// The private dictionary's editor comes from PrivateDictionaryEditor,
+// Word Spelling from app::WordSpelling.
+class FrameSpelling : public PrivateDictionaryEditor, public app::WordSpelling {
  public:
   // The interactive check of a document window, from its caret on.
   virtual void CheckDocument(int16_t doc) = 0;
   // "Ranked Spelling" over the active document, modal.
   virtual void ShowRankedSpelling() = 0;
-  // "Word Spelling" on the active document's selected word, modal.
-  virtual void ShowWordSpelling() = 0;
   // The correction dialog goes and the spelling engine closes (the
   // frame's unload).
   virtual void SpellCheckTerminate() = 0;

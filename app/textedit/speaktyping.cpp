@@ -7,6 +7,7 @@
 #include "app/core/registrysettings.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/voice.h"
+#include "app/textedit/selectionformatting.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -97,7 +98,7 @@ void SpeakTyping::SpeakTypingHook(int code) {
     return;
   }
   ATX45Lib::TextDocument* box = nullptr;
-  zt::Guard("SpeakTypingHook", [&] { box = ports_.TextBox(doc); });
+  zt::Guard("SpeakTypingHook", [&] { box = boxes_.TextBox(doc); });
   if (box) {
     if (settings_.words) zt::Guard("SpeakTypingHook", [&] { SpeakWord(doc, *box, code == kEnter ? 3 : 2); });
     if (!settings_.sentences) {
@@ -151,7 +152,7 @@ void SpeakTyping::SpeakSentence(int16_t doc, ATX45Lib::TextDocument& box, int co
       c = First(box.SelText());
     }
     if (enterCount_ != 2 && !EndMark(c)) return;
-    const int32_t begin = ports_.SentenceBegin(doc, caret < 2 ? 1 : caret - 1);
+    const int32_t begin = sentences_.SentenceBegin(doc, caret < 2 ? 1 : caret - 1);
     const int32_t length = caret - begin + 1;
     if (length <= 0) {
       ports_.ReportAssertion("SpeakTypingHook: sentence length error");

@@ -25,6 +25,9 @@ class Voice;
 namespace PrefFileModule {
 class PrefFiles;
 }
+namespace TextBoxModule {
+class FormattingWindows;
+}
 
 namespace SpeakTyping {
 
@@ -34,17 +37,22 @@ namespace SpeakTyping {
 class SpeakTypingPorts {
  public:
   virtual ~SpeakTypingPorts() = default;
-  // The window's text box in use; null when there is none.
-  virtual ATX45Lib::TextDocument* TextBox(int16_t doc) = 0;
   // The voice of the language in force at the caret, or at a position.
   virtual void SwitchToLanguageAtCaret(int16_t doc) = 0;
   virtual void SwitchToLanguageAt(int16_t doc, int32_t position) = 0;
   // One character in its proofreading form, without pronunciation lists.
   virtual void SpeakCharacter(const std::string& character) = 0;
-  // The reading offset (1-based) where the sentence that holds a reading
-  // offset begins, the document's reading string built first.
-  virtual int32_t SentenceBegin(int16_t doc, int32_t offset) = 0;
   virtual void ReportAssertion(const std::string& text) = 0;
+};
+
+// The sentences of a document as the typing asks them (reading's).
+class TypingSentences {
+ public:
+  virtual ~TypingSentences() = default;
+  // The reading offset (1-based) where the sentence that holds a reading
+  // offset begins, the document's reading string built afresh first: the
+  // typed text may not be in it yet.
+  virtual int32_t SentenceBegin(int16_t doc, int32_t offset) = 0;
 };
 
 struct Settings {
@@ -72,10 +80,17 @@ class WindowTyping {
 
 class SpeakTyping final : public WindowTyping, public app::TypingSettings {
  public:
-  // All outlive this object; prefs hold the three settings.
-  SpeakTyping(SpeakTypingPorts& ports, app::DocumentFocus& documents, app::Voice& voice,
+  // All outlive this object; boxes: the text boxes of the windows that
+  // show text, which the typing is in; prefs hold the three settings.
+  SpeakTyping(SpeakTypingPorts& ports, TextBoxModule::FormattingWindows& boxes,
+              TypingSentences& sentences, app::DocumentFocus& documents, app::Voice& voice,
               PrefFileModule::PrefFiles& prefs)
-      : ports_(ports), documents_(documents), voice_(voice), prefs_(prefs) {}
+      : ports_(ports),
+        boxes_(boxes),
+        sentences_(sentences),
+        documents_(documents),
+        voice_(voice),
+        prefs_(prefs) {}
 
   // The three settings, and the state cleared.
   void LoadSpeakTypingSettings(const Settings& settings);
@@ -104,6 +119,8 @@ class SpeakTyping final : public WindowTyping, public app::TypingSettings {
   void SpeakSentence(int16_t doc, ATX45Lib::TextDocument& box, int code);
 
   SpeakTypingPorts& ports_;
+  TextBoxModule::FormattingWindows& boxes_;
+  TypingSentences& sentences_;
   app::DocumentFocus& documents_;
   app::Voice& voice_;
   PrefFileModule::PrefFiles& prefs_;

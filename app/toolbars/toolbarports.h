@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/networkprefs.h"
+
 namespace PrefFileModule {
 class PendingWrites;
 class PrefFiles;
@@ -144,21 +146,14 @@ class ToolbarCommandFrame {
   virtual void PrepareForCommand() = 0;
 };
 
-// The classroom server's toolbar sets, while connected.
-class ToolbarSetServer {
- public:
-  virtual ~ToolbarSetServer() = default;
-  virtual bool IsConnected() = 0;
-  virtual bool SetExists(const std::string& name) = 0;
-  virtual std::vector<std::string> SetNames() = 0;
-};
-
 struct ToolbarPorts {
   ToolbarFrame& frame;
   CommandTools& tools;
   ToolbarWindows& windows;
   ToolbarDocuments& documents;
-  ToolbarSetServer& server;
+  // The classroom server's toolbar sets, while connected: the network
+  // client's store answers them.
+  app::NetworkToolbarSets& server;
   ToolbarCommandFrame& commandFrame;
   // Spell-as-you-type: a recent file opened again has its check queued.
   Spelling::WindowSpelling& spelling;

@@ -55,7 +55,11 @@ std::string ToolbarModule::GetSetFileName(const std::string& name) const {
 
 std::vector<std::string> ToolbarModule::GetToolbarSetNames() {
   std::vector<std::string> names;
-  if (ports_.server.IsConnected()) return ports_.server.SetNames();
+  if (ports_.server.IsConnected()) {
+    ports_.server.GetNetworkButtonSetList(names);
+    if (!names.empty()) names.erase(names.begin());  // index 0 holds nothing
+    return names;
+  }
   std::error_code ec;
   const std::string prefix = kSetFilePrefix;
   const std::string suffix = std::string(".") + kSetFileExtension;
@@ -73,7 +77,7 @@ std::vector<std::string> ToolbarModule::GetToolbarSetNames() {
 }
 
 bool ToolbarModule::ToolbarSetExists(const std::string& name) {
-  if (ports_.server.IsConnected()) return ports_.server.SetExists(name);
+  if (ports_.server.IsConnected()) return ports_.server.NetworkButtonSetExists(name);
   const std::string file = GetSetFileName(name);
   std::error_code ec;
   return !file.empty() && std::filesystem::is_regular_file(file, ec);

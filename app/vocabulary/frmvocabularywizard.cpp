@@ -410,7 +410,7 @@ void frmVocabularyWizard::collectWords() {
       }
     }
   } else if (highlighted) {
-    CollectWords(zt::text::Decode(docs.ImageHighlightText(doc)), words);
+    CollectWords(zt::text::Decode(lists_.Images().ImageHighlightText(doc)), words);
   } else {
     for (const std::string& page : docs.RecognisedPageTexts(doc)) {
       if (stopRequested_) break;

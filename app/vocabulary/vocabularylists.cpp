@@ -3,6 +3,7 @@
 
 #include "app/textedit/textsearch.h"
 #include "app/vocabulary/frmvocabularysearch.h"
+#include "app/vocabulary/listdialogs.h"
 #include "outside/prediction/foresel.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
@@ -21,7 +22,7 @@ constexpr const char* kStudySkills = "StudySkills";
 // The registry of complete ports; a missing neighbour is error 5.
 RegistryStore& Required(const VocabularyPorts& p) {
   if (!p.registry || !p.engine || !p.menus || !p.frame || !p.documents || !p.voice || !p.spelling ||
-      !p.pointer || !p.prediction || !p.status)
+      !p.pointer || !p.prediction || !p.status || !p.images)
     zt::Raise(zt::errnum::kInvalidCall, "VocabularyLists: a neighbour is missing from its ports");
   return *p.registry;
 }
@@ -204,6 +205,19 @@ bool VocabularyLists::vocabularyHighlightInterrupt(bool stop) {
   if (!highlightRunning_) return false;
   if (stop) highlightInterrupted_ = true;
   return true;
+}
+
+void VocabularyLists::LoadListMenus() { VLLoadLists(true); }
+
+void VocabularyLists::ShowVocabularyLists() { ListDialogs(*this).ShowLists(); }
+
+void VocabularyLists::HighlightMenuClick(const std::string& id) { VLHighlightMenuClick(id); }
+
+void VocabularyLists::SearchMenuClick(const std::string& id) {
+  zt::Guard("frmVocabularySearch.searchMenuClick", [&] {
+    frmVocabularySearch dialog(*this);
+    dialog.searchMenuClick(id);
+  });
 }
 
 void VocabularyLists::VLHighlightMenuClick(const std::string& menuID) {

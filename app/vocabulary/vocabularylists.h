@@ -8,7 +8,9 @@
 // word's colour, help text and list, and highlighting every word of a
 // list in the active document.  A load with menusOnly touches no engine;
 // a full load happens once, until everything is unloaded again.  The
-// speech of the open Vocabulary dialog reports back here.  UI thread only.
+// speech of the open Vocabulary dialog reports back here.  The lists
+// answer the frame and their commands themselves, and open their dialogs
+// over themselves.  UI thread only.
 
 #include <cstdint>
 #include <string>
@@ -37,6 +39,7 @@ struct RefusedList {
 class VocabularyLists final : public WPModule::PredictionVocabulary,
                               public app::SpeechListener,
                               public app::ListMenus,
+                              public FrameVocabulary,
                               public HighlightInterrupt {
  public:
   // Every port is needed (a missing one is error 5).
@@ -71,7 +74,14 @@ class VocabularyLists final : public WPModule::PredictionVocabulary,
   void highlightWords(const std::string& list, int16_t colour);
   // True while a highlight runs; stop asks it to end.
   bool vocabularyHighlightInterrupt(bool stop) override;
-  bool HighlightRunning() const { return highlightRunning_; }
+  bool HighlightRunning() override { return highlightRunning_; }
+
+  // FrameVocabulary: the menus only (the frame's load, a change of user);
+  // the lists dialog, modal; a Highlight or Find menu's list entry.
+  void LoadListMenus() override;
+  void ShowVocabularyLists() override;
+  void HighlightMenuClick(const std::string& id) override;
+  void SearchMenuClick(const std::string& id) override;
 
   // The vocabulary dialog open now hears the speech control's marks and
   // end through these; nothing happens without one.  A dialog sets itself
@@ -86,6 +96,7 @@ class VocabularyLists final : public WPModule::PredictionVocabulary,
   VocabularyFrame& Frame();
   app::Voice& Voice();
   VocabularyDocuments& Documents();
+  ImageHighlights& Images() { return *ports_.images; }
 
  private:
   void loadList(const VocabularyListInfo& record, bool menusOnly);

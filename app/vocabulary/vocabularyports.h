@@ -19,6 +19,7 @@
 #include "app/frameface/voice.h"
 #include "app/frameface/wordcheck.h"
 #include "app/prediction/listengine.h"
+#include "app/vocabulary/imagehighlights.h"
 
 namespace ATX45Lib {
 class TextDocument;
@@ -120,9 +121,6 @@ class VocabularyDocuments {
   virtual bool TextHighlighted(int16_t doc, int32_t start, int32_t length) = 0;
   // The recognised text of every page with one, page by page.
   virtual std::vector<std::string> RecognisedPageTexts(int16_t doc) = 0;
-  // The highlighted words of every page of an image document, as a
-  // highlight extraction writes them (one highlight a paragraph).
-  virtual std::string ImageHighlightText(int16_t doc) = 0;
   // What keeps a list from being made from a document: 1 scanning, 2
   // editing the underlying text, 3 the zone editor, 4 the header/footer
   // editor; 0 nothing.
@@ -155,6 +153,8 @@ struct VocabularyPorts {
   app::PredictionWindowSwitch* prediction = nullptr;
   // The status line, held while a highlight run shows its count there.
   app::HeldStatusLine* status = nullptr;
+  // The wizard's words of an image document's highlights.
+  ImageHighlights* images = nullptr;
 };
 
 }  // namespace Vocabulary

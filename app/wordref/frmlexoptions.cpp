@@ -86,7 +86,7 @@ void frmLexOptions::OnLoad() {
 
 void frmLexOptions::OnUnload() {
   try {
-    lookup_.Frame().ApplyCommandState(lookup_.Windows().CurrentDocTag());
+    lookup_.CommandState().SetStateForDocument(lookup_.Windows().CurrentDocTag(), false);
   } catch (...) {
     // The command state is applied again by the next window change.
   }

@@ -420,7 +420,7 @@ void frmPictureDictionaries::SampleClick() {
   const LexicalModule::DocTag previous = win.ActiveDocTag();
   const LexicalModule::DocTag opened = win.OpenReadOnlyDocument(document, kSampleFolder);
   if (opened > 0 && previous > 0) win.TileDocs(previous, opened);
-  if (opened > 0) frame.ApplyCommandState(opened);
+  if (opened > 0) lookup_.CommandState().SetStateForDocument(opened, false);
 }
 
 void frmPictureDictionaries::OKClick() {

@@ -9,6 +9,7 @@
 #include "app/wordref/frmmatchlist.h"
 #include "app/wordref/frmsyllables.h"
 #include "app/wordref/lookupword.h"
+#include "app/wordref/windowtext.h"
 #include "app/wordref/picturedictionary.h"
 #include "outside/lexical/glossane.h"
 #include "outside/lexical/wordane.h"
@@ -84,7 +85,7 @@ void Lookup::LexicalCommand(const std::string& command) {
     }
     w.SavePosition(doc);
     if (w.IsDisplayingText(doc)) {
-      if (w.SelLength(doc) < 1) CheckForSelectedWord(doc);
+      if (w.SelLength(doc) < 1) CheckForSelectedWord(w, doc);
       const std::string word = w.SelText(doc);
       if (w.BrowserSocket(doc) > 0 && word.empty()) return;
       language = w.LanguageAtCaret(doc, language);
@@ -95,26 +96,6 @@ void Lookup::LexicalCommand(const std::string& command) {
       DispatchLexicalCommand(command, language);
     }
   });
-}
-
-void Lookup::CheckForSelectedWord(DocTag doc) {
-  if (doc < 1) return;
-  std::u32string text;
-  int32_t caret = 0;
-  bool found = false;
-  zt::Guard("CheckForSelectedWord", [&] {
-    text = zt::text::Decode(Windows().ReadingText(doc));
-    caret = Windows().SelStart(doc);
-    found = true;
-  });
-  if (!found) return;
-  const TextRange r = WordAtCaret(text, caret);
-  try {
-    Windows().Select(doc, r.start, r.length);
-  } catch (...) {
-    // A text box that refuses the selection leaves the caret where it was;
-    // the look-up then takes what is selected.
-  }
 }
 
 void Lookup::DispatchLexicalCommand(const std::string& command, int32_t language,
@@ -226,7 +207,7 @@ void Lookup::LookupWord(const std::string& word, const std::string& command, int
   win.ShowDictionaryPage(doc, page);
   if (fromDialog == 0) win.TileDocs(source, doc);
   Windows().SetHourglass(false);
-  Frame().ApplyCommandState(doc);
+  CommandState().SetStateForDocument(doc, false);
 }
 
 void Lookup::newDictionaryLookup(const std::string& word, const std::string& command,
@@ -297,7 +278,7 @@ void Lookup::newDictionaryLookup(const std::string& word, const std::string& com
     store.UsageEvent(kEventDefinition, w, name);
     store.ServerEvent(kEventDefinition, w);
   }
-  frame.ApplyCommandState(doc);
+  CommandState().SetStateForDocument(doc, false);
 }
 
 DocTag Lookup::OpenDictFile(const std::string& path, const std::string& caption) {
@@ -514,13 +495,12 @@ bool Lookup::EncartaInstalled() { return !zt::shell::FindProgram("xdg-open").emp
 void Lookup::SpellWordCommand() {
   zt::Guard("SpellWordCommand", [&] {
     DocumentsReading().StopReadingIfActive();
-    LookupFrame& f = Frame();
     Hourglass pointer(Windows());
     Magnifier().HideMagnifier();
     if (VoiceCommands().VoiceCommandsOn()) VoiceCommands().DeactivateCommandSet();
     {
       app::ModalDialogGuard modal;
-      f.ShowSpellingDialog();
+      Spelling().ShowWordSpelling();
     }
     if (VoiceCommands().VoiceCommandsOn()) VoiceCommands().RefreshASRCommandSet();
   });

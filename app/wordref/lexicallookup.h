@@ -77,7 +77,6 @@ class Lookup {
 
   // --- the road -------------------------------------------------------------
   void LexicalCommand(const std::string& command);
-  void CheckForSelectedWord(DocTag doc);
   void DispatchLexicalCommand(const std::string& command, int32_t language,
                               std::optional<std::string> word = std::nullopt);
   void LookupCommandWord(DocTag doc, const std::string& command, int32_t language,
@@ -150,6 +149,8 @@ class Lookup {
   app::Voice& Voice() const { return ports_.voice; }
   LookupStore& Store() const { return ports_.store; }
   LookupVoiceCommands& VoiceCommands() const { return ports_.voiceCommands; }
+  app::DocumentCommandState& CommandState() const { return ports_.commandState; }
+  app::WordSpelling& Spelling() const { return ports_.spelling; }
 
  private:
   void ShowSyllablesDialog();

@@ -483,7 +483,6 @@ void PictureDictionaries::ReportUnreadableFolder(const std::string& folder, std:
 }
 
 void PictureDictionaries::AddPictureResult(const std::string& label, const std::string& path) {
-  auto& frame = lookup_.Frame();
   if (IsASLAnimation(path)) {
     if (htmlResultDoc_ <= 0) {
       htmlResultDoc_ = NewPictureResultWindow(label);
@@ -512,7 +511,6 @@ void PictureDictionaries::AddPictureResult(const std::string& label, const std::
 
 DocTag PictureDictionaries::NewPictureResultWindow(const std::string& caption) {
   auto& win = lookup_.Windows();
-  auto& frame = lookup_.Frame();
   if (!win.AllowAnotherDoc()) return 0;
   const bool busy = win.IsHourglass();
   if (!busy) win.SetHourglass(true);
@@ -525,7 +523,7 @@ DocTag PictureDictionaries::NewPictureResultWindow(const std::string& caption) {
     lookup_.Status().SetStatusText("");
     return 0;
   }
-  frame.ApplyCommandState(made);
+  lookup_.CommandState().SetStateForDocument(made, false);
   win.Focus(made);
   return made;
 }

@@ -8,6 +8,7 @@
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/lookupword.h"
 #include "outside/richtext/textdocument.h"
+#include "platform/core/errors.h"
 #include "platform/core/text.h"
 
 namespace LexicalModule {
@@ -86,6 +87,26 @@ void SelectWordAtCaret(ATX45Lib::TextDocument& box) {
   box.SetSelect(false);
   box.SetSelStart(word.start);
   box.SetSelLength(word.length);
+}
+
+void CheckForSelectedWord(LookupWindows& windows, DocTag doc) {
+  if (doc < 1) return;
+  std::u32string text;
+  int32_t caret = 0;
+  bool found = false;
+  zt::Guard("CheckForSelectedWord", [&] {
+    text = zt::text::Decode(windows.ReadingText(doc));
+    caret = windows.SelStart(doc);
+    found = true;
+  });
+  if (!found) return;
+  const TextRange r = WordAtCaret(text, caret);
+  try {
+    windows.Select(doc, r.start, r.length);
+  } catch (...) {
+    // A text box that refuses the selection leaves the caret where it was;
+    // the look-up then takes what is selected.
+  }
 }
 
 }  // namespace LexicalModule

@@ -65,6 +65,11 @@ class WindowText {
 // look-up does.
 void SelectWordAtCaret(ATX45Lib::TextDocument& box);
 
+// Selects the word at the caret of the window's text (its dictionary
+// page or its text box); a window whose text or box refuses leaves its
+// caret where it was.
+void CheckForSelectedWord(LookupWindows& windows, DocTag doc);
+
 }  // namespace LexicalModule
 
 #endif  // APP_WORDREF_WINDOWTEXT_H

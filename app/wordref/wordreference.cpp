@@ -11,8 +11,10 @@ namespace LexicalModule {
 WordReference::WordReference(LookupWindows& windows, LookupFrame& frame, app::StatusLine& status,
                              app::DialogMagnifier& magnifier, app::BarTools& bar,
                              LookupSpeech& speech, LookupReading& reading, app::Voice& voice,
-                             LookupStore& store, LookupVoiceCommands& voiceCommands)
-    : ports_{windows, frame, status, magnifier, bar, speech, reading, voice, store, voiceCommands} {}
+                             LookupStore& store, LookupVoiceCommands& voiceCommands,
+                             app::DocumentCommandState& commandState, app::WordSpelling& spelling)
+    : ports_{windows, frame,  status, magnifier,     bar,          speech,
+             reading, voice,  store,  voiceCommands, commandState, spelling} {}
 
 WordReference::~WordReference() = default;
 

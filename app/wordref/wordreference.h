@@ -28,7 +28,8 @@ class WordReference final : public FrameWordRef,
   WordReference(LookupWindows& windows, LookupFrame& frame, app::StatusLine& status,
                 app::DialogMagnifier& magnifier, app::BarTools& bar,
                 LookupSpeech& speech, LookupReading& reading, app::Voice& voice,
-                LookupStore& store, LookupVoiceCommands& voiceCommands);
+                LookupStore& store, LookupVoiceCommands& voiceCommands,
+                app::DocumentCommandState& commandState, app::WordSpelling& spelling);
   ~WordReference() override;
   WordReference(const WordReference&) = delete;
   WordReference& operator=(const WordReference&) = delete;

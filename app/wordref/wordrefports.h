@@ -16,9 +16,11 @@
 
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/documentstate.h"
 #include "app/frameface/messagebox.h"
 #include "app/frameface/statusline.h"
 #include "app/frameface/voice.h"
+#include "app/frameface/wordspelling.h"
 
 namespace PrefFileModule {
 class PendingWrites;
@@ -109,13 +111,9 @@ class LookupFrame {
   // The teacher's feature locks.
   virtual bool DictionaryEnabled() = 0;
   virtual bool SynonymsEnabled() = 0;
-  // Re-applies the command state for a window (0: none) after a dialog.
-  virtual void ApplyCommandState(DocTag) = 0;
   // One pass of the window events, so Escape can reach a long search;
   // guarded against re-entry by the frame.
   virtual void LetEventsRun() = 0;
-  // Shows the word spelling dialog modally (frmSpelling).
-  virtual void ShowSpellingDialog() = 0;
   // Opens an address in the user's browser (xdg-open); false when that
   // could not start.
   virtual bool OpenAddress(const std::string& url) = 0;
@@ -222,6 +220,11 @@ struct WordRefPorts {
   app::Voice& voice;
   LookupStore& store;
   LookupVoiceCommands& voiceCommands;
+  // The command state set again for a window (0: none) after a dialog or
+  // for a window a look-up opened.
+  app::DocumentCommandState& commandState;
+  // The Word Spelling dialog that Spell Word shows modally.
+  app::WordSpelling& spelling;
   // The dictionary control (dictionaries 0 to 9) and the lexical control
   // (10 and above); null: those look-ups find no data.
   GLOSSANELib::GlossaneCtrl* dictionary = nullptr;

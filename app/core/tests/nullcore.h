@@ -43,10 +43,13 @@ struct NullUserPorts : UserPorts {
   bool GetNetworkUserName(const std::string&) override { return false; }
   std::vector<std::string> LoadNetworkUserNames() override { return {}; }
   void LogServerEvent(int, const std::string&) override {}
-  bool InitNetwork(bool, bool) override { return false; }
+  bool InitNetwork() override { return false; }
   bool IsConnectedToServer() override { return false; }
-  void UnloadWordPrediction() override {}
   int NetworkLogonOption() override { return 0; }
+};
+
+struct NullUserFolderPrediction : UserFolderPrediction {
+  void UnloadWordPrediction() override {}
 };
 
 struct NullLanguagePorts : LanguagePorts {

@@ -179,9 +179,10 @@ class StartupTest : public ::testing::Test {
     RegistryControl::Reset();
   }
   // A start of the program over this test's windows, without a server.
-  int Main(const std::string& line) { return varModule::Main(line, windows_, noServer_, prefs_); }
+  int Main(const std::string& line) { return varModule::Main(line, windows_, noServer_, noPrediction_, prefs_); }
   app::testing::FakeStartupWindows windows_;
   app::testing::NullUserPorts noServer_;
+  app::testing::NullUserFolderPrediction noPrediction_;
   PrefFileModule::PrefFiles prefs_;
   zt::testing::ScopedRoots roots_;
 };

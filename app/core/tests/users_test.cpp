@@ -66,7 +66,7 @@ class UsersTest : public ::testing::Test {
     if (app::SharedFolderLayout)
       SetupTraditionalPaths();
     else
-      SetupNonTraditionalPaths(*users_);
+      SetupNonTraditionalPaths(noPrediction_);
     return true;
   }
   void SharedLayoutWithUsers(const std::vector<std::string>& users) {
@@ -82,9 +82,10 @@ class UsersTest : public ::testing::Test {
   app::testing::FakeStartupWindows windows_;
   app::testing::NullUserPorts noServer_;
   app::UserPorts* users_ = &noServer_;
+  app::testing::NullUserFolderPrediction noPrediction_;
   PrefFileModule::PrefFiles prefs_;
   bool Logon(const std::string& previous, bool& change) {
-    return UserLogon(previous, change, windows_, *users_, prefs_);
+    return UserLogon(previous, change, windows_, *users_, noPrediction_, prefs_);
   }
   zt::testing::ScopedRoots roots_;
   zt::testing::RecordedNotices notices_;
@@ -197,8 +198,24 @@ TEST_F(UsersTest, SkipSignOnUserWithTwoFoldersOpensTheWindow) {
 TEST_F(UsersTest, UserFoldersAreFoundWithoutRegardToCase) {
   // Made with the case the user typed, logged on in capitals.
   SharedLayoutWithUsers({"ann"});
-  EXPECT_TRUE(SelectUserFolders("ANN", *users_));
+  EXPECT_TRUE(SelectUserFolders("ANN", noPrediction_));
   EXPECT_EQ(app::Paths.UserDocumentFolder, app::Paths.UsersRoot + "/ann");
+}
+
+// Word prediction lets the user's databases go while the folders are
+// still the user's before, and only when the folders change.
+TEST_F(UsersTest, AChangeOfUserFoldersUnloadsWordPredictionFirst) {
+  SharedLayoutWithUsers({"ANN", "BOB"});
+  ASSERT_TRUE(SelectUserFolders("ANN", noPrediction_));
+  struct Prediction final : app::UserFolderPrediction {
+    void UnloadWordPrediction() override { foldersAtUnload.push_back(app::Paths.UserDocumentFolder); }
+    std::vector<std::string> foldersAtUnload;
+  } prediction;
+  EXPECT_FALSE(SelectUserFolders("NOBODY", prediction));
+  EXPECT_TRUE(prediction.foldersAtUnload.empty());
+  EXPECT_TRUE(SelectUserFolders("BOB", prediction));
+  EXPECT_EQ(prediction.foldersAtUnload, (std::vector<std::string>{app::Paths.UsersRoot + "/ANN"}));
+  EXPECT_EQ(app::Paths.UserDocumentFolder, app::Paths.UsersRoot + "/BOB");
 }
 
 TEST_F(UsersTest, NamesNeverPointOutsideTheUsersFolder) {

@@ -47,6 +47,11 @@ struct FakePageView : docwindow::NullWindowPageViewPorts {
   bool useHit = false;
   int32_t start = 0, length = 0;
   bool internalDrag = false;
+  // The result windows placed beside their masters.
+  std::vector<std::string> placed;
+  void PlaceBeside(int16_t master, int16_t sub) override {
+    placed.push_back("PlaceBeside " + std::to_string(master) + " " + std::to_string(sub));
+  }
   WordHit GetWordXY(int16_t, int32_t x, int32_t) override {
     if (useHit) return hitAt;
     WordHit h;

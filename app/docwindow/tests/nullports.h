@@ -92,6 +92,7 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   void FinishColorPick(int16_t, int32_t, int32_t) override {}
   void ImageViewChanged(int16_t) override {}
   void DocumentWindowClosing(int16_t) override {}
+  void PlaceBeside(int16_t, int16_t) override {}
   void UpdateThumbnail(int16_t) override {}
   void UpdateZoomDisplay(int16_t) override {}
   bool SetPictureZoom(int16_t, double) override { return false; }
@@ -105,6 +106,7 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   bool RestorePageView(int16_t) override { return false; }
   int32_t ImageScrollX(int16_t) override { return 0; }
   int32_t ImageScrollY(int16_t) override { return 0; }
+  void SetImageScrollY(int16_t, int32_t) override {}
   void ApplyZoomDecision(int16_t, bool) override {}
   int32_t FootnoteAnchorDimension(int16_t) override { return 16; }
   int16_t AnchorSize() override { return 0; }

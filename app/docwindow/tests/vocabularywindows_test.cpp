@@ -18,29 +18,12 @@
 namespace docwindow {
 namespace {
 
-// The windows by tag as the program's root finds them; the pages'
-// recognised texts as given; the rest recorded.
-struct VocabularyPortsLog : VocabularyWindows::Ports {
-  explicit VocabularyPortsLog(app::Documents& docs) : table(docs) {}
-  app::Documents& table;
+// The pages' recognised texts as given; the reads recorded.
+struct VocabularyPortsLog : WindowWords {
   std::vector<std::string> calls;
   std::map<int32_t, std::string> pageTexts;
-  frmChildDoc* WindowOfTag(int16_t doc) override {
-    return doc > 0 ? ::docwindow::Window(table, doc) : nullptr;
-  }
-  void Highlight(int16_t doc, int16_t colour) override {
-    calls.push_back("Highlight " + std::to_string(doc) + " " + std::to_string(colour));
-  }
-  void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) override {
-    calls.push_back("Select " + std::to_string(doc) + " " + std::to_string(start) + "+" +
-                    std::to_string(length));
-  }
-  int32_t YScroll(int16_t) override { return 7; }
-  void SetYScroll(int16_t doc, int32_t y) override {
-    calls.push_back("SetYScroll " + std::to_string(doc) + " " + std::to_string(y));
-  }
+  std::string SelectedWords(int16_t) override { return {}; }
   bool PageHasRecognisedText(int16_t, int32_t page) override { return pageTexts.contains(page); }
-  std::string ImageHighlightText(int16_t) override { return {}; }
   std::string RecognisedTextOfPage(int16_t, int32_t page) override {
     calls.push_back("Read " + std::to_string(page));
     return pageTexts[page];
@@ -50,7 +33,7 @@ struct VocabularyPortsLog : VocabularyWindows::Ports {
 
 class VocabularyWindowsTest : public dwtest::OpenWindowsTest {
  protected:
-  VocabularyPortsLog ports{**docs};
+  VocabularyPortsLog ports;
 };
 
 TEST_F(VocabularyWindowsTest, EachWindowAnswersAsWhatItShows) {

@@ -21,30 +21,15 @@
 namespace docwindow {
 namespace {
 
-// The windows by tag as the program's root finds them; the rest recorded.
 using LexicalModule::DocTag;
-
-struct WordrefPortsLog : WordRefWindows::Ports {
-  explicit WordrefPortsLog(app::Documents& docs) : table(docs) {}
-  app::Documents& table;
-  std::vector<std::string> calls;
-  frmChildDoc* WindowOfTag(int16_t doc) override { return ::docwindow::Window(table, doc); }
-  void PlaceBeside(DocTag master, DocTag sub) override {
-    calls.push_back("PlaceBeside " + std::to_string(master) + " " + std::to_string(sub));
-  }
-  void SelectWordAtCaret(DocTag d) override {
-    calls.push_back("SelectWordAtCaret " + std::to_string(d));
-  }
-};
 
 class WordRefWindowsTest : public dwtest::OpenWindowsTest {
  protected:
-  WordrefPortsLog ports{**docs};
   wordreftest::NullLookupStore store;
 };
 
 TEST_F(WordRefWindowsTest, EachWindowAnswersAsWhatItShows) {
-  WordRefWindows wordref(*windows, *neighbours, store, ports);
+  WordRefWindows wordref(*windows, *neighbours, store);
   const int16_t picture = OpenPicture(1);
   const int16_t essay = OpenText("Once upon a time");
   struct Case {
@@ -71,8 +56,27 @@ TEST_F(WordRefWindowsTest, EachWindowAnswersAsWhatItShows) {
   EXPECT_EQ(wordref.ActiveDocTag(), essay);
 }
 
+// Without a selection, the word to look up is the word at the caret,
+// which the windows select themselves, unless a selection is required.
+TEST_F(WordRefWindowsTest, TheWordAtTheCaretIsSelectedForALookUp) {
+  WordRefWindows wordref(*windows, *neighbours, store);
+  const int16_t essay = OpenText("Once upon a time");
+  struct Case {
+    bool required;
+    std::string word;
+    int32_t selected;
+  };
+  for (const Case& c : {Case{true, "", 0}, Case{false, "upon", 4}}) {
+    SCOPED_TRACE(c.required ? "a selection required" : "none required");
+    ::docwindow::Window(**docs, essay)->Text().TextBox1().SetSelStart(6);
+    EXPECT_EQ(wordref.SelectedWord(essay, c.required), c.word);
+    EXPECT_EQ(wordref.SelLength(essay), c.selected);
+  }
+  EXPECT_EQ(wordref.SelStart(essay), 5);
+}
+
 TEST_F(WordRefWindowsTest, ADictionaryWindowIsReadOnlyWithItsPage) {
-  WordRefWindows wordref(*windows, *neighbours, store, ports);
+  WordRefWindows wordref(*windows, *neighbours, store);
   const int16_t tag = wordref.NewDictionaryWindow("Dictionary");
   ASSERT_GT(tag, 0);
   EXPECT_EQ(wordref.ActiveDocTag(), tag);
@@ -87,12 +91,12 @@ TEST_F(WordRefWindowsTest, ADictionaryWindowIsReadOnlyWithItsPage) {
 
   const int16_t master = OpenText("A cat sat.", "master.rtf");
   wordref.TileDocs(master, tag);
-  EXPECT_EQ(ports.calls, (std::vector<std::string>{"PlaceBeside " + std::to_string(master) + " " +
+  EXPECT_EQ(fakes.pageView.placed, (std::vector<std::string>{"PlaceBeside " + std::to_string(master) + " " +
                                                    std::to_string(tag)}));
 }
 
 TEST_F(WordRefWindowsTest, ADocumentOpenedForALookUpIsReadOnly) {
-  WordRefWindows wordref(*windows, *neighbours, store, ports);
+  WordRefWindows wordref(*windows, *neighbours, store);
   const std::string path = user + "/shared.rtf";
   zt::testing::WriteFile(path, "{\\rtf1\\ansi shared\\par}");
   const int16_t tag = wordref.OpenReadOnlyDocument(path, "Shared");
@@ -102,7 +106,7 @@ TEST_F(WordRefWindowsTest, ADocumentOpenedForALookUpIsReadOnly) {
 }
 
 TEST_F(WordRefWindowsTest, TheHourglassStandsOnEveryDocumentWindow) {
-  WordRefWindows wordref(*windows, *neighbours, store, ports);
+  WordRefWindows wordref(*windows, *neighbours, store);
   const int16_t picture = OpenPicture(1);
   const int16_t essay = OpenText("Once upon a time");
   for (const bool on : {true, false}) {

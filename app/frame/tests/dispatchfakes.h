@@ -476,7 +476,7 @@ class FakeToolbars : public Toolbars::ToolbarsFace {
 class FakeNetwork : public NetworkModule::FrameNetwork, public NetworkModule::FrameMail {
  public:
   explicit FakeNetwork(Log& log) : log_(log) {}
-  bool IsConnectedToServer() const override { return connected; }
+  bool IsConnectedToServer() override { return connected; }
   bool IsServerLost() const override { return lost; }
   bool GetNetworkAccountListOption() override { return showAccountList; }
   void GetServerRequests() override { log_.push_back("NetworkModule.GetServerRequests"); }

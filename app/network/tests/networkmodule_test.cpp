@@ -103,8 +103,8 @@ TEST_F(NetworkModuleTest, EveryRequestCodeGoesOutInItsForm) {
 
 TEST_F(NetworkModuleTest, WithoutAServerNameTheProgramRunsAlone) {
   SetMachine("Installed", "ServerName", "");
-  app::UserPorts& services = client->UserPorts();
-  EXPECT_FALSE(services.InitNetwork(false, false));
+  app::UserPorts& services = *client;
+  EXPECT_FALSE(services.InitNetwork());
   EXPECT_FALSE(client->NetworkMode());
   EXPECT_FALSE(client->IsConnectedToServer());
   services.LogServerEvent(302, "Essay.rtf");

@@ -16,7 +16,7 @@ namespace NetworkModule::testing {
 
 class NullFrameNetwork : public FrameNetwork {
  public:
-  bool IsConnectedToServer() const override { return false; }
+  bool IsConnectedToServer() override { return false; }
   bool IsServerLost() const override { return false; }
   bool GetNetworkAccountListOption() override { return true; }
   void GetServerRequests() override {}

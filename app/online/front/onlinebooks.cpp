@@ -10,6 +10,7 @@
 #include "app/core/application.h"
 #include "app/core/errorlog.h"
 #include "app/core/folderhelpers.h"
+#include "app/docwindow/fileopening.h"
 #include "app/core/language.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
@@ -123,11 +124,11 @@ OnlineBooks::OnlineBooks(OnlineBooksPorts ports, app::Modes& modes, app::Dialogs
       events_(std::make_unique<Events>(*this)) {}
 
 OnlineBooks::~OnlineBooks() {
-  if (advised_) zt::Guard("frmOnline::Unload", [this] { ports_.host.BooksControl().Unadvise(events_.get()); });
+  if (advised_) zt::Guard("frmOnline::Unload", [this] { ports_.booksControl().Unadvise(events_.get()); });
 }
 
 bibliant::CBibliantCtrl& OnlineBooks::Control() {
-  bibliant::CBibliantCtrl& control = ports_.host.BooksControl();
+  bibliant::CBibliantCtrl& control = ports_.booksControl();
   if (!advised_) {
     control.SetUserMode(true);
     control.Advise(events_.get());
@@ -603,7 +604,7 @@ bool OnlineBooks::OfferDownloadedFiles() {
     if (answer != kYes) return false;
     for (const std::string& f : files)
       zt::Guard("OpenOnlineFileList", [&] {
-        ports_.host.OpenDownloadedFile(f);
+        ports_.documents.OpenFile(f);
       });
     return true;
   });

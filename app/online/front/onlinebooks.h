@@ -9,6 +9,7 @@
 // with their dialogs.  UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ class CBookSite;
 class CBookSites;
 class CBookInfos;
 }  // namespace bibliant
+namespace docwindow {
+class FileOpening;
+}
 namespace PrefFileModule {
 class PrefFiles;
 }
@@ -42,21 +46,14 @@ class ProgramPointer {
   virtual void SetHourglass(bool on) = 0;
 };
 
-// The online books control and the documents the downloads open in.
-class OnlineBooksHost {
- public:
-  virtual ~OnlineBooksHost() = default;
-  // The online books control, made at the first call.
-  virtual bibliant::CBibliantCtrl& BooksControl() = 0;
-  // Opens a downloaded file as a document; > 0 when opened.
-  virtual int16_t OpenDownloadedFile(const std::string& path) = 0;
-};
-
 // Downloads go into the user's download folder, patches into the program
 // folder's "Patches" folder (app::Paths).
 struct OnlineBooksPorts {
-  // Outlives the books.
-  OnlineBooksHost& host;
+  // The online books control, made at the first call; it outlives the
+  // books.
+  std::function<bibliant::CBibliantCtrl&()> booksControl;
+  // The document windows a downloaded file opens in; outlive the books.
+  docwindow::FileOpening& documents;
   // The status bar; null: the status goes nowhere.
   app::FrameFace* frame = nullptr;
   // The windows' spoken feedback; null: the status window says nothing.

@@ -61,12 +61,14 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
                         Spelling::PrivateDictionaryEditor, WPModule::PredictionListManager,
                         app::ToolSwitch, app::ReadMenus, Options::OptionsReadingHighlight,
                         Options::OptionsTextBackup, app::TypingSettings, Options::OptionsMagnifier,
-                        Options::OptionsVoiceCommands, Options::OptionsTwoPage {
+                        Options::OptionsVoiceCommands, Options::OptionsTwoPage,
+                        WPModule::PhoneticSpelling {
   operator Options::OptionsPortSet() {
     return {*this, dialogs, *this, *this, *this, *this, *this, *this, *this, *this, *this,
             *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this,
-            *this, *this, *this, *this, *this};
+            *this, *this, *this, *this, *this, *this, noServer};
   }
+  app::testing::NullUserPorts noServer;
   std::vector<std::string> said, calls;
   app::Dialogs dialogs;  // standing alone
   void SpeakButtonName(const std::string& text) override {
@@ -85,10 +87,6 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
   std::string ToolbarName(int bar) override {
     static const char* names[] = {"Main Toolbar", "Study Skills", "Reading", "Writing"};
     return names[bar];
-  }
-  std::vector<std::string> UserNames() override {
-    app::testing::NullUserPorts noServer;
-    return varModule::GetUserNameList(noServer);
   }
   void SetTBDirty(int bar) override { calls.push_back("dirty " + std::to_string(bar)); }
   void ApplyToolbarLayout(bool) override { calls.push_back("layout"); }

@@ -91,7 +91,7 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   pageview::MagnifierWindow magnifier{magnifierSource};
   Reading::testing::NullReadingVoices noVoices;
   app::testing::NullUserPorts noServer;
-  program::ProgramWordRef wordRef(*docs, noPageView.site, windows, neighbours, frame, reading,
+  program::ProgramWordRef wordRef(*docs, windows, neighbours, frame, reading,
                                   voiceCommands, noVoices.voices, magnifier, spelling, modes, noServer);
   windows.OpenDocument(root + "/user/doc.txt");
   const int16_t source = docs->ActiveDocTag();

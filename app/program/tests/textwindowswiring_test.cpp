@@ -75,7 +75,7 @@ struct TextWindowsRig {
       : table(testing::UseWiringFolders(WithTextPages(ports, text), base)),
         docs(**table),
         // The windows are made after the tools and asked only once the rig is.
-        tools(docs, windows, side, reading, noReading.voices, prefs),
+        tools(windows, writingWindows, side, reading, noReading.voices, prefs),
         writing(side, writingWindows, formatting),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, nullptr, {},
@@ -89,9 +89,9 @@ struct TextWindowsRig {
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes, noReading, nullptr, nullptr};
   mainframe::FrameSide side;
-  ProgramTextTools tools;
   docwindow::TagWindows tags{docs};
   docwindow::WritingWindows writingWindows{tags};
+  ProgramTextTools tools;
   TextBoxModule::SelectionFormatting formatting{writingWindows,
                                                 zt::forms::Runtime::TwipsPerPixelY};
   TextWindowsFrame frame;

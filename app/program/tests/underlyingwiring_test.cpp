@@ -22,6 +22,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/pageimageevents.h"
+#include "app/docwindow/underlyingwindows.h"
 #include "app/docwindow/tests/nullports.h"
 #include "app/frameface/frameface.h"
 #include "app/ocrglue/ocrglue.h"
@@ -31,7 +32,6 @@
 #include "app/pageview/selection.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/program/tests/wiringfakes.h"
-#include "app/program/underlyingwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -71,8 +71,8 @@ struct UnderlyingRig {
                        const std::string& colour) override {
       return rig.ocr.ReadAddedPage(tag, page, colour);
     }
-    bool EditorPageChanging(int16_t tag, int32_t) override { return rig.underlying.Editor().PageChanging(tag), true; }
-    void EditorPageChanged(int16_t tag) override { rig.underlying.Editor().PageChanged(tag); }
+    bool EditorPageChanging(int16_t tag, int32_t) override { return rig.editor.PageChanging(tag), true; }
+    void EditorPageChanged(int16_t tag) override { rig.editor.PageChanged(tag); }
     UnderlyingRig& rig;
   } services{*this};
   app::ScopedDocuments table;
@@ -91,10 +91,12 @@ struct UnderlyingRig {
   testing::NoThumbnails thumbnails;
   app::testing::SpeechRecorder speech;
   docwindow::TagWindows tags{docs};
-  ProgramUnderlyingText underlying{neighbours, tags, frame, docs.Dialogs(),
-                                   noReading.voices, speech};
+  docwindow::UnderlyingEditWindows editWindows{neighbours, tags, noReading.voices};
+  EditOCR::Editor editor{editWindows, speech};
+  docwindow::UnderlyingCacheWindows cacheWindows{neighbours, tags, frame, docs.Dialogs()};
+  CacheOCREditsModule::EditCache cache{cacheWindows};
   ocrglue::ProgramOcr ocr{docs, neighbours, pageView.Site(), nullptr, nullptr, nullptr,
-                        &underlying.Editor(), nullptr, &underlying.Cache()};
+                        &editor, nullptr, &cache};
   std::unique_ptr<docwindow::WindowPageViewPorts> pageViewSeam =
       pageview::MakeWindowPageViewPorts(pageView.Site(), docs);
   docwindow::TestDocWindowPorts neighbours{
@@ -148,8 +150,8 @@ TEST_F(UnderlyingWiring, TheEditBoxBreaksBetweenParagraphs) {
   ASSERT_TRUE(testing::WaitForRecognition(w));
   zt::forms::DialogScript script;
   script.AnswerMessage(6);
-  rig_->underlying.Editor().EditUnderlyingTextCommand();
-  ASSERT_TRUE(rig_->underlying.Editor().EditOCRModeOn());
+  rig_->editor.EditUnderlyingTextCommand();
+  ASSERT_TRUE(rig_->editor.EditOCRModeOn());
   const std::string text = w.EditOCRTextBox().Text();
   std::size_t breaks = 0;
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -158,7 +160,7 @@ TEST_F(UnderlyingWiring, TheEditBoxBreaksBetweenParagraphs) {
   }
   EXPECT_EQ(breaks, 1u) << text;
   EXPECT_LT(text.find("here."), text.find("Another")) << text;
-  rig_->underlying.Editor().ExitEditOCRMode();
+  rig_->editor.ExitEditOCRMode();
 }
 
 TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognition) {
@@ -172,9 +174,9 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
   // Into the mode: the document was never zone-edited, so it asks first.
   zt::forms::DialogScript script;
   script.AnswerMessage(6);
-  rig_->underlying.Editor().EditUnderlyingTextCommand();
-  ASSERT_TRUE(rig_->underlying.Editor().EditOCRModeOn());
-  EXPECT_EQ(rig_->underlying.Editor().EditOCRModeDoc(), w.DocTag());
+  rig_->editor.EditUnderlyingTextCommand();
+  ASSERT_TRUE(rig_->editor.EditOCRModeOn());
+  EXPECT_EQ(rig_->editor.EditOCRModeDoc(), w.DocTag());
   EXPECT_TRUE(w.EditOCRTextBox().Visible());
   EXPECT_TRUE(w.txtEditOCR().Visible());
   EXPECT_EQ(w.lblEditOCR().Caption(), "Selected Word:");
@@ -182,19 +184,19 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
   EXPECT_EQ(w.txtEditOCR().Text(), recognised[0]);
 
   // Word 2 by a click on the page, word 5 by F10 from word 4.
-  rig_->underlying.Editor().EditOCRClickedInImage(2);
+  rig_->editor.EditOCRClickedInImage(2);
   EXPECT_EQ(w.txtEditOCR().Text(), recognised[1]);
   w.txtEditOCR().SetText("allowed");
-  rig_->underlying.Editor().EditOCRClickedInImage(4);
-  EXPECT_TRUE(rig_->underlying.Editor().EditOCRKeyPressed(121, 0));
+  rig_->editor.EditOCRClickedInImage(4);
+  EXPECT_TRUE(rig_->editor.EditOCRKeyPressed(121, 0));
   EXPECT_EQ(w.txtEditOCR().Text(), recognised[4]);
   w.txtEditOCR().SetText("pupil");
-  EXPECT_EQ(rig_->underlying.Editor().EditOCRSelectedWord(), "pupil");
+  EXPECT_EQ(rig_->editor.EditOCRSelectedWord(), "pupil");
 
   // Leaving applies: the page's words are the corrected ones.
   script.AnswerMessage(6);
-  rig_->underlying.Editor().ExitEditOCRMode();
-  EXPECT_FALSE(rig_->underlying.Editor().EditOCRModeOn());
+  rig_->editor.ExitEditOCRMode();
+  EXPECT_FALSE(rig_->editor.EditOCRModeOn());
   EXPECT_EQ(&w.Text().TextBox(), &w.Text().TextBox1());
   EXPECT_FALSE(w.EditOCRTextBox().Visible());
   std::vector<std::string> corrected = recognised;
@@ -227,8 +229,8 @@ TEST_F(UnderlyingWiring, TwoCorrectedWordsAreStoredAndSettledAfterANewRecognitio
       // next word's dialog too.
       zt::forms::user::KeyDownAtFocus(112);
       EXPECT_TRUE(f.Visible());
-      EXPECT_TRUE(rig_->underlying.ConflictDialog().ConflictDialogShowing());
-      EXPECT_EQ(rig_->underlying.ConflictDialog().ConflictDialogKey(112), 0);
+      EXPECT_TRUE(rig_->cacheWindows.ConflictDialogShowing());
+      EXPECT_EQ(rig_->cacheWindows.ConflictDialogKey(112), 0);
       EXPECT_FALSE(f.Visible());
     } else {
       script.AnswerMessage(6);
@@ -302,7 +304,7 @@ TEST_F(UnderlyingWiring, ChangeUnderlyingWordReplacesTheSelectedWord) {
     d.txtProofEditWith.SetText("quietly");
     zt::forms::user::Press(d.cmdProofEditOK);
   });
-  rig_->underlying.Editor().ChangeUnderlyingWordCommand();
+  rig_->editor.ChangeUnderlyingWordCommand();
   EXPECT_EQ(shown, words[1]);
   words[1] = "quietly";
   EXPECT_EQ(Words(w), words);

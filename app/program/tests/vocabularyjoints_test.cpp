@@ -14,7 +14,7 @@
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/program/tests/wholeprogram.h"
-#include "app/program/vocabularywiring.h"
+#include "app/vocabulary/vocabularylists.h"
 #include "app/vocabulary/frmvocabularywizard.h"
 #include "app/vocabulary/registry.h"
 #include "outside/ocr/tests/testpictures.h"
@@ -85,8 +85,8 @@ TEST(VocabularyJoints, TheWizardTakesTheHighlightedWordsOfAScannedPage) {
       view.SetImageSelection(doc, word, 1);
       marks.DoHighlight(doc, marks.CurrentHighlighterColor(), false);
     }
-    auto* vocabulary = dynamic_cast<program::ProgramVocabulary*>(run.Frame().Ports().vocabulary);
-    ASSERT_NE(vocabulary, nullptr);
+    auto* lists = dynamic_cast<Vocabulary::VocabularyLists*>(run.Frame().Ports().vocabulary);
+    ASSERT_NE(lists, nullptr);
 
     std::vector<std::string> words;
     bool offered = false;
@@ -107,7 +107,7 @@ TEST(VocabularyJoints, TheWizardTakesTheHighlightedWordsOfAScannedPage) {
         for (int i = 0; i < list->ListCount(); ++i) words.push_back(list->List(i));
       zt::forms::user::Press(*cancel);
     });
-    Vocabulary::frmVocabularyWizard wizard(vocabulary->Lists());
+    Vocabulary::frmVocabularyWizard wizard(*lists);
     Vocabulary::VocabularyListInfo options;
     wizard.runWizard("Rocks", "New Vocabulary List", options);
     EXPECT_TRUE(offered);

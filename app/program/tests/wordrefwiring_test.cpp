@@ -87,7 +87,7 @@ class WordRefWiringTest : public ::testing::Test {
     // The reports of a run without a command bar or a user are not this test's.
     zt::SetReporter([](bool, std::string_view) {});
     windows = std::make_unique<docwindow::DocumentWindows>(neighbours, nullptr);
-    wordRef = std::make_unique<ProgramWordRef>(**docs, noPageView.site, *windows, neighbours, frame,
+    wordRef = std::make_unique<ProgramWordRef>(**docs, *windows, neighbours, frame,
                                                reading, voiceCommands, noVoices.voices, magnifier,
                                                spelling, modes, noServer);
   }

@@ -35,7 +35,8 @@
 #include "app/prediction/wpmodule.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/spellingwiring.h"
-#include "app/program/underlyingwiring.h"
+#include "app/docwindow/underlyingwindows.h"
+#include "app/underlying/editocr.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/spelling/autospell.h"
@@ -73,7 +74,7 @@ struct Rig {
   explicit Rig(app::Documents& table)
       : docs(table),
         spelling(neighbours, tags, words, frame, reading, module, windowsOfPrediction, noTags,
-                 underlying.Editor(), corrections, textWindows, noReading.voices, noServer,
+                 underlying, corrections, textWindows, noReading.voices, noServer,
                  noReading.modes, prefs),
         prediction(neighbours, tags, words, frame, spelling.Check(), noLists, textWindows,
                    noReading.voices, noReading.modes, noServer, prefs),
@@ -97,8 +98,8 @@ struct Rig {
   WPModule::testing::NullPredictionVocabulary noLists;
   docwindow::TagWindows tags{docs};
   ocrglue::WindowWords words{neighbours, docs, tags};
-  ProgramUnderlyingText underlying{neighbours, tags, frame, docs.Dialogs(),
-                                   noReading.voices, speech};
+  docwindow::UnderlyingEditWindows underlyingWindows{neighbours, tags, noReading.voices};
+  EditOCR::Editor underlying{underlyingWindows, speech};
   ocrglue::CorrectionList corrections;
   ProgramSpelling spelling;
   ProgramPrediction prediction;

@@ -184,6 +184,11 @@ int32_t ReadingEngine::FindBeginOfSentence(int32_t offset) {
   return ports_.units->FindBeginOfUnit(s_, offset, kUnitSentence);
 }
 
+int32_t ReadingEngine::SentenceBegin(int16_t doc, int32_t offset) {
+  SetupReadingString(doc, true);
+  return FindBeginOfSentence(offset);
+}
+
 void ReadingEngine::EnsureReadingString(int16_t doc) {
   if (!s_.ReadingString.empty() && s_.ReadingStringBuilt && s_.ReadingDoc == doc) return;
   SetupReadingString(doc, false);

@@ -28,6 +28,7 @@
 #include "app/options/optionsports.h"
 #include "app/reading/engine/readingports.h"
 #include "app/reading/text/readingtext.h"
+#include "app/textedit/speaktyping.h"
 
 namespace Reading {
 
@@ -109,7 +110,8 @@ struct ReadingPorts {
   Options::SpeechTest* speechTest = nullptr;
 };
 
-class ReadingEngine final : public Options::OptionsReadingHighlight {
+class ReadingEngine final : public Options::OptionsReadingHighlight,
+                            public SpeakTyping::TypingSentences {
  public:
   explicit ReadingEngine(ReadingPorts ports);
   ~ReadingEngine();
@@ -145,6 +147,9 @@ class ReadingEngine final : public Options::OptionsReadingHighlight {
   PageParagraphs ParagraphsOf(int16_t doc, const std::function<ReadingPage()>& pageWords = {});
   // The offset where the sentence that holds a reading offset begins.
   int32_t FindBeginOfSentence(int32_t offset);
+  // ---- SpeakTyping::TypingSentences: the same in doc's text as it
+  // stands, its reading string made again.
+  int32_t SentenceBegin(int16_t doc, int32_t offset) override;
 
   // Commands and stops.
   void PauseOrResumeReadingCommand();

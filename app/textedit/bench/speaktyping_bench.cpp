@@ -14,6 +14,7 @@
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/tests/nullvoice.h"
 #include "app/textedit/speaktyping.h"
+#include "app/textedit/selectionformatting.h"
 #include "controls/speech/engines/espeakengine.h"
 #include "controls/speech/engines/espeakspeechengine.h"
 #include "controls/speech/engines/espeakvoices.h"
@@ -28,10 +29,16 @@
 namespace {
 
 // Document 1 active; characters echoed through the refereed voice.
-struct Echo final : SpeakTyping::SpeakTypingPorts, app::DocumentFocus, app::testing::NullVoice {
+struct Echo final : SpeakTyping::SpeakTypingPorts,
+                    TextBoxModule::FormattingWindows,
+                    SpeakTyping::TypingSentences,
+                    app::DocumentFocus,
+                    app::testing::NullVoice {
   int16_t ActiveDocTag() override { return 1; }
   void FocusDocument(int16_t) override {}
   ATX45Lib::TextDocument* TextBox(int16_t) override { return &box; }
+  void MarkDirty(int16_t) override {}
+  void MarkComplexText(int16_t) override {}
   void SwitchToLanguageAtCaret(int16_t) override {}
   void SwitchToLanguageAt(int16_t, int32_t) override {}
   void SpeakCharacter(const std::string& c) override { refereed->Speak(voice->Proofread(c)); }
@@ -67,7 +74,7 @@ void BM_TypedCharacterToFirstAudio(benchmark::State& state) {
       echo.voice->Activate();
       echo.refereed = echo.voice->Referee(vocalon::VOCALONPR_Reading);
       PrefFileModule::PrefFiles prefs;
-      SpeakTyping::SpeakTyping typing(echo, echo, echo, prefs);
+      SpeakTyping::SpeakTyping typing(echo, echo, echo, echo, echo, prefs);
       typing.LoadSpeakTypingSettings({true, false, false});
       auto& espeak = static_cast<vocalon::CEspeakSpeechEngine*>(echo.voice->Engine())->Engine();
       int c = 0;

@@ -10,17 +10,24 @@
 #include "app/core/preffilemodule.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/tests/nullvoice.h"
+#include "app/textedit/selectionformatting.h"
 #include "outside/richtext/textdocument.h"
 
 namespace SpeakTyping {
 namespace {
 
 // Document 1 active; what is spoken, in order.
-class Ports : public SpeakTypingPorts, public app::DocumentFocus, public app::testing::NullVoice {
+class Ports : public SpeakTypingPorts,
+              public TextBoxModule::FormattingWindows,
+              public TypingSentences,
+              public app::DocumentFocus,
+              public app::testing::NullVoice {
  public:
   int16_t ActiveDocTag() override { return 1; }
   void FocusDocument(int16_t) override {}
   ATX45Lib::TextDocument* TextBox(int16_t) override { return &box; }
+  void MarkDirty(int16_t) override {}
+  void MarkComplexText(int16_t) override {}
   void SwitchToLanguageAtCaret(int16_t) override {}
   void SwitchToLanguageAt(int16_t, int32_t) override {}
   void SpeakCharacter(const std::string& c) override { said.push_back("char " + c); }
@@ -75,7 +82,7 @@ class SpeakTypingTest : public ::testing::Test {
 
   Ports ports;
   PrefFileModule::PrefFiles prefs;
-  SpeakTyping typing{ports, ports, ports, prefs};
+  SpeakTyping typing{ports, ports, ports, ports, ports, prefs};
   NoteText note;
 };
 

@@ -227,10 +227,11 @@ TEST_F(ToolbarsFixture, TheRightButtonEditorKeepsParentsAndStoresByEntry) {
 // While the program works with the classroom server the toolbar sets live
 // on the server: a set chosen as the dialog's view is read from there.
 TEST_F(ToolbarsFixture, AViewKeptOnTheClassroomServerLoadsIntoTheDialog) {
-  struct ClassroomSets : ToolbarSetServer {
+  struct ClassroomSets : app::NetworkToolbarSets {
     bool IsConnected() override { return true; }
-    bool SetExists(const std::string& name) override { return name == "Class"; }
-    std::vector<std::string> SetNames() override { return {"Class"}; }
+    bool NetworkButtonSetExists(const std::string& name) override { return name == "Class"; }
+    // As the server's store lists them: from 1.
+    void GetNetworkButtonSetList(std::vector<std::string>& sets) override { sets = {"", "Class"}; }
   } classroom;
   struct ClassroomStore : app::NetworkPrefStore {
     bool IsConnected() override { return true; }

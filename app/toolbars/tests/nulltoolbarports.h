@@ -52,11 +52,11 @@ class NullToolbarDocuments : public ToolbarDocuments {
   void SetImageBackgroundColor(int16_t) override {}
 };
 
-class NullToolbarSetServer : public ToolbarSetServer {
+class NullToolbarSetServer : public app::NetworkToolbarSets {
  public:
   bool IsConnected() override { return false; }
-  bool SetExists(const std::string&) override { return false; }
-  std::vector<std::string> SetNames() override { return {}; }
+  bool NetworkButtonSetExists(const std::string&) override { return false; }
+  void GetNetworkButtonSetList(std::vector<std::string>&) override {}
 };
 
 class NullToolbarsFace : public ToolbarsFace {

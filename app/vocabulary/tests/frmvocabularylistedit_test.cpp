@@ -42,7 +42,7 @@ class ListEditTest : public ::testing::Test {
   RecordingFrame frame;
   NullListMenus menus;
   NullVocabularyDocuments docs;
-  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &docs, &frame, &frame, &frame, &frame, &frame}};
+  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &docs, &frame, &frame, &frame, &frame, &frame, &docs}};
   VocabularyListInfo options;
   std::unique_ptr<frmVocabularyListEdit> dialog;
 };

@@ -75,7 +75,7 @@ class ListsDialogTest : public ::testing::Test {
   RecordingMenus menus;
   RecordingFrame frame;
   NullVocabularyDocuments docs;
-  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &docs, &frame, &frame, &frame, &frame, &frame}};
+  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &docs, &frame, &frame, &frame, &frame, &frame, &docs}};
   FakeEditing editing;
   std::unique_ptr<frmVocabularyLists> dialog;
 };

@@ -102,7 +102,7 @@ class SearchTest : public ::testing::Test {
   RecordingFrame frame;
   TextWindow docs;
   NullListMenus menus;
-  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &docs, &frame, &frame, &frame, &frame, &frame}};
+  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &docs, &frame, &frame, &frame, &frame, &frame, &docs}};
   std::unique_ptr<frmVocabularySearch> dialog;
 };
 

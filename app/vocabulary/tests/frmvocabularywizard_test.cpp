@@ -75,7 +75,7 @@ class WizardTest : public ::testing::Test {
   SpellingFrame frame;
   WizardDocuments docs;
   NullListMenus menus;
-  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &docs, &frame, &frame, &frame, &frame, &frame}};
+  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &docs, &frame, &frame, &frame, &frame, &frame, &docs}};
   std::unique_ptr<frmVocabularyWizard> wizard;
 };
 

@@ -62,7 +62,8 @@ class NullVocabularyFrame : public VocabularyFrame,
   void AddWordToDictionaryOnly(const std::string&) override {}
 };
 
-class NullVocabularyDocuments : public VocabularyDocuments {
+// The windows and their pages' highlights.
+class NullVocabularyDocuments : public VocabularyDocuments, public ImageHighlights {
  public:
   int16_t ActiveDocTag() override { return 0; }
   std::string CaptionName(int16_t) override { return {}; }

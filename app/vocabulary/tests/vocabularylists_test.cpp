@@ -31,7 +31,7 @@ class ListsTest : public ::testing::Test {
   RecordingMenus menus;
   RecordingFrame frame;
   NullVocabularyDocuments noDocuments;
-  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &noDocuments, &frame, &frame, &frame, &frame, &frame}};
+  VocabularyLists lists{VocabularyPorts{&store, &engine, &menus, &frame, &noDocuments, &frame, &frame, &frame, &frame, &frame, &noDocuments}};
 };
 
 TEST_F(ListsTest, LoadsRegisteredListsIntoEngineTableAndMenus) {
@@ -157,7 +157,7 @@ class HighlightTest : public ListsTest {
                                                              {"X-ray", ""}, {"word", ""}}) + " 4 c"}};
   }
   HighlightDocuments docs;
-  VocabularyLists run{VocabularyPorts{&store, &engine, &menus, &frame, &docs, &frame, &frame, &frame, &frame, &frame}};
+  VocabularyLists run{VocabularyPorts{&store, &engine, &menus, &frame, &docs, &frame, &frame, &frame, &frame, &frame, &docs}};
 };
 
 TEST_F(HighlightTest, TextBoxWordsAreHighlightedAsWholeWords) {

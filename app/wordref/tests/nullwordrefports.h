@@ -47,10 +47,13 @@ class NullLookupWindows : public LexicalModule::LookupWindows {
   void SetHourglass(bool) override {}
 };
 
-// The frame, its status bar and the magnifier.
+// The frame, its status bar, the magnifier, the command state and the
+// Word Spelling dialog.
 class NullLookupFrame : public LexicalModule::LookupFrame,
                         public app::StatusLine,
-                        public app::DialogMagnifier {
+                        public app::DialogMagnifier,
+                        public app::DocumentCommandState,
+                        public app::WordSpelling {
  public:
   int MessageBox(const std::string&, const std::string&, int, zt::forms::Form*) override {
     return 1;
@@ -61,9 +64,9 @@ class NullLookupFrame : public LexicalModule::LookupFrame,
   void ShowHelpTopic(const std::string&) override {}
   bool DictionaryEnabled() override { return true; }
   bool SynonymsEnabled() override { return true; }
-  void ApplyCommandState(LexicalModule::DocTag) override {}
+  void SetStateForDocument(LexicalModule::DocTag, bool) override {}
   void LetEventsRun() override {}
-  void ShowSpellingDialog() override {}
+  void ShowWordSpelling() override {}
   bool OpenAddress(const std::string&) override { return false; }
 };
 

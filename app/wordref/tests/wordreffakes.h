@@ -104,7 +104,7 @@ class FakeFrame : public NullLookupFrame,
   void DeactivateCommandSet() override { voiceCommandChanges.push_back("off"); }
   void RefreshASRCommandSet() override { voiceCommandChanges.push_back("on"); }
   bool SynonymsEnabled() override { return synonymsEnabled; }
-  void ApplyCommandState(DocTag d) override { commandStates.push_back(d); }
+  void SetStateForDocument(DocTag d, bool) override { commandStates.push_back(d); }
   // A catalogue command goes to tools, an entry of the program's own to menu.
   void AddMenuTool(const std::string& band, const std::string& id, const std::string& caption) override {
     if (const auto command = app::FindCommand(id)) {

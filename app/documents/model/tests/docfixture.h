@@ -171,7 +171,7 @@ struct FakeDocPorts final : NullDocPorts, NetworkModule::FrameNetwork, app::Pred
     table.later.server = this;
     table.later.prediction = this;
   }
-  bool IsConnectedToServer() const override { return false; }
+  bool IsConnectedToServer() override { return false; }
   bool IsServerLost() const override { return isServerLost && isServerLost(); }
   bool GetNetworkAccountListOption() override { return false; }
   void GetServerRequests() override {}

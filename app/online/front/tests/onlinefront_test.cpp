@@ -14,6 +14,7 @@
 
 #include "app/core/apppaths.h"
 #include "app/core/preffilemodule.h"
+#include "app/docwindow/fileopening.h"
 #include "app/docwindow/onlinereflinks.h"
 #include "app/frameface/messagebox.h"
 #include "app/frameface/modalneighbours.h"
@@ -140,21 +141,22 @@ class BooksTest : public FrontTest {
   TestServer http{TestServer::kHttp};
   zt::EventLoop loop;
   std::unique_ptr<bibliant::CBibliantCtrl> control;
-  // The test's control; the files opened, recorded.
-  struct Host final : OnlineBooksHost {
-    explicit Host(BooksTest& t) : t(t) {}
-    bibliant::CBibliantCtrl& BooksControl() override { return *t.control; }
-    int16_t OpenDownloadedFile(const std::string& path) override {
+  // The test's control, and the files opened, recorded.
+  std::function<bibliant::CBibliantCtrl&()> Control() {
+    return [this]() -> bibliant::CBibliantCtrl& { return *control; };
+  }
+  struct Documents final : docwindow::FileOpening {
+    int16_t OpenFile(const std::string& path, const std::string&) override {
       opened.push_back(path);
       return 1;
     }
-    BooksTest& t;
     std::vector<std::string> opened;
-  } host{*this};
-  std::vector<std::string>& opened = host.opened;
+  } documents;
+  std::vector<std::string>& opened = documents.opened;
   StatusBar statusBar;
-  std::unique_ptr<OnlineBooks> online =
-      std::make_unique<OnlineBooks>(OnlineBooksPorts{host, &statusBar}, modeState.modes, dialogs, prefs);
+  std::unique_ptr<OnlineBooks> online = std::make_unique<OnlineBooks>(
+      OnlineBooksPorts{Control(), documents, &statusBar},
+      modeState.modes, dialogs, prefs);
 };
 
 TEST_F(BooksTest, ASearchListsTheBookAndTheTickedOneIsDownloadedAndOpened) {
@@ -219,7 +221,7 @@ TEST_F(BooksTest, TheProgramShowsTheBusyPointerWhileTheSitesSearch) {
   } program;
   std::vector<bool>& pointer = program.shown;
   online = std::make_unique<OnlineBooks>(
-      OnlineBooksPorts{host, &statusBar, nullptr, &program},
+      OnlineBooksPorts{Control(), documents, &statusBar, nullptr, &program},
       modeState.modes, dialogs, prefs);
   http.Serve("/feeds/catalog.rdf.bz2", Reply::Html("gone", 404));
   online->Request().Kind = OnlineSearchRequest::kBooks;
@@ -316,7 +318,7 @@ TEST_F(BooksTest, TheSearchDialogBuildsTheExpressionAndKeepsOnlyTheTickedSites) 
   // The next run offers the same ticks.
   zt::prefs::PreferenceFile::ForgetCache();
   OnlineBooks next(
-      OnlineBooksPorts{host},
+      OnlineBooksPorts{Control(), documents},
       modeState.modes, dialogs, prefs);
   frmOnlSearch again(next);
   again.Load();
@@ -374,7 +376,7 @@ TEST_F(BooksTest, RememberedSiteChoicesOutliveTheRunButPasswordsDoNot) {
   online->SaveSiteInfo();
   zt::prefs::PreferenceFile::ForgetCache();
   OnlineBooks next(
-      OnlineBooksPorts{host},
+      OnlineBooksPorts{Control(), documents},
       modeState.modes, dialogs, prefs);
   next.LoadSiteInfo();
   ASSERT_EQ(next.SiteInfos().size(), 2u);

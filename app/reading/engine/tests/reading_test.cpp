@@ -132,6 +132,17 @@ TEST_F(ReadingTest, ContinuousTextReadingMovesTheWordThroughEachParagraph) {
   EXPECT_FALSE(S().SpokenWordValid || S().UnitHighlighted);
 }
 
+// Speak-as-you-type asks where a sentence begins in the text as it stands
+// now, the words just typed included.
+TEST_F(ReadingTest, TheTypingsSentenceBeginSeesTheWordsJustTyped) {
+  docs.text = "One two.";
+  engine->SetupReadingString(1, false);
+  docs.text = "One two. Three four.";
+  SpeakTyping::TypingSentences& sentences = *engine;
+  EXPECT_EQ(sentences.SentenceBegin(1, 15), 10);
+  EXPECT_EQ(sentences.SentenceBegin(1, 3), 1);
+}
+
 // A Read of a text that has not changed since the last keeps its reading
 // string (and what the finders found in it); a new text, window kind or
 // page makes it again.
