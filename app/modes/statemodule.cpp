@@ -268,6 +268,10 @@ void Modes::LoadLockSettingsFromMachine(varModule::PendingMachineWrites* pending
   varModule::LoadLockSettingsFromMachine(n_.host, pending);
 }
 
+bool Modes::AutoSpellAllowed() { return FeatureLocks.AutoSpellEnabled; }
+bool Modes::SpellCheckAllowed() { return FeatureLocks.SpellCheckEnabled; }
+bool Modes::UnderlyingTextEditingEnabled() { return FeatureLocks.UnderlyingTextEditingEnabled; }
+
 void Modes::DocumentWindowClosed(int16_t doc) {
   if (editOcrHeld_ && editOcrDoc_ == doc) {
     editOcrHeld_ = false;

@@ -28,6 +28,7 @@
 #include "app/core/settingsowners.h"
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
+#include "app/frameface/spellinglocks.h"
 #include "app/modes/documentmodes.h"
 #include "app/modes/printingmodes.h"
 #include "app/modes/readmenus.h"
@@ -110,7 +111,7 @@ namespace app {
 // changes or reads tool states; a test makes its own.  UI thread only.
 class Modes final : public ToolStates, public HighlighterButtons, public ReadMenus, public BarTools,
                     public DocumentModes, public ScanningModes, public PrintingModes,
-                    public LockSettings {
+                    public LockSettings, public SpellingLocks {
  public:
   explicit Modes(ModePorts neighbours);
   ~Modes() override;
@@ -127,6 +128,10 @@ class Modes final : public ToolStates, public HighlighterButtons, public ReadMen
   // The settings load: every lock read from the machine, the windows
   // following through the host.
   void LoadLockSettingsFromMachine(varModule::PendingMachineWrites* pending) override;
+  // The teacher's locks spelling asks.
+  bool AutoSpellAllowed() override;
+  bool SpellCheckAllowed() override;
+  bool UnderlyingTextEditingEnabled() override;
   FrameToolbars* Toolbars() { return n_.toolbars; }
   FrameControls* Controls() { return n_.controls; }
   AppBar* TheAppBar() { return n_.appBar; }

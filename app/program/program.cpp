@@ -171,7 +171,7 @@ struct Program {
             &underlyingEditor, &feedback, &editCache),
         spelling(windowNeighbours, windowTags, windowWords, side.Face(), reading, predictionModule,
                  predictionWindows, highlights.Highlights(), underlyingEditor, corrections,
-                 textWindows, voices.Engine(), users, prefs),
+                 textWindows, voices.Engine(), users, modes, prefs),
         vocabulary(predictionModule, predictionWindows, frameView, windowNeighbours, windowWords,
                    extraction, spelling.Check(), textWindows, voices.Engine(), modes, users, prefs),
         prediction(windowNeighbours, windowTags, windowWords, side.Face(), spelling.Check(),

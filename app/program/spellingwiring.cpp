@@ -16,17 +16,14 @@
 #include "app/documents/model/filemodule.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/spellingwindows.h"
-#include "app/frame/speechroute.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
-#include "app/modes/featurelocks.h"
+#include "app/modes/statemodule.h"
 #include "app/ocrglue/correctionlist.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/predictionwords.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
-#include "app/reading/voices/readinglanguage.h"
-#include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/spellcheck.h"
@@ -58,9 +55,6 @@ class FramePort final : public Spelling::SpellingFrame {
         text, prompt ? &spoken : nullptr, style & 0x0F,
         icon ? std::optional<int>(icon) : std::nullopt, 0, owner);
   }
-  bool AutoSpellAllowed() override { return app::FeatureLocks.AutoSpellEnabled; }
-  bool SpellCheckAllowed() override { return app::FeatureLocks.SpellCheckEnabled; }
-  bool UnderlyingTextEditingEnabled() override { return app::FeatureLocks.UnderlyingTextEditingEnabled; }
   Spelling::WorkArea ScreenWorkArea() override {
     Spelling::WorkArea a;
     a.width = zt::forms::Runtime::ScreenWidthTwips();
@@ -75,17 +69,6 @@ class FramePort final : public Spelling::SpellingFrame {
   const docwindow::DocWindowPorts& windows_;
 };
 
-// Speech beside the voice: the dialog, gone, ignores what still comes for
-// it (SpellingDialogs::Bookmark).
-class SpeechPort final : public Spelling::SpellingSpeech {
- public:
-  void WordSpellingClosed() override {}
-  std::string LanguageDisplayName(int32_t language) override {
-    return vocalonModule::GetLanguageDisplayName(language);
-  }
-  bool SilentReading() override { return app::SilentReading; }
-};
-
 }  // namespace
 
 // --- the faces --------------------------------------------------------------------------
@@ -96,12 +79,13 @@ struct ProgramSpelling::Impl final {
        app::PredictionWords& predictionWords, app::PredictionWindowSwitch& predictionWindow,
        Spelling::SpellingLanguageTags& tags, underlying::UnderlyingCorrection& underlying,
        ocrglue::CorrectionList& correctionList, TextBoxModule::TextWindows& text,
-       vocalonModule::Voices& voices, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
+       vocalonModule::Voices& voices, app::UserPorts& users, app::Modes& modes,
+       PrefFileModule::PrefFiles& prefs)
       : status(frame),
         framePort(windows),
         documents(windows, lookup, words, underlying, tags, text),
-        check(Spelling::SpellingPorts{&framePort, &documents, &reading.SpellingReading(), &tags,
-                                      &documents, &speech, &documents, &predictionWords,
+        check(Spelling::SpellingPorts{&framePort, &modes, &documents, &reading.SpellingReading(),
+                                      &tags, &documents, &voices, &documents, &predictionWords,
                                       &correctionList, &voices, &frame, &text, &predictionWindow,
                                       &users},
               prefs),
@@ -114,7 +98,6 @@ struct ProgramSpelling::Impl final {
   app::StatusLine& status;
   FramePort framePort;
   docwindow::SpellingWindows documents;
-  SpeechPort speech;
   Spelling::SpellCheck check;
   Spelling::AutoSpell autoSpell;
   Spelling::SpellingDialogs dialogs{check};
@@ -129,10 +112,11 @@ ProgramSpelling::ProgramSpelling(const docwindow::DocWindowPorts& windows,
                                  underlying::UnderlyingCorrection& underlying,
                                  ocrglue::CorrectionList& corrections,
                                  TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
-                                 app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
+                                 app::UserPorts& users, app::Modes& modes,
+                                 PrefFileModule::PrefFiles& prefs)
     : d_(std::make_unique<Impl>(windows, lookup, words, frame, reading, predictionWords,
                                 predictionWindow, tags, underlying, corrections, text, voices,
-                                users, prefs)) {}
+                                users, modes, prefs)) {}
 
 ProgramSpelling::~ProgramSpelling() {
   zt::Guard("SpellCheckTerminate", [&] { d_->dialogs.SpellCheckTerminate(); });
@@ -146,7 +130,8 @@ void ProgramSpelling::InitEnglishDialect() {
 }
 Spelling::SpellingDialogs& ProgramSpelling::Face() { return d_->dialogs; }
 void ProgramSpelling::AddCommands(app::CommandRegistry& commands) {
-  Spelling::AddSpellingCommands(commands, d_->dialogs, d_->framePort, d_->documents, d_->status);
+  Spelling::AddSpellingCommands(commands, d_->dialogs, *d_->check.Ports().locks, d_->documents,
+                                d_->status);
 }
 
 }  // namespace program

@@ -20,6 +20,7 @@ class PrefFiles;
 namespace app {
 class CommandRegistry;
 class FrameFace;
+class Modes;
 class PredictionWindowSwitch;
 class PredictionWords;
 class UserPorts;
@@ -68,14 +69,14 @@ class ProgramSpelling final : public app::DialectStart {
   // corrections: the recognition's correction list that "Add Correction"
   // adds to; text: the text box operations that select and measure a
   // misspelt word and set the pointers; voices: what the check and its
-  // dialogs speak with; users: the classroom server's usage log.
+  // dialogs speak with; users: the usage log; modes: the teacher's locks.
   ProgramSpelling(const docwindow::DocWindowPorts& windows, docwindow::WindowLookup& lookup,
                   docwindow::WindowWords& words, app::FrameFace& frame,
                   Reading::ProgramReading& reading, app::PredictionWords& predictionWords,
                   app::PredictionWindowSwitch& predictionWindow, Spelling::SpellingLanguageTags& tags,
                   underlying::UnderlyingCorrection& underlying, ocrglue::CorrectionList& corrections,
                   TextBoxModule::TextWindows& text, vocalonModule::Voices& voices,
-                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs);
+                  app::UserPorts& users, app::Modes& modes, PrefFileModule::PrefFiles& prefs);
   ~ProgramSpelling() override;
   ProgramSpelling(const ProgramSpelling&) = delete;
   ProgramSpelling& operator=(const ProgramSpelling&) = delete;

@@ -66,7 +66,7 @@ bool AutoSpell::IsSpellCheckRunning() { return check_.IsSpellCheckRunning(false)
 
 void AutoSpell::LoadAutoSpellSetting(PrefFileModule::PendingWrites* pending) {
   engineOpened_ = false;
-  on_ = check_.Ports().frame->AutoSpellAllowed() &&
+  on_ = check_.Ports().locks->AutoSpellAllowed() &&
         check_.Prefs().GetBoolFromPrefFile(varModule::SettingsKey("SpellCheck"), "AutoSpellCheck", false,
                                             pending);
 }

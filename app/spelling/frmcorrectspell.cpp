@@ -198,7 +198,7 @@ void frmCorrectSpell::OnLoad() {
     const int16_t doc = check_.Run().document;
     if (doc > 0) {
       Spelling::SpellingDocuments& docs = *check_.Ports().documents;
-      const bool canChange = (docs.TextBoxActive(doc) || check_.Ports().frame->UnderlyingTextEditingEnabled()) &&
+      const bool canChange = (docs.TextBoxActive(doc) || check_.Ports().locks->UnderlyingTextEditingEnabled()) &&
                              docs.IsEditable(doc);
       ChangeButton.SetEnabled(canChange);
       ChangeAllButton.SetEnabled(canChange);

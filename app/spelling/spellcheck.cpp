@@ -68,7 +68,7 @@ LexiconChoice LexiconFor(int32_t language) {
 
 SpellCheck::SpellCheck(SpellingPorts ports, PrefFileModule::PrefFiles& prefs)
     : ports_(ports), prefs_(prefs), engine_(std::make_unique<IPRLib::IPRControl>()) {
-  if (!ports_.frame || !ports_.documents || !ports_.reading || !ports_.tags || !ports_.words ||
+  if (!ports_.frame || !ports_.locks || !ports_.documents || !ports_.reading || !ports_.tags || !ports_.words ||
       !ports_.speech || !ports_.voice || !ports_.search || !ports_.predictionWords || !ports_.corrections ||
       !ports_.status || !ports_.pointer || !ports_.prediction || !ports_.serverLog)
     zt::Raise(zt::errnum::kInvalidCall, "SpellCheck: a neighbour is missing from its ports");

@@ -19,18 +19,18 @@ void Speak(app::SpeechPorts& feedback, const std::string& text) { feedback.Speak
 }  // namespace
 
 void AddSpellingCommands(app::CommandRegistry& commands, FrameSpelling& spelling,
-                         SpellingFrame& frame, SpellingDocuments& documents,
+                         app::SpellingLocks& locks, SpellingDocuments& documents,
                          app::StatusLine& status) {
   app::SpeechPorts& feedback = commands.Speech();
-  commands.Add(Cmd::mnuSpellCheck, [&spelling, &frame, &documents,
+  commands.Add(Cmd::mnuSpellCheck, [&spelling, &locks, &documents,
                                     &feedback](const app::CommandCall&) {
-    if (!frame.SpellCheckAllowed()) return;
+    if (!locks.SpellCheckAllowed()) return;
     Speak(feedback, "Spell checking document");
     spelling.CheckDocument(documents.ActiveDocTag());
   });
-  commands.Add(Cmd::mnuRankedSpelling, [&spelling, &frame, &feedback,
+  commands.Add(Cmd::mnuRankedSpelling, [&spelling, &locks, &feedback,
                                         &status](const app::CommandCall&) {
-    if (!frame.SpellCheckAllowed()) return;
+    if (!locks.SpellCheckAllowed()) return;
     Speak(feedback, "Open Ranked Spelling dialog");
     status.SetStatusText("");
     spelling.ShowRankedSpelling();

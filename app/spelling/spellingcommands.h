@@ -8,6 +8,7 @@
 // spelling's face; the teacher's lock keeps both checks shut.
 
 namespace app {
+class SpellingLocks;
 class CommandRegistry;
 class StatusLine;
 }
@@ -16,12 +17,11 @@ namespace Spelling {
 
 class FrameSpelling;
 class SpellingDocuments;
-class SpellingFrame;
 
 // Adds the procedures; all four outlive the registry's use of them.
 // Ranked Spelling empties the status bar before its dialog shows.
 void AddSpellingCommands(app::CommandRegistry& commands, FrameSpelling& spelling,
-                         SpellingFrame& frame, SpellingDocuments& documents,
+                         app::SpellingLocks& locks, SpellingDocuments& documents,
                          app::StatusLine& status);
 
 }  // namespace Spelling

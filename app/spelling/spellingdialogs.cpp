@@ -46,7 +46,7 @@ void SpellingDialogs::ShowWordSpelling() {
       SpellingDialogs& dialogs;
       ~Showing() {
         dialogs.wordSpelling_ = nullptr;
-        dialogs.check_.Ports().speech->WordSpellingClosed();
+        if (auto* events = dialogs.check_.Ports().speechEvents) events->WordSpellingClosed();
       }
     } showing{*this};
     wordSpelling_ = &dialog;

@@ -21,6 +21,7 @@
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/mousepointer.h"
 #include "app/frameface/predictionwords.h"
+#include "app/frameface/spellinglocks.h"
 #include "app/frameface/statusline.h"
 #include "app/frameface/voice.h"
 
@@ -45,9 +46,9 @@ struct WorkArea {
   int32_t top = 0, left = 0, height = 0, width = 0;
 };
 
-// The main frame: message box, the server's event log, the teacher's
-// locks, the word prediction window (its status bar is the frame's
-// app::StatusLine, the pointer over its windows app::MousePointer).
+// The main frame: message box, the screen, help (its status bar is the
+// frame's app::StatusLine, the pointer over its windows
+// app::MousePointer).
 class SpellingFrame {
  public:
   virtual ~SpellingFrame() = default;
@@ -58,11 +59,6 @@ class SpellingFrame {
                          const std::string* prompt = nullptr) = 0;
   // Lets waiting window events run.
   virtual void DoEvents() = 0;
-  // Feature locks.
-  virtual bool AutoSpellAllowed() = 0;
-  // The teacher's lock on Check Spelling and Ranked Spelling.
-  virtual bool SpellCheckAllowed() = 0;
-  virtual bool UnderlyingTextEditingEnabled() = 0;
   virtual WorkArea ScreenWorkArea() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
 };
@@ -182,14 +178,22 @@ class SpellingWordLayer {
   virtual void ChangeUnderlyingText(int16_t doc, const std::string& text) = 0;
 };
 
-// What the spelling dialogs ask about speech beside the voice.
+// What the spelling dialogs ask about speech beside the voice (the
+// program's voices answer).
 class SpellingSpeech {
  public:
   virtual ~SpellingSpeech() = default;
-  // The word spelling dialog has gone: the speech is no longer its own.
-  virtual void WordSpellingClosed() = 0;
   virtual std::string LanguageDisplayName(int32_t language) = 0;
+  // Reading runs with the volume at 0.
   virtual bool SilentReading() = 0;
+};
+
+// What the word spelling dialog tells of its speech.
+class SpellingSpeechEvents {
+ public:
+  virtual ~SpellingSpeechEvents() = default;
+  // The dialog has gone: the speech is no longer its own.
+  virtual void WordSpellingClosed() {}
 };
 
 // Searching and replacing in documents (the find-and-replace operations).
@@ -221,10 +225,12 @@ class CorrectionList {
   virtual swaplex::CSwaplexCtrl& srCorrect() = 0;
 };
 
-// The neighbours, not owned; every one is needed (SpellCheck refuses a
-// missing one).
+// The neighbours, not owned; every one but the events is needed
+// (SpellCheck refuses a missing one).
 struct SpellingPorts {
   SpellingFrame* frame = nullptr;
+  // The teacher's locks.
+  app::SpellingLocks* locks = nullptr;
   SpellingDocuments* documents = nullptr;
   SpellingReading* reading = nullptr;
   SpellingLanguageTags* tags = nullptr;
@@ -251,6 +257,8 @@ struct SpellingPorts {
   // The classroom server's usage log: the words checked, changed and
   // spelled.
   app::ServerLog* serverLog = nullptr;
+  // Told when the word spelling dialog has gone; null: no one listens.
+  SpellingSpeechEvents* speechEvents = nullptr;
 };
 
 }  // namespace Spelling

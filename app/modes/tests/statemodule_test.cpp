@@ -132,6 +132,30 @@ struct Gate {
   bool app::FeatureLockFlags::*flag;
 };
 
+// Spelling's questions each read their own lock.
+TEST_F(ModesTest, SpellingAsksTheLockOfEachOfItsFeatures) {
+  struct Ask {
+    bool app::FeatureLockFlags::*flag;
+    bool (app::SpellingLocks::*allowed)();
+  };
+  const Ask asks[] = {
+      {&app::FeatureLockFlags::AutoSpellEnabled, &app::SpellingLocks::AutoSpellAllowed},
+      {&app::FeatureLockFlags::SpellCheckEnabled, &app::SpellingLocks::SpellCheckAllowed},
+      {&app::FeatureLockFlags::UnderlyingTextEditingEnabled,
+       &app::SpellingLocks::UnderlyingTextEditingEnabled},
+  };
+  app::SpellingLocks& locks = modes;
+  for (const Ask& a : asks) {
+    for (const bool allowed : {false, true}) {
+      app::FeatureLocks = {};
+      for (const Ask& other : asks) app::FeatureLocks.*(other.flag) = !allowed;
+      app::FeatureLocks.*(a.flag) = allowed;
+      EXPECT_EQ((locks.*(a.allowed))(), allowed);
+    }
+  }
+  app::FeatureLocks = {};
+}
+
 TEST_F(ModesTest, EnableToolRefusesWhatALockBars) {
   const Gate gates[] = {
       {app::CommandId::mnuGetDefinition, &app::FeatureLockFlags::DictionaryEnabled},

@@ -74,7 +74,8 @@ struct Rig {
   explicit Rig(app::Documents& table)
       : docs(table),
         spelling(neighbours, tags, words, frame, reading, module, windowsOfPrediction, noTags,
-                 underlying, corrections, textWindows, noReading.voices, noServer, prefs),
+                 underlying, corrections, textWindows, noReading.voices, noServer,
+                 noReading.modes, prefs),
         prediction(neighbours, tags, words, frame, spelling.Check(), noLists, textWindows,
                    noReading.voices, noReading.modes, noServer, prefs),
         neighbours(docs,

@@ -455,6 +455,8 @@ int32_t Voices::ActiveVoiceMaxSpeed() { return state_.MaxSpeed; }
 int32_t Voices::LanguageSpeed() { return LanguageSpeed(app::ReadingLanguage()); }
 bool Voices::VoiceCommandsAvailable() { return asrModule::VoiceCommandsAvailable(); }
 
+bool Voices::SilentReading() { return app::SilentReading; }
+
 void Voices::ToggleSilentReading() {
   zt::Guard("varModule.ToggleSilentReading", [this] {
     app::SilentReading = !app::SilentReading;

@@ -29,6 +29,7 @@
 #include "app/reading/audioexport/audioexportports.h"
 #include "app/reading/listeditors/listeditorports.h"
 #include "app/reading/voices/speechcontrol.h"
+#include "app/spelling/spellingports.h"
 #include "app/underlying/proofeditvoice.h"
 
 namespace PrefFileModule {
@@ -83,7 +84,8 @@ class Voices final : public Options::OptionsVoiceTest,
                      public listeditors::PronunciationVoice,
                      public listeditors::EditedList,
                      public app::ReadingLanguageChoice,
-                     public ProofEditVoice {
+                     public ProofEditVoice,
+                     public Spelling::SpellingSpeech {
  public:
   // All outlive this object.
   // prefs: the user's preference files, which keep the voices, speeds,
@@ -132,6 +134,7 @@ class Voices final : public Options::OptionsVoiceTest,
   void ShutUpAll() override;
   // Reading runs with the volume at 0 or at the user's again.
   void ToggleSilentReading();
+  bool SilentReading() override;
 
   // --- Speed and volume -----------------------------------------------------
   void SetVoiceSpeed(int32_t speed, bool log) override;

@@ -366,7 +366,8 @@ class FakeSearch : public NullSpellingSearch {
 };
 
 // The speech and the voice.
-class FakeSpeech : public NullSpellingSpeech, public app::testing::NullVoice {
+class FakeSpeech : public NullSpellingSpeech, public SpellingSpeechEvents,
+                   public app::testing::NullVoice {
  public:
   std::string LanguageDisplayName(int32_t language) override {
     return Language::GetLangDisplayNameFromID(language);
@@ -415,6 +416,7 @@ struct Rig {
     app::Settings.SpellingLimitSuggestions = false;
     SpellingPorts ports;
     ports.frame = &frame;
+    ports.locks = &frame;
     ports.status = &frame;
     ports.pointer = &frame;
     ports.prediction = &frame;
@@ -426,6 +428,7 @@ struct Rig {
     ports.search = &search;
     ports.speech = &speech;
     ports.voice = &speech;
+    ports.speechEvents = &speech;
     check = std::make_unique<SpellCheck>(nulls.Fill(ports), prefs);
     check->SetLexiconFolders({kDictionaries});
     view = std::make_unique<ScriptedView>(*check);

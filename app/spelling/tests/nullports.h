@@ -25,9 +25,10 @@ class NullRunningCheck : public RunningCheck {
   bool IsSpellCheckRunning(bool) override { return false; }
 };
 
-// The frame, its status bar, the pointer over its windows, the
+// The frame, the teacher's locks, its status bar, the pointer over its windows, the
 // prediction window and the classroom server's log.
 class NullSpellingFrame : public SpellingFrame,
+                          public app::SpellingLocks,
                           public app::StatusLine,
                           public app::MousePointer,
                           public app::PredictionWindowSwitch,
@@ -121,7 +122,6 @@ class NullSpellingWordLayer : public SpellingWordLayer {
 
 class NullSpellingSpeech : public SpellingSpeech {
  public:
-  void WordSpellingClosed() override {}
   std::string LanguageDisplayName(int32_t) override { return {}; }
   bool SilentReading() override { return false; }
 };
@@ -155,6 +155,7 @@ class NullCorrectionList : public CorrectionList {
 struct NullSpellingPorts {
   SpellingPorts Fill(SpellingPorts ports) {
     if (!ports.frame) ports.frame = &frame;
+    if (!ports.locks) ports.locks = &frame;
     if (!ports.documents) ports.documents = &documents;
     if (!ports.reading) ports.reading = &reading;
     if (!ports.tags) ports.tags = &tags;
