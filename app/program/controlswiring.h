@@ -12,11 +12,10 @@
 
 #include <memory>
 
+#include "app/online/front/onlinebooks.h"
+
 namespace transmuto {
 class CTransmutoCtrl;
-}
-namespace bibliant {
-class CBibliantCtrl;
 }
 namespace lexiqua {
 class CLexiquaCtrl;
@@ -25,7 +24,7 @@ struct LexiquaCtrlOptions;
 
 namespace program {
 
-class ProgramControls {
+class ProgramControls final : public Online::BooksControlSource {
  public:
   ProgramControls();
   // The reference control is made with these (a test's sites).
@@ -35,7 +34,7 @@ class ProgramControls {
   ProgramControls& operator=(const ProgramControls&) = delete;
 
   transmuto::CTransmutoCtrl& Conversion();
-  bibliant::CBibliantCtrl& Books();
+  bibliant::CBibliantCtrl& Books() override;
   lexiqua::CLexiquaCtrl& Reference();
 
  private:

@@ -35,8 +35,7 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup,
       : Online::ReferenceWindows(docs, w, *this, f),
         windows(w),
         frame(f),
-        books(Online::OnlineBooksPorts{[&c]() -> bibliant::CBibliantCtrl& { return c.Books(); }, w,
-                                       &f, &speech, this},
+        books(Online::OnlineBooksPorts{c, w, &f, &speech, this},
               m, docs.Dialogs(), docs.Prefs()),
         reference([&c]() -> lexiqua::CLexiquaCtrl& { return c.Reference(); }, *this, r, m) {}
 

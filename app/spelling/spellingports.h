@@ -193,7 +193,7 @@ class SpellingSpeechEvents {
  public:
   virtual ~SpellingSpeechEvents() = default;
   // The dialog has gone: the speech is no longer its own.
-  virtual void WordSpellingClosed() {}
+  virtual void WordSpellingClosed() = 0;
 };
 
 // Searching and replacing in documents (the find-and-replace operations).

@@ -230,11 +230,16 @@ struct FakeOcr : docwindow::NullWindowOcrPorts {
   }
   int16_t NumOcrPage(int16_t) override { return ocrPage; }
   bool OcrWordAt(int16_t, int32_t x, int32_t) override { return x >= 100 && x < wordsRight; }
-  // Called as each activation of a picture window begins.
-  std::function<void()> pageCachesInvalidated;
+  // Told as each activation of a picture window begins.
+  class Activations {
+   public:
+    virtual ~Activations() = default;
+    virtual void PageCachesInvalidated() = 0;
+  };
+  Activations* activations = nullptr;
   void InvalidatePageCaches() override {
     log.push_back("InvalidatePageCaches()");
-    if (pageCachesInvalidated) pageCachesInvalidated();
+    if (activations) activations->PageCachesInvalidated();
   }
   void ZoneAdjustFinish() override { log.push_back("ZoneAdjustFinish()"); }
   void ClearPageZones(int16_t doc) override { log.push_back(Call("ClearPageZones", {doc})); }

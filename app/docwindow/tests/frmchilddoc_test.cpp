@@ -222,20 +222,27 @@ TEST_F(ChildDocTest, ANewPageWindowsPageFillsItByItsFirstActivation) {
     face.frame.Show();
     windows.reset();
     windows = std::make_unique<DocumentWindows>(*neighbours, inFrame ? &face : nullptr);
-    int activations = 0;
-    bool filled = false;
-    fakes.ocr.pageCachesInvalidated = [&] {
-      if (activations++ > 0) return;
-      frmChildDoc* w = Window(**docs, (*docs)->ActiveDocTag());
-      zt::forms::Control* page = w ? w->ImageControl().Window() : nullptr;
-      filled = page && page->Visible() && page->IsPlacedAt(0, 0, w->Width(), w->Height());
-    };
+    struct FirstActivation final : dwtest::FakeOcr::Activations {
+      explicit FirstActivation(app::Documents& d) : shown(d) {}
+      void PageCachesInvalidated() override {
+        if (count++ > 0) return;
+        frmChildDoc* w = Window(shown, shown.ActiveDocTag());
+        zt::forms::Control* page = w ? w->ImageControl().Window() : nullptr;
+        filled = page && page->Visible() && page->IsPlacedAt(0, 0, w->Width(), w->Height());
+      }
+      app::Documents& shown;
+      int count = 0;
+      bool filled = false;
+    } first{**docs};
+    fakes.ocr.activations = &first;
+    const int& activations = first.count;
+    const bool& filled = first.filled;
     frmChildDoc& page = Open(Tiff(inFrame ? "framed.tif" : "own.tif"));
     zt::forms::Runtime::DoEvents();
     EXPECT_GT(activations, 0);
     EXPECT_TRUE(filled) << "the page in its place as the window is first activated";
     EXPECT_TRUE(page.ImageControl().Window()->IsPlacedAt(0, 0, page.Width(), page.Height()));
-    fakes.ocr.pageCachesInvalidated = nullptr;
+    fakes.ocr.activations = nullptr;
     windows.reset();  // before the frame goes
     zt::forms::Runtime::DoEvents();
   }

@@ -124,11 +124,11 @@ OnlineBooks::OnlineBooks(OnlineBooksPorts ports, app::Modes& modes, app::Dialogs
       events_(std::make_unique<Events>(*this)) {}
 
 OnlineBooks::~OnlineBooks() {
-  if (advised_) zt::Guard("frmOnline::Unload", [this] { ports_.booksControl().Unadvise(events_.get()); });
+  if (advised_) zt::Guard("frmOnline::Unload", [this] { ports_.booksControl.Books().Unadvise(events_.get()); });
 }
 
 bibliant::CBibliantCtrl& OnlineBooks::Control() {
-  bibliant::CBibliantCtrl& control = ports_.booksControl();
+  bibliant::CBibliantCtrl& control = ports_.booksControl.Books();
   if (!advised_) {
     control.SetUserMode(true);
     control.Advise(events_.get());

@@ -9,7 +9,6 @@
 // with their dialogs.  UI thread only.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,12 +45,17 @@ class ProgramPointer {
   virtual void SetHourglass(bool on) = 0;
 };
 
+// The online books control, made at its first call; it outlives the books.
+class BooksControlSource {
+ public:
+  virtual ~BooksControlSource() = default;
+  virtual bibliant::CBibliantCtrl& Books() = 0;
+};
+
 // Downloads go into the user's download folder, patches into the program
 // folder's "Patches" folder (app::Paths).
 struct OnlineBooksPorts {
-  // The online books control, made at the first call; it outlives the
-  // books.
-  std::function<bibliant::CBibliantCtrl&()> booksControl;
+  BooksControlSource& booksControl;
   // The document windows a downloaded file opens in; outlive the books.
   docwindow::FileOpening& documents;
   // The status bar; null: the status goes nowhere.

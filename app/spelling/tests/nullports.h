@@ -126,6 +126,11 @@ class NullSpellingSpeech : public SpellingSpeech {
   bool SilentReading() override { return false; }
 };
 
+class NullSpellingSpeechEvents : public SpellingSpeechEvents {
+ public:
+  void WordSpellingClosed() override {}
+};
+
 class NullSpellingSearch : public SpellingSearch {
  public:
   bool InTextBox() override { return false; }

@@ -142,9 +142,12 @@ class BooksTest : public FrontTest {
   zt::EventLoop loop;
   std::unique_ptr<bibliant::CBibliantCtrl> control;
   // The test's control, and the files opened, recorded.
-  std::function<bibliant::CBibliantCtrl&()> Control() {
-    return [this]() -> bibliant::CBibliantCtrl& { return *control; };
-  }
+  struct Source final : BooksControlSource {
+    explicit Source(std::unique_ptr<bibliant::CBibliantCtrl>& c) : control(c) {}
+    bibliant::CBibliantCtrl& Books() override { return *control; }
+    std::unique_ptr<bibliant::CBibliantCtrl>& control;
+  } source{control};
+  BooksControlSource& Control() { return source; }
   struct Documents final : docwindow::FileOpening {
     int16_t OpenFile(const std::string& path, const std::string&) override {
       opened.push_back(path);
