@@ -7,7 +7,8 @@
 // per-user preferences that shadows the user's preference file.  The
 // program hands its preference files the network client's store; without
 // one they are never in network mode.  The toolbars ask the same store
-// for the user's toolbar sets the server keeps.
+// for the user's toolbar sets the server keeps; scanning asks the
+// connection the computer's name.
 
 #include <string>
 #include <string_view>
@@ -36,6 +37,15 @@ class NetworkToolbarSets {
   // The names at 1, 2, ...; index 0 holds nothing.  An empty reply
   // leaves sets as they were.
   virtual void GetNetworkButtonSetList(std::vector<std::string>& sets) = 0;
+};
+
+// This computer's name on the classroom network, as a part that keeps a
+// setting for each computer asks it; "" without a connection.  The
+// network connection answers it.
+class NetworkMachine {
+ public:
+  virtual ~NetworkMachine() = default;
+  virtual const std::string& MachineName() const = 0;
 };
 
 }  // namespace app

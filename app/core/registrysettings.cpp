@@ -126,6 +126,13 @@ bool SaveRegistrySettingQuiet(std::string_view keyPath, std::string_view valueNa
   }
 }
 
+std::string UserMachineSettings::MachineSetting(const std::string& name) {
+  return GetRegistrySettingQuiet(SettingsKey("User"), name, "", true);
+}
+void UserMachineSettings::SaveMachineSetting(const std::string& name, const std::string& value) {
+  SaveRegistrySettingQuiet(SettingsKey("User"), name, value);
+}
+
 bool IsRestrictedUser() {
   try {
     RegistryControl& reg = RegistryControl::Instance();

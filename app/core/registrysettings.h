@@ -41,6 +41,23 @@ bool SaveRegistrySettingQuiet(std::string_view keyPath, std::string_view valueNa
 // True when this account may not write the machine settings.
 bool IsRestrictedUser();
 
+// The machine settings of the "User" group as a part that keeps its own
+// asks them: an absent value reads as "" and is not written back, and
+// neither a read nor a write reports a failure.  UserMachineSettings
+// answers over the machine root; a test keeps them in a map.
+class MachineSettings {
+ public:
+  virtual ~MachineSettings() = default;
+  virtual std::string MachineSetting(const std::string& name) = 0;
+  virtual void SaveMachineSetting(const std::string& name, const std::string& value) = 0;
+};
+
+class UserMachineSettings final : public MachineSettings {
+ public:
+  std::string MachineSetting(const std::string& name) override;
+  void SaveMachineSetting(const std::string& name, const std::string& value) override;
+};
+
 // The machine settings of one pass over many settings (a settings load):
 // what the readers handed it write back and what is saved through it is
 // kept in memory, read from there by the calls handed it, and written by

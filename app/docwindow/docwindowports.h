@@ -169,6 +169,9 @@ class WindowReadingPorts : public SoundModule::VoiceNoteReading {
   virtual void StopReadingAndClear() = 0;
   virtual void StopReadingOnUserAction() = 0;
   virtual void ResetReading() = 0;
+  // The reading units of the active window derived again, after its page
+  // was shown again.
+  virtual void ReadingSetup() = 0;
   // Text was pasted into the active text document.
   virtual void UpdateReadingAfterPaste() = 0;
   virtual void ClearReadingSelections() = 0;

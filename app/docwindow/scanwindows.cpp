@@ -10,6 +10,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/frameface/messagebox.h"
+#include "app/modes/statemodule.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "platform/core/errors.h"
@@ -60,6 +61,21 @@ void ScanWindows::OpenFile(const std::string& path) { fileModule::OpenFile(windo
 void ScanWindows::LeaveHighlighter(int16_t doc) { docwindow::LeaveHighlighter(windows_.Table(), doc); }
 
 bool ScanWindows::ShowNewScans() { return windows_.Table().settings.displayNewScans; }
+
+void ScanWindows::RedisplayCurrentPage(int16_t doc) {
+  fileModule::DisplayTextPicture(windows_.Table(), doc, {}, {}, 1, true);
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
+  if (!w) return;
+  w->Ports().ReadingAloud().ReadingSetup();
+  windows_.SizeDocControls(doc);
+  w->Ports().Modes().SetStateEditable(doc);
+}
+
+std::string ScanWindows::UniqueTempName(const std::string& prefix, const std::string& extension) {
+  return fileModule::GetUniqueFileNameInTemp(windows_.Table(), prefix, extension);
+}
+
+void ScanWindows::SafeKill(const std::string& path) { fileModule::SafeKill(path); }
 
 OCR::PageMarks ScanWindows::ShownPageMarks(int16_t doc) {
   OCR::PageMarks m;

@@ -5,7 +5,9 @@
 // The document windows as scanning uses them: a new picture document in
 // a window shown, whether any window shows a picture, a document closed
 // when it is open, the page a document shows, the documents a scan goes
-// into, the marks a rescan would lose, and the page commands' pages.  A tag with no window is left alone.
+// into, the marks a rescan would lose, the page shown again after a
+// cancelled scan, the scanned pages' temporary files, and the page
+// commands' pages.  A tag with no window is left alone.
 // UI thread only.
 
 #include <cstdint>
@@ -47,6 +49,9 @@ class ScanWindows final : public captureModule::ScanPageWindows,
   void OpenFile(const std::string& path) override;
   void LeaveHighlighter(int16_t doc) override;
   bool ShowNewScans() override;
+  void RedisplayCurrentPage(int16_t doc) override;
+  std::string UniqueTempName(const std::string& prefix, const std::string& extension) override;
+  void SafeKill(const std::string& path) override;
   // What the shown page carries, from its stored marks (the shown page's
   // marks written into it first) and the document's bookmarks; none
   // without a shown page.

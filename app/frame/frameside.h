@@ -144,6 +144,7 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   bool ShowBatchCountdown(bool on) override;
   void SetScanRun(int16_t doc, bool cancelled) override;
   void ArmMarathonTimer() override;
+  void WaitForScanner() override;
   // ---- app::DocFrame: the status text painted at once; the command
   // line's next operation once its pictures are recognised; the window
   // back from the task bar before a save question (RestoreIfMinimized

@@ -6,6 +6,7 @@
 #include "app/frame/frameside.h"
 #include "app/frame/frmmdi.h"
 #include "app/frame/hostforms.h"
+#include "platform/core/eventloop.h"
 
 namespace mainframe {
 namespace {
@@ -58,6 +59,14 @@ void FrameSide::ArmMarathonTimer() {
     hidden->tmrMarathonMode.SetInterval(2000);
     hidden->tmrMarathonMode.SetEnabled(true);
   }
+}
+
+void FrameSide::WaitForScanner() {
+  // Guarded by the frame as scanning meets it: a wait reached again from
+  // the events it lets run returns at once instead of nesting.
+  zt::EventLoop& loop = zt::EventLoop::Ui();
+  loop.WaitForWork(20);
+  loop.DoEvents(static_cast<const captureModule::CaptureFrame*>(this));
 }
 
 }  // namespace mainframe

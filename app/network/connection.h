@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/networkprefs.h"
 #include "app/network/networkmessage.h"
 #include "platform/core/eventloop.h"
 
@@ -67,10 +68,10 @@ struct Reply {
   std::string ResultFor(int requestCode) const;
 };
 
-class Connection {
+class Connection final : public app::NetworkMachine {
  public:
   Connection(ConnectionEvents& events, zt::EventLoop& loop, std::function<std::time_t()> now);
-  ~Connection();
+  ~Connection() override;
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
@@ -116,7 +117,7 @@ class Connection {
   zt::EventLoop& Loop() const { return loop_; }
   void SetConnected(bool connected) { connected_ = connected; }
   bool IsServerLost() const { return serverLost_; }
-  const std::string& MachineName() const { return machineName_; }
+  const std::string& MachineName() const override { return machineName_; }
   // This end's address ("127.0.0.1"); "" while closed.
   std::string LocalIP() const;
   // Entries of the pending-request table (its upper bound).

@@ -46,6 +46,9 @@ class Page;
 namespace zt::ocr {
 class Glyphor;
 }
+namespace captureModule {
+class ScanOptimizationRun;
+}
 namespace zones {
 class ZonesFace;
 }
@@ -57,16 +60,6 @@ class UnderlyingFace;
 namespace ocrglue {
 
 class CorrectionList;
-
-// A scanner optimisation run, as recognition meets it: its test pages are
-// scored after each recognition, and its document closes without asking.
-class ScanOptimizationRun {
- public:
-  virtual ~ScanOptimizationRun() = default;
-  virtual bool Running() = 0;
-  virtual bool OpenedByRun(int16_t doc) = 0;
-  virtual void PageRecognised() = 0;
-};
 
 // The program's recognition; one at a time.  Made before the first
 // document opens; its end stops the control's work and drops the pool.
@@ -89,7 +82,7 @@ class ProgramOcr final : public Options::OptionsOcr,
   // edited on a page kept across its new recognition (null: none).
   ProgramOcr(app::Documents& documents, const docwindow::DocWindowPorts& windows,
              pageview::PageViewSite& site, CorrectionList* corrections = nullptr,
-             ScanOptimizationRun* optimization = nullptr, zones::ZonesFace* zones = nullptr,
+             captureModule::ScanOptimizationRun* optimization = nullptr, zones::ZonesFace* zones = nullptr,
              underlying::UnderlyingFace* underlying = nullptr, app::SpeechPorts* speech = nullptr,
              underlying::RecognitionEdits* edits = nullptr);
   ~ProgramOcr() override;

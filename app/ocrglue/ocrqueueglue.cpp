@@ -33,6 +33,7 @@
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
+#include "app/scanocr/scanoptimize.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/thumbnails/thumbnailmodule.h"
 #include "app/underlying/underlyingface.h"
@@ -54,7 +55,7 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
  public:
   ProgramQueuePorts(OCR::FileQueue& files, pageview::PageViewSite& site, const OCR::OcrPagePool& pool,
                    TwoPageScan& twoPage, const GluePorts& glue,
-                   ScanOptimizationRun* optimization)
+                   captureModule::ScanOptimizationRun* optimization)
       : files_(files),
         site_(site),
         pool_(pool),
@@ -63,7 +64,7 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
         optimization_(optimization) {}
   bool ScanOptimizationRunning() override { return optimization_ && optimization_->Running(); }
   void ProcessScanOptimization(int16_t, const OCR::PagePtr&) override {
-    if (optimization_) optimization_->PageRecognised();
+    if (optimization_) optimization_->ProcessScanOptimization();
   }
   void UncacheOCREdits(int16_t doc) override {
     if (glue_.edits) glue_.edits->UncacheOCREdits(doc);
@@ -304,7 +305,7 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
   const OCR::OcrPagePool& pool_;
   TwoPageScan& twoPage_;
   const GluePorts glue_;
-  ScanOptimizationRun* optimization_;
+  captureModule::ScanOptimizationRun* optimization_;
   zones::ZonesFace* Zones() const { return glue_.zones; }
   pageview::ImageControl* Hidden(OCR::HiddenImage which) {
     return which == OCR::HiddenImage::Color ? site_.Ports().ColorImageControl()
@@ -317,7 +318,7 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
 std::unique_ptr<OCR::QueuePorts> MakeQueuePorts(OCR::FileQueue& files, pageview::PageViewSite& site,
                                               const OCR::OcrPagePool& pool, TwoPageScan& twoPage,
                                               const GluePorts& glue,
-                                              ScanOptimizationRun* optimization) {
+                                              captureModule::ScanOptimizationRun* optimization) {
   return std::make_unique<ProgramQueuePorts>(files, site, pool, twoPage, glue, optimization);
 }
 

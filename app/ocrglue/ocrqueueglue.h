@@ -31,9 +31,12 @@ class RecognitionEdits;
 class UnderlyingFace;
 }  // namespace underlying
 
+namespace captureModule {
+class ScanOptimizationRun;
+}
+
 namespace ocrglue {
 
-class ScanOptimizationRun;
 class TwoPageScan;
 
 // What the glue's hosts reach besides recognition's own objects: the
@@ -58,7 +61,7 @@ struct GluePorts {
 std::unique_ptr<OCR::QueuePorts> MakeQueuePorts(OCR::FileQueue& files, pageview::PageViewSite& site,
                                               const OCR::OcrPagePool& pool, TwoPageScan& twoPage,
                                               const GluePorts& glue,
-                                              ScanOptimizationRun* optimization = nullptr);
+                                              captureModule::ScanOptimizationRun* optimization = nullptr);
 
 // The words of the page shown changed (another pool page, a new
 // recognition): the word layer and the reading string are made again.

@@ -32,6 +32,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/scanocr/scanocrports.h"
+#include "app/scanocr/scanoptimize.h"
 #include "app/underlying/markup.h"
 #include "app/underlying/underlyingface.h"
 #include "app/zones/zonesface.h"
@@ -253,7 +254,7 @@ class WindowOcr final : public docwindow::WindowOcrPorts {
       : files_(files), pool_(pool), queue_(queue), layer_(layer), glue_(glue) {}
   bool ScanOptimizationRunning() override { return optimization && optimization->Running(); }
   bool OpenedByScanOptimization(int16_t doc) override { return optimization && optimization->OpenedByRun(doc); }
-  ScanOptimizationRun* optimization = nullptr;
+  captureModule::ScanOptimizationRun* optimization = nullptr;
   const OCR::FileQueue& files_;
   OCR::OcrPagePool& pool_;
   OCR::PageQueue& queue_;
@@ -398,7 +399,7 @@ class WindowOcr final : public docwindow::WindowOcrPorts {
 // only once all are.
 struct ProgramOcr::Impl {
   Impl(const GluePorts& neighbours, pageview::PageViewSite& site,
-       ScanOptimizationRun* optimization)
+       captureModule::ScanOptimizationRun* optimization)
       : glue(neighbours),
         layerHost(site, pool, glue),
         queueHost(MakeQueuePorts(files, site, pool, twoPage, glue, optimization)),
@@ -435,7 +436,7 @@ std::string AddOcrSpaces(const std::string& text) {
 
 ProgramOcr::ProgramOcr(app::Documents& documents, const docwindow::DocWindowPorts& windows,
                        pageview::PageViewSite& site, CorrectionList* corrections,
-                       ScanOptimizationRun* optimization, zones::ZonesFace* zones,
+                       captureModule::ScanOptimizationRun* optimization, zones::ZonesFace* zones,
                        underlying::UnderlyingFace* underlying, app::SpeechPorts* speech,
                        underlying::RecognitionEdits* edits)
     : site_(site) {

@@ -25,6 +25,7 @@
 #include "app/docwindow/linkedwindows.h"
 #include "app/docwindow/underlyingwindows.h"
 #include "app/docwindow/windownotes.h"
+#include "app/docwindow/scanwindows.h"
 #include "app/docwindow/writingwindows.h"
 #include "app/ocrglue/zoneeditors.h"
 #include "app/zones/zonecommands.h"
@@ -51,6 +52,7 @@
 #include "app/frameface/commandregistry.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
+#include "app/network/connection.h"
 #include "app/network/networkmodule.h"
 #include "app/network/serverstore.h"
 #include "app/modes/lockcommands.h"
@@ -93,7 +95,6 @@
 #include "app/program/docpropswiring.h"
 #include "app/program/printingwiring.h"
 #include "app/program/predictionwiring.h"
-#include "app/program/scanwiring.h"
 #include "app/program/texttoolswiring.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/paragraphcommands.h"
@@ -116,6 +117,7 @@
 #include "app/reading/voices/speechcontrol.h"
 #include "app/reading/voices/voicechoice.h"
 #include "app/scanocr/capture.h"
+#include "app/scanocr/scanoptimize.h"
 #include "app/scanocr/filequeue.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/scanocrports.h"
@@ -135,6 +137,7 @@
 #include "outside/keycapture/keycapture.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "outside/richtext/textservices.h"
+#include "platform/core/eventloop.h"
 #include "platform/core/thread.h"
 #include "platform/forms/runtime.h"
 #include "controls/speech/engines/audiofile/audiofileengine.h"
@@ -167,7 +170,7 @@ struct Program {
                 &textWindows, &voiceNotes.Notes(), &optionsWindow),
         network(documents, windows, reading, toolbars, modes),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
-        ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
+        ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimizer, &zones,
             &underlyingEditor, &feedback, &editCache),
         spelling(windowNeighbours, windowTags, windowWords, side.Face(), reading, predictionModule,
                  predictionWindows, highlights.Highlights(), underlyingEditor, corrections,
@@ -213,7 +216,7 @@ struct Program {
                  prefs),
         options(documents, pageView, side, reading, windows, toolbars.Face(),
                 toolbars.RecentFiles(), toolbars.BackColor(), voices, spelling, predictionModule,
-                predictionWindows, scanning.Capture(), ocr, link, textTools, magnifier, modes, users,
+                predictionWindows, scanning, ocr, link, textTools, magnifier, modes, users,
                 prefs, &extraction),
         frameNeighbours{windows,  frameView,      reading.Face(), voices,   modes,
                         settingsOwners, usageLog,  users,          feedback, voices.Languages(),
@@ -267,7 +270,7 @@ struct Program {
     modes.owners = {.editors = &windows,
                     .notes = &notes.Windows(),
                     .voiceNotes = &voiceNotes.Notes(),
-                    .scanning = &scanning.Capture()};
+                    .scanning = &scanning};
     documents.later = {.formats = &formats.DocumentFormats(),
                        .conversion = &textConversion,
                        .recentFiles = &toolbars.RecentFiles(),
@@ -308,7 +311,8 @@ struct Program {
     wordRef.AddCommands(commands);
     Vocabulary::AddVocabularyCommands(commands, vocabulary.Lists());
     Notes::AddNoteCommands(commands, notes.Windows(), {windows, side, voiceNotes.Notes()});
-    scanning.AddCommands(commands, windows);
+    captureModule::AddScanCommands(
+        commands, {scanning, ocr.TwoPage(), scanOptimizer, windows, scanWindows}, modes);
     online.AddCommands(commands, side);
     network.AddCommands(commands);
     link.AddCommands(commands);
@@ -455,11 +459,21 @@ struct Program {
   docwindow::DocWindowPorts windowNeighbours;
   docwindow::DocumentWindows windows;
   ProgramControls controls;
-  ProgramScanning scanning{documents, windows, windowTags, side, reading.Engine(),
-                           textWindows, network, ocr, modes, prefs};
+  // Scanning over the document windows as a scan meets them, the frame,
+  // the file recognition queue and recognition, with the user's scan
+  // settings and the machine's; the user's scanner is kept for this
+  // computer of the classroom network.
+  docwindow::ScanWindows scanWindows{windows, windowTags};
+  varModule::UserMachineSettings machineSettings;
+  captureModule::Capture scanning{{prefs, machineSettings, network.Client().GetConnection(), side,
+                                   documents, scanWindows, modes, dialogs,
+                                   zt::EventLoop::Ui().GetClock(), ocr.Files(), ocr, textWindows}};
+  // The scanner optimisation run, which hears of the scans that fail;
+  // recognition, made before, asks it once the program is made.
+  captureModule::ScanOptimizer scanOptimizer{{scanning, scanWindows, dialogs, ocr}};
   // Whom the frame's hidden host form asks: the scan run, reading, the
   // magnifier, the usage log, the documents' windows, the modes.
-  app::HostNeighbours hostNeighbours{scanning.Capture(), reading.Face(), reading.Face(), magnifier,
+  app::HostNeighbours hostNeighbours{scanning, reading.Face(), reading.Face(), magnifier,
                                      users,              windows,        modes};
   // The usage-log reports' window and wait.
   app::UsageLogPorts usageLog{windows, side};
@@ -483,7 +497,7 @@ struct Program {
                                          extraction,            frameView,
                                          windows,               vocabulary.Lists(),
                                          spelling.Check(),      editCacheWindows,
-                                         scanning.Capture(),    link.SelectionReading()};
+                                         scanning,    link.SelectionReading()};
   ProgramOnline online;
   ProgramFormats formats;
   // The documents' conversion of foreign files, by the control the
@@ -514,12 +528,12 @@ struct Program {
                            ocr.PagePool()};
   // What the frame's load resets the program state with: the frame's
   // screen, two-page scanning, spelling's dialect.
-  app::ResetPorts reset{side, scanning.Capture(), spelling};
+  app::ResetPorts reset{side, scanning, spelling};
   // Whom the settings load hands each follow-up and asks each check: the
   // part that keeps the value or reads its rows.
   app::SettingsOwners settingsOwners{wordRef.Face(),        voices.SettingsFollowUps(),
                                      voices.Languages(),    highlights.Highlights(),
-                                     side,                  scanning.Capture(),
+                                     side,                  scanning,
                                      ocr,                   textTools.Typing(),
                                      frameView,             modes,
                                      network.Client().Store(), users,

@@ -10,6 +10,9 @@
 #include "app/core/application.h"
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
+#include "app/core/networkprefs.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
 #include "app/frameface/busypointers.h"
 #include "app/frameface/messagebox.h"
@@ -74,7 +77,9 @@ class Capture::Events final : public capturon::CapturonEvents {
 };
 
 Capture::Capture(const CaptureParts& parts)
-    : ports_(parts.ports),
+    : settings_(parts.settings),
+      machine_(parts.machine),
+      network_(parts.network),
       frame_(parts.frame),
       focus_(parts.focus),
       windows_(parts.windows),
@@ -107,12 +112,12 @@ bool Capture::Retry(int64_t start, const std::function<void()>& read) {
       Debug("Scanner timed out");
       return false;
     }
-    ports_.DoEvents();
+    frame_.WaitForScanner();
   }
 }
 
 std::string Capture::ActiveScannerKey() {
-  const std::string computer = ports_.NetworkComputerName();
+  const std::string& computer = network_.MachineName();
   return computer.empty() ? std::string("ActiveScanner") : "ActiveScanner_" + computer;
 }
 
@@ -181,14 +186,14 @@ void Capture::FirstScannerInit() {
     frame_.SetStatusText("Initializing scanner, please wait...");
     // Without SCL the first source of the list is the default.
     const int16_t defaultDefault = SCLIsAvailable() ? 0 : 1;
-    std::string stored = ports_.ReadMachineSetting("DefaultScanner");
+    std::string stored = machine_.MachineSetting("DefaultScanner");
     if (stored.empty()) {
       stored = std::to_string(defaultDefault);
-      ports_.WriteMachineSetting("DefaultScanner", stored);
+      machine_.SaveMachineSetting("DefaultScanner", stored);
     }
     DefaultScanner = ToInt16(stored, defaultDefault);
-    ActiveScanner = ToInt16(ports_.ReadSetting("User", ActiveScannerKey()), DefaultScanner);
-    const std::string timeout = ports_.ReadMachineSetting("ScannerTimeout");
+    ActiveScanner = ToInt16(settings_.Setting("User", ActiveScannerKey(), ""), DefaultScanner);
+    const std::string timeout = machine_.MachineSetting("ScannerTimeout");
     ScannerTimeout = ToInt16(timeout, 30);
     if (ScannerTimeout < 0) ScannerTimeout = 30;
     bScannerInitialized = false;
@@ -286,12 +291,12 @@ void Capture::SetBrightness(int16_t value) {
 }
 bool Capture::SaveBrightnessOn() { return app::Settings.SaveScanBrightness; }
 void Capture::SaveBrightness(int16_t value) {
-  ports_.WriteSetting("Scan", "ScanBrightness", std::to_string(value));
+  settings_.SaveSetting("Scan", "ScanBrightness", std::to_string(value));
 }
 bool Capture::Despeckle() { return app::Settings.Despeckle; }
 void Capture::SetDespeckle(bool on, bool save) {
   app::Settings.Despeckle = on;
-  if (save) ports_.WriteSetting("Scan", "Despeckle", on ? "True" : "False");
+  if (save) settings_.SaveSetting("Scan", "Despeckle", on ? "True" : "False");
 }
 void Capture::TurnColorScanning(bool on) {
   bColorScanning = on;
@@ -301,7 +306,7 @@ void Capture::TurnColorScanning(bool on) {
 int16_t Capture::RepeatDelay() { return app::Settings.BatchModeInterval; }
 
 void Capture::LoadScannerTWAINUISetting() {
-  bShowTWAINUI = IsTrueText(ports_.ReadSetting("Scan", "ShowTWAINUI"));
+  bShowTWAINUI = IsTrueText(settings_.Setting("Scan", "ShowTWAINUI", ""));
 }
 
 void Capture::ShowScannerTWAINUI(bool show, bool noSave) {
@@ -312,7 +317,7 @@ void Capture::ShowScannerTWAINUI(bool show, bool noSave) {
     const int16_t selected = s.SelectedSource();
     if (selected > 0) s.SetOverrideValue(s.Sources(selected), "ShowUI", value);
     bShowTWAINUI = show;
-    if (!noSave) ports_.WriteSetting("Scan", "ShowTWAINUI", show ? "True" : "False");
+    if (!noSave) settings_.SaveSetting("Scan", "ShowTWAINUI", show ? "True" : "False");
     for (app::CommandId id : {app::CommandId::mnuUseADF, app::CommandId::mnuUseADFSingle,
                               app::CommandId::mnuUseADFDouble, app::CommandId::mnuBatchMode})
       modes_.EnableTool(id, !show);
@@ -320,7 +325,7 @@ void Capture::ShowScannerTWAINUI(bool show, bool noSave) {
 }
 
 bool Capture::LoadBlockThreshold() {
-  bBlockThresholdingOn = IsTrueText(ports_.ReadSetting("Scan", "BlockThresholdingOn"));
+  bBlockThresholdingOn = IsTrueText(settings_.Setting("Scan", "BlockThresholdingOn", ""));
   return bBlockThresholdingOn;
 }
 
@@ -331,7 +336,7 @@ void Capture::SetScannerBrightness(int16_t brightness) {
 
 void Capture::SetBlockThreshold(bool on) {
   bBlockThresholdingOn = on;
-  ports_.WriteSetting("Scan", "BlockThresholdingOn", on ? "True" : "False");
+  settings_.SaveSetting("Scan", "BlockThresholdingOn", on ? "True" : "False");
 }
 
 void Capture::CancelScanCommand() {
@@ -497,7 +502,7 @@ void Capture::NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage) {
     modes_.SetScanningState(true);
     UpdateScanProgressDisplay(0);
     step = 40;
-    s.SetFileName(ports_.UniqueTempName("ZNDNewScanA", "tif"));
+    s.SetFileName(windows_.UniqueTempName("ZNDNewScanA", "tif"));
     Debug("NextScan " + s.FileName());
     s.SetResolution(300);
     s.SetPreserveForegroundWindow(false);
@@ -514,7 +519,7 @@ void Capture::NextScan(int16_t doc, int16_t insertBefore, int16_t replacePage) {
     s.ClearImageFilter();
     if (!ColorScanFileName.empty()) {
       Assert(false, "NextScan: ColorScanFileName");
-      ports_.SafeKill(ColorScanFileName);
+      windows_.SafeKill(ColorScanFileName);
     }
     step = 120;
     if (bColorScanning) {
@@ -588,8 +593,8 @@ void Capture::OnScanDone() {
   const std::string file = s.FileName();
   if (target < 1) {
     // No document takes the page: the file goes, nothing else changes.
-    ports_.SafeKill(file);
-    if (!ColorScanFileName.empty()) ports_.SafeKill(ColorScanFileName);
+    windows_.SafeKill(file);
+    if (!ColorScanFileName.empty()) windows_.SafeKill(ColorScanFileName);
     modes_.SetScanningState(false);
     return;
   }
@@ -627,11 +632,11 @@ void Capture::OnScanCanceled() {
     recognition_.TwoPage().SetTwoPageSplitPending(false);
     modes_.SetScanningState(false);
     if (!ColorScanFileName.empty()) {
-      ports_.SafeKill(ColorScanFileName);
+      windows_.SafeKill(ColorScanFileName);
       ColorScanFileName.clear();
     }
     if (ScanTargetDoc > 0) {
-      if (focus_.IsOpenDocTag(ScanTargetDoc)) ports_.RedisplayCurrentPage(ScanTargetDoc);
+      if (focus_.IsOpenDocTag(ScanTargetDoc)) windows_.RedisplayCurrentPage(ScanTargetDoc);
       ScanTargetDoc = 0;
     }
     ScanInsertBefore = -1;
@@ -641,7 +646,7 @@ void Capture::OnScanCanceled() {
   Step("scnTWAIN_ScanCanceled", [&] {
     capturon::CCapturonCtrl& s = Scanner();
     if (!s.FileName().empty()) {
-      ports_.SafeKill(s.FileName());
+      windows_.SafeKill(s.FileName());
       s.SetFileName("");
     }
   });
@@ -655,7 +660,7 @@ void Capture::OnScanFailed() {
   Step("scnTWAIN_ScanFailed", [&] {
     capturon::CCapturonCtrl& s = Scanner();
     if (!s.FileName().empty()) {
-      ports_.SafeKill(s.FileName());
+      windows_.SafeKill(s.FileName());
       s.SetFileName("");
     }
   });
@@ -683,7 +688,7 @@ void Capture::OnTransferReady() {
     bADFReady = false;
     modes_.SetScanningState(true);
     capturon::CCapturonCtrl& s = Scanner();
-    s.SetFileName(ports_.UniqueTempName("ZNDNewScanB", "tif"));
+    s.SetFileName(windows_.UniqueTempName("ZNDNewScanB", "tif"));
     s.Acquire();
   });
 }

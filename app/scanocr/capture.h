@@ -8,9 +8,8 @@
 // A scanned page file goes to the file recognition queue (FileIntake),
 // which adds it to its document and has it recognised.  The frame, the
 // documents, the modes and the message box answer for themselves
-// (CaptureParts);
-// everything else of the program is reached through CapturePorts.  UI
-// thread only.
+// (CaptureParts), as do the settings and the network's computer name.
+// UI thread only.
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +28,13 @@
 namespace app {
 class BusyPointers;
 class Dialogs;
+class NetworkMachine;
+}  // namespace app
+namespace PrefFileModule {
+class GroupSettings;
+}
+namespace varModule {
+class MachineSettings;
 }
 namespace capturon {
 class CCapturonCtrl;
@@ -96,38 +102,21 @@ class CaptureFrame {
   virtual void SetScanRun(int16_t doc, bool cancelled) = 0;
   // Marathon mode: the next scan after a pause (tmrMarathonMode).
   virtual void ArmMarathonTimer() = 0;
-};
-
-// What scanning asks of the rest of the program.
-class CapturePorts {
- public:
-  virtual ~CapturePorts() = default;
-  // A cancelled scan shows the target's current page again.
-  virtual void RedisplayCurrentPage(int16_t doc) = 0;
-
-
-  // Settings: the user's preferences (group, key) and machine settings;
-  // an absent value reads as "".
-  virtual std::string ReadSetting(const std::string& group, const std::string& key) = 0;
-  virtual void WriteSetting(const std::string& group, const std::string& key,
-                            const std::string& value) = 0;
-  virtual std::string ReadMachineSetting(const std::string& key) = 0;
-  virtual void WriteMachineSetting(const std::string& key, const std::string& value) = 0;
-  // The classroom network's computer name; "" without a connection.
-  virtual std::string NetworkComputerName() = 0;
-
-  // fileModule.GetUniqueFileNameInTemp and SafeKill.
-  virtual std::string UniqueTempName(const std::string& prefix, const std::string& extension) = 0;
-  virtual void SafeKill(const std::string& path) = 0;
-  // Lets pending events run while the start-up waits for the control.
-  virtual void DoEvents() = 0;
+  // A moment's wait between two tries of the scanner control's start-up,
+  // the program's events running meanwhile.
+  virtual void WaitForScanner() = 0;
 };
 
 // What scanning reaches, each through the object that answers it; dialogs
 // is the message box the scanner dialogs' messages show in, files the
 // queue scanned pages go to.
 struct CaptureParts {
-  CapturePorts& ports;
+  // The user's scan settings and the machine's default scanner and
+  // time-out; the user's scanner is kept for each computer of the
+  // classroom network.
+  PrefFileModule::GroupSettings& settings;
+  varModule::MachineSettings& machine;
+  const app::NetworkMachine& network;
   CaptureFrame& frame;
   ScanDocumentFocus& focus;
   CaptureWindows& windows;
@@ -155,8 +144,7 @@ class Capture final : public FrameScanning,
   ~Capture() override;
   Capture(const Capture&) = delete;
   Capture& operator=(const Capture&) = delete;
-  // Who hears of a failed scan (null: no one); it outlives its place here.
-  void Advise(ScanEvents* listener) { listener_ = listener; }
+  void Advise(ScanEvents* listener) override { listener_ = listener; }
 
   // Scans into the active page document (a new one when it is not one),
   // before insertBefore or in place of replacePage (-1: neither, append).
@@ -236,7 +224,7 @@ class Capture final : public FrameScanning,
   // frmTWAIN.scnTWAIN: the one scanner control, made and started at its
   // first use, and gone with scanning.
   capturon::CCapturonCtrl& Scanner();
-  CapturePorts& Ports() { return ports_; }
+  PrefFileModule::GroupSettings& Settings() { return settings_; }
   app::ScanningModes& Modes() { return modes_; }
   app::Dialogs& Dialogs() { return dialogs_; }
   app::BusyPointers& Pointers() { return pointers_; }
@@ -286,7 +274,9 @@ class Capture final : public FrameScanning,
   void Inform(const std::string& text);
   bool AskOkCancel(const std::string& text, const std::string& prompt);
 
-  CapturePorts& ports_;
+  PrefFileModule::GroupSettings& settings_;
+  varModule::MachineSettings& machine_;
+  const app::NetworkMachine& network_;
   CaptureFrame& frame_;
   ScanDocumentFocus& focus_;
   CaptureWindows& windows_;

@@ -107,6 +107,8 @@ class OptimizationScanner : public Options::OptionsScanner {
   virtual void TurnColorScanning(bool on) = 0;
   // "BatchModeInterval": seconds between a recognition and the next scan.
   virtual int16_t RepeatDelay() = 0;
+  // Who hears of a failed scan (null: no one); it outlives its place here.
+  virtual void Advise(ScanEvents* listener) = 0;
 };
 
 // The document windows as a run uses them: any showing a picture, a new

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/core/help.h"
+#include "app/core/preffilemodule.h"
 #include "app/core/usersettings.h"
 #include "app/frameface/busypointers.h"
 #include "app/frameface/messagebox.h"
@@ -143,7 +144,7 @@ int frmScannerSelection::InitScannerList() {
 }
 
 void frmScannerSelection::Ok() {
-  CapturePorts& ports = capture_.Ports();
+  PrefFileModule::GroupSettings& settings = capture_.Settings();
   zt::Guard("frmScannerSelection", [&] {
     const int position = comboScanners.ListIndex();
     if (position < 0) return;
@@ -155,7 +156,7 @@ void frmScannerSelection::Ok() {
     capture_.bScannerFailed = false;
     capture_.InitScanner();
     if (capture_.bScannerInitialized) {
-      ports.WriteSetting("User", capture_.ActiveScannerKey(), std::to_string(chosen));
+      settings.SaveSetting("User", capture_.ActiveScannerKey(), std::to_string(chosen));
     } else {
       capture_.Dialogs().ZNDLBox("Scanner could not be initialized.", nullptr, zt::mb::kOk,
                                          zt::mb::kInformation, 0, this);

@@ -45,6 +45,13 @@ class CaptureWindows {
   virtual void LeaveHighlighter(int16_t doc) = 0;
   // The option that shows each new scan as it comes in.
   virtual bool ShowNewScans() = 0;
+  // A cancelled scan shows the target's current page again, with its
+  // reading units, layout and editable commands.
+  virtual void RedisplayCurrentPage(int16_t doc) = 0;
+  // A scanned page's file: a unique name in the documents' temporary
+  // folder, and the file deleted when it is there.
+  virtual std::string UniqueTempName(const std::string& prefix, const std::string& extension) = 0;
+  virtual void SafeKill(const std::string& path) = 0;
 };
 
 }  // namespace captureModule

@@ -34,6 +34,14 @@ int BestPosition(const float* c, int last) {
 
 // ---- the run ------------------------------------------------------------------
 
+ScanOptimizer::ScanOptimizer(const OptimizationParts& parts)
+    : scanner_(parts.scanner), documents_(parts.documents), dialogs_(parts.dialogs),
+      recognition_(parts.recognition) {
+  scanner_.Advise(this);
+}
+
+ScanOptimizer::~ScanOptimizer() { scanner_.Advise(nullptr); }
+
 void ScanOptimizer::Load(OptimizationView& view) {
   view_ = &view;
   zt::Guard("frmScanOptimization::Form_Load()", [&] { scanner_.StartScannerOnce(); });

@@ -47,16 +47,30 @@ class OptimizationView {
   virtual void StopTimer(bool switchEngine) = 0;
 };
 
+// A run as recognition meets it: its test pages are scored after each
+// recognition, and its document closes without asking.  ScanOptimizer is
+// it.
+class ScanOptimizationRun {
+ public:
+  virtual ~ScanOptimizationRun() = default;
+  virtual bool Running() const = 0;
+  virtual bool OpenedByRun(int16_t doc) const = 0;
+  // After each recognised test page.
+  virtual void ProcessScanOptimization() = 0;
+};
+
 struct OptimizationChoice {
   bool brightness = false, thresholding = false, despeckle = false, engine = false;
 };
 
-class ScanOptimizer final : public ScanOptimization, public ScanEvents {
+class ScanOptimizer final : public ScanOptimization, public ScanEvents, public ScanOptimizationRun {
  public:
-  // The parts outlive this object.
-  explicit ScanOptimizer(const OptimizationParts& parts)
-      : scanner_(parts.scanner), documents_(parts.documents), dialogs_(parts.dialogs),
-        recognition_(parts.recognition) {}
+  // The parts outlive this object.  The run hears of the scanner's failed
+  // scans for as long as it lives.
+  explicit ScanOptimizer(const OptimizationParts& parts);
+  ~ScanOptimizer() override;
+  ScanOptimizer(const ScanOptimizer&) = delete;
+  ScanOptimizer& operator=(const ScanOptimizer&) = delete;
   app::Dialogs& Dialogs() { return dialogs_; }
   // The run's dialog, modal.
   void ShowScanOptimization() override;
@@ -69,13 +83,13 @@ class ScanOptimizer final : public ScanOptimization, public ScanEvents {
   // tells the dialog to uncheck the engine test.
   bool Go(const OptimizationChoice& choice, bool& engineRefused);
 
-  bool Running() const { return running_; }
+  bool Running() const override { return running_; }
+  bool OpenedByRun(int16_t doc) const override { return running_ && doc == doc_; }
   int16_t RunDocument() const { return doc_; }
   int16_t ScansRemaining() const { return remaining_; }
   std::string Caption() const;
 
-  // After each recognised test page.
-  void ProcessScanOptimization();
+  void ProcessScanOptimization() override;
   // A scan failed: the run ends and the user's settings come back.
   void ScanOptimizationFailed();
   void PageScanFailed() override { ScanOptimizationFailed(); }

@@ -125,6 +125,7 @@ class NullWindowReadingPorts : public WindowReadingPorts {
   void StopReadingOnUserAction() override {}
   void UpdateReadingAfterPaste() override {}
   void ResetReading() override {}
+  void ReadingSetup() override {}
   void ResetReadingString(bool) override {}
   void ContinueAfterSound() override {}
   void ClearReadingSelections() override {}

@@ -77,6 +77,7 @@ void DocWindowReading::StopReadingOnUserAction() {
   Run("StopReadingOnUserAction", [&] { engine_.StopReadingOnUserAction(); });
 }
 void DocWindowReading::ResetReading() { Run("ResetReading", [&] { engine_.ResetReading(); }); }
+void DocWindowReading::ReadingSetup() { engine_.ReadingSetup(); }
 void DocWindowReading::StartReadingQuiet() {
   Run("StartReadingQuiet", [&] { engine_.StartReadingQuiet(); });
 }

@@ -101,6 +101,7 @@ class DocWindowReading : public docwindow::WindowReadingPorts {
   void StopReadingAndClear() override;
   void StopReadingOnUserAction() override;
   void ResetReading() override;
+  void ReadingSetup() override;
   void ResetReadingString(bool force) override;
   // The voice note reading stopped for has played.
   void ContinueAfterSound() override;

@@ -115,14 +115,14 @@ struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
     return out;
   }
   void ClearMessages() { cleared = script.Messages().size(); }
-  std::string ReadSetting(const std::string& g, const std::string& k) override {
+  std::string Setting(const std::string& g, const std::string& k, const std::string&) override {
     return settings[g + "/" + k];
   }
-  void WriteSetting(const std::string& g, const std::string& k, const std::string& v) override {
+  void SaveSetting(const std::string& g, const std::string& k, const std::string& v) override {
     settings[g + "/" + k] = v;
   }
-  std::string ReadMachineSetting(const std::string& k) override { return settings["M/" + k]; }
-  void WriteMachineSetting(const std::string& k, const std::string& v) override {
+  std::string MachineSetting(const std::string& k) override { return settings["M/" + k]; }
+  void SaveMachineSetting(const std::string& k, const std::string& v) override {
     settings["M/" + k] = v;
   }
   std::string UniqueTempName(const std::string& prefix, const std::string& ext) override {
@@ -135,7 +135,7 @@ struct FakePorts : NullCapturePorts, ScanDocumentFocus, NullFileIntake {
   // Each wait for the control counts a tenth of a second on the hand
   // clock, so a control that never answers times out without the test
   // waiting for it.
-  void DoEvents() override {
+  void WaitForScanner() override {
     clock.Advance(100);
     zt::EventLoop::Ui().WaitForWork(10);
     zt::EventLoop::Ui().RunPending();
@@ -240,7 +240,7 @@ class CaptureTest : public ::testing::Test {
   KeptSettings settings_;
   zt::testing::ScopedRoots roots_;
   FakePorts ports_{zt::testing::MakeTempDir("scans")};
-  Capture capture_{{ports_, ports_, ports_, ports_, ports_, ports_.messageBox, ports_.clock, ports_, ports_, ports_}};
+  Capture capture_{{ports_, ports_, ports_, ports_, ports_, ports_, ports_, ports_.messageBox, ports_.clock, ports_, ports_, ports_}};
 };
 
 TEST_F(CaptureTest, AFeederRunFillsOneNewDocumentSheetBySheet) {
@@ -621,7 +621,7 @@ TEST(ScanProgress, TheStatusTextNamesModeSidesPercentAndBrightness) {
   for (const Case& c : cases) {
     FakePorts ports(zt::testing::TestRootDir());
     app::Settings.ScanBrightness = c.brightness;
-    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports, ports});
+    Capture capture({ports, ports, ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports, ports});
     capture.bColorScanning = c.colour;
     capture.bDuplexMode = c.duplex;
     capture.bDuplexSupported = c.duplexSupported;
@@ -639,7 +639,7 @@ TEST(ScanErrors, EachErrorNumberHasItsMessageAndTheTargetIsReset) {
   };
   for (const auto& [number, text] : cases) {
     FakePorts ports(zt::testing::TestRootDir());
-    Capture capture({ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports, ports});
+    Capture capture({ports, ports, ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports, ports});
     capture.ScanTargetDoc = 4;
     capture.ScanReplacePage = 2;
     ports.scanning = true;

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/core/networkprefs.h"
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
 #include "app/frameface/busypointers.h"
 #include "app/frameface/messagebox.h"
 #include "app/scanocr/capture.h"
@@ -97,7 +100,9 @@ namespace captureModule::testing {
 // Scanning's side requests ignored: no hourglass, no two-page mode, no
 // timers, no network.  The scanner, the documents and the settings are
 // each test's own.
-class NullCapturePorts : public CapturePorts,
+class NullCapturePorts : public PrefFileModule::GroupSettings,
+                         public varModule::MachineSettings,
+                         public app::NetworkMachine,
                          public app::BusyPointers,
                          public CaptureFrame,
                          public CaptureWindows,
@@ -108,6 +113,7 @@ class NullCapturePorts : public CapturePorts,
   TwoPageScanning& TwoPage() override { return *this; }
   app::Dialogs messageBox;  // standing alone
   void RedisplayCurrentPage(int16_t) override {}
+  const std::string& MachineName() const override { return noComputer_; }
   void LeaveThumbnailView(int16_t) override {}
   int32_t CurrentPageNumber(int16_t) override { return 0; }
   std::string ChooseImageFile() override { return {}; }
@@ -130,11 +136,13 @@ class NullCapturePorts : public CapturePorts,
   void SetTwoPageSplitDone(bool) override {}
   void LeaveHighlighter(int16_t) override {}
   void LoadOCREngineCode() override {}
-  std::string NetworkComputerName() override { return {}; }
   void ArmBatchTimer() override {}
   bool ShowBatchCountdown(bool) override { return false; }
   void SetScanRun(int16_t, bool) override {}
   void ArmMarathonTimer() override {}
+
+ private:
+  const std::string noComputer_;
 };
 
 // A file intake that takes nothing in.

@@ -48,6 +48,7 @@ class FakePorts : public OptimizationScanner, public OptimizationDocuments, publ
   bool ColorScanning() const override { return colour; }
   void TurnColorScanning(bool on) override { colour = on; }
   int16_t RepeatDelay() override { return 2; }
+  void Advise(ScanEvents*) override {}
   bool AnyShowsPicture() override { return imageDocsOpen; }
   int16_t NewImageDocument() override { return noDocument ? 0 : ++lastDoc; }
   void CloseDocument(int16_t doc) override { closed.push_back(doc); }
