@@ -16,10 +16,10 @@
 #include "app/modes/statemodule.h"
 #include "app/online/front/onlinebooks.h"
 #include "app/online/front/onlinecommands.h"
+#include "app/online/front/onlinecontrols.h"
 #include "app/online/front/onlineface.h"
 #include "app/online/front/reference.h"
 #include "app/online/front/referencewindows.h"
-#include "app/program/controlswiring.h"
 #include "app/reading/engine/readingface.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
@@ -30,8 +30,8 @@ namespace program {
 struct ProgramOnline::Impl final : docwindow::WindowLookup,
                                    Online::ReferenceWindows,
                                    Online::ProgramPointer {
-  Impl(app::Documents& docs, docwindow::DocumentWindows& w, app::FrameFace& f, ProgramControls& c,
-       Reading::FrameReading& r, app::Modes& m, app::SpeechPorts& speech)
+  Impl(app::Documents& docs, docwindow::DocumentWindows& w, app::FrameFace& f,
+       Online::OnlineControls& c, Reading::FrameReading& r, app::Modes& m, app::SpeechPorts& speech)
       : Online::ReferenceWindows(docs, w, *this, f),
         windows(w),
         frame(f),
@@ -52,7 +52,7 @@ struct ProgramOnline::Impl final : docwindow::WindowLookup,
 };
 
 ProgramOnline::ProgramOnline(app::Documents& docs, docwindow::DocumentWindows& windows,
-                             app::FrameFace& frame, ProgramControls& controls,
+                             app::FrameFace& frame, Online::OnlineControls& controls,
                              Reading::FrameReading& reading, app::Modes& modes,
                              app::SpeechPorts& feedback)
     : d_(std::make_unique<Impl>(docs, windows, frame, controls, reading, modes, feedback)) {}

@@ -28,6 +28,7 @@ class FrameSide;
 }
 namespace Online {
 class OnlineBooks;
+class OnlineControls;
 class OnlineReference;
 }  // namespace Online
 namespace Reading {
@@ -36,14 +37,12 @@ class FrameReading;
 
 namespace program {
 
-class ProgramControls;
-
 class ProgramOnline final : public docwindow::WindowOnlinePorts {
  public:
   // All outlive this object; docs is the open-documents table; modes
   // enables the online commands; feedback: the windows' spoken feedback.
   ProgramOnline(app::Documents& docs, docwindow::DocumentWindows& windows, app::FrameFace& frame,
-                ProgramControls& controls, Reading::FrameReading& reading, app::Modes& modes,
+                Online::OnlineControls& controls, Reading::FrameReading& reading, app::Modes& modes,
                 app::SpeechPorts& feedback);
   ~ProgramOnline() override;
   ProgramOnline(const ProgramOnline&) = delete;

@@ -31,6 +31,7 @@
 #include "app/zones/zonecommands.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
+#include "app/documents/formats/conversionwait.h"
 #include "app/documents/formats/formatcommands.h"
 #include "app/documents/formats/formatsface.h"
 #include "app/documents/wordlayer/virlayer.h"
@@ -65,6 +66,7 @@
 #include "app/ocrglue/windowsearch.h"
 #include "app/ocrglue/windowwords.h"
 #include "app/online/front/onlinebooks.h"
+#include "app/online/front/onlinecontrols.h"
 #include "app/options/optionswindow.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
@@ -78,7 +80,6 @@
 #include "app/prediction/predictionface.h"
 #include "app/prediction/predictionwindows.h"
 #include "app/program/audiowiring.h"
-#include "app/program/controlswiring.h"
 #include "app/program/extractionwiring.h"
 #include "app/program/formatswiring.h"
 #include "app/highlights/highlightcommands.h"
@@ -225,8 +226,8 @@ struct Program {
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side,
               voices.Engine(), feedback),
         link(linkedWindows, windows, reading, side, voices.Engine()),
-        online(documents, windows, side.Face(), controls, reading.Face(), modes, feedback),
-        formats(pageView.Site(), windows, side, reading.Face(), controls.Conversion(), modes,
+        online(documents, windows, side.Face(), onlineControls, reading.Face(), modes, feedback),
+        formats(pageView.Site(), windows, side, reading.Face(), conversion, modes,
                 documents, extraction) {
     frameNeighbours.keyCapture = &keyCapture;
     frameNeighbours.keys = &keyNeighbours;
@@ -458,7 +459,11 @@ struct Program {
       pageview::MakeWindowPageViewPorts(pageView.Site(), documents);
   docwindow::DocWindowPorts windowNeighbours;
   docwindow::DocumentWindows windows;
-  ProgramControls controls;
+  // The conversion control (foreign documents to RTF), which the formats
+  // hold: a conversion that takes a moment shows its window, with Cancel.
+  transmuto::CTransmutoCtrl conversion{nullptr, fileFormats::ConversionWindowWait()};
+  // The online books and reference controls, each made at its first use.
+  Online::OnlineControls onlineControls;
   // Scanning over the document windows as a scan meets them, the frame,
   // the file recognition queue and recognition, with the user's scan
   // settings and the machine's; the user's scanner is kept for this
@@ -502,7 +507,7 @@ struct Program {
   ProgramFormats formats;
   // The documents' conversion of foreign files, by the control the
   // formats were made with.
-  app::ControlConversion textConversion{controls.Conversion()};
+  app::ControlConversion textConversion{conversion};
   ProgramDocProps docProps{side, toolbars.Module(), modes, documents, feedback, prefs};
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.Highlights(), corrections,

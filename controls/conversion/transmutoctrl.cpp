@@ -346,8 +346,10 @@ struct CTransmutoCtrl::Impl {
   }
 };
 
-CTransmutoCtrl::CTransmutoCtrl(zt::EventLoop* loop) : d_(std::make_unique<Impl>(loop)) {
+CTransmutoCtrl::CTransmutoCtrl(zt::EventLoop* loop, zt::shell::OfficeWait officeWait)
+    : d_(std::make_unique<Impl>(loop)) {
   d_->printer = MakeCupsPrinterSystem();
+  d_->officeWait = std::move(officeWait);
 }
 
 CTransmutoCtrl::~CTransmutoCtrl() { d_->receiver.Stop(); }
@@ -479,8 +481,6 @@ void CTransmutoCtrl::CancelConversion() {
     d_->loop.Quit();
   });
 }
-
-void CTransmutoCtrl::SetOfficeWait(zt::shell::OfficeWait wait) { d_->officeWait = std::move(wait); }
 
 void CTransmutoCtrl::SetPrinterSystem(std::unique_ptr<VirtualPrinterSystem> system) {
   d_->printer = std::move(system);

@@ -40,8 +40,10 @@ class CTransmutoEvents {
 
 class CTransmutoCtrl final : public TextConversion {
  public:
-  // loop: the caller's loop (null: the program's UI loop).
-  explicit CTransmutoCtrl(zt::EventLoop* loop = nullptr);
+  // loop: the caller's loop (null: the program's UI loop); officeWait: how
+  // a conversion through the office suite is waited for once it takes a
+  // moment (the program's window with Cancel); none: the caller waits.
+  explicit CTransmutoCtrl(zt::EventLoop* loop = nullptr, zt::shell::OfficeWait officeWait = {});
   ~CTransmutoCtrl() override;
   CTransmutoCtrl(const CTransmutoCtrl&) = delete;
   CTransmutoCtrl& operator=(const CTransmutoCtrl&) = delete;
@@ -76,10 +78,6 @@ class CTransmutoCtrl final : public TextConversion {
   int32_t ConvertFileToTIFF(const std::string& FromFileName, const std::string& ToFileName,
                             int32_t timeout);
   void CancelConversion();
-
-  // How a conversion through the office suite is waited for once it takes
-  // a moment (the program's window with Cancel); none: the caller waits.
-  void SetOfficeWait(zt::shell::OfficeWait wait);
 
   // The printing system (CUPS unless replaced, as tests do).
   void SetPrinterSystem(std::unique_ptr<VirtualPrinterSystem> system);

@@ -43,7 +43,7 @@ class frmConverting : public zt::forms::Form {
   bool closing_ = false;  // ending the wait from the code
 };
 
-// The program's wait, for the conversion control (SetOfficeWait).
+// The program's wait, which the conversion control is made with.
 zt::shell::OfficeWait ConversionWindowWait();
 
 }  // namespace fileFormats

@@ -22,8 +22,8 @@
 #include "app/docwindow/tests/nullports.h"
 #include "app/frameface/frameface.h"
 #include "app/online/front/frmlexiqua.h"
+#include "app/online/front/onlinecontrols.h"
 #include "app/online/front/reference.h"
-#include "app/program/controlswiring.h"
 #include "app/program/onlinewiring.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/reading/engine/programreading.h"
@@ -70,7 +70,7 @@ struct OnlineRig {
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes, noReading, nullptr, nullptr};
   NoStatusBar frame;
-  ProgramControls controls;
+  Online::OnlineControls controls;
   docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;
   ProgramOnline online;
