@@ -9,6 +9,7 @@
 
 #include "app/core/errorlog.h"
 #include "app/core/messagehook.h"
+#include "app/frameface/messagebox.h"
 #include "platform/core/errors.h"
 #include "platform/forms/runtime.h"
 #include "platform/shell/launch.h"
@@ -80,7 +81,7 @@ std::string FileNamePart(const std::string& path) {
 // The quiet defaults of ports left null: no document is active.
 class frmMAPI::Defaults : public NetworkModule::MailDocuments,
                           public NetworkModule::MailReading,
-                          public NetworkModule::NetworkFrame {
+                          public app::MessageBoxes {
  public:
   int16_t ActiveDocTag() override { return 0; }
   bool CopyProtected(int16_t) override { return true; }
@@ -96,8 +97,8 @@ class frmMAPI::Defaults : public NetworkModule::MailDocuments,
   void GoToPage(int16_t, int32_t) override {}
   std::string TextBoxText(int16_t) override { return {}; }
   std::string ShownPageText(int16_t) override { return {}; }
-  int MessageBox(const std::string& text, int style, const std::string& prompt) override {
-    return app::ShowCoreMessage(text, style, prompt);
+  int MessageBox(const app::BoxMessage& message) override {
+    return app::ShowCoreMessage(message.text, message.style, message.prompt);
   }
 };
 
@@ -176,7 +177,9 @@ void frmMAPI::SendMail(bool asAttachment) {
     bool goOn = true;
     zt::Guard(kSendProcedure, [&] {
       auto ask = [&](const char* text, int buttons) {
-        return ports_.frame->MessageBox(text, buttons | app::kMbQuestion, "Press Enter to accept");
+        return ports_.frame->MessageBox({.text = text,
+                                         .style = buttons | app::kMbQuestion,
+                                         .prompt = "Press Enter to accept"});
       };
       if (docs.IsUntitled(tag)) {
         goOn =

@@ -7,6 +7,7 @@
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
 #include "app/core/messagehook.h"
+#include "app/frameface/messagebox.h"
 #include "app/core/startup.h"
 #include "app/core/users.h"
 #include "app/network/connection.h"
@@ -52,7 +53,7 @@ int LogonResult(const Reply& reply, int requestCode) {
 
 // The connection's events, and the quiet defaults of ports left null.
 class Client::Events : public ConnectionEvents,
-                       public NetworkFrame,
+                       public app::MessageBoxes,
                        public NetworkToolbars,
                        public NetworkReading {
  public:
@@ -71,8 +72,8 @@ class Client::Events : public ConnectionEvents,
                 app::kMbOk | app::kMbExclamation, "");
   }
 
-  int MessageBox(const std::string& text, int style, const std::string& prompt) override {
-    return app::ShowCoreMessage(text, style, prompt);
+  int MessageBox(const app::BoxMessage& message) override {
+    return app::ShowCoreMessage(message.text, message.style, message.prompt);
   }
   void ApplyToolbarSet(const std::string&) override {}
   bool IsReading() override { return false; }
@@ -98,7 +99,9 @@ Client::~Client() = default;
 
 int Client::Box(const std::string& text, int style, const std::string& prompt) {
   return zt::GuardValue("NetworkModule::ZNDLBox", 0,
-                        [&] { return ports_.frame->MessageBox(text, style, prompt); });
+                        [&] {
+    return ports_.frame->MessageBox({.text = text, .style = style, .prompt = prompt});
+  });
 }
 
 bool Client::IsConnectedToServer() {

@@ -14,18 +14,16 @@
 #include <string>
 #include <vector>
 
+namespace app {
+class MessageBoxes;
+}
+
 namespace NetworkModule {
 
-// The frame's message box (app::Dialogs::ZNDLBox).  style is buttons plus
-// icon (app::kMb*); prompt is the spoken hint after the text, "" for the
-// default one ("Press Enter to continue").  Returns the button pressed:
-// 1 OK, 2 Cancel, 6 Yes, 7 No.  Default: the core's notice road
-// (app::ShowCoreMessage), with the same hint.
-class NetworkFrame {
- public:
-  virtual ~NetworkFrame() = default;
-  virtual int MessageBox(const std::string& text, int style, const std::string& prompt) = 0;
-};
+// The frame's message box is the program's (app::Dialogs): each message
+// the network shows has its buttons and icon in its style and a spoken
+// hint ("" for the default one, "Press Enter to continue").  Default: the
+// core's notice road (app::ShowCoreMessage), with the same hint.
 
 // The toolbars (Toolbars.ApplyToolbarSet): applies the named set, "Classic"
 // being the built-in one.  Default: nothing is applied.
@@ -46,7 +44,7 @@ class NetworkReading {
 };
 
 struct NetworkPorts {
-  NetworkFrame* frame = nullptr;
+  app::MessageBoxes* frame = nullptr;
   NetworkToolbars* toolbars = nullptr;
   NetworkReading* reading = nullptr;
   // Local time for the requests' date and time fields; empty: the system's.
@@ -92,7 +90,7 @@ class MailReading {
 };
 
 struct MailPorts {
-  NetworkFrame* frame = nullptr;
+  app::MessageBoxes* frame = nullptr;
   MailDocuments* documents = nullptr;
   MailReading* reading = nullptr;
   // The desktop's mail program, started with the message's fields as

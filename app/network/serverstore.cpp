@@ -7,6 +7,7 @@
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
 #include "app/core/messagehook.h"
+#include "app/frameface/messagebox.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/frmlockfeatures.h"
 #include "app/modes/statemodule.h"
@@ -43,7 +44,7 @@ bool SafeSetName(const std::string& name) {
 
 }  // namespace
 
-ServerStore::ServerStore(Connection& connection, NetworkFrame& frame, NetworkToolbars& toolbars,
+ServerStore::ServerStore(Connection& connection, app::MessageBoxes& frame, NetworkToolbars& toolbars,
                          const bool& networkMode, app::Modes& modes)
     : connection_(connection),
       frame_(frame),
@@ -177,11 +178,13 @@ void ServerStore::LoadServerToolbarSet(const std::string& setName) {
     return;
   }
   zt::Guard("NetworkModule::LoadServerToolbarSet", [&] {
-    frame_.MessageBox(
-        "The Zandrel Tessaly Network Engine has requested you load the toolbar set \"" + setName +
-            "\".  This toolbar set will now be loaded from the Zandrel Tessaly "
-            "Network Engine.",
-        app::kMbOk | app::kMbInformation, "");
+    frame_.MessageBox({.text = "The Zandrel Tessaly Network Engine has requested you load the "
+                               "toolbar set \"" +
+                               setName +
+                               "\".  This toolbar set will now be loaded from the Zandrel "
+                               "Tessaly Network Engine.",
+                       .style = app::kMbOk | app::kMbInformation,
+                       .prompt = ""});
   });
   zt::Guard("NetworkModule::LoadServerToolbarSet", [&] { toolbars_.ApplyToolbarSet(setName); });
 }
@@ -203,7 +206,9 @@ void ServerStore::GetServerMessages() {
 
 void ServerStore::ShowServerMessage(const std::string& text) {
   zt::Guard("NetworkModule::ShowServerMessage", [&] {
-    frame_.MessageBox("Message from Network Engine: " + text, app::kMbOk | app::kMbInformation, "");
+    frame_.MessageBox({.text = "Message from Network Engine: " + text,
+                       .style = app::kMbOk | app::kMbInformation,
+                       .prompt = ""});
   });
 }
 

@@ -35,13 +35,13 @@ namespace varModule {
 class PendingMachineWrites;
 }
 namespace app {
+class MessageBoxes;
 class Modes;
 }
 
 namespace NetworkModule {
 
 class Connection;
-class NetworkFrame;
 class NetworkToolbars;
 
 class ServerStore : public app::NetworkPrefStore,
@@ -50,7 +50,7 @@ class ServerStore : public app::NetworkPrefStore,
  public:
   // networkMode: whether the program started in network mode (read at
   // each usage event); modes: the mode state the server's locks go to.
-  ServerStore(Connection& connection, NetworkFrame& frame, NetworkToolbars& toolbars,
+  ServerStore(Connection& connection, app::MessageBoxes& frame, NetworkToolbars& toolbars,
               const bool& networkMode, app::Modes& modes);
 
   // app::NetworkPrefStore, for the preference-file layer, and
@@ -107,7 +107,7 @@ class ServerStore : public app::NetworkPrefStore,
   void AssertUserName(const char* text) const;
 
   Connection& connection_;
-  NetworkFrame& frame_;
+  app::MessageBoxes& frame_;
   NetworkToolbars& toolbars_;
   const bool& networkMode_;
   app::Modes& modes_;

@@ -21,20 +21,6 @@
 namespace program {
 namespace {
 
-// The program's message box for a style of buttons + icon; an empty
-// prompt is the default spoken one.
-class BoxPort final : public NetworkModule::NetworkFrame {
- public:
-  explicit BoxPort(app::Dialogs& dialogs) : dialogs_(dialogs) {}
-  int MessageBox(const std::string& text, int style, const std::string& prompt) override {
-    std::string spoken = prompt;
-    return dialogs_.ZNDLBox(text, &spoken, style & 7, style & 0x70);
-  }
-
- private:
-  app::Dialogs& dialogs_;
-};
-
 class ToolbarsPort final : public NetworkModule::NetworkToolbars {
  public:
   explicit ToolbarsPort(ProgramToolbars& toolbars) : toolbars_(toolbars) {}
@@ -52,14 +38,14 @@ struct ProgramNetwork::Impl {
   Impl(app::Documents& docs, docwindow::DocumentWindows& windows, Reading::ProgramReading& program,
        ProgramToolbars& programToolbars, app::Modes& modes)
       : reading(program.Face()),
-        frame(docs.Dialogs()),
+        dialogs(docs.Dialogs()),
         toolbars(programToolbars),
         mailDocuments(windows),
-        client(NetworkModule::NetworkPorts{&frame, &toolbars, &reading, {}}, modes),
-        mail(NetworkModule::MailPorts{&frame, &mailDocuments, &reading, {}, {}}) {}
+        client(NetworkModule::NetworkPorts{&dialogs, &toolbars, &reading, {}}, modes),
+        mail(NetworkModule::MailPorts{&dialogs, &mailDocuments, &reading, {}, {}}) {}
 
   Reading::EngineReading& reading;
-  BoxPort frame;
+  app::Dialogs& dialogs;
   ToolbarsPort toolbars;
   docwindow::DocumentWindows& mailDocuments;
   NetworkModule::Client client;

@@ -8,12 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/frameface/messagebox.h"
 #include "platform/core/errors.h"
 
 namespace {
 
 using NetworkModule::MailDocuments;
-using NetworkModule::NetworkFrame;
 
 // The documents and reading over them: reading finds the text of the page
 // the window shows.
@@ -55,12 +55,12 @@ class FakeDocuments : public MailDocuments, public NetworkModule::MailReading {
   int saves = 0;
 };
 
-class FakeFrame : public NetworkFrame {
+class FakeFrame : public app::MessageBoxes {
  public:
-  int MessageBox(const std::string& text, int style, const std::string& prompt) override {
-    texts.push_back(text);
-    styles.push_back(style);
-    prompts.push_back(prompt);
+  int MessageBox(const app::BoxMessage& message) override {
+    texts.push_back(message.text);
+    styles.push_back(message.style);
+    prompts.push_back(message.prompt.value_or(""));
     return answer;
   }
   std::vector<std::string> texts, prompts;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/core/application.h"
+#include "app/frameface/messagebox.h"
 #include "app/core/apppaths.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
@@ -42,10 +43,11 @@ struct ShownBox {
   std::string prompt;
 };
 
-class FakeFrame : public NetworkFrame {
+class FakeFrame : public app::MessageBoxes {
  public:
-  int MessageBox(const std::string& text, int style, const std::string& prompt) override {
-    boxes.push_back({text, style, prompt});
+  int MessageBox(const app::BoxMessage& message) override {
+    const int style = message.style;
+    boxes.push_back({message.text, style, message.prompt.value_or("")});
     if (!answers.empty()) {
       const int a = answers.front();
       answers.pop_front();
