@@ -22,6 +22,7 @@
 #include "app/core/application.h"
 #include "app/docwindow/docwindowface.h"
 #include "app/docwindow/windowlookup.h"
+#include "app/highlights/highlightedwindow.h"
 #include "app/modes/statefacts.h"
 #include "app/network/networkports.h"
 #include "app/options/optionsports.h"
@@ -94,10 +95,12 @@ void LeaveHighlighter(app::Documents& documents, int16_t tag);
 
 // The windows of the open-documents table by tag, for the parts that name
 // their windows by tag.
-class TagWindows final : public WindowLookup {
+class TagWindows final : public WindowLookup, public Highlight::HighlightedWindows {
  public:
   explicit TagWindows(app::Documents& documents) : documents_(documents) {}
   frmChildDoc* WindowOfTag(int16_t doc) override { return doc > 0 ? Window(documents_, doc) : nullptr; }
+  // The same window, as the highlights reach it.
+  Highlight::HighlightedWindow* HighlightedWindowOf(int16_t doc) override;
 
  private:
   app::Documents& documents_;

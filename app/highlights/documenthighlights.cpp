@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/core/application.h"
+#include "app/core/help.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/wordlayer/noteplacement.h"
@@ -26,6 +27,7 @@
 #include "outside/docstore/section.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/errors.h"
+#include "platform/core/notices.h"
 #include "platform/forms/runtime.h"
 
 namespace Highlight {
@@ -35,17 +37,33 @@ static_assert(Reading::kNoPosition == kNotFoundPosition);
 
 namespace {
 
-// What the find window says and the help it opens, through the ports.
+// The program's message box: OK (ask false) or Yes/No with the hint; true
+// for Yes.
+bool AskBox(app::MessageBoxes& boxes, const std::string& text, bool ask, zt::forms::Form* owner,
+          const std::string& hint) {
+  return boxes.MessageBox({.text = text,
+                           .style = ask ? zt::mb::kYesNo : zt::mb::kOk,
+                           .owner = owner,
+                           .prompt = hint}) == zt::mb::kAnswerYes;
+}
+
+// The warning box with OK.
+void WarnBox(app::MessageBoxes& boxes, const std::string& text) {
+  boxes.MessageBox({.text = text, .style = zt::mb::kOk | zt::mb::kExclamation, .prompt = ""});
+}
+
+// What the find window says, in the program's message box, and the help
+// it opens.
 class FindObjectMessages final : public FindObjectPorts {
  public:
-  explicit FindObjectMessages(DocumentHighlightsPorts& n) : n_(n) {}
+  explicit FindObjectMessages(app::MessageBoxes& boxes) : boxes_(boxes) {}
   bool Tell(const std::string& text, bool ask, zt::forms::Form& owner) override {
-    return n_.Tell(text, ask, &owner, {});
+    return AskBox(boxes_, text, ask, &owner, {});
   }
-  void ShowHelpTopic(const std::string& topic) override { n_.ShowHelpTopic(topic); }
+  void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
 
  private:
-  DocumentHighlightsPorts& n_;
+  app::MessageBoxes& boxes_;
 };
 
 // The pointer codes of the text boxes: the highlighter's and the I-beam.
@@ -213,7 +231,7 @@ PageFacts ShownPageFacts(HighlightedWindow& w) {
 // The Find Object window's view of the active document.
 class DocumentHighlights::ActiveTarget final : public FindTarget {
  public:
-  ActiveTarget(DocumentHighlightsPorts& n, const app::ActiveDocument& active,
+  ActiveTarget(const DocumentHighlightsPorts& n, const app::ActiveDocument& active,
                const HighlightNeighbours& windows, VoiceNoteMarks* voice)
       : n_(n), activeDoc_(active), windows_(windows), voice_(voice) {}
   bool HasDocument() override { return W() != nullptr; }
@@ -248,7 +266,7 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
   template <class F>
   auto OnImage(F&& f) {
     const int16_t doc = activeDoc_.ActiveDocTag();
-    auto w = n_.Window(doc);
+    auto w = n_.windows.HighlightedWindowOf(doc);
     LayerWords words(doc, *w, windows_.Ocr().Layer());
     static app::AnnotationTables none;
     WindowAnnotations facts(doc, *w, voice_);
@@ -318,7 +336,7 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
   int32_t NextTag(int32_t position, int32_t& length, int32_t base) {
     auto w = W();
     if (!w) return kNotFoundPosition;
-    HighlightColours colours([this](int16_t c) { return n_.Rgb(c); });
+    HighlightColours colours([this](int16_t c) { return n_.frame.Rgb(c); });
     return TextPositions(w->Text().TextBox(), colours)
         .NextAnchorOfKindInText(position, length, base);
   }
@@ -334,7 +352,7 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
   int32_t NextHighlightPosInText(int32_t position, int32_t& length) override {
     auto w = W();
     if (!w) return -1;
-    HighlightColours colours([this](int16_t c) { return n_.Rgb(c); });
+    HighlightColours colours([this](int16_t c) { return n_.frame.Rgb(c); });
     return TextPositions(w->Text().TextBox(), colours)
         .NextHighlightPosInText(position, length, false);
   }
@@ -345,14 +363,14 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
   void Log(const std::string& text) override { zt::Report(false, text); }
 
  private:
-  HighlightedWindow* W() { return n_.Window(activeDoc_.ActiveDocTag()); }
-  DocumentHighlightsPorts& n_;
+  HighlightedWindow* W() { return n_.windows.HighlightedWindowOf(activeDoc_.ActiveDocTag()); }
+  DocumentHighlightsPorts n_;
   const app::ActiveDocument& activeDoc_;
   const HighlightNeighbours& windows_;
   VoiceNoteMarks* voice_;
 };
 
-DocumentHighlights::DocumentHighlights(DocumentHighlightsPorts& neighbours,
+DocumentHighlights::DocumentHighlights(const DocumentHighlightsPorts& neighbours,
                                        const app::ActiveDocument& active,
                                        const HighlightNeighbours& windows, HighlighterBar& bar,
                                        TextBoxModule::ReplaceDialogCloser& replace,
@@ -365,9 +383,9 @@ DocumentHighlights::DocumentHighlights(DocumentHighlightsPorts& neighbours,
       magnifier_(magnifier),
       voice_(voice),
       highlighter_(
-          SettingsNow(), [this](int16_t c) { return n_.Rgb(c); },
-          [this](const std::string& q) { return n_.Tell(q, true, nullptr, kChangePrompt); }),
-      findObjectMessages_(std::make_unique<FindObjectMessages>(neighbours)),
+          SettingsNow(), [this](int16_t c) { return n_.frame.Rgb(c); },
+          [this](const std::string& q) { return AskBox(n_.boxes, q, true, nullptr, kChangePrompt); }),
+      findObjectMessages_(std::make_unique<FindObjectMessages>(neighbours.boxes)),
       active_(std::make_unique<ActiveTarget>(neighbours, active, windows, voice)) {}
 
 DocumentHighlights::~DocumentHighlights() = default;
@@ -378,8 +396,8 @@ DocumentHighlights::~DocumentHighlights() = default;
 Highlighter& DocumentHighlights::H() {
   if (!settingsRead_) {
     highlighter_ = Highlighter(
-        SettingsNow(), [this](int16_t c) { return n_.Rgb(c); },
-        [this](const std::string& q) { return n_.Tell(q, true, nullptr, kChangePrompt); });
+        SettingsNow(), [this](int16_t c) { return n_.frame.Rgb(c); },
+        [this](const std::string& q) { return AskBox(n_.boxes, q, true, nullptr, kChangePrompt); });
     settingsRead_ = true;
   } else {
     highlighter_.UpdateTextColours(SettingsNow());
@@ -398,7 +416,7 @@ bool DocumentHighlights::PenChosen(int32_t colour, bool circle) {
 
 void DocumentHighlights::SelectHighlighter(int16_t doc, int32_t colour, bool circle) {
   zt::Guard("SelectHighlighter", [&] {
-    auto w = n_.Window(doc);
+    auto w = n_.windows.HighlightedWindowOf(doc);
     if (!w) {
       H().SelectHighlighter(nullptr, bar_, colour, circle);
       return;
@@ -409,7 +427,7 @@ void DocumentHighlights::SelectHighlighter(int16_t doc, int32_t colour, bool cir
 }
 
 void DocumentHighlights::DoHighlight(int16_t doc, int32_t colour, bool circle) {
-  auto w = n_.Window(doc);
+  auto w = n_.windows.HighlightedWindowOf(doc);
   if (!w) return;
   HighlighterWindow window(*this, *w, doc, windows_);
   H().DoHighlight(window, colour, circle);
@@ -417,13 +435,13 @@ void DocumentHighlights::DoHighlight(int16_t doc, int32_t colour, bool circle) {
 
 void DocumentHighlights::HighlightPointers(int16_t doc) {
   // The text boxes ask on every move of the mouse: once is enough.
-  auto w = n_.Window(doc);
+  auto w = n_.windows.HighlightedWindowOf(doc);
   if (w && w->Text().MousePointerCode() != kHighlighterPointer)
     HighlighterWindow(*this, *w, doc, windows_).HighlightPointers(H().State().Circle);
 }
 
 void DocumentHighlights::NormalPointers(int16_t doc) {
-  if (auto w = n_.Window(doc)) HighlighterWindow(*this, *w, doc, windows_).NormalPointers();
+  if (auto w = n_.windows.HighlightedWindowOf(doc)) HighlighterWindow(*this, *w, doc, windows_).NormalPointers();
 }
 
 template <class F>
@@ -438,7 +456,7 @@ void DocumentHighlights::EachShapeBox(HighlightedWindow& w, int16_t doc,
 
 void DocumentHighlights::RefreshImageHighlights(int16_t doc) {
   zt::Guard("RefreshImageHighlights", [&] {
-    auto w = n_.Window(doc);
+    auto w = n_.windows.HighlightedWindowOf(doc);
     if (!w || !w->Data() || !w->IsDisplayingPicture()) return;
     app::AnnotationTables& t = w->Data()->Tables();
     t.ImageControlRemoveHighlightAnnotations();
@@ -449,7 +467,7 @@ void DocumentHighlights::RefreshImageHighlights(int16_t doc) {
       const bool circle = s.kind == 12;
       if (circle ? !showCircles : !showHighlights) return;
       if (app::AnnotationRef own =
-              pages.DrawShape(doc, b, n_.Rgb(static_cast<int16_t>(s.colour)), circle))
+              pages.DrawShape(doc, b, n_.frame.Rgb(static_cast<int16_t>(s.colour)), circle))
         t.AddAnnObjectToList(circle ? app::AnnListKind::kHighlightCircle : app::AnnListKind::kHighlight, own);
     });
   });
@@ -459,7 +477,7 @@ std::vector<PrintedBox> DocumentHighlights::PrintedHighlightBoxes(
     int16_t doc, const std::shared_ptr<zt::docstore::Page>& page) {
   std::vector<PrintedBox> out;
   zt::Guard("DrawAnnotationsForPrinting", [&] {
-    auto w = n_.Window(doc);
+    auto w = n_.windows.HighlightedWindowOf(doc);
     if (!w || !w->Data() || !w->Model() || !page) return;
     app::AnnotationTables& own = w->Data()->Tables();
     app::AnnotationTables scratch;
@@ -484,7 +502,7 @@ std::vector<PrintedBox> DocumentHighlights::PrintedHighlightBoxes(
     }
     if (t->GetNumHighlights() == 0) return;
     EachShapeBox(*w, doc, *t, [&](const HighlightShape& s, const Box& b) {
-      out.push_back({b.left, b.top, b.right, b.bottom, n_.Rgb(static_cast<int16_t>(s.colour)), s.kind == 12});
+      out.push_back({b.left, b.top, b.right, b.bottom, n_.frame.Rgb(static_cast<int16_t>(s.colour)), s.kind == 12});
     });
   });
   return out;
@@ -492,7 +510,7 @@ std::vector<PrintedBox> DocumentHighlights::PrintedHighlightBoxes(
 
 void DocumentHighlights::RestoreImageHSNB(int16_t doc) {
   zt::Guard("RestoreImageHSNB", [&] {
-    auto w = n_.Window(doc);
+    auto w = n_.windows.HighlightedWindowOf(doc);
     if (!w || !w->Data() || !w->IsDisplayingPicture() || !DocHasRecognisedPage(*w)) return;
     // Highlights on words the page no longer has (after a new recognition)
     // go, never drawn at a place that is no longer theirs.
@@ -504,13 +522,13 @@ void DocumentHighlights::RestoreImageHSNB(int16_t doc) {
       if (dropped > 0) {
         w->Data()->CacheHSN(false);
         w->MarkDirty();
-        n_.SetStatusText(std::to_string(dropped) + (dropped == 1 ? " highlight was" : " highlights were") +
+        n_.frame.SetStatusText(std::to_string(dropped) + (dropped == 1 ? " highlight was" : " highlights were") +
                          " removed: the page no longer has their words.");
       }
     }
     RefreshImageHighlights(doc);
   });
-  if (auto w = n_.Window(doc); w && w->IsDisplayingPicture()) windows_.Notes().AnnotateNotes(doc);
+  if (auto w = n_.windows.HighlightedWindowOf(doc); w && w->IsDisplayingPicture()) windows_.Notes().AnnotateNotes(doc);
   if (voice_) {
     voice_->AnnotateSounds(doc);
     voice_->AnnotateBookmarks(doc);
@@ -519,7 +537,7 @@ void DocumentHighlights::RestoreImageHSNB(int16_t doc) {
 
 bool DocumentHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
   return zt::GuardValue("AnnotationAtPosition", false, [&] {
-    auto w = n_.Window(doc);
+    auto w = n_.windows.HighlightedWindowOf(doc);
     if (!w || !w->Data()) return false;
     const app::AnnotationTables& t = w->Data()->Tables();
     LayerWords words(doc, *w, windows_.Ocr().Layer());
@@ -534,25 +552,25 @@ bool DocumentHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
     } else if (image) {
       wordId = 0;
     }
-    HighlightColours colours([this](int16_t c) { return n_.Rgb(c); });
+    HighlightColours colours([this](int16_t c) { return n_.frame.Rgb(c); });
     std::optional<TextPositions> text;
     if (!image) text.emplace(w->Text().TextBox(), colours);
     const std::string message =
         AnchorBlockedMessage(positions, text ? &*text : nullptr, t, words, position, image, wordId);
     if (message.empty()) return false;
-    n_.Warn(message);
+    WarnBox(n_.boxes, message);
     return true;
   });
 }
 
 bool DocumentHighlights::IsFootnoteWindow(int16_t doc) {
-  auto w = n_.Window(doc);
+  auto w = n_.windows.HighlightedWindowOf(doc);
   app::DocModel* m = w ? w->Model() : nullptr;
   return m && m->IsFootnoteWindow();
 }
 
 bool DocumentHighlights::ConfirmRotateLoss(int16_t doc) {
-  auto w = n_.Window(doc);
+  auto w = n_.windows.HighlightedWindowOf(doc);
   if (!w || !w->Data()) return true;
   app::AnnotationTables& t = w->Data()->Tables();
   const bool highlights = PageHasHighlights(t), languages = PageHasLangTags(t);
@@ -566,7 +584,7 @@ bool DocumentHighlights::ConfirmRotateLoss(int16_t doc) {
   marks.highlights = highlights;
   marks.languageMarks = languages;
   if (OCR::PreserveInfoRotate(marks, [this](const std::string& text, const std::string& hint) {
-        return n_.Tell(text, true, nullptr, hint);
+        return AskBox(n_.boxes, text, true, nullptr, hint);
       }))
     return false;
   // The rotated page is recognised anew: its words are no longer these.
@@ -582,7 +600,7 @@ bool DocumentHighlights::ConfirmRotateLoss(int16_t doc) {
 bool DocumentHighlights::SetSelectionLanguage(int16_t doc, int32_t language) {
   bool done = false;
   zt::Guard("ComboLanguageClicked", [&] {
-    auto w = n_.Window(doc);
+    auto w = n_.windows.HighlightedWindowOf(doc);
     if (!w) return;
     if (!w->IsDisplayingPicture()) {
       if (w->Text().TextBox().SelLength() <= 0) return;
@@ -592,7 +610,7 @@ bool DocumentHighlights::SetSelectionLanguage(int16_t doc, int32_t language) {
       HighlightPages& pages = windows_.PageView();
       const int32_t start = pages.SelectStartWord(doc), length = pages.SelectLength(doc);
       if (length <= 0 || !w->Data()) {
-        n_.SetStatusText("Some text must be selected in order to change the language.");
+        n_.frame.SetStatusText("Some text must be selected in order to change the language.");
         return;
       }
       LayerWords words(doc, *w, windows_.Ocr().Layer());
@@ -629,26 +647,26 @@ bool DocumentHighlights::FindObjectOpen() const { return findObject_ && findObje
 bool DocumentHighlights::FindObjectActive() const { return FindObjectOpen() && findObject_->IsActiveWindow(); }
 
 bool DocumentHighlights::RefuseIfPageAnnotated(int16_t doc) {
-  auto w = n_.Window(doc);
+  auto w = n_.windows.HighlightedWindowOf(doc);
   if (!w || !w->Data()) return false;
   return Highlight::RefuseIfPageAnnotated(
       w->Data()->Tables(), ShownPageFacts(*w),
-      [this](const std::string& text, bool ask) { return n_.Tell(text, ask, nullptr, {}); });
+      [this](const std::string& text, bool ask) { return AskBox(n_.boxes, text, ask, nullptr, {}); });
 }
 
 bool DocumentHighlights::RefuseIfPageMarked(int16_t doc) {
-  auto w = n_.Window(doc);
+  auto w = n_.windows.HighlightedWindowOf(doc);
   if (!w || !w->Data()) return false;
   return Highlight::RefuseIfPageMarked(
       w->Data()->Tables(), ShownPageFacts(*w),
-      [this](const std::string& text, bool ask) { return n_.Tell(text, ask, nullptr, {}); });
+      [this](const std::string& text, bool ask) { return AskBox(n_.boxes, text, ask, nullptr, {}); });
 }
 
 bool DocumentHighlights::ConfirmLoseLangTags(int16_t doc) {
-  auto w = n_.Window(doc);
+  auto w = n_.windows.HighlightedWindowOf(doc);
   if (!w || !w->Data()) return true;
   return Highlight::ConfirmLoseLangTags(w->Data()->Tables(), [this](const std::string& text, bool ask) {
-    return n_.Tell(text, ask, nullptr, {});
+    return AskBox(n_.boxes, text, ask, nullptr, {});
   });
 }
 
@@ -656,7 +674,7 @@ bool DocumentHighlights::ConfirmLoseLangTags(int16_t doc) {
 
 template <class R, class F>
 R DocumentHighlights::OnImage(int16_t doc, R none, F&& f) {
-  auto w = n_.Window(doc);
+  auto w = n_.windows.HighlightedWindowOf(doc);
   if (!w || !w->Data()) return none;
   LayerWords words(doc, *w, windows_.Ocr().Layer());
   WindowAnnotations facts(doc, *w, voice_);
@@ -666,9 +684,9 @@ R DocumentHighlights::OnImage(int16_t doc, R none, F&& f) {
 
 template <class R, class F>
 R DocumentHighlights::OnText(int16_t doc, R none, F&& f) {
-  auto w = n_.Window(doc);
+  auto w = n_.windows.HighlightedWindowOf(doc);
   if (!w) return none;
-  HighlightColours colours([this](int16_t c) { return n_.Rgb(c); });
+  HighlightColours colours([this](int16_t c) { return n_.frame.Rgb(c); });
   TextPositions pos(w->Text().TextBox(), colours);
   return f(pos, *w);
 }
@@ -730,12 +748,12 @@ int32_t DocumentHighlights::NextSoundPosInText(int16_t doc, int32_t position, in
 }
 
 int16_t DocumentHighlights::GetSoundIdent(int16_t doc, int16_t index) {
-  auto w = n_.Window(doc);
+  auto w = n_.windows.HighlightedWindowOf(doc);
   return w && w->Data() ? static_cast<int16_t>(w->Data()->Tables().GetSoundIdent(index)) : 0;
 }
 
 int32_t DocumentHighlights::NextPageWithHighlights(int16_t doc, int32_t firstPage) {
-  auto w = n_.Window(doc);
+  auto w = n_.windows.HighlightedWindowOf(doc);
   if (!w || !w->Data()) return 0;
   SectionPages pages(*w);
   return std::max(Highlight::NextPageWithHighlights(w->Data()->Tables(), pages, firstPage), 0);
@@ -754,7 +772,7 @@ int32_t DocumentHighlights::ForeignLangAtTextPos(int16_t doc, int32_t position, 
 }
 
 int32_t DocumentHighlights::ForeignLangAtCaret(int16_t doc, int32_t fallback) {
-  auto w = n_.Window(doc);
+  auto w = n_.windows.HighlightedWindowOf(doc);
   if (!w) return fallback;
   if (w->IsDisplayingPicture())
     return ForeignLangAtImagePos(doc, windows_.PageView().SelectStartWord(doc), fallback);
@@ -762,7 +780,7 @@ int32_t DocumentHighlights::ForeignLangAtCaret(int16_t doc, int32_t fallback) {
 }
 
 bool DocumentHighlights::HasLanguageChanges(int16_t doc) {
-  auto w = n_.Window(doc);
+  auto w = n_.windows.HighlightedWindowOf(doc);
   if (!w) return false;
   if (w->IsDisplayingPicture()) return w->Data() && w->Data()->Tables().GetNumLangTags() > 0;
   return Highlight::NextLangChangePosInText(w->Text().TextBox(), 0) < kNotFoundPosition;
@@ -793,7 +811,7 @@ int32_t DocumentHighlights::PrevHighlightPosInImage(int32_t word, int32_t& count
 }
 
 int32_t DocumentHighlights::NextLangChangePosInText(int32_t pos) {
-  auto w = n_.Window(activeDoc_.ActiveDocTag());
+  auto w = n_.windows.HighlightedWindowOf(activeDoc_.ActiveDocTag());
   return w ? Highlight::NextLangChangePosInText(w->Text().TextBox(), pos) : kNotFoundPosition;
 }
 

@@ -8,9 +8,9 @@
 // page guards, the language of a selection, Find Object over the active
 // document, and the positions reading aloud and the spelling check ask
 // for (bookmarks, empty notes, voice notes, highlights, language tags).
-// Each window is reached through DocumentHighlightsPorts::Window, and the
-// page view, recognition and notes through the windows' neighbours.
-// UI thread only.
+// Each window is reached through the windows by tag
+// (HighlightedWindows), and the page view, recognition and notes through
+// the windows' neighbours.  UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +38,7 @@ class ActiveDocument;
 class ChildDocData;
 class DialogMagnifier;
 class DocModel;
+class MessageBoxes;
 }  // namespace app
 namespace OCR {
 class WordLayer;
@@ -54,18 +55,13 @@ namespace Highlight {
 class FindObjectPorts;
 class frmFindObject;
 
-class DocumentHighlightsPorts {
- public:
-  virtual ~DocumentHighlightsPorts() = default;
-  // The window of the document (null: none open).
-  virtual HighlightedWindow* Window(int16_t doc) = 0;
-  virtual uint32_t Rgb(int16_t colourNumber) = 0;
-  // The message box: OK (ask false) or Yes/No with the hint; true for Yes.
-  virtual bool Tell(const std::string& text, bool ask, zt::forms::Form* owner, const std::string& hint) = 0;
-  // The warning box with OK.
-  virtual void Warn(const std::string& text) = 0;
-  virtual void SetStatusText(const std::string& text) = 0;
-  virtual void ShowHelpTopic(const std::string& topic) = 0;
+// What the highlights ask besides the windows' neighbours: the windows by
+// tag, the program's message box and the frame.  All outlive the
+// highlights.
+struct DocumentHighlightsPorts {
+  HighlightedWindows& windows;
+  app::MessageBoxes& boxes;
+  HighlightsFrame& frame;
 };
 
 // One highlight's box as printed, in pixels of the page's 300-dpi picture.
@@ -93,7 +89,7 @@ class DocumentHighlights : public FrameHighlights,
   // pen's button and command checks; replace: the find and replace
   // window, which shares its search, and magnifier: the spoken-word
   // magnifier, both gone as the Find Object window opens.
-  DocumentHighlights(DocumentHighlightsPorts& neighbours, const app::ActiveDocument& active,
+  DocumentHighlights(const DocumentHighlightsPorts& neighbours, const app::ActiveDocument& active,
                      const HighlightNeighbours& windows, HighlighterBar& bar,
                      TextBoxModule::ReplaceDialogCloser& replace, app::DialogMagnifier& magnifier,
                      VoiceNoteMarks* voice);
@@ -181,7 +177,7 @@ class DocumentHighlights : public FrameHighlights,
   template <class F>
   void EachShapeBox(HighlightedWindow& w, int16_t doc, const app::AnnotationTables& t, F&& fn);
 
-  DocumentHighlightsPorts& n_;
+  DocumentHighlightsPorts n_;
   const app::ActiveDocument& activeDoc_;
   const HighlightNeighbours& windows_;
   HighlighterBar& bar_;

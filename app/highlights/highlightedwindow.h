@@ -5,11 +5,13 @@
 // A document window as the highlights meet it, split by who answers: the
 // window itself and its text boxes, and the neighbours the windows share
 // (the page view, the recognition of the pages, the notes), each asked by
-// the window's document tag.  UI thread only.
+// the window's document tag; the windows by tag, and the frame's status
+// line and colours.  UI thread only.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/docwindow/data/annotationtables.h"
 #include "app/highlights/shapes.h"
@@ -63,6 +65,24 @@ class HighlightedWindow {
   virtual bool ShowsCircles() const = 0;
   // The user edited the page's zones in this window.
   virtual bool ZonesEditedHere() const = 0;
+};
+
+// The document windows by tag: a document's window (null: none open, a
+// tag of 0 or below included).  The windows' tag lookup answers it.
+class HighlightedWindows {
+ public:
+  virtual ~HighlightedWindows() = default;
+  virtual HighlightedWindow* HighlightedWindowOf(int16_t doc) = 0;
+};
+
+// The frame as the highlights meet it: its status line (nothing while it
+// is held) and the colour of a colour number.  The page view's side of
+// the frame answers it.
+class HighlightsFrame {
+ public:
+  virtual ~HighlightsFrame() = default;
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual uint32_t Rgb(int16_t colourNumber) = 0;
 };
 
 // The page view of the windows.

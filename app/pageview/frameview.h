@@ -9,6 +9,7 @@
 #include "app/core/settingsowners.h"
 #include "app/frameface/statusline.h"
 #include "app/documents/model/docwindows.h"
+#include "app/highlights/highlightedwindow.h"
 #include "app/pageview/pageviewface.h"
 
 namespace PrefFileModule {
@@ -23,7 +24,8 @@ class FrameView final : public FramePageView,
                         public PageViewKeys,
                         public app::DocPageFit,
                         public app::PageViewSettings,
-                        public app::HeldStatusLine {
+                        public app::HeldStatusLine,
+                        public Highlight::HighlightsFrame {
  public:
   explicit FrameView(PageViewSite& site) : site_(site) {}
   void ZoomIn() override;
@@ -80,6 +82,8 @@ class FrameView final : public FramePageView,
   bool ImageKeyDown(int16_t doc, int16_t key, int16_t flags) override;
   // The status panel, held by a long run.
   void SetStatusText(const std::string& text) override;
+  // The colour of a colour number, as the highlights draw it.
+  uint32_t Rgb(int16_t colourNumber) override;
   void ClearStatusText() override;
   void LockStatusText(bool locked) override;
 

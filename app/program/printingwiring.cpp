@@ -26,7 +26,7 @@
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/windowpart.h"
-#include "app/program/highlightswiring.h"
+#include "app/highlights/documenthighlights.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/page.h"
@@ -50,7 +50,7 @@ app::DocModel* Model(app::Documents& docs, int16_t doc) {
 class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
  public:
   WindowPorts(ProgramPrinting& printing, pageview::PageViewSite& site,
-              ProgramHighlights& highlights)
+              Highlight::DocumentHighlights& highlights)
       : printing_(printing), site_(site), highlights_(highlights) {}
   Printing::PrintWindow* Window(int16_t doc) override {
     return docwindow::Window(printing_.Documents(), doc);
@@ -89,11 +89,11 @@ class ProgramPrinting::WindowPorts final : public Printing::DocumentPrintPorts {
  private:
   ProgramPrinting& printing_;
   pageview::PageViewSite& site_;
-  ProgramHighlights& highlights_;
+  Highlight::DocumentHighlights& highlights_;
 };
 
 ProgramPrinting::ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
-                                 ProgramHighlights& highlights, Printing::NotesToPrint& notes,
+                                 Highlight::DocumentHighlights& highlights, Printing::NotesToPrint& notes,
                                  Printing::PrintedLists& lists,
                                  Extraction::FrameExtraction& extraction, app::PrintingModes& modes,
                                  app::Documents& documents, app::SpeechPorts& feedback,

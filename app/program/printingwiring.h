@@ -30,6 +30,9 @@ class SpeechPorts;
 namespace pageview {
 class PageViewSite;
 }
+namespace Highlight {
+class DocumentHighlights;
+}
 namespace mainframe {
 class FrameSide;
 }
@@ -39,7 +42,6 @@ class RecognisedPages;
 
 namespace program {
 
-class ProgramHighlights;
 
 class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Printing::PrintPorts {
  public:
@@ -48,7 +50,7 @@ class ProgramPrinting final : public docwindow::WindowPrintingPorts, public Prin
   // open-documents table; feedback the windows' spoken feedback;
   // recognised the windows' recognised pages.
   ProgramPrinting(pageview::PageViewSite& site, mainframe::FrameSide& side,
-                  ProgramHighlights& highlights, Printing::NotesToPrint& notes,
+                  Highlight::DocumentHighlights& highlights, Printing::NotesToPrint& notes,
                   Printing::PrintedLists& lists, Extraction::FrameExtraction& extraction,
                   app::PrintingModes& modes, app::Documents& documents, app::SpeechPorts& feedback,
                   OCR::RecognisedPages& recognised);

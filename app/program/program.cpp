@@ -82,8 +82,8 @@
 #include "app/program/audiowiring.h"
 #include "app/program/extractionwiring.h"
 #include "app/program/formatswiring.h"
+#include "app/highlights/documenthighlights.h"
 #include "app/highlights/highlightcommands.h"
-#include "app/program/highlightswiring.h"
 #include "app/program/linkwiring.h"
 #include "app/program/networkwiring.h"
 #include "app/notes/notecommands.h"
@@ -164,9 +164,9 @@ struct Program {
                &side.ModeCommandBar()}),
         magnifierSource(pageView.Site(), side),
         magnifier(magnifierSource),
-        highlights(documents, pageView.Site(), windowNeighbours, modes, search, magnifier,
-                   &voiceNotes.Notes()),
-        reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
+        highlights({windowTags, dialogs, frameView}, documents, windowNeighbours, modes, search,
+                   magnifier, &voiceNotes.Notes()),
+        reading(documents, highlights, highlights, highlights,
                 notes.Windows(), voices.Engine(), modes, readingPage, &magnifier,
                 &textWindows, &voiceNotes.Notes(), &optionsWindow),
         network(documents, windows, reading, toolbars, modes),
@@ -174,7 +174,7 @@ struct Program {
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimizer, &zones,
             &underlyingEditor, &feedback, &editCache),
         spelling(windowNeighbours, windowTags, windowWords, side.Face(), reading, predictionModule,
-                 predictionWindows, highlights.Highlights(), underlyingEditor, corrections,
+                 predictionWindows, highlights, underlyingEditor, corrections,
                  textWindows, voices.Engine(), users, modes, prefs),
         vocabulary(predictionModule, predictionWindows, frameView, windowNeighbours, windowWords,
                    extraction, spelling.Check(), textWindows, voices.Engine(), modes, users, prefs),
@@ -205,7 +205,7 @@ struct Program {
                                           .extraction = &extraction,
                                           .vocabulary = &vocabulary.Lists(),
                                           .replaceDialog = &search,
-                                          .findObject = &highlights.Highlights(),
+                                          .findObject = &highlights,
                                           .noteBoxes = &prediction.NoteBoxes(),
                                           .browser = &link,
                                           .serverLog = &users}),
@@ -247,7 +247,7 @@ struct Program {
     frameNeighbours.spelling = &spelling.Face();
     frameNeighbours.prediction = &predictionWindows;
     frameNeighbours.web = &link;
-    frameNeighbours.highlights = &highlights.Face();
+    frameNeighbours.highlights = &highlights;
     frameNeighbours.magnifier = &magnifier;
     frameNeighbours.search = &search;
     frameNeighbours.writing = &writingRow;
@@ -296,7 +296,7 @@ struct Program {
                                       {windows, side, frameNeighbours.reading});
     pageview::AddMagnifierCommands(commands, magnifier, side);
     pageview::AddPageViewCommands(commands, frameView, {windows, modes.Facts()},
-                                  {highlights.Highlights(), modes, modes});
+                                  {highlights, modes, modes});
     docwindow::AddDocumentCommands(commands, documents, windows,
                                    {modes, modes.Facts(), voiceNotes.Notes(),
                                     reading.WindowReadingPorts()});
@@ -417,8 +417,10 @@ struct Program {
   // neighbours, which hand its windows' notes on.
   ProgramNotes notes{pageView.Site(), side.Face(),          modes, documents, voices.Engine(),
                      &voiceNotes.Notes(), &textWindows};
-  // Before reading and spelling, which ask them.
-  ProgramHighlights highlights;
+  // Before reading and spelling, which ask them; they find a document's
+  // window by its tag (the windows', made later) and say what they did on
+  // the frame's status line (the page view's).
+  Highlight::DocumentHighlights highlights;
   Reading::ProgramReading reading;
   // The classroom network client after reading, which it stops when the
   // server is lost, and before every part that logs usage events: those
@@ -497,7 +499,7 @@ struct Program {
   // The key capture control (the keys of the program's windows first, the
   // system-wide hot keys through the X server) and whom its rules ask.
   zt::keycapture::Trapsel keyCapture;
-  mainframe::KeyNeighbours keyNeighbours{modes.Facts(),         highlights.Highlights(),
+  mainframe::KeyNeighbours keyNeighbours{modes.Facts(),         highlights,
                                          zones,                 underlyingEditor,
                                          extraction,            frameView,
                                          windows,               vocabulary.Lists(),
@@ -510,8 +512,8 @@ struct Program {
   app::ControlConversion textConversion{conversion};
   ProgramDocProps docProps{side, toolbars.Module(), modes, documents, feedback, prefs};
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
-                               reading,     highlights.Highlights(), corrections,
-                               spelling.Check(), highlights.Highlights()};
+                               reading,     highlights, corrections,
+                               spelling.Check(), highlights};
   // The selection's formatting in the writing row's windows.
   TextBoxModule::SelectionFormatting formatting{writingWindows,
                                                 zt::forms::Runtime::TwipsPerPixelY};
@@ -537,7 +539,7 @@ struct Program {
   // Whom the settings load hands each follow-up and asks each check: the
   // part that keeps the value or reads its rows.
   app::SettingsOwners settingsOwners{wordRef.Face(),        voices.SettingsFollowUps(),
-                                     voices.Languages(),    highlights.Highlights(),
+                                     voices.Languages(),    highlights,
                                      side,                  scanning,
                                      ocr,                   textTools.Typing(),
                                      frameView,             modes,

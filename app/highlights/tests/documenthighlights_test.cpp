@@ -21,6 +21,7 @@
 #include "app/docwindow/data/tests/nulldata.h"
 #include "app/frameface/activedocument.h"
 #include "app/frameface/messagebox.h"
+#include "platform/core/notices.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/highlights/tests/fakes.h"
 #include "outside/richtext/textdocument.h"
@@ -90,7 +91,9 @@ class TestWindow final : public HighlightedWindow {
 // The documents, and the page view, recognition and notes of their
 // windows (the first one active), the find and replace window and the
 // magnifier.
-class TestDocuments final : public DocumentHighlightsPorts,
+class TestDocuments final : public HighlightedWindows,
+                            public app::MessageBoxes,
+                            public HighlightsFrame,
                             public TextBoxModule::ReplaceDialogCloser,
                             public app::DialogMagnifier,
                             public app::ActiveDocument,
@@ -105,7 +108,7 @@ class TestDocuments final : public DocumentHighlightsPorts,
     auto it = docs.find(doc);
     return it == docs.end() ? nullptr : it->second;
   }
-  HighlightedWindow* Window(int16_t doc) override {
+  HighlightedWindow* HighlightedWindowOf(int16_t doc) override {
     TestDoc* d = Doc(doc);
     if (!d) return nullptr;
     std::unique_ptr<TestWindow>& w = windows[doc];
@@ -114,13 +117,12 @@ class TestDocuments final : public DocumentHighlightsPorts,
   }
   int16_t ActiveDocTag() const override { return 1; }
   uint32_t Rgb(int16_t n) override { return TestRgb(n); }
-  bool Tell(const std::string& text, bool, zt::forms::Form*, const std::string&) override {
-    told.push_back(text);
-    return false;
+  // Every box is answered OK: no question is agreed to.
+  int MessageBox(const app::BoxMessage& message) override {
+    told.push_back(message.text);
+    return zt::mb::kAnswerOk;
   }
-  void Warn(const std::string& text) override { told.push_back(text); }
   void SetStatusText(const std::string& text) override { status.push_back(text); }
-  void ShowHelpTopic(const std::string&) override {}
   void HideMagnifier() override { calls.push_back("HideMagnifier"); }
   // The find and replace window too.
   void CloseReplaceDialog() override { calls.push_back("CloseReplaceDialog"); }
@@ -166,7 +168,8 @@ struct Rig {
   TestDocuments documents;
   testing::FakeBar bar;
   TestNeighbours windows{documents};
-  DocumentHighlights highlights{documents, documents, windows, bar, documents, documents, nullptr};
+  DocumentHighlights highlights{{documents, documents, documents}, documents, windows, bar,
+                                documents, documents, nullptr};
   TestDoc doc;
   Rig() {
     documents.docs[1] = &doc;

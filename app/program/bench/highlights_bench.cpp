@@ -21,13 +21,14 @@
 #include "app/docwindow/tests/nullports.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/options/optionsports.h"
+#include "app/pageview/frameview.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/textedit/searchface.h"
-#include "app/program/highlightswiring.h"
+#include "app/highlights/documenthighlights.h"
 #include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/reading/engine/programreading.h"
@@ -89,14 +90,18 @@ struct Parts {
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
   program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  program::ProgramHighlights highlights{docs,      pageView.Site(), neighbours, noVoices.modes,
-                                        noReplace, noMagnifier};
+  // The windows by tag and the status line the highlights ask.
+  docwindow::TagWindows tags{docs};
+  pageview::FrameView frameView{pageView.Site()};
+  Highlight::DocumentHighlights highlights{
+      {tags, docs.Dialogs(), frameView}, docs, neighbours, noVoices.modes, noReplace, noMagnifier,
+      nullptr};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::ProgramReading reading{docs,
-                                  highlights.Highlights(),
-                                  highlights.Highlights(),
-                                  highlights.Highlights(),
+                                  highlights,
+                                  highlights,
+                                  highlights,
                                   noBubbles,
                                   noVoices.voices,
                                   noVoices.modes, readingPage, nullptr, nullptr};

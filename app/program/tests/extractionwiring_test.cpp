@@ -34,12 +34,14 @@
 #include "app/extraction/frmextracttext.h"
 #include "app/frame/frameside.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/frameface/messagebox.h"
+#include "app/pageview/frameview.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/pageview/viewermodule.h"
 #include "app/program/extractionwiring.h"
-#include "app/program/highlightswiring.h"
+#include "app/highlights/documenthighlights.h"
 #include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
@@ -136,14 +138,18 @@ struct Rig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  ProgramHighlights highlights{docs,      pageView.Site(), neighbours, noVoices.modes,
-                               noReplace, noMagnifier};
+  // The windows by tag and the status line the highlights ask.
+  docwindow::TagWindows tags{docs};
+  pageview::FrameView frameView{pageView.Site()};
+  Highlight::DocumentHighlights highlights{
+      {tags, docs.Dialogs(), frameView}, docs, neighbours, noVoices.modes, noReplace, noMagnifier,
+      nullptr};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::ProgramReading reading{docs,
-                                  highlights.Highlights(),
-                                  highlights.Highlights(),
-                                  highlights.Highlights(),
+                                  highlights,
+                                  highlights,
+                                  highlights,
                                   noBubbles,
                                   noVoices.voices,
                                   noVoices.modes, readingPage, nullptr, nullptr};

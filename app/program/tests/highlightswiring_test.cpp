@@ -32,11 +32,13 @@
 #include "app/modes/featurelocks.h"
 #include "app/notes/notetable.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/frameface/messagebox.h"
+#include "app/pageview/frameview.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/pageview/viewermodule.h"
-#include "app/program/highlightswiring.h"
+#include "app/highlights/documenthighlights.h"
 #include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
@@ -96,13 +98,17 @@ struct HighlightRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
-  ProgramHighlights highlights{docs,      pageView.Site(), neighbours, noVoices.modes,
-                               noReplace, noMagnifier};
+  // The windows by tag and the status line the highlights ask.
+  docwindow::TagWindows tags{docs};
+  pageview::FrameView frameView{pageView.Site()};
+  Highlight::DocumentHighlights highlights{
+      {tags, docs.Dialogs(), frameView}, docs, neighbours, noVoices.modes, noReplace, noMagnifier,
+      nullptr};
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::ProgramReading reading{docs,
-                                  highlights.Highlights(),
-                                  highlights.Highlights(),
-                                  highlights.Highlights(),
+                                  highlights,
+                                  highlights,
+                                  highlights,
                                   notes.Windows(),
                                   noVoices.voices,
                                   noVoices.modes, readingPage, nullptr, nullptr};
@@ -184,7 +190,7 @@ TEST_F(HighlightsWiring, ImagePageHighlightsAreSavedAndComeBackDrawn) {
   frmChildDoc& w = Open(rendered.path);
   ASSERT_TRUE(testing::WaitForRecognition(w));
   const int16_t doc = w.DocTag();
-  Highlight::FrameHighlights& face = rig_->highlights.Face();
+  Highlight::FrameHighlights& face = rig_->highlights;
 
   SelectWords(w, 1, 2);
   face.SelectHighlighter(doc, 14, false);  // the selection takes the stroke at once
@@ -204,7 +210,7 @@ TEST_F(HighlightsWiring, ImagePageHighlightsAreSavedAndComeBackDrawn) {
 
   // The reading engine's questions answer from the same table.
   int32_t count = 0;
-  EXPECT_EQ(rig_->highlights.Highlights().NextHighlightPosInImage(3, count, false), 7);
+  EXPECT_EQ(rig_->highlights.NextHighlightPosInImage(3, count, false), 7);
   EXPECT_EQ(count, 3);
 
   // A language chosen for words 4 and 5: reading speaks them in it.
@@ -212,17 +218,17 @@ TEST_F(HighlightsWiring, ImagePageHighlightsAreSavedAndComeBackDrawn) {
   EXPECT_FALSE(face.SetSelectionLanguage(doc, 12));
   SelectWords(w, 4, 2);
   EXPECT_TRUE(face.SetSelectionLanguage(doc, 12));
-  Reading::ReadingAnnotations& reading = rig_->highlights.Highlights();
+  Reading::ReadingAnnotations& reading = rig_->highlights;
   EXPECT_EQ(reading.ForeignLangAtImagePos(doc, 5, 9), 12);
   EXPECT_EQ(reading.ForeignLangAtImagePos(doc, 6, 9), 9);
   EXPECT_TRUE(reading.HasLanguageChanges(doc));
-  EXPECT_EQ(rig_->highlights.Highlights().NextLangChangePosInImage(4), 6);
+  EXPECT_EQ(rig_->highlights.NextLangChangePosInImage(4), 6);
 
   SaveAndClose(w, user_ + "/scan.znd");
   frmChildDoc& again = Open(user_ + "/scan.znd");
   EXPECT_EQ(HighlightRecords(again), (std::vector<HighlightRec>{{1, 2, 14}, {7, 3, 10}}));
   EXPECT_GT(DrawnHighlights(again), 0u);
-  EXPECT_EQ(rig_->highlights.Highlights().ForeignLangAtImagePos(again.DocTag(), 4, 9), 12);
+  EXPECT_EQ(rig_->highlights.ForeignLangAtImagePos(again.DocTag(), 4, 9), 12);
 
   // A page with highlights is not deleted.
   zt::forms::DialogScript script;
@@ -268,7 +274,7 @@ TEST_F(HighlightsWiring, TextHighlightsAreSavedWithTheText) {
   select(w, 11, 5);
   rig_->highlights.DoHighlight(doc, 15, false);  // the eraser over "gamma"
   int32_t length = 0;
-  EXPECT_EQ(rig_->highlights.Highlights().NextHighlightPosInText(1, length, false), 17);
+  EXPECT_EQ(rig_->highlights.NextHighlightPosInText(1, length, false), 17);
 
   SaveAndClose(w, user_ + "/essay2.rtf");
   frmChildDoc& again = Open(user_ + "/essay2.rtf");

@@ -25,10 +25,12 @@
 #include "app/docwindow/windowstate.h"
 #include "app/frameface/frameface.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/frameface/messagebox.h"
+#include "app/pageview/frameview.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
-#include "app/program/highlightswiring.h"
+#include "app/highlights/documenthighlights.h"
 #include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
@@ -103,14 +105,18 @@ struct VoiceRig {
   PrefFileModule::PrefFiles prefs;
   ProgramVoiceNotes voiceNotes{docs, neighbours, frame, noVoices.voices, modes, prefs};
   ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes.Notes()};
-  ProgramHighlights highlights{docs,      pageView.Site(), neighbours, modes,
-                               noReplace, noMagnifier,     &voiceNotes.Notes()};
+  // The windows by tag and the status line the highlights ask.
+  docwindow::TagWindows tags{docs};
+  pageview::FrameView frameView{pageView.Site()};
+  Highlight::DocumentHighlights highlights{
+      {tags, docs.Dialogs(), frameView}, docs, neighbours, modes, noReplace, noMagnifier,
+      &voiceNotes.Notes()};
   Reading::testing::NullReadingBubbleNotes noBubbles;
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
   Reading::ProgramReading reading{docs,
-                                  highlights.Highlights(),
-                                  highlights.Highlights(),
-                                  highlights.Highlights(),
+                                  highlights,
+                                  highlights,
+                                  highlights,
                                   noBubbles,
                                   noVoices.voices,
                                   noVoices.modes, readingPage, nullptr, nullptr,
@@ -339,7 +345,7 @@ TEST_F(VoiceNotesWiring, ReadingStopsAtTheBookmarkAndTheVoiceNotesOfThePage) {
   frmChildDoc& w = Open(page.path);
   ASSERT_TRUE(testing::WaitForRecognition(w));
   const int16_t doc = w.DocTag();
-  Reading::ReadingAnnotations& reading = rig_->highlights.Highlights();
+  Reading::ReadingAnnotations& reading = rig_->highlights;
   EXPECT_GE(reading.NextBookmarkPosInImage(doc, 0), Reading::kNoStop);
   int16_t none = 0;
   EXPECT_EQ(reading.NextSoundPosInImage(doc, 0, none), -1);
@@ -513,7 +519,7 @@ TEST_F(VoiceNotesWiring, TheHighlightsTakeAVoiceNoteWithoutItsRecordingAsEmpty) 
   const app::AnnotationTables& t = w.Data()->Tables();
   ASSERT_EQ(t.GetNumSounds(), 1);
   ASSERT_GE(t.GetSoundPosition(1), 1);
-  Highlight::DocumentHighlights& highlights = rig_->highlights.Highlights();
+  Highlight::DocumentHighlights& highlights = rig_->highlights;
   EXPECT_EQ(highlights.NextEmptyNoteOrSoundPosInImage(doc, 1), Highlight::kNone);
   SoundModule::DeleteSoundPage(Sections(w), t.GetSoundIdent(1));
   EXPECT_NE(highlights.NextEmptyNoteOrSoundPosInImage(doc, 1), Highlight::kNone);
