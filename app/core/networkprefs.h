@@ -7,8 +7,8 @@
 // per-user preferences that shadows the user's preference file.  The
 // program hands its preference files the network client's store; without
 // one they are never in network mode.  The toolbars ask the same store
-// for the user's toolbar sets the server keeps; scanning asks the
-// connection the computer's name.
+// for the user's toolbar sets the server keeps, and the server asks them
+// to apply one; scanning asks the connection the computer's name.
 
 #include <string>
 #include <string_view>
@@ -37,6 +37,14 @@ class NetworkToolbarSets {
   // The names at 1, 2, ...; index 0 holds nothing.  An empty reply
   // leaves sets as they were.
   virtual void GetNetworkButtonSetList(std::vector<std::string>& sets) = 0;
+};
+
+// The toolbars as the classroom server asks them: the named set applied,
+// "Classic" being the built-in one.  The toolbars answer it.
+class ToolbarSetChoice {
+ public:
+  virtual ~ToolbarSetChoice() = default;
+  virtual void ApplyToolbarSet(const std::string& setName) = 0;
 };
 
 // This computer's name on the classroom network, as a part that keeps a

@@ -54,7 +54,7 @@ int LogonResult(const Reply& reply, int requestCode) {
 // The connection's events, and the quiet defaults of ports left null.
 class Client::Events : public ConnectionEvents,
                        public app::MessageBoxes,
-                       public NetworkToolbars,
+                       public app::ToolbarSetChoice,
                        public NetworkReading {
  public:
   explicit Events(Client& client) : client_(client) {}

@@ -16,7 +16,8 @@
 
 namespace app {
 class MessageBoxes;
-}
+class ToolbarSetChoice;
+}  // namespace app
 
 namespace NetworkModule {
 
@@ -25,13 +26,8 @@ namespace NetworkModule {
 // hint ("" for the default one, "Press Enter to continue").  Default: the
 // core's notice road (app::ShowCoreMessage), with the same hint.
 
-// The toolbars (Toolbars.ApplyToolbarSet): applies the named set, "Classic"
-// being the built-in one.  Default: nothing is applied.
-class NetworkToolbars {
- public:
-  virtual ~NetworkToolbars() = default;
-  virtual void ApplyToolbarSet(const std::string& setName) = 0;
-};
+// The toolbars apply the set the server names (app::ToolbarSetChoice).
+// Default: nothing is applied.
 
 // Reading aloud, stopped when the server is lost, and before a mail
 // command.  Default: never reading.
@@ -45,7 +41,7 @@ class NetworkReading {
 
 struct NetworkPorts {
   app::MessageBoxes* frame = nullptr;
-  NetworkToolbars* toolbars = nullptr;
+  app::ToolbarSetChoice* toolbars = nullptr;
   NetworkReading* reading = nullptr;
   // Local time for the requests' date and time fields; empty: the system's.
   std::function<std::time_t()> now;

@@ -44,7 +44,7 @@ bool SafeSetName(const std::string& name) {
 
 }  // namespace
 
-ServerStore::ServerStore(Connection& connection, app::MessageBoxes& frame, NetworkToolbars& toolbars,
+ServerStore::ServerStore(Connection& connection, app::MessageBoxes& frame, app::ToolbarSetChoice& toolbars,
                          const bool& networkMode, app::Modes& modes)
     : connection_(connection),
       frame_(frame),

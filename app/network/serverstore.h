@@ -42,7 +42,6 @@ class Modes;
 namespace NetworkModule {
 
 class Connection;
-class NetworkToolbars;
 
 class ServerStore : public app::NetworkPrefStore,
                     public app::NetworkToolbarSets,
@@ -50,7 +49,7 @@ class ServerStore : public app::NetworkPrefStore,
  public:
   // networkMode: whether the program started in network mode (read at
   // each usage event); modes: the mode state the server's locks go to.
-  ServerStore(Connection& connection, app::MessageBoxes& frame, NetworkToolbars& toolbars,
+  ServerStore(Connection& connection, app::MessageBoxes& frame, app::ToolbarSetChoice& toolbars,
               const bool& networkMode, app::Modes& modes);
 
   // app::NetworkPrefStore, for the preference-file layer, and
@@ -108,7 +107,7 @@ class ServerStore : public app::NetworkPrefStore,
 
   Connection& connection_;
   app::MessageBoxes& frame_;
-  NetworkToolbars& toolbars_;
+  app::ToolbarSetChoice& toolbars_;
   const bool& networkMode_;
   app::Modes& modes_;
   std::set<Address> keptLocally_;

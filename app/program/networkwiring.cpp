@@ -21,7 +21,7 @@
 namespace program {
 namespace {
 
-class ToolbarsPort final : public NetworkModule::NetworkToolbars {
+class ToolbarsPort final : public app::ToolbarSetChoice {
  public:
   explicit ToolbarsPort(ProgramToolbars& toolbars) : toolbars_(toolbars) {}
   void ApplyToolbarSet(const std::string& setName) override {

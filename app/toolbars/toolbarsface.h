@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/core/networkprefs.h"
 #include "app/options/optionsports.h"
 
 namespace Toolbars {
@@ -44,7 +45,7 @@ class RecentFiles {
   virtual void AddQuickPick(const std::string& path) = 0;
 };
 
-class ToolbarsFace : public Options::OptionsToolbars {
+class ToolbarsFace : public Options::OptionsToolbars, public app::ToolbarSetChoice {
  public:
   ~ToolbarsFace() override = default;
   // The main window's load: the user's bars built (and the recent files
@@ -58,7 +59,6 @@ class ToolbarsFace : public Options::OptionsToolbars {
   virtual void ToggleMainMenu() = 0;
   virtual void CustomizeToolbars() = 0;
   virtual void CustomizeRightMouseButton() = 0;
-  virtual void ApplyToolbarSet(const std::string& name) = 0;
   // Recent file n (from 1) opened again.
   virtual void OpenQuickPick(int n) = 0;
   virtual void CycleBackColor() = 0;

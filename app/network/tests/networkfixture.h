@@ -65,7 +65,7 @@ class FakeFrame : public app::MessageBoxes {
   std::deque<int> answers;
 };
 
-class FakeToolbars : public NetworkToolbars {
+class FakeToolbars : public app::ToolbarSetChoice {
  public:
   void ApplyToolbarSet(const std::string& name) override { applied.push_back(name); }
   std::vector<std::string> applied;
