@@ -84,7 +84,8 @@
 #include "app/program/linkwiring.h"
 #include "app/program/networkwiring.h"
 #include "app/notes/notecommands.h"
-#include "app/program/noteswiring.h"
+#include "app/bubblenotes/teachernotewindows.h"
+#include "app/ocrglue/windownotespage.h"
 #include "app/program/voicenoteswiring.h"
 #include "app/voicenotes/voicenotecommands.h"
 #include "app/voicenotes/voicenotes.h"
@@ -163,7 +164,7 @@ struct Program {
         highlights(documents, pageView.Site(), windowNeighbours, modes, search, magnifier,
                    &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
-                notes.Windows(), voices.Engine(), modes, readingPage, &magnifier,
+                notes, voices.Engine(), modes, readingPage, &magnifier,
                 &textWindows, &voiceNotes.Notes(), &optionsWindow),
         network(documents, windows, reading, toolbars, modes),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
@@ -179,7 +180,7 @@ struct Program {
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
-                                          .notes = &notes.Windows(),
+                                          .notes = &notes,
                                           .ocr = &ocr.WindowReadingPorts(),
                                           .spelling = &spelling.AutoSpell(),
                                           .toolbars = &toolbars,
@@ -248,7 +249,7 @@ struct Program {
     frameNeighbours.search = &search;
     frameNeighbours.writing = &writingRow;
     frameNeighbours.vocabulary = &vocabulary.Lists();
-    frameNeighbours.notes = &notes.Windows();
+    frameNeighbours.notes = &notes;
     frameNeighbours.voiceNotes = &voiceNotes.Notes();
     frameNeighbours.commands = &commands;
     modeActions.textBoxes = &textWindows;
@@ -256,7 +257,7 @@ struct Program {
     modeActions.quickPicks = &toolbars.RecentFiles();
     modeActions.backColor = &toolbars.BackColor();
     modeActions.prediction = &predictionModule;
-    modeActions.footnotes = &notes.Windows();
+    modeActions.footnotes = &notes;
     modeActions.sounds = &voiceNotes.Notes();
     modeActions.browser = &link;
     modeActions.lists = &vocabulary.Lists();
@@ -265,7 +266,7 @@ struct Program {
     modeActions.readingLanguage = &voices.Engine();
     // The parts beside the windows whose facts the command sets read.
     modes.owners = {.editors = &windows,
-                    .notes = &notes.Windows(),
+                    .notes = &notes,
                     .voiceNotes = &voiceNotes.Notes(),
                     .scanning = &scanning.Capture()};
     documents.later = {.formats = &formats.DocumentFormats(),
@@ -307,7 +308,7 @@ struct Program {
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
     wordRef.AddCommands(commands);
     Vocabulary::AddVocabularyCommands(commands, vocabulary.Lists());
-    Notes::AddNoteCommands(commands, notes.Windows(), {windows, side, voiceNotes.Notes()});
+    Notes::AddNoteCommands(commands, notes, {windows, side, voiceNotes.Notes()});
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);
     network.AddCommands(commands);
@@ -316,7 +317,7 @@ struct Program {
                                 voices.Languages(), modes, side, prefs);
     receivers.spelling = &spelling.Face();
     receivers.vocabularySearch = &vocabulary.Lists();
-    receivers.bubbleNote = &notes.BubbleSpeechEvents();
+    receivers.bubbleNote = &bubbles;
     // The start-up windows, over the frame's neighbours; then the message
     // box and the file dialogs over the voices, the magnifier and the frame;
     // the preference files ask the classroom server's store from now on.
@@ -409,9 +410,12 @@ struct Program {
   // reading and the notes once the program is made.
   ProgramVoiceNotes voiceNotes{documents, windowNeighbours, side.Face(), voices.Engine(), modes, prefs};
   // Before reading, which meets its bubble notes, and the windows'
-  // neighbours, which hand its windows' notes on.
-  ProgramNotes notes{pageView.Site(), side.Face(),          modes, documents, voices.Engine(),
-                     &voiceNotes.Notes(), &textWindows};
+  // neighbours, which hand its windows' notes on: the bubble and the
+  // teacher's editor with the bubble's voice, the notes' view of the page.
+  TeacherNotes::TeacherNoteWindows bubbles{voices.Engine()};
+  ocrglue::WindowNotesPage notesPage{pageView.Site(), documents};
+  docwindow::WindowNotes notes{side.Face(), modes,   pageView.Site().Windows(), documents,
+                               bubbles,     notesPage, &voiceNotes.Notes(),     &textWindows};
   // Before reading and spelling, which ask them.
   ProgramHighlights highlights;
   Reading::ProgramReading reading;
@@ -502,14 +506,14 @@ struct Program {
   Extraction::DocumentExtraction extraction{
       documents,
       extractionPorts.Ports(),
-      {reading.Face(), notes.Windows(), formats.Face(), ocr.WindowReadingPorts().Layer().Ports(),
+      {reading.Face(), notes, formats.Face(), ocr.WindowReadingPorts().Layer().Ports(),
        textWindows, spelling.AutoSpell()},
       windows,
       side,
-      notes.Windows(),
+      notes,
       feedback,
       ocr.PagePool()};
-  ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
+  ProgramPrinting printing{pageView.Site(), side,       highlights, notes, extraction,
                            extraction,      modes,      documents,  feedback,
                            ocr.PagePool()};
   // What the frame's load resets the program state with: the frame's
