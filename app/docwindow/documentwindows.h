@@ -248,6 +248,9 @@ class DocumentWindows final : public FrameDocuments,
   bool ActiveTextFont(TextFont& font) override;
   void ApplyTextOptions() override;
   void RefreshImageHighlightsAndNotes() override;
+  // The table's "Show New Scans", which the opening of a scan reads.
+  bool ShowNewScans() override;
+  void SetShowNewScans(bool on) override;
 
   // ---- listeditors::EditorDocuments (ActiveDocTag above), also audio
   // export's and mail's: the words of the page image's selection while the

@@ -90,7 +90,10 @@
 #include "app/voicenotes/voicenotecommands.h"
 #include "app/voicenotes/voicenotes.h"
 #include "app/program/onlinewiring.h"
-#include "app/program/optionswiring.h"
+#include "app/options/optionscommands.h"
+#include "app/options/programoptionsports.h"
+#include "app/reading/engine/reading.h"
+#include "app/reading/voices/readmenus.h"
 #include "app/program/docpropswiring.h"
 #include "app/program/printingwiring.h"
 #include "app/program/predictionwiring.h"
@@ -212,10 +215,13 @@ struct Program {
         toolbars(documents, pageView, side, windows, reading.Face(),
                  network.Client().Store(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
                  prefs),
-        options(documents, pageView, side, reading, windows, toolbars.Face(),
-                toolbars.RecentFiles(), toolbars.BackColor(), voices, spelling, predictionModule,
-                predictionWindows, scanning.Capture(), ocr, link, textTools, magnifier, modes, users,
-                prefs, &extraction),
+        optionsPorts(optionsProgram, documents.Dialogs(), voices, link, side, side.Bars(),
+                     toolbars.Face(), toolbars.RecentFiles(), toolbars.BackColor(), voices.Engine(),
+                     voices.VoiceSpeechPorts(), windows, pageView, ocr, scanning.Capture(),
+                     spelling.Check(), spelling.AutoSpell(), spelling.Face(), predictionWindows,
+                     modes, modes, reading.Engine(), textTools.Backup(), textTools.Typing(),
+                     magnifier, voices.Commands(), ocr.TwoPage(), predictionModule, users,
+                     extraction),
         frameNeighbours{windows,  frameView,      reading.Face(), voices,   modes,
                         settingsOwners, usageLog,  users,          feedback, voices.Languages(),
                         dialogs,  reset,          prefs},
@@ -302,7 +308,8 @@ struct Program {
     TextBoxModule::AddParagraphCommands(commands, {windows, side, formatting, writingWindows});
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, predictionWindows);
     fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
-    options.AddCommands(commands, optionsWindow);
+    Options::AddOptionsCommands(commands, optionsWindow,
+                                {reading.Face(), predictionWindows, windows, side}, magnifier);
     app::AddLockCommands(commands, lockFeatures,
                          {reading.Face(), predictionWindows, windows, side, magnifier});
     audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
@@ -469,9 +476,12 @@ struct Program {
   app::UsageLogPorts usageLog{windows, side};
   ProgramWordRef wordRef;
   ProgramToolbars toolbars;
-  ProgramOptions options;
+  // The Options dialog's ports: the program's help, preference files and
+  // browser, and each neighbour that answers its own (in the constructor).
+  Options::ProgramOptionsPorts optionsProgram{prefs};
+  Options::OptionsPortSet optionsPorts;
   // The one Options dialog, the frame's way to it.
-  Options::OptionsWindow optionsWindow{options.Ports(), side};
+  Options::OptionsWindow optionsWindow{optionsPorts, side};
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;
   ProgramAudio audio;
