@@ -256,6 +256,8 @@ class DocumentWindows final : public FrameDocuments,
   // export's and mail's: the words of the page image's selection while the
   // page shows, else the text box's selection.
   std::string SelectedText(int16_t doc) override;
+  // A list's text file in the documents' file dialog, among text files.
+  std::string ListFileName(bool save) override;
 
   // ---- audioexport::ExportDocuments and NetworkModule::MailDocuments (the
   // page members above): the text box's whole text; "" without a window.

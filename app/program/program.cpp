@@ -75,7 +75,11 @@
 #include "app/prediction/predictioncommands.h"
 #include "app/prediction/predictionface.h"
 #include "app/prediction/predictionwindows.h"
-#include "app/program/audiowiring.h"
+#include "app/reading/audioexport/mp3module.h"
+#include "app/reading/audioexport/programexportframe.h"
+#include "app/reading/audioexport/spoolermachine.h"
+#include "app/reading/listeditors/listeditors.h"
+#include "app/reading/listeditors/programeditorframe.h"
 #include "app/program/controlswiring.h"
 #include "app/program/extractionwiring.h"
 #include "app/program/formatswiring.h"
@@ -226,8 +230,6 @@ struct Program {
                         settingsOwners, usageLog,  users,          feedback, voices.Languages(),
                         dialogs,  reset,          prefs},
         receivers{reading.Face(), windows},
-        audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side,
-              voices.Engine(), feedback),
         link(linkedWindows, windows, reading, side, voices.Engine()),
         online(documents, windows, side.Face(), controls, reading.Face(), modes, feedback),
         formats(pageView.Site(), windows, side, reading.Face(), controls.Conversion(), modes,
@@ -235,7 +237,7 @@ struct Program {
     frameNeighbours.keyCapture = &keyCapture;
     frameNeighbours.keys = &keyNeighbours;
     frameNeighbours.wordRef = &wordRef.Face();
-    receivers.pronunciationTest = &audio.PronunciationTest();
+    receivers.pronunciationTest = &listEditors;
     frameNeighbours.toolbars = &toolbars.Face();
     frameNeighbours.options = &optionsWindow;
     frameNeighbours.lockFeatures = &lockFeatures;
@@ -312,7 +314,7 @@ struct Program {
                                 {reading.Face(), predictionWindows, windows, side}, magnifier);
     app::AddLockCommands(commands, lockFeatures,
                          {reading.Face(), predictionWindows, windows, side, magnifier});
-    audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
+    audioexport::AddAudioCommands(commands, audioExport, listEditors, windows, reading.Face());
     wordRef.AddCommands(commands);
     Vocabulary::AddVocabularyCommands(commands, vocabulary.Lists());
     Notes::AddNoteCommands(commands, notes, {windows, side, voiceNotes.Notes()});
@@ -484,7 +486,19 @@ struct Program {
   Options::OptionsWindow optionsWindow{optionsPorts, side};
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;
-  ProgramAudio audio;
+  // Audio export over the document windows, reading, the voices, the frame
+  // and this machine's spooler; the list editors over the voices' and the
+  // recognition's lists, spelling's add-correction dialog and the frame.
+  // Audio export's commands open both; the pronunciation test hears its
+  // speech through the speech routing.
+  audioexport::ProgramExportFrame exportFrame;
+  audioexport::SpoolerMachine spooler;
+  audioexport::MP3Module audioExport{
+      {&windows, &reading.Face(), &voices.Engine(), &exportFrame, &side, &spooler, &dialogs}};
+  listeditors::ProgramEditorFrame editorFrame;
+  listeditors::ListEditors listEditors{{&voices.Engine(), &corrections, &voices.Engine(), &windows,
+                                        &corrections, &spelling.Face(), &editorFrame, &side,
+                                        &reading.Face(), &feedback, &dialogs}};
   // The windows the browser link lends texts, which reading, made before,
   // mirrors its reading of a lent text through.
   docwindow::LinkedTextWindows linkedWindows{windows, windowTags};
