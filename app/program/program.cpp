@@ -24,6 +24,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/linkedwindows.h"
 #include "app/docwindow/underlyingwindows.h"
+#include "app/docwindow/vocabularywindows.h"
 #include "app/docwindow/windownotes.h"
 #include "app/docwindow/writingwindows.h"
 #include "app/ocrglue/zoneeditors.h"
@@ -106,7 +107,6 @@
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
-#include "app/program/vocabularywiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/readingcommands.h"
 #include "app/reading/engine/windowdocuments.h"
@@ -128,6 +128,7 @@
 #include "app/underlying/editocr.h"
 #include "app/underlying/underlyingcommands.h"
 #include "app/vocabulary/vocabularycommands.h"
+#include "app/vocabulary/programvocabulary.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/wordreference.h"
@@ -172,8 +173,8 @@ struct Program {
         spelling(windowNeighbours, windowTags, windowWords, side.Face(), reading, predictionModule,
                  predictionWindows, highlights.Highlights(), underlyingEditor, corrections,
                  textWindows, voices.Engine(), users, modes, prefs),
-        vocabulary(predictionModule, predictionWindows, frameView, windowNeighbours, windowWords,
-                   extraction, spelling.Check(), textWindows, voices.Engine(), modes, users, prefs),
+        vocabulary(predictionModule, predictionWindows, frameView, vocabularyWindows, extraction,
+                   spelling.Check(), textWindows, voices.Engine(), modes, documents, users, prefs),
         prediction(windowNeighbours, windowTags, windowWords, side.Face(), spelling.Check(),
                    vocabulary.Lists(), textWindows, voices.Engine(), modes, users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
@@ -440,7 +441,8 @@ struct Program {
   // lists' engine, the children's word list, the dictionary) and windows,
   // made after them, and ask those only once the program is made.
   ProgramSpelling spelling;
-  ProgramVocabulary vocabulary;
+  docwindow::VocabularyWindows vocabularyWindows{windowNeighbours, windowWords};
+  Vocabulary::ProgramVocabulary vocabulary;
   ProgramPrediction prediction;
   WPModule::WordPrediction predictionModule{prediction.Ports(), &prediction.Legacy()};
   // Word prediction's face to the frame: the switch, the window, the list
