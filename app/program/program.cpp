@@ -64,6 +64,9 @@
 #include "app/ocrglue/windowsearch.h"
 #include "app/ocrglue/windowwords.h"
 #include "app/online/front/onlinebooks.h"
+#include "app/online/front/onlinecommands.h"
+#include "app/online/front/reference.h"
+#include "app/online/front/referencewindows.h"
 #include "app/options/optionswindow.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
@@ -86,10 +89,9 @@
 #include "app/program/networkwiring.h"
 #include "app/notes/notecommands.h"
 #include "app/program/noteswiring.h"
-#include "app/program/voicenoteswiring.h"
 #include "app/voicenotes/voicenotecommands.h"
+#include "app/voicenotes/programvoicenotes.h"
 #include "app/voicenotes/voicenotes.h"
-#include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
 #include "app/program/docpropswiring.h"
 #include "app/program/printingwiring.h"
@@ -184,7 +186,7 @@ struct Program {
                                           .ocr = &ocr.WindowReadingPorts(),
                                           .spelling = &spelling.AutoSpell(),
                                           .toolbars = &toolbars,
-                                          .online = &online,
+                                          .online = &onlineReference,
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
                                           .writing = &writing,
                                           .backups = &textTools.Backup(),
@@ -223,7 +225,6 @@ struct Program {
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side,
               voices.Engine(), feedback),
         link(linkedWindows, windows, reading, side, voices.Engine()),
-        online(documents, windows, side.Face(), controls, reading.Face(), modes, feedback),
         formats(pageView.Site(), windows, side, reading.Face(), controls.Conversion(), modes,
                 documents, extraction) {
     frameNeighbours.keyCapture = &keyCapture;
@@ -235,7 +236,7 @@ struct Program {
     frameNeighbours.lockFeatures = &lockFeatures;
     frameNeighbours.network = &network.Client();
     frameNeighbours.mail = &network.Mail();
-    frameNeighbours.online = &online.Books();
+    frameNeighbours.online = &onlineBooks;
     frameNeighbours.formats = &formats.Face();
     frameNeighbours.host = &hostNeighbours;
     receivers.syllables = &wordRef.Face();
@@ -261,7 +262,7 @@ struct Program {
     modeActions.sounds = &voiceNotes.Notes();
     modeActions.browser = &link;
     modeActions.lists = &vocabulary.Lists();
-    modeActions.online = &online.Books();
+    modeActions.online = &onlineBooks;
     modeActions.spellAsYouType = &spelling.AutoSpell();
     modeActions.readingLanguage = &voices.Engine();
     // The parts beside the windows whose facts the command sets read.
@@ -310,7 +311,7 @@ struct Program {
     Vocabulary::AddVocabularyCommands(commands, vocabulary.Lists());
     Notes::AddNoteCommands(commands, notes.Windows(), {windows, side, voiceNotes.Notes()});
     scanning.AddCommands(commands, windows);
-    online.AddCommands(commands, side);
+    Online::AddOnlineCommands(commands, onlineBooks, onlineReference, side, referenceWindows);
     network.AddCommands(commands);
     link.AddCommands(commands);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
@@ -408,7 +409,8 @@ struct Program {
   // Before the notes, the highlights and reading, which ask them, and the
   // windows' neighbours, which hand them on and through which they reach
   // reading and the notes once the program is made.
-  ProgramVoiceNotes voiceNotes{documents, windowNeighbours, side.Face(), voices.Engine(), modes, prefs};
+  SoundModule::ProgramVoiceNotes voiceNotes{
+      documents, windowTags, windowNeighbours, side.Face(), voices.Engine(), modes, prefs};
   // Before reading, which meets its bubble notes, and the windows'
   // neighbours, which hand its windows' notes on.
   ProgramNotes notes{pageView.Site(), side.Face(),          modes, documents, voices.Engine(),
@@ -486,7 +488,13 @@ struct Program {
                                          windows,               vocabulary.Lists(),
                                          spelling.Check(),      editCacheWindows,
                                          scanning.Capture(),    link.SelectionReading()};
-  ProgramOnline online;
+  // The online books and reference over the windows as the reference
+  // window names them, whose busy pointer the books' searches show too;
+  // the reference is the windows' online ports.
+  Online::ReferenceWindows referenceWindows{documents, windows, windowTags, side.Face()};
+  Online::OnlineBooks onlineBooks{
+      {controls, windows, &side.Face(), &feedback, &referenceWindows}, modes, dialogs, prefs};
+  Online::OnlineReference onlineReference{controls, referenceWindows, reading.Face(), modes};
   ProgramFormats formats;
   // The documents' conversion of foreign files, by the control the
   // formats were made with.

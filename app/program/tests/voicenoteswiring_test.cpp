@@ -32,7 +32,6 @@
 #include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
-#include "app/program/voicenoteswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -41,6 +40,8 @@
 #include "app/voicenotes/bookmarks.h"
 #include "app/highlights/highlightports.h"
 #include "app/voicenotes/soundmodule.h"
+#include "app/voicenotes/programvoicenotes.h"
+#include "app/voicenotes/voicenotes.h"
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
 #include "platform/forms/buttons.h"
@@ -101,7 +102,8 @@ struct VoiceRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   PrefFileModule::PrefFiles prefs;
-  ProgramVoiceNotes voiceNotes{docs, neighbours, frame, noVoices.voices, modes, prefs};
+  docwindow::TagWindows tags{docs};
+  SoundModule::ProgramVoiceNotes voiceNotes{docs, tags, neighbours, frame, noVoices.voices, modes, prefs};
   ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes.Notes()};
   ProgramHighlights highlights{docs,      pageView.Site(), neighbours, modes,
                                noReplace, noMagnifier,     &voiceNotes.Notes()};

@@ -1,49 +1,37 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/program/voicenoteswiring.h"
+#include "app/voicenotes/programvoicenotes.h"
 
 #include <string>
 
-#include "app/core/application.h"
 #include "app/core/apppaths.h"
 #include "app/core/help.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
-#include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/getfile.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowface.h"
-#include "app/docwindow/frmchilddoc.h"
-#include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
-#include "app/modes/commandsets.h"
-#include "app/modes/statemodule.h"
-#include "app/reading/voices/spokenfeedback.h"
 #include "app/reading/voices/voices.h"
 #include "app/voicenotes/frmwav.h"
 #include "app/voicenotes/voicenotes.h"
-#include "platform/forms/mdiform.h"
+#include "platform/gdi/palette.h"
 
-namespace program {
+namespace SoundModule {
 
-// What the voice notes and their recorder ask of the program: the
-// windows by their tags, a question, the files and the settings.
-class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts, public SoundModule::RecorderPorts {
+// What the voice notes and their recorder ask of the program: a
+// question, the files and the settings.
+class ProgramVoiceNotes::Ports final : public VoiceNotePorts, public RecorderPorts {
  public:
   Ports(app::Documents& docs, vocalonModule::Voices& voices, PrefFileModule::PrefFiles& prefs)
       : docs_(docs), voices_(voices), prefs_(prefs) {}
-  SoundModule::VoiceNoteWindow* Window(int16_t doc) override {
-    return doc > 0 ? docwindow::Window(docs_, doc) : nullptr;
-  }
   int16_t Ask(const std::string& text, std::string* prompt, int buttons, int icon) override {
     return docs_.Dialogs().ZNDLBox(text, prompt, buttons, icon);
   }
   void RemoveFile(const std::string& path) override { fileModule::SafeKill(path); }
   bool DeleteWarningDisabled() override { return app::Settings.DeleteNoteWarningDisabled; }
   int16_t TextColorNumber() override { return app::Settings.TextColorNumber; }
-  uint32_t ColorRgb(int32_t colorNumber) override { return docwindow::ColorNumberToRGB(colorNumber); }
+  uint32_t ColorRgb(int32_t colorNumber) override { return zt::gdi::ColourOfNumber(colorNumber); }
   void SpeakEntry(const std::string& text) override {
     voices_.ShutUpAll();
     voices_.SpeakText(text);
@@ -56,7 +44,7 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts, publi
   std::string TempFolder() override { return app::Paths.TempFolder; }
   // The system's default input and output; the audio layer picks the
   // silent device where the account chose it.
-  SoundModule::WaveDevice::Devices Devices() override { return {}; }
+  WaveDevice::Devices Devices() override { return {}; }
   bool BookmarksAlphabetical() override { return app::Settings.BookmarksAlphabetical; }
   void SetBookmarksAlphabetical(bool on) override {
     app::Settings.BookmarksAlphabetical = on;
@@ -70,20 +58,21 @@ class ProgramVoiceNotes::Ports final : public SoundModule::VoiceNotePorts, publi
 };
 
 struct ProgramVoiceNotes::Impl {
-  Impl(app::Documents& docs, const SoundModule::VoiceNoteNeighbours& windows, app::FrameFace& frame,
-       vocalonModule::Voices& voices, app::Modes& modes, PrefFileModule::PrefFiles& prefs)
-      : ports(docs, voices, prefs), voice(ports, windows, ports, docs.Dialogs(), frame, modes) {}
+  Impl(app::Documents& docs, VoiceNoteWindows& tags, const VoiceNoteNeighbours& windows,
+       app::FrameFace& frame, vocalonModule::Voices& voices, app::ToolStates& tools,
+       PrefFileModule::PrefFiles& prefs)
+      : ports(docs, voices, prefs), voice(tags, ports, windows, ports, docs.Dialogs(), frame, tools) {}
   Ports ports;
-  SoundModule::VoiceNotes voice;
+  VoiceNotes voice;
 };
 
-ProgramVoiceNotes::ProgramVoiceNotes(app::Documents& docs,
-                                     const SoundModule::VoiceNoteNeighbours& windows,
-                                     app::FrameFace& frame, vocalonModule::Voices& voices,
-                                     app::Modes& modes, PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(docs, windows, frame, voices, modes, prefs)) {}
+ProgramVoiceNotes::ProgramVoiceNotes(app::Documents& docs, VoiceNoteWindows& tags,
+                                     const VoiceNoteNeighbours& windows, app::FrameFace& frame,
+                                     vocalonModule::Voices& voices, app::ToolStates& tools,
+                                     PrefFileModule::PrefFiles& prefs)
+    : d_(std::make_unique<Impl>(docs, tags, windows, frame, voices, tools, prefs)) {}
 ProgramVoiceNotes::~ProgramVoiceNotes() = default;
 
-SoundModule::VoiceNotes& ProgramVoiceNotes::Notes() { return d_->voice; }
+VoiceNotes& ProgramVoiceNotes::Notes() { return d_->voice; }
 
-}  // namespace program
+}  // namespace SoundModule
