@@ -66,7 +66,8 @@ class ProgramFrame final : public VocabularyFrame {
     return prefs_.GetBoolFromPrefFile(varModule::SettingsKey("StudySkills"), name, fallback);
   }
   ListFolders Folders() override {
-    return {WithoutFinalSlash(app::Paths.UserDataFolder), WithoutFinalSlash(app::Paths.CommonFilesFolder),
+    return {WithoutFinalSlash(app::Paths.UserDataFolder),
+            WithoutFinalSlash(app::Paths.CommonFilesFolder),
             WithoutFinalSlash(app::Paths.UserDocumentFolder)};
   }
   int ReadingLanguageFamily() override {
@@ -89,10 +90,11 @@ class ProgramFrame final : public VocabularyFrame {
 }  // namespace
 
 struct ProgramVocabulary::Impl final {
-  Impl(ListEngine& engine, app::PredictionWindowSwitch& predictionWindow, app::HeldStatusLine& status,
-       VocabularyDocuments& documents, ImageHighlights& images, app::WordCheck& spelling,
-       app::MousePointer& pointer, app::Voice& voice, app::BarTools& menus, app::Documents& docs,
-       app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
+  Impl(ListEngine& engine, app::PredictionWindowSwitch& predictionWindow,
+       app::HeldStatusLine& status, VocabularyDocuments& documents, ImageHighlights& images,
+       app::WordCheck& spelling, app::MousePointer& pointer, app::Voice& voice,
+       app::BarTools& menus, app::Documents& docs, app::UserPorts& users,
+       PrefFileModule::PrefFiles& prefs)
       : frame(docs, users, prefs),
         lists(VocabularyPorts{&registry, &engine, &menus, &frame, &documents, &voice, &spelling,
                               &pointer, &predictionWindow, &status, &images}) {}
@@ -103,7 +105,8 @@ struct ProgramVocabulary::Impl final {
   VocabularyLists lists;
 };
 
-ProgramVocabulary::ProgramVocabulary(ListEngine& engine, app::PredictionWindowSwitch& predictionWindow,
+ProgramVocabulary::ProgramVocabulary(ListEngine& engine,
+                                     app::PredictionWindowSwitch& predictionWindow,
                                      app::HeldStatusLine& status, VocabularyDocuments& documents,
                                      ImageHighlights& images, app::WordCheck& spelling,
                                      app::MousePointer& pointer, app::Voice& voice,

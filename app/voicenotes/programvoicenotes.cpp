@@ -40,7 +40,9 @@ class ProgramVoiceNotes::Ports final : public VoiceNotePorts, public RecorderPor
   std::string ChooseWavFile() override {
     return GetFile::FileDialog(docs_, GetFile::kOpen, "Waveform Files (*.WAV)|*.wav|", 1, "", "");
   }
-  double MaxSoundLength() override { return app::Settings.MaxSoundLength > 0 ? app::Settings.MaxSoundLength : 120; }
+  double MaxSoundLength() override {
+    return app::Settings.MaxSoundLength > 0 ? app::Settings.MaxSoundLength : 120;
+  }
   std::string TempFolder() override { return app::Paths.TempFolder; }
   // The system's default input and output; the audio layer picks the
   // silent device where the account chose it.
@@ -48,7 +50,8 @@ class ProgramVoiceNotes::Ports final : public VoiceNotePorts, public RecorderPor
   bool BookmarksAlphabetical() override { return app::Settings.BookmarksAlphabetical; }
   void SetBookmarksAlphabetical(bool on) override {
     app::Settings.BookmarksAlphabetical = on;
-    prefs_.SaveToPrefFile(varModule::SettingsKey("User"), "BookmarksAlphabetical", on ? "True" : "False");
+    prefs_.SaveToPrefFile(varModule::SettingsKey("User"), "BookmarksAlphabetical",
+                          on ? "True" : "False");
   }
 
  private:
@@ -61,7 +64,8 @@ struct ProgramVoiceNotes::Impl {
   Impl(app::Documents& docs, VoiceNoteWindows& tags, const VoiceNoteNeighbours& windows,
        app::FrameFace& frame, vocalonModule::Voices& voices, app::ToolStates& tools,
        PrefFileModule::PrefFiles& prefs)
-      : ports(docs, voices, prefs), voice(tags, ports, windows, ports, docs.Dialogs(), frame, tools) {}
+      : ports(docs, voices, prefs),
+        voice(tags, ports, windows, ports, docs.Dialogs(), frame, tools) {}
   Ports ports;
   VoiceNotes voice;
 };

@@ -39,8 +39,9 @@ class ProgramVoiceNotes final {
   // their tags; windows: the windows' neighbours (page view, reading,
   // highlights, recognition, notes), asked once the program is made;
   // voices: the list's entries spoken; tools: the note tools' states.
-  ProgramVoiceNotes(app::Documents& docs, VoiceNoteWindows& tags, const VoiceNoteNeighbours& windows,
-                    app::FrameFace& frame, vocalonModule::Voices& voices, app::ToolStates& tools,
+  ProgramVoiceNotes(app::Documents& docs, VoiceNoteWindows& tags,
+                    const VoiceNoteNeighbours& windows, app::FrameFace& frame,
+                    vocalonModule::Voices& voices, app::ToolStates& tools,
                     PrefFileModule::PrefFiles& prefs);
   ~ProgramVoiceNotes();
   ProgramVoiceNotes(const ProgramVoiceNotes&) = delete;

@@ -68,7 +68,12 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
  public:
   WindowBookmarkPorts(int16_t doc, VoiceNoteWindows& tags, VoiceNotePorts& ports,
                       const VoiceNoteNeighbours& windows, app::Dialogs& dialogs, VoiceNotes& notes)
-      : doc_(doc), tags_(tags), ports_(ports), windows_(windows), dialogs_(dialogs), notes_(notes) {}
+      : doc_(doc),
+        tags_(tags),
+        ports_(ports),
+        windows_(windows),
+        dialogs_(dialogs),
+        notes_(notes) {}
   zt::docstore::Document* File() override {
     auto w = tags_.WindowOfDoc(doc_);
     return w && w->Model() ? w->Model()->ZNDLFile().get() : nullptr;
