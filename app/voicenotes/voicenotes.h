@@ -72,10 +72,11 @@ class VoiceNotes final : public FrameVoiceNotes,
                          public Reading::ReadingVoiceNotes {
  public:
   // tags: the windows by their tags; windows: the neighbours the
-  // document windows share, asked once a window is open; dialogs: the message box the recorder's and the
-  // Bookmarks dialog's messages show in; frame: the status line and the
-  // owner of the recorder and of the Bookmarks dialog; tools: the note
-  // tools' states.  All outlive this object.
+  // document windows share, asked once a window is open; dialogs: the
+  // message box the recorder's and the Bookmarks dialog's messages show
+  // in; frame: the status line and the owner of the recorder and of the
+  // Bookmarks dialog; tools: the note tools' states.  All outlive this
+  // object.
   VoiceNotes(VoiceNoteWindows& tags, VoiceNotePorts& ports, const VoiceNoteNeighbours& windows,
              RecorderPorts& recorder, app::Dialogs& dialogs, app::FrameFace& frame,
              app::ToolStates& tools);

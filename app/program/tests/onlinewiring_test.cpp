@@ -67,8 +67,8 @@ struct OnlineRig {
         windows(neighbours, nullptr),
         tags(docs),
         referenceWindows(docs, windows, tags, frame),
-        books({controls, windows, &frame, &speech, &referenceWindows}, noReading.modes, docs.Dialogs(),
-              docs.Prefs()),
+        books({controls, windows, &frame, &speech, &referenceWindows}, noReading.modes,
+              docs.Dialogs(), docs.Prefs()),
         reference(controls, referenceWindows, reading.Face(), noReading.modes) {}
   app::Documents& docs;
   app::testing::SpeechRecorder speech;

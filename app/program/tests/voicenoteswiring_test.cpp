@@ -105,7 +105,8 @@ struct VoiceRig {
   Reading::testing::NullReadingVoices noVoices;
   PrefFileModule::PrefFiles prefs;
   docwindow::TagWindows tags{docs};
-  SoundModule::ProgramVoiceNotes voiceNotes{docs, tags, neighbours, frame, noVoices.voices, modes, prefs};
+  SoundModule::ProgramVoiceNotes voiceNotes{docs,  tags, neighbours, frame, noVoices.voices,
+                                            modes, prefs};
   ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes.Notes()};
   ProgramHighlights highlights{docs,      pageView.Site(), neighbours, modes,
                                noReplace, noMagnifier,     &voiceNotes.Notes()};
