@@ -13,6 +13,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/getfile.h"
 #include "app/documents/formats/pagedialogs.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowports.h"
@@ -166,6 +167,8 @@ void LeaveHighlighter(app::Documents& documents, int16_t tag) {
   WindowHighlightPorts& h = w->Ports().Highlights();
   if (h.HighlighterActive()) h.CancelHighlighter(tag);
 }
+
+SoundModule::VoiceNoteWindow* TagWindows::WindowOfDoc(int16_t doc) { return WindowOfTag(doc); }
 
 zt::forms::MdiForm* DocumentWindows::MainFrame() const {
   return frame_ ? frame_->MdiParent() : nullptr;
@@ -558,6 +561,11 @@ std::string DocumentWindows::SelectedText(int16_t doc) {
   }
   return text;
 }
+
+std::string DocumentWindows::ListFileName(bool save) {
+  return GetFile::FileDialog(docs_, save ? GetFile::kSave : GetFile::kOpen, "*.TXT|*.txt|", 1, "", "");
+}
+
 std::string DocumentWindows::TextBoxText(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
   return w ? w->Text().TextBox().Text() : std::string();

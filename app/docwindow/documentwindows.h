@@ -34,6 +34,7 @@
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/searchcommands.h"
 #include "app/textedit/textwindow.h"
+#include "app/voicenotes/voicenotewindow.h"
 #include "app/wordref/wordrefcommands.h"
 #include "app/zones/zonecommands.h"
 
@@ -94,12 +95,15 @@ frmChildDoc* Window(app::Documents& documents, int16_t tag);
 void LeaveHighlighter(app::Documents& documents, int16_t tag);
 
 // The windows of the open-documents table by tag, for the parts that name
-// their windows by tag.
-class TagWindows final : public WindowLookup, public Highlight::HighlightedWindows {
+// their windows by tag; the voice notes and the highlights meet each as
+// what it is to them.
+class TagWindows final : public WindowLookup,
+                         public SoundModule::VoiceNoteWindows,
+                         public Highlight::HighlightedWindows {
  public:
   explicit TagWindows(app::Documents& documents) : documents_(documents) {}
   frmChildDoc* WindowOfTag(int16_t doc) override { return doc > 0 ? Window(documents_, doc) : nullptr; }
-  // The same window, as the highlights reach it.
+  SoundModule::VoiceNoteWindow* WindowOfDoc(int16_t doc) override;
   Highlight::HighlightedWindow* HighlightedWindowOf(int16_t doc) override;
 
  private:
@@ -251,11 +255,16 @@ class DocumentWindows final : public FrameDocuments,
   bool ActiveTextFont(TextFont& font) override;
   void ApplyTextOptions() override;
   void RefreshImageHighlightsAndNotes() override;
+  // The table's "Show New Scans", which the opening of a scan reads.
+  bool ShowNewScans() override;
+  void SetShowNewScans(bool on) override;
 
   // ---- listeditors::EditorDocuments (ActiveDocTag above), also audio
   // export's and mail's: the words of the page image's selection while the
   // page shows, else the text box's selection.
   std::string SelectedText(int16_t doc) override;
+  // A list's text file in the documents' file dialog, among text files.
+  std::string ListFileName(bool save) override;
 
   // ---- audioexport::ExportDocuments and NetworkModule::MailDocuments (the
   // page members above): the text box's whole text; "" without a window.

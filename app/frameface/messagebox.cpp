@@ -102,11 +102,8 @@ int16_t Dialogs::ZNDLBox(const std::string& text, std::string* prompt, std::opti
 }
 
 int Dialogs::MessageBox(const BoxMessage& message) {
-  const int icon = message.style & 0x70;
-  std::string prompt = message.prompt.value_or(std::string());
-  return ZNDLBox(message.text, message.prompt ? &prompt : nullptr, message.style & 0x0F,
-                 icon ? std::optional<int>(icon) : std::nullopt, message.silent ? 1 : 0,
-                 message.owner);
+  std::string spoken = message.prompt;
+  return ZNDLBox(message.text, &spoken, message.style & 7, message.style & 0x70, 0, message.owner);
 }
 
 std::optional<std::string> Dialogs::FileDialog(const zt::forms::FileDialogRequest& request) {

@@ -66,24 +66,22 @@ struct DialogPorts {
   MainWindowSource& window;
 };
 
-// One message of a part: the text, its buttons and icon in one style
-// (zt::mb::kYesNo | zt::mb::kQuestion), the form it stands over (null: the
-// one the user is in), the hint spoken after it (none: the text alone;
-// empty: "Press Enter to continue") and whether it is kept silent.
+// A message for the program's message box as a part asks it: style is
+// buttons + icon (zt::mb), prompt the spoken hint ("" the default one),
+// owner null for none.
 struct BoxMessage {
   std::string text;
   int style = 0;
   zt::forms::Form* owner = nullptr;
-  std::optional<std::string> prompt;
-  bool silent = false;
+  std::string prompt;
 };
 
-// The program's message box as the parts ask it; app::Dialogs answers, a
-// test's fake records the messages and answers them.
+// The program's message box for a part that asks it by a BoxMessage; the
+// Dialogs answer it.
 class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
-  // The button pressed (zt::mb::kAnswerOk ...).
+  // The button pressed (zt::mb answers).
   virtual int MessageBox(const BoxMessage& message) = 0;
 };
 
@@ -112,8 +110,9 @@ class Dialogs final : public MessageBoxes {
   int16_t ZNDLBox(const std::string& text, std::string* prompt = nullptr,
                   std::optional<int> buttons = std::nullopt, std::optional<int> icon = std::nullopt,
                   int16_t noSpeech = 0, zt::forms::Form* owner = nullptr);
-  // The same for a message whose style holds its buttons and icon; no
-  // icon is the default icon of its buttons.
+
+  // The box of the message: its style's buttons and icon, its prompt
+  // spoken.
   int MessageBox(const BoxMessage& message) override;
 
   // The file dialog of request, counted as an open modal dialog, once the

@@ -37,14 +37,13 @@ static_assert(Reading::kNoPosition == kNotFoundPosition);
 
 namespace {
 
-// The program's message box: OK (ask false) or Yes/No with the hint; true
-// for Yes.
+// The program's message box: OK with the information icon (ask false) or
+// Yes/No with the question icon, and the hint; true for Yes.
 bool AskBox(app::MessageBoxes& boxes, const std::string& text, bool ask, zt::forms::Form* owner,
-          const std::string& hint) {
-  return boxes.MessageBox({.text = text,
-                           .style = ask ? zt::mb::kYesNo : zt::mb::kOk,
-                           .owner = owner,
-                           .prompt = hint}) == zt::mb::kAnswerYes;
+            const std::string& hint) {
+  const int style = ask ? zt::mb::kYesNo | zt::mb::kQuestion : zt::mb::kOk | zt::mb::kInformation;
+  return boxes.MessageBox({.text = text, .style = style, .owner = owner, .prompt = hint}) ==
+         zt::mb::kAnswerYes;
 }
 
 // The warning box with OK.

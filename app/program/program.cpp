@@ -24,6 +24,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/linkedwindows.h"
 #include "app/docwindow/underlyingwindows.h"
+#include "app/docwindow/vocabularywindows.h"
 #include "app/docwindow/windownotes.h"
 #include "app/docwindow/scanwindows.h"
 #include "app/docwindow/writingwindows.h"
@@ -66,7 +67,10 @@
 #include "app/ocrglue/windowsearch.h"
 #include "app/ocrglue/windowwords.h"
 #include "app/online/front/onlinebooks.h"
+#include "app/online/front/onlinecommands.h"
 #include "app/online/front/onlinecontrols.h"
+#include "app/online/front/reference.h"
+#include "app/online/front/referencewindows.h"
 #include "app/options/optionswindow.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
@@ -79,7 +83,11 @@
 #include "app/prediction/predictioncommands.h"
 #include "app/prediction/predictionface.h"
 #include "app/prediction/predictionwindows.h"
-#include "app/program/audiowiring.h"
+#include "app/reading/audioexport/mp3module.h"
+#include "app/reading/audioexport/programexportframe.h"
+#include "app/reading/audioexport/spoolermachine.h"
+#include "app/reading/listeditors/listeditors.h"
+#include "app/reading/listeditors/programeditorframe.h"
 #include "app/program/extractionwiring.h"
 #include "app/program/formatswiring.h"
 #include "app/highlights/documenthighlights.h"
@@ -87,12 +95,15 @@
 #include "app/program/linkwiring.h"
 #include "app/program/networkwiring.h"
 #include "app/notes/notecommands.h"
-#include "app/program/noteswiring.h"
-#include "app/program/voicenoteswiring.h"
+#include "app/bubblenotes/teachernotewindows.h"
+#include "app/ocrglue/windownotespage.h"
 #include "app/voicenotes/voicenotecommands.h"
+#include "app/voicenotes/programvoicenotes.h"
 #include "app/voicenotes/voicenotes.h"
-#include "app/program/onlinewiring.h"
-#include "app/program/optionswiring.h"
+#include "app/options/optionscommands.h"
+#include "app/options/programoptionsports.h"
+#include "app/reading/engine/reading.h"
+#include "app/reading/voices/readmenus.h"
 #include "app/program/docpropswiring.h"
 #include "app/program/printingwiring.h"
 #include "app/program/predictionwiring.h"
@@ -108,7 +119,6 @@
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
-#include "app/program/vocabularywiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/readingcommands.h"
 #include "app/reading/engine/windowdocuments.h"
@@ -131,6 +141,7 @@
 #include "app/underlying/editocr.h"
 #include "app/underlying/underlyingcommands.h"
 #include "app/vocabulary/vocabularycommands.h"
+#include "app/vocabulary/programvocabulary.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/wordreference.h"
@@ -167,7 +178,7 @@ struct Program {
         highlights({windowTags, dialogs, frameView}, documents, windowNeighbours, modes, search,
                    magnifier, &voiceNotes.Notes()),
         reading(documents, highlights, highlights, highlights,
-                notes.Windows(), voices.Engine(), modes, readingPage, &magnifier,
+                notes, voices.Engine(), modes, readingPage, &magnifier,
                 &textWindows, &voiceNotes.Notes(), &optionsWindow),
         network(documents, windows, reading, toolbars, modes),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
@@ -176,18 +187,18 @@ struct Program {
         spelling(windowNeighbours, windowTags, windowWords, side.Face(), reading, predictionModule,
                  predictionWindows, highlights, underlyingEditor, corrections,
                  textWindows, voices.Engine(), users, modes, prefs),
-        vocabulary(predictionModule, predictionWindows, frameView, windowNeighbours, windowWords,
-                   extraction, spelling.Check(), textWindows, voices.Engine(), modes, users, prefs),
+        vocabulary(predictionModule, predictionWindows, frameView, vocabularyWindows, extraction,
+                   spelling.Check(), textWindows, voices.Engine(), modes, documents, users, prefs),
         prediction(windowNeighbours, windowTags, windowWords, side.Face(), spelling.Check(),
                    vocabulary.Lists(), textWindows, voices.Engine(), modes, users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
-                                          .notes = &notes.Windows(),
+                                          .notes = &notes,
                                           .ocr = &ocr.WindowReadingPorts(),
                                           .spelling = &spelling.AutoSpell(),
                                           .toolbars = &toolbars,
-                                          .online = &online,
+                                          .online = &onlineReference,
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
                                           .writing = &writing,
                                           .backups = &textTools.Backup(),
@@ -215,30 +226,30 @@ struct Program {
         toolbars(documents, pageView, side, windows, reading.Face(),
                  network.Client().Store(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
                  prefs),
-        options(documents, pageView, side, reading, windows, toolbars.Face(),
-                toolbars.RecentFiles(), toolbars.BackColor(), voices, spelling, predictionModule,
-                predictionWindows, scanning, ocr, link, textTools, magnifier, modes, users,
-                prefs, &extraction),
+        optionsPorts(optionsProgram, documents.Dialogs(), voices, link, side, side.Bars(),
+                     toolbars.Face(), toolbars.RecentFiles(), toolbars.BackColor(), voices.Engine(),
+                     voices.VoiceSpeechPorts(), windows, pageView, ocr, scanning,
+                     spelling.Check(), spelling.AutoSpell(), spelling.Face(), predictionWindows,
+                     modes, modes, reading.Engine(), textTools.Backup(), textTools.Typing(),
+                     magnifier, voices.Commands(), ocr.TwoPage(), predictionModule, users,
+                     extraction),
         frameNeighbours{windows,  frameView,      reading.Face(), voices,   modes,
                         settingsOwners, usageLog,  users,          feedback, voices.Languages(),
                         dialogs,  reset,          prefs},
         receivers{reading.Face(), windows},
-        audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side,
-              voices.Engine(), feedback),
         link(linkedWindows, windows, reading, side, voices.Engine()),
-        online(documents, windows, side.Face(), onlineControls, reading.Face(), modes, feedback),
         formats(pageView.Site(), windows, side, reading.Face(), conversion, modes,
                 documents, extraction) {
     frameNeighbours.keyCapture = &keyCapture;
     frameNeighbours.keys = &keyNeighbours;
     frameNeighbours.wordRef = &wordRef.Face();
-    receivers.pronunciationTest = &audio.PronunciationTest();
+    receivers.pronunciationTest = &listEditors;
     frameNeighbours.toolbars = &toolbars.Face();
     frameNeighbours.options = &optionsWindow;
     frameNeighbours.lockFeatures = &lockFeatures;
     frameNeighbours.network = &network.Client();
     frameNeighbours.mail = &network.Mail();
-    frameNeighbours.online = &online.Books();
+    frameNeighbours.online = &onlineBooks;
     frameNeighbours.formats = &formats.Face();
     frameNeighbours.host = &hostNeighbours;
     receivers.syllables = &wordRef.Face();
@@ -252,7 +263,7 @@ struct Program {
     frameNeighbours.search = &search;
     frameNeighbours.writing = &writingRow;
     frameNeighbours.vocabulary = &vocabulary.Lists();
-    frameNeighbours.notes = &notes.Windows();
+    frameNeighbours.notes = &notes;
     frameNeighbours.voiceNotes = &voiceNotes.Notes();
     frameNeighbours.commands = &commands;
     modeActions.textBoxes = &textWindows;
@@ -260,16 +271,16 @@ struct Program {
     modeActions.quickPicks = &toolbars.RecentFiles();
     modeActions.backColor = &toolbars.BackColor();
     modeActions.prediction = &predictionModule;
-    modeActions.footnotes = &notes.Windows();
+    modeActions.footnotes = &notes;
     modeActions.sounds = &voiceNotes.Notes();
     modeActions.browser = &link;
     modeActions.lists = &vocabulary.Lists();
-    modeActions.online = &online.Books();
+    modeActions.online = &onlineBooks;
     modeActions.spellAsYouType = &spelling.AutoSpell();
     modeActions.readingLanguage = &voices.Engine();
     // The parts beside the windows whose facts the command sets read.
     modes.owners = {.editors = &windows,
-                    .notes = &notes.Windows(),
+                    .notes = &notes,
                     .voiceNotes = &voiceNotes.Notes(),
                     .scanning = &scanning};
     documents.later = {.formats = &formats.DocumentFormats(),
@@ -305,23 +316,24 @@ struct Program {
     TextBoxModule::AddParagraphCommands(commands, {windows, side, formatting, writingWindows});
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, predictionWindows);
     fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
-    options.AddCommands(commands, optionsWindow);
+    Options::AddOptionsCommands(commands, optionsWindow,
+                                {reading.Face(), predictionWindows, windows, side}, magnifier);
     app::AddLockCommands(commands, lockFeatures,
                          {reading.Face(), predictionWindows, windows, side, magnifier});
-    audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
+    audioexport::AddAudioCommands(commands, audioExport, listEditors, windows, reading.Face());
     wordRef.AddCommands(commands);
     Vocabulary::AddVocabularyCommands(commands, vocabulary.Lists());
-    Notes::AddNoteCommands(commands, notes.Windows(), {windows, side, voiceNotes.Notes()});
+    Notes::AddNoteCommands(commands, notes, {windows, side, voiceNotes.Notes()});
     captureModule::AddScanCommands(
         commands, {scanning, ocr.TwoPage(), scanOptimizer, windows, scanWindows}, modes);
-    online.AddCommands(commands, side);
+    Online::AddOnlineCommands(commands, onlineBooks, onlineReference, side, referenceWindows);
     network.AddCommands(commands);
     link.AddCommands(commands);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
                                 voices.Languages(), modes, side, prefs);
     receivers.spelling = &spelling.Face();
     receivers.vocabularySearch = &vocabulary.Lists();
-    receivers.bubbleNote = &notes.BubbleSpeechEvents();
+    receivers.bubbleNote = &bubbles;
     // The start-up windows, over the frame's neighbours; then the message
     // box and the file dialogs over the voices, the magnifier and the frame;
     // the preference files ask the classroom server's store from now on.
@@ -412,11 +424,15 @@ struct Program {
   // Before the notes, the highlights and reading, which ask them, and the
   // windows' neighbours, which hand them on and through which they reach
   // reading and the notes once the program is made.
-  ProgramVoiceNotes voiceNotes{documents, windowNeighbours, side.Face(), voices.Engine(), modes, prefs};
+  SoundModule::ProgramVoiceNotes voiceNotes{
+      documents, windowTags, windowNeighbours, side.Face(), voices.Engine(), modes, prefs};
   // Before reading, which meets its bubble notes, and the windows'
-  // neighbours, which hand its windows' notes on.
-  ProgramNotes notes{pageView.Site(), side.Face(),          modes, documents, voices.Engine(),
-                     &voiceNotes.Notes(), &textWindows};
+  // neighbours, which hand its windows' notes on: the bubble and the
+  // teacher's editor with the bubble's voice, the notes' view of the page.
+  TeacherNotes::TeacherNoteWindows bubbles{voices.Engine()};
+  ocrglue::WindowNotesPage notesPage{pageView.Site(), documents};
+  docwindow::WindowNotes notes{side.Face(), modes,   pageView.Site().Windows(), documents,
+                               bubbles,     notesPage, &voiceNotes.Notes(),     &textWindows};
   // Before reading and spelling, which ask them; they find a document's
   // window by its tag (the windows', made later) and say what they did on
   // the frame's status line (the page view's).
@@ -447,7 +463,8 @@ struct Program {
   // lists' engine, the children's word list, the dictionary) and windows,
   // made after them, and ask those only once the program is made.
   ProgramSpelling spelling;
-  ProgramVocabulary vocabulary;
+  docwindow::VocabularyWindows vocabularyWindows{windowNeighbours, windowWords};
+  Vocabulary::ProgramVocabulary vocabulary;
   ProgramPrediction prediction;
   WPModule::WordPrediction predictionModule{prediction.Ports(), &prediction.Legacy()};
   // Word prediction's face to the frame: the switch, the window, the list
@@ -486,12 +503,27 @@ struct Program {
   app::UsageLogPorts usageLog{windows, side};
   ProgramWordRef wordRef;
   ProgramToolbars toolbars;
-  ProgramOptions options;
+  // The Options dialog's ports: the program's help, preference files and
+  // browser, and each neighbour that answers its own (in the constructor).
+  Options::ProgramOptionsPorts optionsProgram{prefs};
+  Options::OptionsPortSet optionsPorts;
   // The one Options dialog, the frame's way to it.
-  Options::OptionsWindow optionsWindow{options.Ports(), side};
+  Options::OptionsWindow optionsWindow{optionsPorts, side};
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;
-  ProgramAudio audio;
+  // Audio export over the document windows, reading, the voices, the frame
+  // and this machine's spooler; the list editors over the voices' and the
+  // recognition's lists, spelling's add-correction dialog and the frame.
+  // Audio export's commands open both; the pronunciation test hears its
+  // speech through the speech routing.
+  audioexport::ProgramExportFrame exportFrame;
+  audioexport::SpoolerMachine spooler;
+  audioexport::MP3Module audioExport{
+      {&windows, &reading.Face(), &voices.Engine(), &exportFrame, &side, &spooler, &dialogs}};
+  listeditors::ProgramEditorFrame editorFrame;
+  listeditors::ListEditors listEditors{{&voices.Engine(), &corrections, &voices.Engine(), &windows,
+                                        &corrections, &spelling.Face(), &editorFrame, &side,
+                                        &reading.Face(), &feedback, &dialogs}};
   // The windows the browser link lends texts, which reading, made before,
   // mirrors its reading of a lent text through.
   docwindow::LinkedTextWindows linkedWindows{windows, windowTags};
@@ -505,7 +537,13 @@ struct Program {
                                          windows,               vocabulary.Lists(),
                                          spelling.Check(),      editCacheWindows,
                                          scanning,    link.SelectionReading()};
-  ProgramOnline online;
+  // The online books and reference over the windows as the reference
+  // window names them, whose busy pointer the books' searches show too;
+  // the reference is the windows' online ports.
+  Online::ReferenceWindows referenceWindows{documents, windows, windowTags, side.Face()};
+  Online::OnlineBooks onlineBooks{
+      {onlineControls, windows, &side.Face(), &feedback, &referenceWindows}, modes, dialogs, prefs};
+  Online::OnlineReference onlineReference{onlineControls, referenceWindows, reading.Face(), modes};
   ProgramFormats formats;
   // The documents' conversion of foreign files, by the control the
   // formats were made with.
@@ -523,14 +561,14 @@ struct Program {
   Extraction::DocumentExtraction extraction{
       documents,
       extractionPorts.Ports(),
-      {reading.Face(), notes.Windows(), formats.Face(), ocr.WindowReadingPorts().Layer().Ports(),
+      {reading.Face(), notes, formats.Face(), ocr.WindowReadingPorts().Layer().Ports(),
        textWindows, spelling.AutoSpell()},
       windows,
       side,
-      notes.Windows(),
+      notes,
       feedback,
       ocr.PagePool()};
-  ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
+  ProgramPrinting printing{pageView.Site(), side,       highlights, notes, extraction,
                            extraction,      modes,      documents,  feedback,
                            ocr.PagePool()};
   // What the frame's load resets the program state with: the frame's

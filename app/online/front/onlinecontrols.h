@@ -10,11 +10,12 @@
 #include <memory>
 
 #include "app/online/front/onlinebooks.h"
+#include "app/online/front/reference.h"
 #include "controls/onlinereference/lexiquactrl.h"
 
 namespace Online {
 
-class OnlineControls final : public BooksControlSource {
+class OnlineControls final : public BooksControlSource, public ReferenceControlSource {
  public:
   OnlineControls();
   // The reference control is made with these (a test's sites).
@@ -24,7 +25,7 @@ class OnlineControls final : public BooksControlSource {
   OnlineControls& operator=(const OnlineControls&) = delete;
 
   bibliant::CBibliantCtrl& Books() override;
-  lexiqua::CLexiquaCtrl& Reference();
+  lexiqua::CLexiquaCtrl& Reference() override;
 
  private:
   std::unique_ptr<bibliant::CBibliantCtrl> books_;

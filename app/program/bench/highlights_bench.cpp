@@ -30,7 +30,8 @@
 #include "app/textedit/searchface.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/docwindow/windownotes.h"
-#include "app/program/noteswiring.h"
+#include "app/bubblenotes/teachernotewindows.h"
+#include "app/ocrglue/windownotespage.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -89,7 +90,10 @@ struct Parts {
   } noMagnifier;  // no spoken-word magnifier to hide
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
-  program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
+  TeacherNotes::TeacherNoteWindows bubbles{noVoices.voices};
+  ocrglue::WindowNotesPage notesPage{pageView.Site(), docs};
+  docwindow::WindowNotes notes{frame, noVoices.modes, pageView.Site().Windows(), docs,
+                               bubbles, notesPage, nullptr, nullptr};
   // The windows by tag and the status line the highlights ask.
   docwindow::TagWindows tags{docs};
   pageview::FrameView frameView{pageView.Site()};

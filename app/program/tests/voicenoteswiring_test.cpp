@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
@@ -32,9 +34,9 @@
 #include "app/pageview/tests/nullpageview.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/docwindow/windownotes.h"
-#include "app/program/noteswiring.h"
+#include "app/bubblenotes/teachernotewindows.h"
+#include "app/ocrglue/windownotespage.h"
 #include "app/program/tests/wiringfakes.h"
-#include "app/program/voicenoteswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -43,6 +45,8 @@
 #include "app/voicenotes/bookmarks.h"
 #include "app/highlights/highlightports.h"
 #include "app/voicenotes/soundmodule.h"
+#include "app/voicenotes/programvoicenotes.h"
+#include "app/voicenotes/voicenotes.h"
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
 #include "platform/forms/buttons.h"
@@ -103,10 +107,14 @@ struct VoiceRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   PrefFileModule::PrefFiles prefs;
-  ProgramVoiceNotes voiceNotes{docs, neighbours, frame, noVoices.voices, modes, prefs};
-  ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes.Notes()};
-  // The windows by tag and the status line the highlights ask.
   docwindow::TagWindows tags{docs};
+  SoundModule::ProgramVoiceNotes voiceNotes{docs,  tags, neighbours, frame, noVoices.voices,
+                                            modes, prefs};
+  TeacherNotes::TeacherNoteWindows bubbles{noVoices.voices};
+  ocrglue::WindowNotesPage notesPage{pageView.Site(), docs};
+  docwindow::WindowNotes notes{frame, modes, pageView.Site().Windows(), docs,
+                               bubbles, notesPage, &voiceNotes.Notes(), nullptr};
+  // The status line the highlights ask.
   pageview::FrameView frameView{pageView.Site()};
   Highlight::DocumentHighlights highlights{
       {tags, docs.Dialogs(), frameView}, docs, neighbours, modes, noReplace, noMagnifier,
@@ -131,7 +139,7 @@ struct VoiceRig {
           docwindow::DocWindowPortSet{.pageView = pageViewSeam.get(),
                                       .reading = &reading.WindowReadingPorts(),
                                       .highlight = &highlights,
-                                      .notes = &notes.Windows(),
+                                      .notes = &notes,
                                       .ocr = &ocr.WindowReadingPorts(),
                                       .voiceNotes = &voiceNotes.Notes()}),
       modes, windowState};
@@ -222,12 +230,12 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
   {
     zt::forms::DialogScript script;
     script.OnModal(VoiceRecordASecond);
-    rig_->notes.Windows().CreateStickyOrTextOrVoiceNote(doc, 4);
-    EXPECT_EQ(rig_->notes.Windows().NotePlacementKind(), 4);
-    rig_->notes.Windows().ContinueCreateStickyOrTextOrVoiceNote(doc, 1500, 800);  // a blank part of the page
+    rig_->notes.CreateStickyOrTextOrVoiceNote(doc, 4);
+    EXPECT_EQ(rig_->notes.NotePlacementKind(), 4);
+    rig_->notes.ContinueCreateStickyOrTextOrVoiceNote(doc, 1500, 800);  // a blank part of the page
     EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmWAV"});
   }
-  EXPECT_EQ(rig_->notes.Windows().NotePlacementKind(), 0);
+  EXPECT_EQ(rig_->notes.NotePlacementKind(), 0);
   const app::AnnotationTables& t = w.Data()->Tables();
   ASSERT_EQ(t.GetNumSounds(), 1);
   const int32_t id = t.GetSoundIdent(1);
@@ -287,7 +295,7 @@ TEST_F(VoiceNotesWiring, AddVoiceNoteOnAPageWaitsForTheNextClick) {
   frmChildDoc& w = Open(page.path);
   ASSERT_TRUE(testing::WaitForRecognition(w));
   rig_->voiceNotes.Notes().AddVoiceNote(w.DocTag());
-  EXPECT_EQ(rig_->notes.Windows().NotePlacementKind(), 4);
+  EXPECT_EQ(rig_->notes.NotePlacementKind(), 4);
 }
 
 TEST_F(VoiceNotesWiring, ABookmarkAtAWordShowsItsIconAndSurvivesTheSave) {
@@ -338,6 +346,29 @@ TEST_F(VoiceNotesWiring, ABookmarkAtAWordShowsItsIconAndSurvivesTheSave) {
   });
   rig_->voiceNotes.Notes().OpenClickedBookmark(again.DocTag(), 1);
   EXPECT_TRUE(Bookmarks::DocumentBookmarks(*again.Model()->ZNDLFile()).empty());
+}
+
+// The order the Bookmarks dialog lists in is the user's own setting, kept
+// in their preference file when they change it.
+TEST_F(VoiceNotesWiring, TheBookmarksOrderChosenIsKeptInTheUsersSettings) {
+  const auto page = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Chapter one."});
+  frmChildDoc& w = Open(page.path);
+  ASSERT_TRUE(testing::WaitForRecognition(w));
+  app::Settings.BookmarksAlphabetical = true;
+  zt::forms::DialogScript script;
+  script.OnModal([](zt::forms::Form& form) {
+    auto* readingOrder = dynamic_cast<zt::forms::OptionButton*>(form.FindControl("Option2"));
+    auto* ok = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("OKButton"));
+    ASSERT_TRUE(readingOrder && ok);
+    EXPECT_FALSE(readingOrder->Value());
+    zt::forms::user::Press(*readingOrder);
+    zt::forms::user::Press(*ok);
+  });
+  rig_->voiceNotes.Notes().ShowBookmarks(w.DocTag());
+  EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmBookmarks"});
+  EXPECT_FALSE(app::Settings.BookmarksAlphabetical);
+  EXPECT_FALSE(rig_->prefs.GetBoolFromPrefFile(varModule::SettingsKey("User"),
+                                               "BookmarksAlphabetical", true));
 }
 
 TEST_F(VoiceNotesWiring, ReadingStopsAtTheBookmarkAndTheVoiceNotesOfThePage) {
@@ -539,7 +570,7 @@ TEST_F(VoiceNotesWiring, TheVoiceNotesInADrawnBoxAreDeletedWithTheirSounds) {
   rig_->windowState.rubberBandCorners = {1100, 700, 1400, 900};  // the first only
   zt::forms::DialogScript script;
   script.AnswerMessage(6);
-  rig_->notes.Windows().DeleteMultipleNotes(doc);
+  rig_->notes.DeleteMultipleNotes(doc);
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_NE(script.Messages()[0].text.find("1 voice note"), std::string::npos) << script.Messages()[0].text;
   EXPECT_TRUE(SoundModule::VoiceNoteIsEmpty(Sections(w), 1));
