@@ -21,7 +21,6 @@
 #include "app/prediction/predictionface.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frmhighlightdisplay.h"
-#include "app/program/spellingwiring.h"
 #include "app/program/texttoolswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
@@ -31,6 +30,7 @@
 #include "app/reading/voices/voices.h"
 #include "app/reading/voices/voicesface.h"
 #include "app/spelling/autospell.h"
+#include "app/spelling/programspelling.h"
 #include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingdialogs.h"
 #include "app/textedit/autobackup.h"
@@ -44,7 +44,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
   Impl(app::Documents& table, pageview::ProgramPageView& pv, mainframe::FrameSide& s,
        Reading::ProgramReading& rd, docwindow::DocumentWindows& w, Toolbars::ToolbarsFace& t,
        QuickPicks::QuickPickList& r, BackColorModule::BackColorButton& b,
-       vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
+       vocalonModule::ProgramVoices& v, Spelling::ProgramSpelling& sp,
        WPModule::WordPrediction& p, WPModule::FramePrediction& pw, Options::OptionsScanner& sc,
        ocrglue::ProgramOcr& o, Options::OptionsWeb& wb,
        ProgramTextTools& tt, pageview::MagnifierWindow& m, app::Modes& md, app::UserPorts& u,
@@ -94,7 +94,7 @@ ProgramOptions::ProgramOptions(
     Reading::ProgramReading& reading, docwindow::DocumentWindows& windows,
     Toolbars::ToolbarsFace& toolbars, QuickPicks::QuickPickList& recentFiles,
     BackColorModule::BackColorButton& backColor, vocalonModule::ProgramVoices& voices,
-    ProgramSpelling& spelling, WPModule::WordPrediction& prediction,
+    Spelling::ProgramSpelling& spelling, WPModule::WordPrediction& prediction,
     WPModule::FramePrediction& predictionFace,
     Options::OptionsScanner& scanner, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
     ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,

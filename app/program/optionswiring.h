@@ -59,9 +59,11 @@ namespace pageview {
 class MagnifierWindow;
 class ProgramPageView;
 }  // namespace pageview
+namespace Spelling {
+class ProgramSpelling;
+}
 namespace program {
 
-class ProgramSpelling;
 class ProgramTextTools;
 
 class ProgramOptions final {
@@ -73,7 +75,7 @@ class ProgramOptions final {
                  mainframe::FrameSide& side, Reading::ProgramReading& reading,
                  docwindow::DocumentWindows& windows, Toolbars::ToolbarsFace& toolbars,
                  QuickPicks::QuickPickList& recentFiles, BackColorModule::BackColorButton& backColor,
-                 vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling,
+                 vocalonModule::ProgramVoices& voices, Spelling::ProgramSpelling& spelling,
                  WPModule::WordPrediction& prediction, WPModule::FramePrediction& predictionFace,
                  Options::OptionsScanner& scanner, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
                  ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
