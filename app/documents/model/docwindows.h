@@ -43,10 +43,6 @@ namespace NetworkModule {
 class FrameNetwork;
 }
 namespace app {
-class Dialogs;
-}
-
-namespace app {
 
 class Documents;
 class PredictionOff;
