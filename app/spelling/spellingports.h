@@ -32,6 +32,7 @@ class TextDocument;
 namespace swaplex {
 class CSwaplexCtrl;
 }
+
 namespace Spelling {
 
 struct TwipsRect {
