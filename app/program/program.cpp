@@ -23,6 +23,8 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/linkedwindows.h"
+#include "app/docwindow/predictionwindows.h"
+#include "app/docwindow/spellingwindows.h"
 #include "app/docwindow/underlyingwindows.h"
 #include "app/docwindow/vocabularywindows.h"
 #include "app/docwindow/windownotes.h"
@@ -72,6 +74,7 @@
 #include "app/online/front/reference.h"
 #include "app/online/front/referencewindows.h"
 #include "app/options/optionswindow.h"
+#include "app/prediction/legacydatabase.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/magnifiercommands.h"
@@ -106,7 +109,6 @@
 #include "app/reading/voices/readmenus.h"
 #include "app/program/docpropswiring.h"
 #include "app/program/printingwiring.h"
-#include "app/program/predictionwiring.h"
 #include "app/program/texttoolswiring.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/paragraphcommands.h"
@@ -116,7 +118,6 @@
 #include "app/toolbars/backcolor.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbars.h"
-#include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/reading/engine/programreading.h"
@@ -133,6 +134,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
+#include "app/spelling/programspelling.h"
 #include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingdialogs.h"
 #include "app/thumbnails/miniarathumbnails.h"
@@ -184,13 +186,8 @@ struct Program {
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimizer, &zones,
             &underlyingEditor, &feedback, &editCache),
-        spelling(windowNeighbours, windowTags, windowWords, side.Face(), reading, predictionModule,
-                 predictionWindows, highlights, underlyingEditor, corrections,
-                 textWindows, voices.Engine(), users, modes, prefs),
         vocabulary(predictionModule, predictionWindows, frameView, vocabularyWindows, extraction,
                    spelling.Check(), textWindows, voices.Engine(), modes, documents, users, prefs),
-        prediction(windowNeighbours, windowTags, windowWords, side.Face(), spelling.Check(),
-                   vocabulary.Lists(), textWindows, voices.Engine(), modes, users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
@@ -217,7 +214,7 @@ struct Program {
                                           .vocabulary = &vocabulary.Lists(),
                                           .replaceDialog = &search,
                                           .findObject = &highlights,
-                                          .noteBoxes = &prediction.NoteBoxes(),
+                                          .noteBoxes = &predictionDocuments,
                                           .browser = &link,
                                           .serverLog = &users}),
         windows(windowNeighbours, &side.Face()),
@@ -462,14 +459,48 @@ struct Program {
   // their check and lists: they are handed prediction's module (the
   // lists' engine, the children's word list, the dictionary) and windows,
   // made after them, and ask those only once the program is made.
-  ProgramSpelling spelling;
+  docwindow::SpellingWindows spellingWindows{windowNeighbours, windowTags, windowWords,
+                                             underlyingEditor, highlights, textWindows};
+  Spelling::ProgramSpelling spelling{{.frame = &side,
+                                      .boxes = &dialogs,
+                                      .locks = &modes,
+                                      .documents = &spellingWindows,
+                                      .reading = &reading.SpellingReading(),
+                                      .tags = &highlights,
+                                      .words = &spellingWindows,
+                                      .speech = &voices.Engine(),
+                                      .search = &spellingWindows,
+                                      .predictionWords = &predictionModule,
+                                      .corrections = &corrections,
+                                      .voice = &voices.Engine(),
+                                      .status = &side.Face(),
+                                      .pointer = &textWindows,
+                                      .prediction = &predictionWindows,
+                                      .serverLog = &users},
+                                     prefs};
   docwindow::VocabularyWindows vocabularyWindows{windowNeighbours, windowWords};
   Vocabulary::ProgramVocabulary vocabulary;
-  ProgramPrediction prediction;
-  WPModule::WordPrediction predictionModule{prediction.Ports(), &prediction.Legacy()};
+  // The windows as word prediction asks them; the note boxes of a page's
+  // notes, which the windows hand the module (which answers their typing).
+  docwindow::PredictionDocWindows predictionDocuments{windowNeighbours, windowTags, windowWords};
+  const WPModule::PredictionPorts predictionPorts{.documents = &predictionDocuments,
+                                                  .frame = &side,
+                                                  .speech = &voices.Engine(),
+                                                  .vocabulary = &vocabulary.Lists(),
+                                                  .bar = &modes,
+                                                  .check = &spelling.Check(),
+                                                  .status = &side.Face(),
+                                                  .pointer = &textWindows,
+                                                  .serverLog = &users,
+                                                  .boxes = &dialogs,
+                                                  .settings = &prefs,
+                                                  .files = &docAnswers};
+  // The legacy database the module converts.
+  WPModule::JetDatabaseReader predictionLegacy;
+  WPModule::WordPrediction predictionModule{predictionPorts, &predictionLegacy};
   // Word prediction's face to the frame: the switch, the window, the list
   // manager.
-  WPModule::PredictionWindows predictionWindows{predictionModule, prediction.Ports()};
+  WPModule::PredictionWindows predictionWindows{predictionModule, predictionPorts};
   // The text windows the writing row and the typing work in.
   docwindow::WritingWindows writingWindows{windowTags};
   // Before the windows' neighbours, which hand on its backups and typing.
