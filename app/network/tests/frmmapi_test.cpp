@@ -60,7 +60,7 @@ class FakeFrame : public app::MessageBoxes {
   int MessageBox(const app::BoxMessage& message) override {
     texts.push_back(message.text);
     styles.push_back(message.style);
-    prompts.push_back(message.prompt);
+    prompts.push_back(message.prompt.value_or(""));
     return answer;
   }
   std::vector<std::string> texts, prompts;

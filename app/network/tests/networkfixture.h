@@ -47,7 +47,7 @@ class FakeFrame : public app::MessageBoxes {
  public:
   int MessageBox(const app::BoxMessage& message) override {
     const int style = message.style;
-    boxes.push_back({message.text, style, message.prompt});
+    boxes.push_back({message.text, style, message.prompt.value_or("")});
     if (!answers.empty()) {
       const int a = answers.front();
       answers.pop_front();
