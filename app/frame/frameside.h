@@ -38,6 +38,7 @@
 #include "app/scanocr/capture.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/searchcommands.h"
+#include "app/toolbars/directinput.h"
 #include "app/toolbars/toolbarcommands.h"
 
 namespace app {
@@ -65,8 +66,8 @@ class frmMDI;
 // It is also what the magnifier's command and window, scanning, the online
 // commands, Read the Web's command and link, the Options dialog, applying a
 // toolbar set, the paragraph formats, the usage-log reports, Lock
-// Features, the message box, the document properties and the document
-// windows ask of the frame.
+// Features, the message box, the document properties, the game pad's
+// buttons and the document windows ask of the frame.
 class FrameSide final : public pageview::MagnifierCommandFrame,
                         public pageview::MagnifierMainWindow,
                         public Online::OnlineCommandFrame,
@@ -90,7 +91,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public app::ScreenFacts,
                         public audioexport::ExportWindow,
                         public listeditors::EditorWindow,
-                        public DocProps::DocPropsCommandFrame {
+                        public DocProps::DocPropsCommandFrame,
+                        public DirectInputModule::GamePadCommands {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -230,7 +232,19 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   // document, never for the program.
   std::string MainCaption() override;
 
+  // ---- DirectInputModule::GamePadCommands: the game pad's buttons
+  // (framesidepad.cpp)
+  bool CommandEnabled(app::CommandId id) override;
+  bool ReadingAllowed() override;
+  bool DictionaryAllowed() override;
+  void PauseOrResumeReading() override;
+  void ScanNew() override;
+  void CancelScan() override;
+  void ToggleThumbnailView(int16_t doc) override;
+  void LookUpDefinition() override;
+
  private:
+  void RunPadCommand(app::CommandId id);
   struct Impl;
   std::unique_ptr<Impl> d_;
 };

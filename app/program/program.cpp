@@ -103,8 +103,8 @@
 #include "app/toolbars/backcolor.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbars.h"
+#include "app/toolbars/toolbarsubsystem.h"
 #include "app/program/spellingwiring.h"
-#include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/program/vocabularywiring.h"
 #include "app/reading/engine/programreading.h"
@@ -141,6 +141,8 @@
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/espeakvoices.h"
 #include "controls/speech/engines/hardware/hardwareengines.h"
+#include "outside/gamepad/eventsoundplayer.h"
+#include "platform/core/eventloop.h"
 
 namespace program {
 namespace {
@@ -208,10 +210,12 @@ struct Program {
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users),
-        toolbars(documents, pageView, side, windows, reading.Face(),
-                 network.Client().Store(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
-                 prefs),
-        options(documents, pageView, side, reading, windows, toolbars.Face(),
+        toolbars({side.ToolbarFrame(), side.CommandTools(), windows, pageView,
+                  network.Client().Store(), side, spelling.AutoSpell(), reading.Face(), modes,
+                  feedback, dialogs, prefs, app::Paths.UserDocumentFolder},
+                 side, pageView, hooks.gamePads(), zt::gamepad::MakeDesktopSoundPlayerOnFirstSound(),
+                 zt::EventLoop::Ui()),
+        options(documents, pageView, side, reading, windows, toolbars,
                 toolbars.RecentFiles(), toolbars.BackColor(), voices, spelling, predictionModule,
                 predictionWindows, scanning.Capture(), ocr, link, textTools, magnifier, modes, users,
                 prefs, &extraction),
@@ -229,7 +233,7 @@ struct Program {
     frameNeighbours.keys = &keyNeighbours;
     frameNeighbours.wordRef = &wordRef.Face();
     receivers.pronunciationTest = &audio.PronunciationTest();
-    frameNeighbours.toolbars = &toolbars.Face();
+    frameNeighbours.toolbars = &toolbars;
     frameNeighbours.options = &optionsWindow;
     frameNeighbours.lockFeatures = &lockFeatures;
     frameNeighbours.network = &network.Client();
@@ -299,7 +303,7 @@ struct Program {
     docProps.AddCommands(commands);
     TextBoxModule::AddSearchCommands(commands, search, {side, windows});
     TextBoxModule::AddParagraphCommands(commands, {windows, side, formatting, writingWindows});
-    Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, predictionWindows);
+    Toolbars::AddToolbarCommands(commands, toolbars, side, predictionWindows);
     fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
     options.AddCommands(commands, optionsWindow);
     app::AddLockCommands(commands, lockFeatures,
@@ -464,7 +468,9 @@ struct Program {
   // The usage-log reports' window and wait.
   app::UsageLogPorts usageLog{windows, side};
   ProgramWordRef wordRef;
-  ProgramToolbars toolbars;
+  // The toolbars, the game pads with their event sounds: the frame's side
+  // runs the pad's commands, the page view moves on its pages.
+  Toolbars::ToolbarSubsystem toolbars;
   ProgramOptions options;
   // The one Options dialog, the frame's way to it.
   Options::OptionsWindow optionsWindow{options.Ports(), side};
