@@ -39,6 +39,7 @@
 #include "app/docprops/printing.h"
 #include "app/extraction/documentextraction.h"
 #include "app/extraction/extractioncommands.h"
+#include "app/frame/appbarcommands.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
 #include "app/frame/hostforms.h"
@@ -62,6 +63,9 @@
 #include "app/ocrglue/twopage.h"
 #include "app/ocrglue/windowsearch.h"
 #include "app/ocrglue/windowwords.h"
+#include "app/online/browserlink/browserlink.h"
+#include "app/online/browserlink/frmappintegration.h"
+#include "app/online/browserlink/webcommands.h"
 #include "app/online/front/onlinebooks.h"
 #include "app/options/optionswindow.h"
 #include "app/prediction/wpmodule.h"
@@ -81,7 +85,6 @@
 #include "app/program/formatswiring.h"
 #include "app/highlights/highlightcommands.h"
 #include "app/program/highlightswiring.h"
-#include "app/program/linkwiring.h"
 #include "app/program/networkwiring.h"
 #include "app/notes/notecommands.h"
 #include "app/program/noteswiring.h"
@@ -205,7 +208,7 @@ struct Program {
                                           .replaceDialog = &search,
                                           .findObject = &highlights.Highlights(),
                                           .noteBoxes = &prediction.NoteBoxes(),
-                                          .browser = &link,
+                                          .browser = &linkedWindows,
                                           .serverLog = &users}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, windows, windowNeighbours, side.Face(), reading.Face(),
@@ -225,7 +228,7 @@ struct Program {
         receivers{reading.Face(), windows},
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side,
               voices.Engine(), feedback),
-        link(linkedWindows, windows, reading, side, voices.Engine()),
+        link(linkedWindows, reading.Face(), voices.Engine(), side, dialogs, appBarCommands),
         online(documents, windows, side.Face(), controls, reading.Face(), modes, feedback),
         formats(pageView.Site(), windows, side, reading.Face(), controls.Conversion(), modes,
                 documents, extraction) {
@@ -279,8 +282,10 @@ struct Program {
                        .server = &network.Client(),
                        .usageLog = &users,
                        .prediction = &predictionModule};
-    // The windows' texts lent by the browser link, made after reading.
+    // The windows' texts lent by the browser link, made after reading, and
+    // their selection mirrors over the link's form.
     reading.Documents().lending = &linkedWindows;
+    linkedWindows.Bind(link.Ports(), link.Form());
     voiceParts.reading = &reading.Face();
     voiceParts.users = &users;
     voiceParts.scanning = &ocr;
@@ -315,7 +320,7 @@ struct Program {
     scanning.AddCommands(commands, windows);
     online.AddCommands(commands, side);
     network.AddCommands(commands);
-    link.AddCommands(commands);
+    browserlink::AddWebCommands(commands, link, side);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
                                 voices.Languages(), modes, side, prefs);
     receivers.spelling = &spelling.Face();
@@ -480,7 +485,13 @@ struct Program {
   // The windows the browser link lends texts, which reading, made before,
   // mirrors its reading of a lent text through.
   docwindow::LinkedTextWindows linkedWindows{windows, windowTags};
-  ProgramLink link;
+  // Read the Web and the other programs read; the app bar's buttons run
+  // the commands made after it.
+  browserlink::BrowserLink link;
+  // What the app bar's buttons run: the frame's commands and boxes on the
+  // window read.
+  mainframe::AppBarCommands appBarCommands{side, link.Form(), linkedWindows, link.Bar(),
+                                           voices.Engine()};
   // The key capture control (the keys of the program's windows first, the
   // system-wide hot keys through the X server) and whom its rules ask.
   zt::keycapture::Trapsel keyCapture;
