@@ -486,11 +486,11 @@ struct Program {
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;
   ProgramAudio audio;
-  // The windows the browser link lends texts, which reading, made before,
-  // mirrors its reading of a lent text through.
+  // The windows the browser link lends texts: reading, made before, mirrors
+  // a lent text's reading through them; the windows send the add-on texts through them.
   docwindow::LinkedTextWindows linkedWindows{windows, windowTags};
-  // Read the Web and the other programs read; the app bar's buttons run
-  // the commands made after it.
+  // Read the Web and the other programs read; the app bar's commands,
+  // made after it, are bound by reference.
   browserlink::BrowserLink link;
   // What the app bar's buttons run: the frame's commands and boxes on the
   // window read.

@@ -24,8 +24,8 @@ ToolbarSubsystem::ToolbarSubsystem(ToolbarPorts ports,
                   ports.modes, ports.prefs),
       backColor_(ports.frame, ports.windows, ports.documents, ports.modes, ports.prefs),
       eventSounds_(*sounds_, ports.reading),
-      padInput_(ports.windows, padCommands, padPage, ports.modes.Facts(), ports.speech, eventSounds_,
-                loop) {
+      padInput_(ports.windows, padCommands, padPage, ports.modes.Facts(), ports.speech,
+                eventSounds_, loop) {
   pad_->SetSink(&padInput_);
 }
 

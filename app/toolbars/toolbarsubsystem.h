@@ -28,7 +28,8 @@ class ToolbarSubsystem final : public ToolbarsFace {
   // Every reference outlives this object; the game pads and their event
   // sounds are its own.
   ToolbarSubsystem(ToolbarPorts ports, DirectInputModule::GamePadCommands& padCommands,
-                   DirectInputModule::GamePadPage& padPage, std::unique_ptr<zt::gamepad::GamePad> pad,
+                   DirectInputModule::GamePadPage& padPage,
+                   std::unique_ptr<zt::gamepad::GamePad> pad,
                    std::unique_ptr<zt::gamepad::EventSoundPlayer> sounds, zt::EventLoop& loop);
   ~ToolbarSubsystem() override;
 
