@@ -44,6 +44,7 @@
 #include "app/docprops/printing.h"
 #include "app/extraction/documentextraction.h"
 #include "app/extraction/extractioncommands.h"
+#include "app/frame/appbarcommands.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
 #include "app/frame/hostforms.h"
@@ -57,6 +58,8 @@
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
 #include "app/network/connection.h"
+#include "app/network/frmmapi.h"
+#include "app/network/networkcommands.h"
 #include "app/network/networkmodule.h"
 #include "app/network/serverstore.h"
 #include "app/modes/lockcommands.h"
@@ -68,6 +71,9 @@
 #include "app/ocrglue/twopage.h"
 #include "app/ocrglue/windowsearch.h"
 #include "app/ocrglue/windowwords.h"
+#include "app/online/browserlink/browserlink.h"
+#include "app/online/browserlink/frmappintegration.h"
+#include "app/online/browserlink/webcommands.h"
 #include "app/online/front/onlinebooks.h"
 #include "app/online/front/onlinecommands.h"
 #include "app/online/front/onlinecontrols.h"
@@ -95,8 +101,6 @@
 #include "app/program/formatswiring.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/highlights/highlightcommands.h"
-#include "app/program/linkwiring.h"
-#include "app/program/networkwiring.h"
 #include "app/notes/notecommands.h"
 #include "app/bubblenotes/teachernotewindows.h"
 #include "app/ocrglue/windownotespage.h"
@@ -118,7 +122,7 @@
 #include "app/toolbars/backcolor.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbars.h"
-#include "app/program/toolbarswiring.h"
+#include "app/toolbars/toolbarsubsystem.h"
 #include "app/program/wordrefwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/readingcommands.h"
@@ -158,6 +162,8 @@
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/espeakvoices.h"
 #include "controls/speech/engines/hardware/hardwareengines.h"
+#include "outside/gamepad/eventsoundplayer.h"
+#include "platform/core/eventloop.h"
 
 namespace program {
 namespace {
@@ -182,7 +188,8 @@ struct Program {
         reading(documents, highlights, highlights, highlights,
                 notes, voices.Engine(), modes, readingPage, &magnifier,
                 &textWindows, &voiceNotes.Notes(), &optionsWindow),
-        network(documents, windows, reading, toolbars, modes),
+        network({&dialogs, &toolbars, &reading.Face(), {}}, modes),
+        mail({&dialogs, &windows, &reading.Face(), {}, {}}),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanOptimizer, &zones,
             &underlyingEditor, &feedback, &editCache),
@@ -215,16 +222,18 @@ struct Program {
                                           .replaceDialog = &search,
                                           .findObject = &highlights,
                                           .noteBoxes = &predictionDocuments,
-                                          .browser = &link,
+                                          .browser = &linkedWindows,
                                           .serverLog = &users}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users),
-        toolbars(documents, pageView, side, windows, reading.Face(),
-                 network.Client().Store(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
-                 prefs),
+        toolbars({side.ToolbarFrame(), side.CommandTools(), windows, pageView,
+                  network.Store(), side, spelling.AutoSpell(), reading.Face(), modes,
+                  feedback, dialogs, prefs, app::Paths.UserDocumentFolder},
+                 side, pageView, hooks.gamePads(), zt::gamepad::MakeDesktopSoundPlayerOnFirstSound(),
+                 zt::EventLoop::Ui()),
         optionsPorts(optionsProgram, documents.Dialogs(), voices, link, side, side.Bars(),
-                     toolbars.Face(), toolbars.RecentFiles(), toolbars.BackColor(), voices.Engine(),
+                     toolbars, toolbars.RecentFiles(), toolbars.BackColor(), voices.Engine(),
                      voices.VoiceSpeechPorts(), windows, pageView, ocr, scanning,
                      spelling.Check(), spelling.AutoSpell(), spelling.Face(), predictionWindows,
                      modes, modes, reading.Engine(), textTools.Backup(), textTools.Typing(),
@@ -234,18 +243,18 @@ struct Program {
                         settingsOwners, usageLog,  users,          feedback, voices.Languages(),
                         dialogs,  reset,          prefs},
         receivers{reading.Face(), windows},
-        link(linkedWindows, windows, reading, side, voices.Engine()),
+        link(linkedWindows, reading.Face(), voices.Engine(), side, dialogs, appBarCommands),
         formats(pageView.Site(), windows, side, reading.Face(), conversion, modes,
                 documents, extraction) {
     frameNeighbours.keyCapture = &keyCapture;
     frameNeighbours.keys = &keyNeighbours;
     frameNeighbours.wordRef = &wordRef.Face();
     receivers.pronunciationTest = &listEditors;
-    frameNeighbours.toolbars = &toolbars.Face();
+    frameNeighbours.toolbars = &toolbars;
     frameNeighbours.options = &optionsWindow;
     frameNeighbours.lockFeatures = &lockFeatures;
-    frameNeighbours.network = &network.Client();
-    frameNeighbours.mail = &network.Mail();
+    frameNeighbours.network = &network;
+    frameNeighbours.mail = &mail;
     frameNeighbours.online = &onlineBooks;
     frameNeighbours.formats = &formats.Face();
     frameNeighbours.host = &hostNeighbours;
@@ -284,11 +293,13 @@ struct Program {
                        .conversion = &textConversion,
                        .recentFiles = &toolbars.RecentFiles(),
                        .toolbars = &toolbars.Module(),
-                       .server = &network.Client(),
+                       .server = &network,
                        .usageLog = &users,
                        .prediction = &predictionModule};
-    // The windows' texts lent by the browser link, made after reading.
+    // The windows' texts lent by the browser link, made after reading, and
+    // their selection mirrors over the link's form.
     reading.Documents().lending = &linkedWindows;
+    linkedWindows.Bind(link.Ports(), link.Form());
     voiceParts.reading = &reading.Face();
     voiceParts.users = &users;
     voiceParts.scanning = &ocr;
@@ -311,7 +322,7 @@ struct Program {
     docProps.AddCommands(commands);
     TextBoxModule::AddSearchCommands(commands, search, {side, windows});
     TextBoxModule::AddParagraphCommands(commands, {windows, side, formatting, writingWindows});
-    Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, predictionWindows);
+    Toolbars::AddToolbarCommands(commands, toolbars, side, predictionWindows);
     fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
     Options::AddOptionsCommands(commands, optionsWindow,
                                 {reading.Face(), predictionWindows, windows, side}, magnifier);
@@ -324,8 +335,8 @@ struct Program {
     captureModule::AddScanCommands(
         commands, {scanning, ocr.TwoPage(), scanOptimizer, windows, scanWindows}, modes);
     Online::AddOnlineCommands(commands, onlineBooks, onlineReference, side, referenceWindows);
-    network.AddCommands(commands);
-    link.AddCommands(commands);
+    NetworkModule::AddNetworkCommands(commands, mail, reading.Face(), windows);
+    browserlink::AddWebCommands(commands, link, side);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
                                 voices.Languages(), modes, side, prefs);
     receivers.spelling = &spelling.Face();
@@ -339,7 +350,7 @@ struct Program {
                                                           std::move(hooks.frameShown));
     frameNeighbours.startup = startup.get();
     dialogsOver = std::make_unique<app::Dialogs::Over>(dialogs, dialogPorts);
-    prefs.server = &network.Client().Store();
+    prefs.server = &network.Store();
     hooks.partsMade({ocr, documents, link.AppBarWindow()});
   }
   ~Program() {
@@ -437,9 +448,14 @@ struct Program {
   Reading::ProgramReading reading;
   // The classroom network client after reading, which it stops when the
   // server is lost, and before every part that logs usage events: those
-  // are handed it as the log-on and the usage events ask it.
-  ProgramNetwork network;
-  app::UserPorts& users = network.Client();
+  // are handed it as the log-on and the usage events ask it.  Its
+  // messages show in the program's message box; the toolbars, made later,
+  // apply the sets the server names.
+  NetworkModule::Client network;
+  app::UserPorts& users = network;
+  // Mailing the active document, over the document windows (made later)
+  // and the text reading finds on a page.
+  frmMAPI mail;
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
   docwindow::TagWindows windowTags{documents};
@@ -520,7 +536,7 @@ struct Program {
   // computer of the classroom network.
   docwindow::ScanWindows scanWindows{windows, windowTags};
   varModule::UserMachineSettings machineSettings;
-  captureModule::Capture scanning{{prefs, machineSettings, network.Client().GetConnection(), side,
+  captureModule::Capture scanning{{prefs, machineSettings, network.GetConnection(), side,
                                    documents, scanWindows, modes, dialogs,
                                    zt::EventLoop::Ui().GetClock(), ocr.Files(), ocr, textWindows}};
   // The scanner optimisation run, which hears of the scans that fail;
@@ -533,7 +549,9 @@ struct Program {
   // The usage-log reports' window and wait.
   app::UsageLogPorts usageLog{windows, side};
   ProgramWordRef wordRef;
-  ProgramToolbars toolbars;
+  // The toolbars, the game pads with their event sounds: the frame's side
+  // runs the pad's commands, the page view moves on its pages.
+  Toolbars::ToolbarSubsystem toolbars;
   // The Options dialog's ports: the program's help, preference files and
   // browser, and each neighbour that answers its own (in the constructor).
   Options::ProgramOptionsPorts optionsProgram{prefs};
@@ -555,10 +573,16 @@ struct Program {
   listeditors::ListEditors listEditors{{&voices.Engine(), &corrections, &voices.Engine(), &windows,
                                         &corrections, &spelling.Face(), &editorFrame, &side,
                                         &reading.Face(), &feedback, &dialogs}};
-  // The windows the browser link lends texts, which reading, made before,
-  // mirrors its reading of a lent text through.
+  // The windows the browser link lends texts: reading, made before, mirrors
+  // a lent text's reading through them; the windows send the add-on texts through them.
   docwindow::LinkedTextWindows linkedWindows{windows, windowTags};
-  ProgramLink link;
+  // Read the Web and the other programs read; the app bar's commands,
+  // made after it, are bound by reference.
+  browserlink::BrowserLink link;
+  // What the app bar's buttons run: the frame's commands and boxes on the
+  // window read.
+  mainframe::AppBarCommands appBarCommands{side, link.Form(), linkedWindows, link.Bar(),
+                                           voices.Engine()};
   // The key capture control (the keys of the program's windows first, the
   // system-wide hot keys through the X server) and whom its rules ask.
   zt::keycapture::Trapsel keyCapture;
@@ -612,7 +636,7 @@ struct Program {
                                      side,                  scanning,
                                      ocr,                   textTools.Typing(),
                                      frameView,             modes,
-                                     network.Client().Store(), users,
+                                     network.Store(), users,
                                      spelling.AutoSpell(),  extraction,
                                      textWindows};
   // What the message box and the file dialogs ask once the program is
