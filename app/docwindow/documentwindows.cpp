@@ -154,7 +154,9 @@ ChildDocView* ViewOf(app::Documents& docs, int16_t tag) {
 
 }  // namespace
 
-Highlight::HighlightedWindow* TagWindows::HighlightedWindowOf(int16_t doc) { return WindowOfTag(doc); }
+Highlight::HighlightedWindow* TagWindows::HighlightedWindowOf(int16_t doc) {
+  return WindowOfTag(doc);
+}
 
 frmChildDoc* Window(app::Documents& documents, int16_t tag) {
   ChildDocView* view = ViewOf(documents, tag);

@@ -383,7 +383,9 @@ DocumentHighlights::DocumentHighlights(const DocumentHighlightsPorts& neighbours
       voice_(voice),
       highlighter_(
           SettingsNow(), [this](int16_t c) { return n_.frame.Rgb(c); },
-          [this](const std::string& q) { return AskBox(n_.boxes, q, true, nullptr, kChangePrompt); }),
+          [this](const std::string& q) {
+            return AskBox(n_.boxes, q, true, nullptr, kChangePrompt);
+          }),
       findObjectMessages_(std::make_unique<FindObjectMessages>(neighbours.boxes)),
       active_(std::make_unique<ActiveTarget>(neighbours, active, windows, voice)) {}
 
@@ -440,7 +442,8 @@ void DocumentHighlights::HighlightPointers(int16_t doc) {
 }
 
 void DocumentHighlights::NormalPointers(int16_t doc) {
-  if (auto w = n_.windows.HighlightedWindowOf(doc)) HighlighterWindow(*this, *w, doc, windows_).NormalPointers();
+  if (auto w = n_.windows.HighlightedWindowOf(doc))
+    HighlighterWindow(*this, *w, doc, windows_).NormalPointers();
 }
 
 template <class F>
@@ -501,7 +504,8 @@ std::vector<PrintedBox> DocumentHighlights::PrintedHighlightBoxes(
     }
     if (t->GetNumHighlights() == 0) return;
     EachShapeBox(*w, doc, *t, [&](const HighlightShape& s, const Box& b) {
-      out.push_back({b.left, b.top, b.right, b.bottom, n_.frame.Rgb(static_cast<int16_t>(s.colour)), s.kind == 12});
+      out.push_back({b.left, b.top, b.right, b.bottom, n_.frame.Rgb(static_cast<int16_t>(s.colour)),
+                     s.kind == 12});
     });
   });
   return out;
@@ -521,13 +525,15 @@ void DocumentHighlights::RestoreImageHSNB(int16_t doc) {
       if (dropped > 0) {
         w->Data()->CacheHSN(false);
         w->MarkDirty();
-        n_.frame.SetStatusText(std::to_string(dropped) + (dropped == 1 ? " highlight was" : " highlights were") +
-                         " removed: the page no longer has their words.");
+        n_.frame.SetStatusText(std::to_string(dropped) +
+                               (dropped == 1 ? " highlight was" : " highlights were") +
+                               " removed: the page no longer has their words.");
       }
     }
     RefreshImageHighlights(doc);
   });
-  if (auto w = n_.windows.HighlightedWindowOf(doc); w && w->IsDisplayingPicture()) windows_.Notes().AnnotateNotes(doc);
+  if (auto w = n_.windows.HighlightedWindowOf(doc); w && w->IsDisplayingPicture())
+    windows_.Notes().AnnotateNotes(doc);
   if (voice_) {
     voice_->AnnotateSounds(doc);
     voice_->AnnotateBookmarks(doc);
@@ -648,25 +654,28 @@ bool DocumentHighlights::FindObjectActive() const { return FindObjectOpen() && f
 bool DocumentHighlights::RefuseIfPageAnnotated(int16_t doc) {
   auto w = n_.windows.HighlightedWindowOf(doc);
   if (!w || !w->Data()) return false;
-  return Highlight::RefuseIfPageAnnotated(
-      w->Data()->Tables(), ShownPageFacts(*w),
-      [this](const std::string& text, bool ask) { return AskBox(n_.boxes, text, ask, nullptr, {}); });
+  return Highlight::RefuseIfPageAnnotated(w->Data()->Tables(), ShownPageFacts(*w),
+                                          [this](const std::string& text, bool ask) {
+                                            return AskBox(n_.boxes, text, ask, nullptr, {});
+                                          });
 }
 
 bool DocumentHighlights::RefuseIfPageMarked(int16_t doc) {
   auto w = n_.windows.HighlightedWindowOf(doc);
   if (!w || !w->Data()) return false;
-  return Highlight::RefuseIfPageMarked(
-      w->Data()->Tables(), ShownPageFacts(*w),
-      [this](const std::string& text, bool ask) { return AskBox(n_.boxes, text, ask, nullptr, {}); });
+  return Highlight::RefuseIfPageMarked(w->Data()->Tables(), ShownPageFacts(*w),
+                                       [this](const std::string& text, bool ask) {
+                                         return AskBox(n_.boxes, text, ask, nullptr, {});
+                                       });
 }
 
 bool DocumentHighlights::ConfirmLoseLangTags(int16_t doc) {
   auto w = n_.windows.HighlightedWindowOf(doc);
   if (!w || !w->Data()) return true;
-  return Highlight::ConfirmLoseLangTags(w->Data()->Tables(), [this](const std::string& text, bool ask) {
-    return AskBox(n_.boxes, text, ask, nullptr, {});
-  });
+  return Highlight::ConfirmLoseLangTags(w->Data()->Tables(),
+                                        [this](const std::string& text, bool ask) {
+                                          return AskBox(n_.boxes, text, ask, nullptr, {});
+                                        });
 }
 
 // ---- what reading aloud asks ----------------------------------------------------------------

@@ -177,9 +177,8 @@ void frmMAPI::SendMail(bool asAttachment) {
     bool goOn = true;
     zt::Guard(kSendProcedure, [&] {
       auto ask = [&](const char* text, int buttons) {
-        return ports_.frame->MessageBox({.text = text,
-                                         .style = buttons | app::kMbQuestion,
-                                         .prompt = "Press Enter to accept"});
+        return ports_.frame->MessageBox(
+            {.text = text, .style = buttons | app::kMbQuestion, .prompt = "Press Enter to accept"});
       };
       if (docs.IsUntitled(tag)) {
         goOn =

@@ -7,9 +7,9 @@
 #include "app/core/apppaths.h"
 #include "app/core/errorlog.h"
 #include "app/core/messagehook.h"
-#include "app/frameface/messagebox.h"
 #include "app/core/startup.h"
 #include "app/core/users.h"
+#include "app/frameface/messagebox.h"
 #include "app/network/connection.h"
 #include "app/network/frmnetsearch.h"
 #include "app/network/frmnetworkusername.h"
@@ -98,8 +98,7 @@ Client::Client(NetworkPorts ports, app::Modes& modes, zt::EventLoop* loop)
 Client::~Client() = default;
 
 int Client::Box(const std::string& text, int style, const std::string& prompt) {
-  return zt::GuardValue("NetworkModule::ZNDLBox", 0,
-                        [&] {
+  return zt::GuardValue("NetworkModule::ZNDLBox", 0, [&] {
     return ports_.frame->MessageBox({.text = text, .style = style, .prompt = prompt});
   });
 }

@@ -44,8 +44,9 @@ bool SafeSetName(const std::string& name) {
 
 }  // namespace
 
-ServerStore::ServerStore(Connection& connection, app::MessageBoxes& frame, app::ToolbarSetChoice& toolbars,
-                         const bool& networkMode, app::Modes& modes)
+ServerStore::ServerStore(Connection& connection, app::MessageBoxes& frame,
+                         app::ToolbarSetChoice& toolbars, const bool& networkMode,
+                         app::Modes& modes)
     : connection_(connection),
       frame_(frame),
       toolbars_(toolbars),

@@ -82,9 +82,9 @@ class ProgramOcr final : public Options::OptionsOcr,
   // edited on a page kept across its new recognition (null: none).
   ProgramOcr(app::Documents& documents, const docwindow::DocWindowPorts& windows,
              pageview::PageViewSite& site, CorrectionList* corrections = nullptr,
-             captureModule::ScanOptimizationRun* optimization = nullptr, zones::ZonesFace* zones = nullptr,
-             underlying::UnderlyingFace* underlying = nullptr, app::SpeechPorts* speech = nullptr,
-             underlying::RecognitionEdits* edits = nullptr);
+             captureModule::ScanOptimizationRun* optimization = nullptr,
+             zones::ZonesFace* zones = nullptr, underlying::UnderlyingFace* underlying = nullptr,
+             app::SpeechPorts* speech = nullptr, underlying::RecognitionEdits* edits = nullptr);
   ~ProgramOcr() override;
   ProgramOcr(const ProgramOcr&) = delete;
   ProgramOcr& operator=(const ProgramOcr&) = delete;

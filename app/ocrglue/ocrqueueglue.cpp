@@ -16,13 +16,13 @@
 #include "app/core/apppaths.h"
 #include "app/core/speechhook.h"
 #include "app/core/usersettings.h"
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/docwindowports.h"
-#include "app/docwindow/frmchilddoc.h"
-#include "app/documents/wordlayer/virlayer.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/wordlayer/virlayer.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/docwindowports.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "app/modes/statemodule.h"
 #include "app/pageview/imagecontrol.h"
 #include "app/pageview/imaging.h"
@@ -53,9 +53,9 @@ frmChildDoc* Win(app::Documents& docs, int16_t doc) {
 
 class ProgramQueuePorts final : public OCR::QueuePorts {
  public:
-  ProgramQueuePorts(OCR::FileQueue& files, pageview::PageViewSite& site, const OCR::OcrPagePool& pool,
-                   TwoPageScan& twoPage, const GluePorts& glue,
-                   captureModule::ScanOptimizationRun* optimization)
+  ProgramQueuePorts(OCR::FileQueue& files, pageview::PageViewSite& site,
+                    const OCR::OcrPagePool& pool, TwoPageScan& twoPage, const GluePorts& glue,
+                    captureModule::ScanOptimizationRun* optimization)
       : files_(files),
         site_(site),
         pool_(pool),
@@ -316,9 +316,9 @@ class ProgramQueuePorts final : public OCR::QueuePorts {
 }  // namespace
 
 std::unique_ptr<OCR::QueuePorts> MakeQueuePorts(OCR::FileQueue& files, pageview::PageViewSite& site,
-                                              const OCR::OcrPagePool& pool, TwoPageScan& twoPage,
-                                              const GluePorts& glue,
-                                              captureModule::ScanOptimizationRun* optimization) {
+                                                const OCR::OcrPagePool& pool, TwoPageScan& twoPage,
+                                                const GluePorts& glue,
+                                                captureModule::ScanOptimizationRun* optimization) {
   return std::make_unique<ProgramQueuePorts>(files, site, pool, twoPage, glue, optimization);
 }
 

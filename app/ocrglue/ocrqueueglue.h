@@ -58,10 +58,10 @@ struct GluePorts {
 // controls (through its site, which outlives it) and the colour
 // processor; an idle queue hands the next page of files on, and a
 // recognised two-page scan to twoPage, which outlives it, to be split.
-std::unique_ptr<OCR::QueuePorts> MakeQueuePorts(OCR::FileQueue& files, pageview::PageViewSite& site,
-                                              const OCR::OcrPagePool& pool, TwoPageScan& twoPage,
-                                              const GluePorts& glue,
-                                              captureModule::ScanOptimizationRun* optimization = nullptr);
+std::unique_ptr<OCR::QueuePorts> MakeQueuePorts(
+    OCR::FileQueue& files, pageview::PageViewSite& site, const OCR::OcrPagePool& pool,
+    TwoPageScan& twoPage, const GluePorts& glue,
+    captureModule::ScanOptimizationRun* optimization = nullptr);
 
 // The words of the page shown changed (another pool page, a new
 // recognition): the word layer and the reading string are made again.

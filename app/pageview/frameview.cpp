@@ -133,7 +133,9 @@ bool FrameView::ImageKeyDown(int16_t doc, int16_t key, int16_t flags) {
 }
 
 void FrameView::SetStatusText(const std::string& text) { captureModule::SetStatusText(site_, text); }
-uint32_t FrameView::Rgb(int16_t colourNumber) { return viewerModule::ColorNumberToRGB(colourNumber); }
+uint32_t FrameView::Rgb(int16_t colourNumber) {
+  return viewerModule::ColorNumberToRGB(colourNumber);
+}
 void FrameView::ClearStatusText() { captureModule::ClearStatusText(site_); }
 void FrameView::LockStatusText(bool locked) { site_.Ports().State().statusTextLocked = locked; }
 

@@ -7,8 +7,8 @@
 // one zoom decision the documents ask for a page opened or turned to.
 
 #include "app/core/settingsowners.h"
-#include "app/frameface/statusline.h"
 #include "app/documents/model/docwindows.h"
+#include "app/frameface/statusline.h"
 #include "app/highlights/highlightedwindow.h"
 #include "app/pageview/pageviewface.h"
 

@@ -536,16 +536,16 @@ struct Program {
   // computer of the classroom network.
   docwindow::ScanWindows scanWindows{windows, windowTags};
   varModule::UserMachineSettings machineSettings;
-  captureModule::Capture scanning{{prefs, machineSettings, network.GetConnection(), side,
-                                   documents, scanWindows, modes, dialogs,
-                                   zt::EventLoop::Ui().GetClock(), ocr.Files(), ocr, textWindows}};
+  captureModule::Capture scanning{{prefs, machineSettings, network.GetConnection(), side, documents,
+                                   scanWindows, modes, dialogs, zt::EventLoop::Ui().GetClock(),
+                                   ocr.Files(), ocr, textWindows}};
   // The scanner optimisation run, which hears of the scans that fail;
   // recognition, made before, asks it once the program is made.
   captureModule::ScanOptimizer scanOptimizer{{scanning, scanWindows, dialogs, ocr}};
   // Whom the frame's hidden host form asks: the scan run, reading, the
   // magnifier, the usage log, the documents' windows, the modes.
   app::HostNeighbours hostNeighbours{scanning, reading.Face(), reading.Face(), magnifier,
-                                     users,              windows,        modes};
+                                     users,    windows,        modes};
   // The usage-log reports' window and wait.
   app::UsageLogPorts usageLog{windows, side};
   ProgramWordRef wordRef;
@@ -586,12 +586,10 @@ struct Program {
   // The key capture control (the keys of the program's windows first, the
   // system-wide hot keys through the X server) and whom its rules ask.
   zt::keycapture::Trapsel keyCapture;
-  mainframe::KeyNeighbours keyNeighbours{modes.Facts(),         highlights,
-                                         zones,                 underlyingEditor,
-                                         extraction,            frameView,
-                                         windows,               vocabulary.Lists(),
-                                         spelling.Check(),      editCacheWindows,
-                                         scanning,    link.SelectionReading()};
+  mainframe::KeyNeighbours keyNeighbours{
+      modes.Facts(),    highlights,       zones,    underlyingEditor,
+      extraction,       frameView,        windows,  vocabulary.Lists(),
+      spelling.Check(), editCacheWindows, scanning, link.SelectionReading()};
   // The online books and reference over the windows as the reference
   // window names them, whose busy pointer the books' searches show too;
   // the reference is the windows' online ports.
@@ -604,9 +602,8 @@ struct Program {
   // formats were made with.
   app::ControlConversion textConversion{conversion};
   ProgramDocProps docProps{side, toolbars.Module(), modes, documents, feedback, prefs};
-  ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
-                               reading,     highlights, corrections,
-                               spelling.Check(), highlights};
+  ocrglue::WindowSearch search{documents,  windows,     windowTags,       pageView.Site(), reading,
+                               highlights, corrections, spelling.Check(), highlights};
   // The selection's formatting in the writing row's windows.
   TextBoxModule::SelectionFormatting formatting{writingWindows,
                                                 zt::forms::Runtime::TwipsPerPixelY};

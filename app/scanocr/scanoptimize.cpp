@@ -35,7 +35,9 @@ int BestPosition(const float* c, int last) {
 // ---- the run ------------------------------------------------------------------
 
 ScanOptimizer::ScanOptimizer(const OptimizationParts& parts)
-    : scanner_(parts.scanner), documents_(parts.documents), dialogs_(parts.dialogs),
+    : scanner_(parts.scanner),
+      documents_(parts.documents),
+      dialogs_(parts.dialogs),
       recognition_(parts.recognition) {
   scanner_.Advise(this);
 }

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "app/core/application.h"
-#include "app/frameface/messagebox.h"
 #include "app/core/apppaths.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/users.h"
+#include "app/frameface/messagebox.h"
 #include "app/modes/featurelocks.h"
 #include "app/modes/tests/nullmodes.h"
 #include "app/network/connection.h"

@@ -240,7 +240,8 @@ class CaptureTest : public ::testing::Test {
   KeptSettings settings_;
   zt::testing::ScopedRoots roots_;
   FakePorts ports_{zt::testing::MakeTempDir("scans")};
-  Capture capture_{{ports_, ports_, ports_, ports_, ports_, ports_, ports_, ports_.messageBox, ports_.clock, ports_, ports_, ports_}};
+  Capture capture_{{ports_, ports_, ports_, ports_, ports_, ports_, ports_, ports_.messageBox,
+                    ports_.clock, ports_, ports_, ports_}};
 };
 
 TEST_F(CaptureTest, AFeederRunFillsOneNewDocumentSheetBySheet) {
@@ -621,7 +622,8 @@ TEST(ScanProgress, TheStatusTextNamesModeSidesPercentAndBrightness) {
   for (const Case& c : cases) {
     FakePorts ports(zt::testing::TestRootDir());
     app::Settings.ScanBrightness = c.brightness;
-    Capture capture({ports, ports, ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports, ports});
+    Capture capture({ports, ports, ports, ports, ports, ports, ports, ports.messageBox, ports.clock,
+                     ports, ports, ports});
     capture.bColorScanning = c.colour;
     capture.bDuplexMode = c.duplex;
     capture.bDuplexSupported = c.duplexSupported;
@@ -639,7 +641,8 @@ TEST(ScanErrors, EachErrorNumberHasItsMessageAndTheTargetIsReset) {
   };
   for (const auto& [number, text] : cases) {
     FakePorts ports(zt::testing::TestRootDir());
-    Capture capture({ports, ports, ports, ports, ports, ports, ports, ports.messageBox, ports.clock, ports, ports, ports});
+    Capture capture({ports, ports, ports, ports, ports, ports, ports, ports.messageBox, ports.clock,
+                     ports, ports, ports});
     capture.ScanTargetDoc = 4;
     capture.ScanReplacePage = 2;
     ports.scanning = true;
