@@ -25,6 +25,7 @@
 #include "app/docwindow/linkedwindows.h"
 #include "app/docwindow/underlyingwindows.h"
 #include "app/docwindow/windownotes.h"
+#include "app/docwindow/wordrefwindows.h"
 #include "app/docwindow/writingwindows.h"
 #include "app/ocrglue/zoneeditors.h"
 #include "app/zones/zonecommands.h"
@@ -105,7 +106,6 @@
 #include "app/toolbars/toolbars.h"
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
-#include "app/program/wordrefwiring.h"
 #include "app/program/vocabularywiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/readingcommands.h"
@@ -129,7 +129,9 @@
 #include "app/underlying/underlyingcommands.h"
 #include "app/vocabulary/vocabularycommands.h"
 #include "app/vocabulary/vocabularylists.h"
+#include "app/wordref/corestore.h"
 #include "app/wordref/dictionarypagereading.h"
+#include "app/wordref/programwordref.h"
 #include "app/wordref/wordreference.h"
 #include "controls/conversion/transmutoctrl.h"
 #include "outside/keycapture/keycapture.h"
@@ -206,8 +208,9 @@ struct Program {
                                           .browser = &link,
                                           .serverLog = &users}),
         windows(windowNeighbours, &side.Face()),
-        wordRef(documents, windows, windowNeighbours, side.Face(), reading.Face(),
-                voices, voices.Engine(), magnifier, spelling.Face(), modes, users),
+        wordRef({wordRefWindows, wordRefWindows, windows, dialogs, side.Face(), reading.Face(),
+                 voices.Engine(), voices, voices, magnifier, modes, modes, modes, spelling.Face(),
+                 wordRefStore}),
         toolbars(documents, pageView, side, windows, reading.Face(),
                  network.Client().Store(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
                  prefs),
@@ -463,7 +466,12 @@ struct Program {
                                      users,              windows,        modes};
   // The usage-log reports' window and wait.
   app::UsageLogPorts usageLog{windows, side};
-  ProgramWordRef wordRef;
+  // The word reference's store over the application core, and the
+  // dictionary windows among the document windows, whose pages take the
+  // store's colours.
+  LexicalModule::CoreStore wordRefStore{users, prefs};
+  docwindow::WordRefWindows wordRefWindows{windows, windowNeighbours, wordRefStore};
+  LexicalModule::ProgramWordRef wordRef;
   ProgramToolbars toolbars;
   ProgramOptions options;
   // The one Options dialog, the frame's way to it.

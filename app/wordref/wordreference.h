@@ -29,7 +29,8 @@ class WordReference final : public FrameWordRef,
                 app::DialogMagnifier& magnifier, app::BarTools& bar,
                 LookupSpeech& speech, LookupReading& reading, app::Voice& voice,
                 LookupStore& store, LookupVoiceCommands& voiceCommands,
-                app::DocumentCommandState& commandState, app::WordSpelling& spelling);
+                app::DocumentCommandState& commandState, app::WordSpelling& spelling,
+                app::WordRefLocks& locks);
   ~WordReference() override;
   WordReference(const WordReference&) = delete;
   WordReference& operator=(const WordReference&) = delete;
