@@ -22,6 +22,7 @@
 #include "app/docwindow/documentcommands.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/formatwindows.h"
 #include "app/docwindow/linkedwindows.h"
 #include "app/docwindow/underlyingwindows.h"
 #include "app/docwindow/windownotes.h"
@@ -32,6 +33,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowstate.h"
 #include "app/documents/formats/formatcommands.h"
+#include "app/documents/formats/formats.h"
 #include "app/documents/formats/formatsface.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/documents/model/conversion.h"
@@ -79,7 +81,6 @@
 #include "app/program/audiowiring.h"
 #include "app/program/controlswiring.h"
 #include "app/program/extractionwiring.h"
-#include "app/program/formatswiring.h"
 #include "app/highlights/highlightcommands.h"
 #include "app/program/highlightswiring.h"
 #include "app/program/linkwiring.h"
@@ -226,8 +227,8 @@ struct Program {
               voices.Engine(), feedback),
         link(linkedWindows, windows, reading, side, voices.Engine()),
         online(documents, windows, side.Face(), controls, reading.Face(), modes, feedback),
-        formats(pageView.Site(), windows, side, reading.Face(), controls.Conversion(), modes,
-                documents, extraction) {
+        formats({documents, formatWindows, windows, pageView, extraction, side}, modes,
+                controls.Conversion()) {
     frameNeighbours.keyCapture = &keyCapture;
     frameNeighbours.keys = &keyNeighbours;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -238,7 +239,7 @@ struct Program {
     frameNeighbours.network = &network.Client();
     frameNeighbours.mail = &network.Mail();
     frameNeighbours.online = &online.Books();
-    frameNeighbours.formats = &formats.Face();
+    frameNeighbours.formats = &formats;
     frameNeighbours.host = &hostNeighbours;
     receivers.syllables = &wordRef.Face();
     receivers.dictionaryPage = &wordRef.PageReading();
@@ -271,7 +272,7 @@ struct Program {
                     .notes = &notes.Windows(),
                     .voiceNotes = &voiceNotes.Notes(),
                     .scanning = &scanning.Capture()};
-    documents.later = {.formats = &formats.DocumentFormats(),
+    documents.later = {.formats = &formats,
                        .conversion = &textConversion,
                        .recentFiles = &toolbars.RecentFiles(),
                        .toolbars = &toolbars.Module(),
@@ -303,7 +304,7 @@ struct Program {
     TextBoxModule::AddSearchCommands(commands, search, {side, windows});
     TextBoxModule::AddParagraphCommands(commands, {windows, side, formatting, writingWindows});
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, predictionWindows);
-    fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
+    fileFormats::AddFormatCommands(commands, formats, windows, magnifier, users);
     options.AddCommands(commands, optionsWindow);
     app::AddLockCommands(commands, lockFeatures,
                          {reading.Face(), predictionWindows, windows, side, magnifier});
@@ -493,7 +494,10 @@ struct Program {
                                          spelling.Check(),      editCacheWindows,
                                          scanning.Capture(),    link.SelectionReading()};
   ProgramOnline online;
-  ProgramFormats formats;
+  // The formats over the windows, the page view, extraction (made after
+  // them and asked only as they run) and the frame's web reading.
+  docwindow::FormatWindows formatWindows{windows, windowNeighbours, side.Face()};
+  fileFormats::Formats formats;
   // The documents' conversion of foreign files, by the control the
   // formats were made with.
   app::ControlConversion textConversion{controls.Conversion()};
@@ -510,7 +514,7 @@ struct Program {
   Extraction::DocumentExtraction extraction{
       documents,
       extractionPorts.Ports(),
-      {reading.Face(), notes.Windows(), formats.Face(), ocr.WindowReadingPorts().Layer().Ports(),
+      {reading.Face(), notes.Windows(), formats, ocr.WindowReadingPorts().Layer().Ports(),
        textWindows, spelling.AutoSpell()},
       windows,
       side,

@@ -34,7 +34,7 @@ class FormatWindowsTest : public dwtest::OpenWindowsTest {
 };
 
 TEST_F(FormatWindowsTest, AnOpenedFileIsShownInItsWindow) {
-  FormatWindows formats(*windows, frame);
+  FormatWindows formats(*windows, *neighbours, frame);
   const std::string path = user + "/imported.rtf";
   zt::testing::WriteFile(path, "{\\rtf1\\ansi imported\\par}");
   EXPECT_GT(formats.OpenDocument(path, false, "", true), 0);
@@ -44,7 +44,7 @@ TEST_F(FormatWindowsTest, AnOpenedFileIsShownInItsWindow) {
 }
 
 TEST_F(FormatWindowsTest, AWindowFillsTheFrameOrLaysItsTextOutForItsWidth) {
-  FormatWindows formats(*windows, frame);
+  FormatWindows formats(*windows, *neighbours, frame);
   const int16_t tag = OpenText("Once upon a time");
   frmChildDoc& w = *Window(**docs, tag);
   zt::forms::SetWindowState(w, zt::forms::WindowState::Maximized);
