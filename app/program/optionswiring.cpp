@@ -22,7 +22,6 @@
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frmhighlightdisplay.h"
 #include "app/program/spellingwiring.h"
-#include "app/program/texttoolswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingface.h"
@@ -47,7 +46,8 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
        vocalonModule::ProgramVoices& v, ProgramSpelling& sp,
        WPModule::WordPrediction& p, WPModule::FramePrediction& pw, Options::OptionsScanner& sc,
        ocrglue::ProgramOcr& o, Options::OptionsWeb& wb,
-       ProgramTextTools& tt, pageview::MagnifierWindow& m, app::Modes& md, app::UserPorts& u,
+       Options::OptionsTextBackup& tb, app::TypingSettings& ty, pageview::MagnifierWindow& m,
+       app::Modes& md, app::UserPorts& u,
        PrefFileModule::PrefFiles& pf, Extraction::FrameExtraction* x)
       : docs(table),
         side(s),
@@ -61,7 +61,7 @@ struct ProgramOptions::Impl final : Options::OptionsPorts {
         extraction(x),
         ports{*this, table.Dialogs(), v, wb, s, s.Bars(), t, r, b, v.Engine(),
               v.VoiceSpeechPorts(), w, pv, o, sc, sp.Check(), sp.AutoSpell(), sp.Face(), pw,
-              md, md, rd.Engine(), tt.Backup(), tt.Typing(), m, v.Commands(), o.TwoPage(), p, u} {}
+              md, md, rd.Engine(), tb, ty, m, v.Commands(), o.TwoPage(), p, u} {}
 
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   PrefFileModule::PrefFiles& Prefs() override { return prefs; }
@@ -97,12 +97,13 @@ ProgramOptions::ProgramOptions(
     ProgramSpelling& spelling, WPModule::WordPrediction& prediction,
     WPModule::FramePrediction& predictionFace,
     Options::OptionsScanner& scanner, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
-    ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
+    Options::OptionsTextBackup& textBackup, app::TypingSettings& typing,
+    pageview::MagnifierWindow& magnifier, app::Modes& modes,
     app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
     Extraction::FrameExtraction* extraction)
     : d_(std::make_unique<Impl>(docs, pageView, side, reading, windows, toolbars, recentFiles,
                                 backColor, voices, spelling, prediction, predictionFace, scanner,
-                                ocr, web, textTools,
+                                ocr, web, textBackup, typing,
                                 magnifier, modes, users, prefs, extraction)) {}
 
 ProgramOptions::~ProgramOptions() = default;

@@ -62,7 +62,6 @@ class ProgramPageView;
 namespace program {
 
 class ProgramSpelling;
-class ProgramTextTools;
 
 class ProgramOptions final {
  public:
@@ -76,7 +75,8 @@ class ProgramOptions final {
                  vocalonModule::ProgramVoices& voices, ProgramSpelling& spelling,
                  WPModule::WordPrediction& prediction, WPModule::FramePrediction& predictionFace,
                  Options::OptionsScanner& scanner, ocrglue::ProgramOcr& ocr, Options::OptionsWeb& web,
-                 ProgramTextTools& textTools, pageview::MagnifierWindow& magnifier, app::Modes& modes,
+                 Options::OptionsTextBackup& textBackup, app::TypingSettings& typing,
+                 pageview::MagnifierWindow& magnifier, app::Modes& modes,
                  app::UserPorts& users, PrefFileModule::PrefFiles& prefs,
                  Extraction::FrameExtraction* extraction = nullptr);
   ~ProgramOptions();

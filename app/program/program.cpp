@@ -96,7 +96,6 @@
 #include "app/program/printingwiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
-#include "app/program/texttoolswiring.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/speaktyping.h"
@@ -109,6 +108,7 @@
 #include "app/program/toolbarswiring.h"
 #include "app/program/vocabularywiring.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingcommands.h"
 #include "app/reading/engine/windowdocuments.h"
 #include "app/reading/voices/programvoices.h"
@@ -189,8 +189,8 @@ struct Program {
                                           .online = &online,
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
                                           .writing = &writing,
-                                          .backups = &textTools.Backup(),
-                                          .typing = &textTools.Typing(),
+                                          .backups = &backups,
+                                          .typing = &typing,
                                           .printing = &printing,
                                           .frame = &side,
                                           .noteDefaults = &extraction,
@@ -217,8 +217,8 @@ struct Program {
                  prefs),
         options(documents, pageView, side, reading, windows, toolbars.Face(),
                 toolbars.RecentFiles(), toolbars.BackColor(), voices, spelling, predictionModule,
-                predictionWindows, scanning.Capture(), ocr, link, textTools, magnifier, modes, users,
-                prefs, &extraction),
+                predictionWindows, scanning.Capture(), ocr, link, backups, typing, magnifier, modes,
+                users, prefs, &extraction),
         frameNeighbours{windows,  frameView,      reading.Face(), voices,   modes,
                         settingsOwners, usageLog,  users,          feedback, voices.Languages(),
                         dialogs,  reset,          prefs},
@@ -452,8 +452,13 @@ struct Program {
   WPModule::PredictionWindows predictionWindows{predictionModule, prediction.Ports()};
   // The text windows the writing row and the typing work in.
   docwindow::WritingWindows writingWindows{windowTags};
-  // Before the windows' neighbours, which hand on its backups and typing.
-  ProgramTextTools textTools{windows, writingWindows, side, reading, voices.Engine(), prefs};
+  // The text windows' timed backups over the document windows, and
+  // speak-as-you-type in the writing row's windows, before the windows'
+  // neighbours, which hand them on; the windows, made after, are asked
+  // only once the program is made.
+  TextBoxModule::TextAutoBackup backups{windows, windows, side.Face()};
+  SpeakTyping::SpeakTyping typing{writingWindows, writingWindows, reading.Engine(),
+                                  windows,        voices.Engine(), prefs};
   std::unique_ptr<docwindow::WindowPageViewPorts> windowPageView =
       pageview::MakeWindowPageViewPorts(pageView.Site(), documents);
   docwindow::DocWindowPorts windowNeighbours;
@@ -532,7 +537,7 @@ struct Program {
   app::SettingsOwners settingsOwners{wordRef.Face(),        voices.SettingsFollowUps(),
                                      voices.Languages(),    highlights.Highlights(),
                                      side,                  scanning.Capture(),
-                                     ocr,                   textTools.Typing(),
+                                     ocr,                   typing,
                                      frameView,             modes,
                                      network.Client().Store(), users,
                                      spelling.AutoSpell(),  extraction,

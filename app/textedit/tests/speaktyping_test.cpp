@@ -17,7 +17,7 @@ namespace SpeakTyping {
 namespace {
 
 // Document 1 active; what is spoken, in order.
-class Ports : public SpeakTypingPorts,
+class Ports : public TypingLanguages,
               public TextBoxModule::FormattingWindows,
               public TypingSentences,
               public app::DocumentFocus,
@@ -28,8 +28,8 @@ class Ports : public SpeakTypingPorts,
   ATX45Lib::TextDocument* TextBox(int16_t) override { return &box; }
   void MarkDirty(int16_t) override {}
   void MarkComplexText(int16_t) override {}
-  void SwitchToLanguageAtCaret(int16_t) override {}
-  void SwitchToLanguageAt(int16_t, int32_t) override {}
+  int32_t LanguageAtCaret(int16_t, int32_t fallback) override { return fallback; }
+  int32_t LanguageAt(int16_t, int32_t, int32_t fallback) override { return fallback; }
   void SpeakCharacter(const std::string& c) override { said.push_back("char " + c); }
   void SpeakText(const std::string& text, app::Speaker) override { said.push_back(text); }
   // After the full stop that ends the sentence before the one at the
@@ -45,7 +45,6 @@ class Ports : public SpeakTypingPorts,
     while (p < t.size() && static_cast<unsigned char>(t[p]) <= 32) ++p;
     return static_cast<int32_t>(p) + 1;
   }
-  void ReportAssertion(const std::string& text) override { said.push_back("assert " + text); }
 
   ATX45Lib::TextDocument box;
   std::vector<std::string> said;
