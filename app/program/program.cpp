@@ -500,7 +500,7 @@ struct Program {
                                          scanning.Capture(),    link.SelectionReading()};
   ProgramOnline online;
   // The formats over the windows, the page view, extraction (made after
-  // them and asked only as they run) and the frame's web reading.
+  // the formats and asked only as they run) and the frame's web reading.
   docwindow::FormatWindows formatWindows{windows, windowNeighbours, side.Face()};
   fileFormats::Formats formats;
   // The documents' conversion of foreign files, by the control the
