@@ -176,7 +176,8 @@ bool DocumentWindows::AutoBackupText() { return app::Settings.AutoBackupText; }
 
 void DocumentWindows::SetBusyPointer(bool busy) {
   if (zt::forms::MdiForm* main = MainFrame())
-    main->SetMousePointer(busy ? zt::forms::MousePointer::Hourglass : zt::forms::MousePointer::Default);
+    main->SetMousePointer(busy ? zt::forms::MousePointer::Hourglass
+                               : zt::forms::MousePointer::Default);
 }
 
 void DocumentWindows::ReportBackupFailure(const std::string& text) {

@@ -110,9 +110,16 @@ namespace app {
 // that reads or changes a command's or a frame button's state, over the
 // neighbours it is made with.  The program makes one and hands it to whoever
 // changes or reads tool states; a test makes its own.  UI thread only.
-class Modes final : public ToolStates, public HighlighterButtons, public ReadMenus, public BarTools,
-                    public DocumentModes, public ScanningModes, public PrintingModes,
-                    public LockSettings, public SpellingLocks, public WordRefLocks {
+class Modes final : public ToolStates,
+                    public HighlighterButtons,
+                    public ReadMenus,
+                    public BarTools,
+                    public DocumentModes,
+                    public ScanningModes,
+                    public PrintingModes,
+                    public LockSettings,
+                    public SpellingLocks,
+                    public WordRefLocks {
  public:
   explicit Modes(ModePorts neighbours);
   ~Modes() override;

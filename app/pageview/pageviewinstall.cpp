@@ -562,7 +562,8 @@ void ProgramPageView::UpdatePageSelection(int16_t tag) { UpdatePageSelectionOf(d
 bool ProgramPageView::ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) {
   return vocalonModule::ConvertPageNum(text, value, static_cast<int16_t>(offset));
 }
-bool ProgramPageView::RecompressColourPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) {
+bool ProgramPageView::RecompressColourPage(int16_t tag,
+                                           const std::shared_ptr<zt::docstore::Page>& page) {
   return pageview::RecompressColourPage(d_->site, tag, page);
 }
 void ProgramPageView::SetImageBackgroundColor(int16_t number) {

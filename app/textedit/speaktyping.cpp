@@ -79,7 +79,8 @@ void SpeakTyping::SwitchToLanguageAtCaret(int16_t doc) {
 }
 
 void SpeakTyping::SwitchToLanguageAt(int16_t doc, int32_t position) {
-  voice_.SwitchSpeakerLanguage(languages_.LanguageAt(doc, position, app::Settings.ReadingLanguage_v8));
+  voice_.SwitchSpeakerLanguage(
+      languages_.LanguageAt(doc, position, app::Settings.ReadingLanguage_v8));
 }
 
 void SpeakTyping::SpeakCharacter(int16_t doc, int code) {

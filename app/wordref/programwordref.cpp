@@ -58,7 +58,9 @@ struct ProgramWordRef::Impl {
       });
       running_ = false;
     }
-    bool OpenAddress(const std::string& url) override { return zt::shell::OpenWebAddress(url).Started(); }
+    bool OpenAddress(const std::string& url) override {
+      return zt::shell::OpenWebAddress(url).Started();
+    }
 
    private:
     Impl& p_;
@@ -69,11 +71,13 @@ struct ProgramWordRef::Impl {
   Frame frame{*this};
   DefinitionReading definitionReading{p.speech, p.voice, p.store};
   DictionaryPageReading pageReading{definitionReading, p.pages, p.reading};
-  WordReference reference{p.windows, frame,   p.frame, p.magnifier,     p.bar,          p.speech, p.reading,
-                          p.voice,   p.store, p.voiceCommands, p.commandState, p.spelling, p.locks};
+  WordReference reference{p.windows,      frame,      p.frame, p.magnifier, p.bar,
+                          p.speech,       p.reading,  p.voice, p.store,     p.voiceCommands,
+                          p.commandState, p.spelling, p.locks};
 };
 
-ProgramWordRef::ProgramWordRef(const ProgramWordRefPorts& ports) : d_(std::make_unique<Impl>(ports)) {}
+ProgramWordRef::ProgramWordRef(const ProgramWordRefPorts& ports)
+    : d_(std::make_unique<Impl>(ports)) {}
 
 ProgramWordRef::~ProgramWordRef() = default;
 

@@ -14,7 +14,7 @@ WordReference::WordReference(LookupWindows& windows, LookupFrame& frame, app::St
                              LookupStore& store, LookupVoiceCommands& voiceCommands,
                              app::DocumentCommandState& commandState, app::WordSpelling& spelling,
                              app::WordRefLocks& locks)
-    : ports_{windows, frame, status, magnifier,     bar,          speech,   reading,
+    : ports_{windows, frame, status,        magnifier,    bar,      speech, reading,
              voice,   store, voiceCommands, commandState, spelling, locks} {}
 
 WordReference::~WordReference() = default;

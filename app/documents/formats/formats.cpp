@@ -52,9 +52,7 @@ int16_t FindTipFileDoc(app::Documents& docs) {
 
 int16_t Formats::NewTextFile() { return fileFormats::NewTextFile(ports_); }
 int16_t Formats::NewImageFile(bool showNow) { return fileFormats::NewImageFile(ports_, showNow); }
-void Formats::OpenWithEditor(int16_t which) {
-  fileModule::OpenWithEditor(ports_.documents, which);
-}
+void Formats::OpenWithEditor(int16_t which) { fileModule::OpenWithEditor(ports_.documents, which); }
 bool Formats::WordIsAvailable() { return fileModule::WordIsAvailable(); }
 bool Formats::WordPadIsAvailable() { return fileModule::WordPadIsAvailable(); }
 
@@ -168,7 +166,8 @@ int16_t Formats::OpenWelcomeFile(const std::string& path) {
       ATX45Lib::TextDocument& box = doc->View().TextBox();
       box.SetSelStart(0);
       box.SetSelLength(box.TextLength());
-      box.SetFontColor(static_cast<int32_t>(ports_.pageView.ColorNumberToRGB(app::Settings.TextColorNumber)));
+      box.SetFontColor(
+          static_cast<int32_t>(ports_.pageView.ColorNumberToRGB(app::Settings.TextColorNumber)));
       box.SetSelLength(0);
       box.SetSelStart(0);
     }

@@ -96,9 +96,10 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   wordreftest::NullLookupSpeech lookupSpeech;
   LexicalModule::CoreStore store{noServer, docs->Prefs()};
   docwindow::WordRefWindows dictionaryWindows{windows, neighbours, store};
-  LexicalModule::ProgramWordRef wordRef({dictionaryWindows, dictionaryWindows, windows, docs->Dialogs(),
-                                         frame, reading, noVoices.voices, voiceCommands, lookupSpeech,
-                                         magnifier, modes, modes, modes, spelling, store});
+  LexicalModule::ProgramWordRef wordRef({dictionaryWindows, dictionaryWindows, windows,
+                                         docs->Dialogs(), frame, reading, noVoices.voices,
+                                         voiceCommands, lookupSpeech, magnifier, modes, modes,
+                                         modes, spelling, store});
   windows.OpenDocument(root + "/user/doc.txt");
   const int16_t source = docs->ActiveDocTag();
   auto lookUp = [&] {

@@ -46,7 +46,8 @@ struct TextToolsRig {
   explicit TextToolsRig(app::Documents& table)
       : docs(table),
         writing(side, writingWindows, formatting),
-        neighbours(docs, docwindow::DocWindowPortSet{nullptr,
+        neighbours(docs,
+                   docwindow::DocWindowPortSet{nullptr,
                                                &reading.WindowReadingPorts(),
                                                nullptr,
                                                nullptr,
@@ -70,7 +71,7 @@ struct TextToolsRig {
   docwindow::WritingWindows writingWindows{tags};
   // The windows are made after the tools and asked only once the rig is.
   TextBoxModule::TextAutoBackup backups{windows, windows, side.Face()};
-  SpeakTyping::SpeakTyping typing{writingWindows, writingWindows, reading.Engine(),
+  SpeakTyping::SpeakTyping typing{writingWindows, writingWindows,   reading.Engine(),
                                   windows,        noReading.voices, prefs};
   TextBoxModule::SelectionFormatting formatting{writingWindows,
                                                 zt::forms::Runtime::TwipsPerPixelY};

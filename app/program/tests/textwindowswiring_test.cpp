@@ -77,9 +77,19 @@ struct TextWindowsRig {
       : table(testing::UseWiringFolders(WithTextPages(ports, text), base)),
         docs(**table),
         writing(side, writingWindows, formatting),
-        neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
-                                               nullptr, nullptr, nullptr, nullptr, nullptr, {},
-                                               &writing, &backups, &typing},
+        neighbours(docs,
+                   docwindow::DocWindowPortSet{nullptr,
+                                               &reading.WindowReadingPorts(),
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               nullptr,
+                                               {},
+                                               &writing,
+                                               &backups,
+                                               &typing},
                    noReading.modes, windowState),
         windows(neighbours, nullptr) {}
   std::unique_ptr<app::ScopedDocuments> table;
@@ -93,7 +103,7 @@ struct TextWindowsRig {
   docwindow::WritingWindows writingWindows{tags};
   // The windows are made after the tools and asked only once the rig is.
   TextBoxModule::TextAutoBackup backups{windows, windows, side.Face()};
-  SpeakTyping::SpeakTyping typing{writingWindows, writingWindows, reading.Engine(),
+  SpeakTyping::SpeakTyping typing{writingWindows, writingWindows,   reading.Engine(),
                                   windows,        noReading.voices, prefs};
   TextBoxModule::SelectionFormatting formatting{writingWindows,
                                                 zt::forms::Runtime::TwipsPerPixelY};

@@ -92,7 +92,8 @@ class WordRefWiringTest : public ::testing::Test {
     dictionaryWindows = std::make_unique<docwindow::WordRefWindows>(*windows, neighbours, store);
     wordRef = std::make_unique<LexicalModule::ProgramWordRef>(LexicalModule::ProgramWordRefPorts{
         *dictionaryWindows, *dictionaryWindows, *windows, (*docs)->Dialogs(), frame, reading,
-        noVoices.voices, voiceCommands, lookupSpeech, magnifier, modes, modes, modes, spelling, store});
+        noVoices.voices, voiceCommands, lookupSpeech, magnifier, modes, modes, modes, spelling,
+        store});
   }
   void TearDown() override {
     wordRef.reset();

@@ -204,8 +204,8 @@ TEST_F(SpeakTypingTest, EachTextIsSpokenInTheVoiceOfItsLanguage) {
   Type("Le chat. ");
   EXPECT_EQ(Said(), (Lines{"char L", "char e", "Le ", "char c", "char h", "char a", "char t",
                            "char .", "chat. ", "Le chat. "}));
-  EXPECT_EQ(ports.voices, (std::vector<int32_t>{1036, 1036, 1036, reading, reading, reading, reading,
-                                                reading, reading, reading}));
+  EXPECT_EQ(ports.voices, (std::vector<int32_t>{1036, 1036, 1036, reading, reading, reading,
+                                                reading, reading, reading, reading}));
 }
 
 }  // namespace

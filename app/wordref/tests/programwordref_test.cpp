@@ -86,8 +86,9 @@ class ProgramWordRefTest : public ::testing::Test {
 
 TEST_F(ProgramWordRefTest, ALookUpsMessageIsTheProgramsBoxWithItsButtonsAndIcon) {
   script.AnswerMessage(kNo);
-  EXPECT_EQ(wordRef.Face().Lookup().Frame().MessageBox("Set one up?", "", kYesNo | kQuestion, nullptr),
-            kNo);
+  EXPECT_EQ(
+      wordRef.Face().Lookup().Frame().MessageBox("Set one up?", "", kYesNo | kQuestion, nullptr),
+      kNo);
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_EQ(script.Messages()[0].text, "Set one up?");
   EXPECT_EQ(script.Messages()[0].style, kYesNo | kQuestion);

@@ -113,7 +113,8 @@ struct FakePorts final : FormatsWindows,
     return page->ContainsOCRInfo() ? "{\\rtf1\\ansi Recognised " + page->Tag() + ".\\par}" : "";
   }
   std::string RecognisedPageText(int16_t tag, int32_t index) override {
-    const std::shared_ptr<zt::docstore::Page> page = docs.Doc(tag)->CurrentSection->Pages()->Item(index);
+    const std::shared_ptr<zt::docstore::Page> page =
+        docs.Doc(tag)->CurrentSection->Pages()->Item(index);
     return page->ContainsOCRInfo() ? "Recognised " + page->Tag() + ".\n" : "";
   }
   bool RecompressColourPage(int16_t, const std::shared_ptr<zt::docstore::Page>& page) override {
