@@ -46,8 +46,7 @@ struct TextToolsRig {
   explicit TextToolsRig(app::Documents& table)
       : docs(table),
         writing(side, writingWindows, formatting),
-        neighbours(docs,
-                   docwindow::DocWindowPortSet{nullptr,
+        neighbours(docs, docwindow::DocWindowPortSet{nullptr,
                                                &reading.WindowReadingPorts(),
                                                nullptr,
                                                nullptr,
