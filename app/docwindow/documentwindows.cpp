@@ -14,6 +14,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/getfile.h"
 #include "app/documents/formats/pagedialogs.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowports.h"
@@ -572,6 +573,11 @@ std::string DocumentWindows::SelectedText(int16_t doc) {
   }
   return text;
 }
+
+std::string DocumentWindows::ListFileName(bool save) {
+  return GetFile::FileDialog(docs_, save ? GetFile::kSave : GetFile::kOpen, "*.TXT|*.txt|", 1, "", "");
+}
+
 std::string DocumentWindows::TextBoxText(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
   return w ? w->Text().TextBox().Text() : std::string();

@@ -101,6 +101,11 @@ int16_t Dialogs::ZNDLBox(const std::string& text, std::string* prompt, std::opti
   return ZNDLBox(copy, prompt, buttons, icon, noSpeech, owner);
 }
 
+int Dialogs::MessageBox(const BoxMessage& message) {
+  std::string spoken = message.prompt;
+  return ZNDLBox(message.text, &spoken, message.style & 7, message.style & 0x70, 0, message.owner);
+}
+
 std::optional<std::string> Dialogs::FileDialog(const zt::forms::FileDialogRequest& request) {
   std::optional<std::string> chosen;
   ModalDialogGuard modal;

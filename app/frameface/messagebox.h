@@ -66,9 +66,28 @@ struct DialogPorts {
   MainWindowSource& window;
 };
 
+// A message for the program's message box as a part asks it: style is
+// buttons + icon (zt::mb), prompt the spoken hint ("" the default one),
+// owner null for none.
+struct BoxMessage {
+  std::string text;
+  int style = 0;
+  zt::forms::Form* owner = nullptr;
+  std::string prompt;
+};
+
+// The program's message box for a part that asks it by a BoxMessage; the
+// Dialogs answer it.
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  // The button pressed (zt::mb answers).
+  virtual int MessageBox(const BoxMessage& message) = 0;
+};
+
 // The message box and the file dialog over what they ask of the program.
 // UI thread.
-class Dialogs {
+class Dialogs final : public MessageBoxes {
  public:
   // Standing alone until an Over is made on it.
   Dialogs() = default;
@@ -91,6 +110,10 @@ class Dialogs {
   int16_t ZNDLBox(const std::string& text, std::string* prompt = nullptr,
                   std::optional<int> buttons = std::nullopt, std::optional<int> icon = std::nullopt,
                   int16_t noSpeech = 0, zt::forms::Form* owner = nullptr);
+
+  // The box of the message: its style's buttons and icon, its prompt
+  // spoken.
+  int MessageBox(const BoxMessage& message) override;
 
   // The file dialog of request, counted as an open modal dialog, once the
   // magnifier has hidden; nullopt when cancelled.  A failure of the

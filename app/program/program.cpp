@@ -82,7 +82,11 @@
 #include "app/prediction/predictioncommands.h"
 #include "app/prediction/predictionface.h"
 #include "app/prediction/predictionwindows.h"
-#include "app/program/audiowiring.h"
+#include "app/reading/audioexport/mp3module.h"
+#include "app/reading/audioexport/programexportframe.h"
+#include "app/reading/audioexport/spoolermachine.h"
+#include "app/reading/listeditors/listeditors.h"
+#include "app/reading/listeditors/programeditorframe.h"
 #include "app/program/controlswiring.h"
 #include "app/program/extractionwiring.h"
 #include "app/highlights/highlightcommands.h"
@@ -90,11 +94,15 @@
 #include "app/program/linkwiring.h"
 #include "app/program/networkwiring.h"
 #include "app/notes/notecommands.h"
-#include "app/program/noteswiring.h"
+#include "app/bubblenotes/teachernotewindows.h"
+#include "app/ocrglue/windownotespage.h"
 #include "app/voicenotes/voicenotecommands.h"
 #include "app/voicenotes/programvoicenotes.h"
 #include "app/voicenotes/voicenotes.h"
-#include "app/program/optionswiring.h"
+#include "app/options/optionscommands.h"
+#include "app/options/programoptionsports.h"
+#include "app/reading/engine/reading.h"
+#include "app/reading/voices/readmenus.h"
 #include "app/program/docpropswiring.h"
 #include "app/program/printingwiring.h"
 #include "app/program/predictionwiring.h"
@@ -169,7 +177,7 @@ struct Program {
         highlights(documents, pageView.Site(), windowNeighbours, modes, search, magnifier,
                    &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
-                notes.Windows(), voices.Engine(), modes, readingPage, &magnifier,
+                notes, voices.Engine(), modes, readingPage, &magnifier,
                 &textWindows, &voiceNotes.Notes(), &optionsWindow),
         network(documents, windows, reading, toolbars, modes),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
@@ -185,7 +193,7 @@ struct Program {
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
-                                          .notes = &notes.Windows(),
+                                          .notes = &notes,
                                           .ocr = &ocr.WindowReadingPorts(),
                                           .spelling = &spelling.AutoSpell(),
                                           .toolbars = &toolbars,
@@ -218,23 +226,24 @@ struct Program {
         toolbars(documents, pageView, side, windows, reading.Face(),
                  network.Client().Store(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
                  prefs),
-        options(documents, pageView, side, reading, windows, toolbars.Face(),
-                toolbars.RecentFiles(), toolbars.BackColor(), voices, spelling, predictionModule,
-                predictionWindows, scanning.Capture(), ocr, link, backups, typing, magnifier, modes,
-                users, prefs, &extraction),
+        optionsPorts(optionsProgram, documents.Dialogs(), voices, link, side, side.Bars(),
+                     toolbars.Face(), toolbars.RecentFiles(), toolbars.BackColor(), voices.Engine(),
+                     voices.VoiceSpeechPorts(), windows, pageView, ocr, scanning.Capture(),
+                     spelling.Check(), spelling.AutoSpell(), spelling.Face(), predictionWindows,
+                     modes, modes, reading.Engine(), backups, typing,
+                     magnifier, voices.Commands(), ocr.TwoPage(), predictionModule, users,
+                     extraction),
         frameNeighbours{windows,  frameView,      reading.Face(), voices,   modes,
                         settingsOwners, usageLog,  users,          feedback, voices.Languages(),
                         dialogs,  reset,          prefs},
         receivers{reading.Face(), windows},
-        audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side,
-              voices.Engine(), feedback),
         link(linkedWindows, windows, reading, side, voices.Engine()),
         formats({documents, formatWindows, windows, pageView, extraction, side}, modes,
                 controls.Conversion()) {
     frameNeighbours.keyCapture = &keyCapture;
     frameNeighbours.keys = &keyNeighbours;
     frameNeighbours.wordRef = &wordRef.Face();
-    receivers.pronunciationTest = &audio.PronunciationTest();
+    receivers.pronunciationTest = &listEditors;
     frameNeighbours.toolbars = &toolbars.Face();
     frameNeighbours.options = &optionsWindow;
     frameNeighbours.lockFeatures = &lockFeatures;
@@ -254,7 +263,7 @@ struct Program {
     frameNeighbours.search = &search;
     frameNeighbours.writing = &writingRow;
     frameNeighbours.vocabulary = &vocabulary.Lists();
-    frameNeighbours.notes = &notes.Windows();
+    frameNeighbours.notes = &notes;
     frameNeighbours.voiceNotes = &voiceNotes.Notes();
     frameNeighbours.commands = &commands;
     modeActions.textBoxes = &textWindows;
@@ -262,7 +271,7 @@ struct Program {
     modeActions.quickPicks = &toolbars.RecentFiles();
     modeActions.backColor = &toolbars.BackColor();
     modeActions.prediction = &predictionModule;
-    modeActions.footnotes = &notes.Windows();
+    modeActions.footnotes = &notes;
     modeActions.sounds = &voiceNotes.Notes();
     modeActions.browser = &link;
     modeActions.lists = &vocabulary.Lists();
@@ -271,7 +280,7 @@ struct Program {
     modeActions.readingLanguage = &voices.Engine();
     // The parts beside the windows whose facts the command sets read.
     modes.owners = {.editors = &windows,
-                    .notes = &notes.Windows(),
+                    .notes = &notes,
                     .voiceNotes = &voiceNotes.Notes(),
                     .scanning = &scanning.Capture()};
     documents.later = {.formats = &formats,
@@ -307,13 +316,14 @@ struct Program {
     TextBoxModule::AddParagraphCommands(commands, {windows, side, formatting, writingWindows});
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, predictionWindows);
     fileFormats::AddFormatCommands(commands, formats, windows, magnifier, users);
-    options.AddCommands(commands, optionsWindow);
+    Options::AddOptionsCommands(commands, optionsWindow,
+                                {reading.Face(), predictionWindows, windows, side}, magnifier);
     app::AddLockCommands(commands, lockFeatures,
                          {reading.Face(), predictionWindows, windows, side, magnifier});
-    audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
+    audioexport::AddAudioCommands(commands, audioExport, listEditors, windows, reading.Face());
     wordRef.AddCommands(commands);
     Vocabulary::AddVocabularyCommands(commands, vocabulary.Lists());
-    Notes::AddNoteCommands(commands, notes.Windows(), {windows, side, voiceNotes.Notes()});
+    Notes::AddNoteCommands(commands, notes, {windows, side, voiceNotes.Notes()});
     scanning.AddCommands(commands, windows);
     Online::AddOnlineCommands(commands, onlineBooks, onlineReference, side, referenceWindows);
     network.AddCommands(commands);
@@ -322,7 +332,7 @@ struct Program {
                                 voices.Languages(), modes, side, prefs);
     receivers.spelling = &spelling.Face();
     receivers.vocabularySearch = &vocabulary.Lists();
-    receivers.bubbleNote = &notes.BubbleSpeechEvents();
+    receivers.bubbleNote = &bubbles;
     // The start-up windows, over the frame's neighbours; then the message
     // box and the file dialogs over the voices, the magnifier and the frame;
     // the preference files ask the classroom server's store from now on.
@@ -416,9 +426,12 @@ struct Program {
   SoundModule::ProgramVoiceNotes voiceNotes{
       documents, windowTags, windowNeighbours, side.Face(), voices.Engine(), modes, prefs};
   // Before reading, which meets its bubble notes, and the windows'
-  // neighbours, which hand its windows' notes on.
-  ProgramNotes notes{pageView.Site(), side.Face(),          modes, documents, voices.Engine(),
-                     &voiceNotes.Notes(), &textWindows};
+  // neighbours, which hand its windows' notes on: the bubble and the
+  // teacher's editor with the bubble's voice, the notes' view of the page.
+  TeacherNotes::TeacherNoteWindows bubbles{voices.Engine()};
+  ocrglue::WindowNotesPage notesPage{pageView.Site(), documents};
+  docwindow::WindowNotes notes{side.Face(), modes,   pageView.Site().Windows(), documents,
+                               bubbles,     notesPage, &voiceNotes.Notes(),     &textWindows};
   // Before reading and spelling, which ask them.
   ProgramHighlights highlights;
   Reading::ProgramReading reading;
@@ -483,12 +496,27 @@ struct Program {
   docwindow::WordRefWindows wordRefWindows{windows, windowNeighbours, wordRefStore};
   LexicalModule::ProgramWordRef wordRef;
   ProgramToolbars toolbars;
-  ProgramOptions options;
+  // The Options dialog's ports: the program's help, preference files and
+  // browser, and each neighbour that answers its own (in the constructor).
+  Options::ProgramOptionsPorts optionsProgram{prefs};
+  Options::OptionsPortSet optionsPorts;
   // The one Options dialog, the frame's way to it.
-  Options::OptionsWindow optionsWindow{options.Ports(), side};
+  Options::OptionsWindow optionsWindow{optionsPorts, side};
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;
-  ProgramAudio audio;
+  // Audio export over the document windows, reading, the voices, the frame
+  // and this machine's spooler; the list editors over the voices' and the
+  // recognition's lists, spelling's add-correction dialog and the frame.
+  // Audio export's commands open both; the pronunciation test hears its
+  // speech through the speech routing.
+  audioexport::ProgramExportFrame exportFrame;
+  audioexport::SpoolerMachine spooler;
+  audioexport::MP3Module audioExport{
+      {&windows, &reading.Face(), &voices.Engine(), &exportFrame, &side, &spooler, &dialogs}};
+  listeditors::ProgramEditorFrame editorFrame;
+  listeditors::ListEditors listEditors{{&voices.Engine(), &corrections, &voices.Engine(), &windows,
+                                        &corrections, &spelling.Face(), &editorFrame, &side,
+                                        &reading.Face(), &feedback, &dialogs}};
   // The windows the browser link lends texts, which reading, made before,
   // mirrors its reading of a lent text through.
   docwindow::LinkedTextWindows linkedWindows{windows, windowTags};
@@ -529,14 +557,14 @@ struct Program {
   Extraction::DocumentExtraction extraction{
       documents,
       extractionPorts.Ports(),
-      {reading.Face(), notes.Windows(), formats, ocr.WindowReadingPorts().Layer().Ports(),
+      {reading.Face(), notes, formats, ocr.WindowReadingPorts().Layer().Ports(),
        textWindows, spelling.AutoSpell()},
       windows,
       side,
-      notes.Windows(),
+      notes,
       feedback,
       ocr.PagePool()};
-  ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
+  ProgramPrinting printing{pageView.Site(), side,       highlights, notes, extraction,
                            extraction,      modes,      documents,  feedback,
                            ocr.PagePool()};
   // What the frame's load resets the program state with: the frame's

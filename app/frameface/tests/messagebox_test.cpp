@@ -112,6 +112,30 @@ TEST_F(ZndlBoxTest, SpeakingRules) {
   EXPECT_EQ(said, want);
 }
 
+// A part's message (style = buttons + icon) shows as the box of those
+// buttons and that icon, none added where it names none; its answer is
+// returned and its prompt, or the default one, spoken after the text.
+TEST_F(ZndlBoxTest, APartsMessageIsTheBoxOfItsStyleWithItsPromptSpoken) {
+  const struct {
+    int style;
+    std::string prompt;
+    int answer, shownStyle;
+    std::string spoken;
+  } cases[] = {
+      {4 + 48, "Press Y or N", 7, 52, "Saved  ,     Press Y or N"},
+      {64, "", 1, 64, "Saved  ,     Press Enter to continue"},
+      {3, "", 2, 3, "Saved  ,     Press Enter to continue"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    said.clear();
+    script.AnswerMessage(c.answer);
+    EXPECT_EQ(dialogs.MessageBox({"Saved", c.style, nullptr, c.prompt}), c.answer);
+    EXPECT_EQ(script.Messages().back().style, c.shownStyle);
+    EXPECT_EQ(said, (std::vector<std::string>{"stop", c.spoken}));
+  }
+}
+
 TEST_F(ZndlBoxTest, ReadingAloudIsNotInterrupted) {
   app::ReadingAloud = true;
   app::MainFrameActivated = true;

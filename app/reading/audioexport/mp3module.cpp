@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "app/core/application.h"
+#include "app/frameface/messagebox.h"
 #include "app/reading/audioexport/frmcreatemp3.h"
 #include "app/reading/audioexport/frmmp3spooler.h"
 #include "app/reading/audioexport/frmmp3working.h"
@@ -153,7 +154,7 @@ void MP3Module::EnqueueMP3Job(const ExportRequest& r) {
     ended = true;
     notice.Unload();
     ports_.window->RestoreMousePointer();
-    if (message) frame.MessageBox({std::string(message) + detail, zt::mb::kInformation});
+    if (message) ports_.boxes->MessageBox({std::string(message) + detail, zt::mb::kInformation});
   };
   // A failing step is reported (with the notice out of the way) and the
   // next step runs, as every step of the program does.
