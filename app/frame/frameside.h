@@ -33,12 +33,15 @@
 #include "app/modes/statefacts.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/windowmagnifiersource.h"
+#include "app/prediction/predictionports.h"
 #include "app/reading/audioexport/audioexportports.h"
 #include "app/reading/engine/readingcommands.h"
 #include "app/reading/listeditors/listeditorports.h"
 #include "app/scanocr/capture.h"
+#include "app/spelling/spellingports.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/searchcommands.h"
+#include "app/toolbars/directinput.h"
 #include "app/toolbars/toolbarcommands.h"
 
 namespace app {
@@ -66,8 +69,9 @@ class frmMDI;
 // It is also what the magnifier's command and window, scanning, the online
 // commands, Read the Web's command and link, the Options dialog, applying a
 // toolbar set, the paragraph formats, the usage-log reports, Lock
-// Features, the message box, the document properties and the document
-// windows ask of the frame.
+// Features, the message box, the document properties, the game pad's
+// buttons, the document windows, spelling and word prediction ask of the
+// frame.
 class FrameSide final : public pageview::MagnifierCommandFrame,
                         public pageview::MagnifierMainWindow,
                         public Online::OnlineCommandFrame,
@@ -92,7 +96,10 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public audioexport::ExportWindow,
                         public listeditors::EditorWindow,
                         public DocProps::DocPropsCommandFrame,
-                        public fileFormats::FormatsWeb {
+                        public fileFormats::FormatsWeb,
+                        public Spelling::SpellingFrame,
+                        public WPModule::PredictionFrame,
+                        public DirectInputModule::GamePadCommands {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -233,7 +240,30 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   // document, never for the program.
   std::string MainCaption() override;
 
+  // ---- spelling's and word prediction's frame: the screen as their
+  // dialogs place themselves in it, the program's folders, the usage log,
+  // help and the window events that a long run lets through
+  // (framesidecontrols.cpp)
+  Spelling::WorkArea ScreenWorkArea() override;
+  WPModule::WorkArea DesktopWorkArea() override;
+  WPModule::PredictionFolders Folders() override;
+  void LogUserEvent(int16_t code, const std::string& text1, const std::string& text2) override;
+  void ShowHelpTopic(const std::string& topic) override;
+  void DoEvents() override;
+
+  // ---- DirectInputModule::GamePadCommands: the game pad's buttons
+  // (framesidepad.cpp)
+  bool CommandEnabled(app::CommandId id) override;
+  bool ReadingAllowed() override;
+  bool DictionaryAllowed() override;
+  void PauseOrResumeReading() override;
+  void ScanNew() override;
+  void CancelScan() override;
+  void ToggleThumbnailView(int16_t doc) override;
+  void LookUpDefinition() override;
+
  private:
+  void RunPadCommand(app::CommandId id);
   struct Impl;
   std::unique_ptr<Impl> d_;
 };

@@ -24,6 +24,8 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/formatwindows.h"
 #include "app/docwindow/linkedwindows.h"
+#include "app/docwindow/predictionwindows.h"
+#include "app/docwindow/spellingwindows.h"
 #include "app/docwindow/underlyingwindows.h"
 #include "app/docwindow/vocabularywindows.h"
 #include "app/docwindow/windownotes.h"
@@ -43,6 +45,7 @@
 #include "app/docprops/printing.h"
 #include "app/extraction/documentextraction.h"
 #include "app/extraction/extractioncommands.h"
+#include "app/frame/appbarcommands.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
 #include "app/frame/hostforms.h"
@@ -66,11 +69,15 @@
 #include "app/ocrglue/twopage.h"
 #include "app/ocrglue/windowsearch.h"
 #include "app/ocrglue/windowwords.h"
+#include "app/online/browserlink/browserlink.h"
+#include "app/online/browserlink/frmappintegration.h"
+#include "app/online/browserlink/webcommands.h"
 #include "app/online/front/onlinebooks.h"
 #include "app/online/front/onlinecommands.h"
 #include "app/online/front/reference.h"
 #include "app/online/front/referencewindows.h"
 #include "app/options/optionswindow.h"
+#include "app/prediction/legacydatabase.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/magnifiercommands.h"
@@ -91,7 +98,6 @@
 #include "app/program/extractionwiring.h"
 #include "app/highlights/highlightcommands.h"
 #include "app/program/highlightswiring.h"
-#include "app/program/linkwiring.h"
 #include "app/program/networkwiring.h"
 #include "app/notes/notecommands.h"
 #include "app/bubblenotes/teachernotewindows.h"
@@ -105,7 +111,6 @@
 #include "app/reading/voices/readmenus.h"
 #include "app/program/docpropswiring.h"
 #include "app/program/printingwiring.h"
-#include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/paragraphcommands.h"
@@ -115,8 +120,7 @@
 #include "app/toolbars/backcolor.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbars.h"
-#include "app/program/spellingwiring.h"
-#include "app/program/toolbarswiring.h"
+#include "app/toolbars/toolbarsubsystem.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingcommands.h"
@@ -131,6 +135,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
+#include "app/spelling/programspelling.h"
 #include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingdialogs.h"
 #include "app/thumbnails/miniarathumbnails.h"
@@ -155,6 +160,8 @@
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/espeakvoices.h"
 #include "controls/speech/engines/hardware/hardwareengines.h"
+#include "outside/gamepad/eventsoundplayer.h"
+#include "platform/core/eventloop.h"
 
 namespace program {
 namespace {
@@ -183,13 +190,8 @@ struct Program {
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
             &underlyingEditor, &feedback, &editCache),
-        spelling(windowNeighbours, windowTags, windowWords, side.Face(), reading, predictionModule,
-                 predictionWindows, highlights.Highlights(), underlyingEditor, corrections,
-                 textWindows, voices.Engine(), users, modes, prefs),
         vocabulary(predictionModule, predictionWindows, frameView, vocabularyWindows, extraction,
                    spelling.Check(), textWindows, voices.Engine(), modes, documents, users, prefs),
-        prediction(windowNeighbours, windowTags, windowWords, side.Face(), spelling.Check(),
-                   vocabulary.Lists(), textWindows, voices.Engine(), modes, users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
@@ -216,18 +218,20 @@ struct Program {
                                           .vocabulary = &vocabulary.Lists(),
                                           .replaceDialog = &search,
                                           .findObject = &highlights.Highlights(),
-                                          .noteBoxes = &prediction.NoteBoxes(),
-                                          .browser = &link,
+                                          .noteBoxes = &predictionDocuments,
+                                          .browser = &linkedWindows,
                                           .serverLog = &users}),
         windows(windowNeighbours, &side.Face()),
         wordRef({wordRefWindows, wordRefWindows, windows, dialogs, side.Face(), reading.Face(),
                  voices.Engine(), voices, voices, magnifier, modes, modes, modes, spelling.Face(),
                  wordRefStore}),
-        toolbars(documents, pageView, side, windows, reading.Face(),
-                 network.Client().Store(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
-                 prefs),
+        toolbars({side.ToolbarFrame(), side.CommandTools(), windows, pageView,
+                  network.Client().Store(), side, spelling.AutoSpell(), reading.Face(), modes,
+                  feedback, dialogs, prefs, app::Paths.UserDocumentFolder},
+                 side, pageView, hooks.gamePads(), zt::gamepad::MakeDesktopSoundPlayerOnFirstSound(),
+                 zt::EventLoop::Ui()),
         optionsPorts(optionsProgram, documents.Dialogs(), voices, link, side, side.Bars(),
-                     toolbars.Face(), toolbars.RecentFiles(), toolbars.BackColor(), voices.Engine(),
+                     toolbars, toolbars.RecentFiles(), toolbars.BackColor(), voices.Engine(),
                      voices.VoiceSpeechPorts(), windows, pageView, ocr, scanning.Capture(),
                      spelling.Check(), spelling.AutoSpell(), spelling.Face(), predictionWindows,
                      modes, modes, reading.Engine(), backups, typing,
@@ -237,14 +241,14 @@ struct Program {
                         settingsOwners, usageLog,  users,          feedback, voices.Languages(),
                         dialogs,  reset,          prefs},
         receivers{reading.Face(), windows},
-        link(linkedWindows, windows, reading, side, voices.Engine()),
+        link(linkedWindows, reading.Face(), voices.Engine(), side, dialogs, appBarCommands),
         formats({documents, formatWindows, windows, pageView, extraction, side}, modes,
                 controls.Conversion()) {
     frameNeighbours.keyCapture = &keyCapture;
     frameNeighbours.keys = &keyNeighbours;
     frameNeighbours.wordRef = &wordRef.Face();
     receivers.pronunciationTest = &listEditors;
-    frameNeighbours.toolbars = &toolbars.Face();
+    frameNeighbours.toolbars = &toolbars;
     frameNeighbours.options = &optionsWindow;
     frameNeighbours.lockFeatures = &lockFeatures;
     frameNeighbours.network = &network.Client();
@@ -290,8 +294,10 @@ struct Program {
                        .server = &network.Client(),
                        .usageLog = &users,
                        .prediction = &predictionModule};
-    // The windows' texts lent by the browser link, made after reading.
+    // The windows' texts lent by the browser link, made after reading, and
+    // their selection mirrors over the link's form.
     reading.Documents().lending = &linkedWindows;
+    linkedWindows.Bind(link.Ports(), link.Form());
     voiceParts.reading = &reading.Face();
     voiceParts.users = &users;
     voiceParts.scanning = &ocr;
@@ -314,7 +320,7 @@ struct Program {
     docProps.AddCommands(commands);
     TextBoxModule::AddSearchCommands(commands, search, {side, windows});
     TextBoxModule::AddParagraphCommands(commands, {windows, side, formatting, writingWindows});
-    Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, predictionWindows);
+    Toolbars::AddToolbarCommands(commands, toolbars, side, predictionWindows);
     fileFormats::AddFormatCommands(commands, formats, windows, magnifier, users);
     Options::AddOptionsCommands(commands, optionsWindow,
                                 {reading.Face(), predictionWindows, windows, side}, magnifier);
@@ -327,7 +333,7 @@ struct Program {
     scanning.AddCommands(commands, windows);
     Online::AddOnlineCommands(commands, onlineBooks, onlineReference, side, referenceWindows);
     network.AddCommands(commands);
-    link.AddCommands(commands);
+    browserlink::AddWebCommands(commands, link, side);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
                                 voices.Languages(), modes, side, prefs);
     receivers.spelling = &spelling.Face();
@@ -459,14 +465,48 @@ struct Program {
   // their check and lists: they are handed prediction's module (the
   // lists' engine, the children's word list, the dictionary) and windows,
   // made after them, and ask those only once the program is made.
-  ProgramSpelling spelling;
+  docwindow::SpellingWindows spellingWindows{windowNeighbours, windowTags, windowWords,
+                                             underlyingEditor, highlights.Highlights(), textWindows};
+  Spelling::ProgramSpelling spelling{{.frame = &side,
+                                      .boxes = &dialogs,
+                                      .locks = &modes,
+                                      .documents = &spellingWindows,
+                                      .reading = &reading.SpellingReading(),
+                                      .tags = &highlights.Highlights(),
+                                      .words = &spellingWindows,
+                                      .speech = &voices.Engine(),
+                                      .search = &spellingWindows,
+                                      .predictionWords = &predictionModule,
+                                      .corrections = &corrections,
+                                      .voice = &voices.Engine(),
+                                      .status = &side.Face(),
+                                      .pointer = &textWindows,
+                                      .prediction = &predictionWindows,
+                                      .serverLog = &users},
+                                     prefs};
   docwindow::VocabularyWindows vocabularyWindows{windowNeighbours, windowWords};
   Vocabulary::ProgramVocabulary vocabulary;
-  ProgramPrediction prediction;
-  WPModule::WordPrediction predictionModule{prediction.Ports(), &prediction.Legacy()};
+  // The windows as word prediction asks them; the note boxes of a page's
+  // notes, which the windows hand the module (which answers their typing).
+  docwindow::PredictionDocWindows predictionDocuments{windowNeighbours, windowTags, windowWords};
+  const WPModule::PredictionPorts predictionPorts{.documents = &predictionDocuments,
+                                                  .frame = &side,
+                                                  .speech = &voices.Engine(),
+                                                  .vocabulary = &vocabulary.Lists(),
+                                                  .bar = &modes,
+                                                  .check = &spelling.Check(),
+                                                  .status = &side.Face(),
+                                                  .pointer = &textWindows,
+                                                  .serverLog = &users,
+                                                  .boxes = &dialogs,
+                                                  .settings = &prefs,
+                                                  .files = &docAnswers};
+  // The legacy database the module converts.
+  WPModule::JetDatabaseReader predictionLegacy;
+  WPModule::WordPrediction predictionModule{predictionPorts, &predictionLegacy};
   // Word prediction's face to the frame: the switch, the window, the list
   // manager.
-  WPModule::PredictionWindows predictionWindows{predictionModule, prediction.Ports()};
+  WPModule::PredictionWindows predictionWindows{predictionModule, predictionPorts};
   // The text windows the writing row and the typing work in.
   docwindow::WritingWindows writingWindows{windowTags};
   // The text windows' timed backups over the document windows, and
@@ -495,7 +535,9 @@ struct Program {
   LexicalModule::CoreStore wordRefStore{users, prefs};
   docwindow::WordRefWindows wordRefWindows{windows, windowNeighbours, wordRefStore};
   LexicalModule::ProgramWordRef wordRef;
-  ProgramToolbars toolbars;
+  // The toolbars, the game pads with their event sounds: the frame's side
+  // runs the pad's commands, the page view moves on its pages.
+  Toolbars::ToolbarSubsystem toolbars;
   // The Options dialog's ports: the program's help, preference files and
   // browser, and each neighbour that answers its own (in the constructor).
   Options::ProgramOptionsPorts optionsProgram{prefs};
@@ -517,10 +559,16 @@ struct Program {
   listeditors::ListEditors listEditors{{&voices.Engine(), &corrections, &voices.Engine(), &windows,
                                         &corrections, &spelling.Face(), &editorFrame, &side,
                                         &reading.Face(), &feedback, &dialogs}};
-  // The windows the browser link lends texts, which reading, made before,
-  // mirrors its reading of a lent text through.
+  // The windows the browser link lends texts: reading, made before, mirrors
+  // a lent text's reading through them; the windows send the add-on texts through them.
   docwindow::LinkedTextWindows linkedWindows{windows, windowTags};
-  ProgramLink link;
+  // Read the Web and the other programs read; the app bar's commands,
+  // made after it, are bound by reference.
+  browserlink::BrowserLink link;
+  // What the app bar's buttons run: the frame's commands and boxes on the
+  // window read.
+  mainframe::AppBarCommands appBarCommands{side, link.Form(), linkedWindows, link.Bar(),
+                                           voices.Engine()};
   // The key capture control (the keys of the program's windows first, the
   // system-wide hot keys through the X server) and whom its rules ask.
   zt::keycapture::Trapsel keyCapture;

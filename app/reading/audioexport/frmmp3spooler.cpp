@@ -205,7 +205,7 @@ void frmMP3Spooler::RowButtonsOff() {
 }
 
 void frmMP3Spooler::TellUnableToAccess() {
-  module_.Ports().boxes->MessageBox({kUnableToAccess, zt::mb::kInformation, this});
+  module_.Ports().boxes->MessageBox({kUnableToAccess, zt::mb::kInformation, this, ""});
 }
 
 bool frmMP3Spooler::Ask(const std::string& question, const std::string& prompt) {

@@ -158,13 +158,13 @@ ListEditor::ListEditor(std::string name, Kind kind, ListEditors& editors, Edited
 swaplex::CSwaplexCtrl& ListEditor::EditedControl() { return list_.List(); }
 
 void ListEditor::Message(const std::string& text) {
-  editors_.Ports().boxes->MessageBox({text, zt::mb::kInformation, this});
+  editors_.Ports().boxes->MessageBox({text, zt::mb::kInformation, this, ""});
 }
 
 void ListEditor::Tell(std::string message, int32_t count) {
   const std::size_t at = message.find("%%");
   if (at != std::string::npos) message.replace(at, 2, std::to_string(count));
-  editors_.Ports().boxes->MessageBox({message, zt::mb::kInformation, nullptr});
+  editors_.Ports().boxes->MessageBox({message, zt::mb::kInformation, nullptr, ""});
 }
 
 void ListEditor::ExportList() {
