@@ -271,12 +271,31 @@ class SubWindowStyle final : public QProxyStyle {
     Lay(*painter, bare.rect.topLeft(), picture);
     if (!(bar->subControls & SC_TitleBarLabel)) return;
     // The text's place painted as the style paints it there, its shadow
-    // one pixel to the right included.
+    // one pixel to the right included, short of the buttons and the menu
+    // icon that reach into it (the picture holds them as the style drew
+    // them): asked for the text alone, the style then leaves them out,
+    // which it would draw only to have them clipped.
     const QRect label = subControlRect(CC_TitleBar, bar, SC_TitleBarLabel, widget);
+    QRect place = QRect(label.left(), bar->rect.top(), label.width() + 1, bar->rect.height()) & bar->rect;
+    for (const SubControl button : {SC_TitleBarSysMenu, SC_TitleBarMinButton, SC_TitleBarMaxButton,
+                                    SC_TitleBarCloseButton, SC_TitleBarNormalButton, SC_TitleBarShadeButton,
+                                    SC_TitleBarUnshadeButton, SC_TitleBarContextHelpButton}) {
+      if (!(bar->subControls & button)) continue;
+      const QRect at = subControlRect(CC_TitleBar, bar, button, widget);
+      if (!at.intersects(place)) continue;
+      if (at.center().x() < label.center().x()) {
+        place.setLeft(at.right() + 1);
+      } else {
+        place.setRight(at.left() - 1);
+      }
+    }
+    if (place.isEmpty()) return;
+    QStyleOptionTitleBar text = *bar;
+    text.subControls = SC_TitleBarLabel;
+    text.activeSubControls = SC_None;
     painter->save();
-    painter->setClipRect(QRect(label.left(), bar->rect.top(), label.width() + 1, bar->rect.height()) & bar->rect,
-                         Qt::IntersectClip);
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    painter->setClipRect(place, Qt::IntersectClip);
+    QProxyStyle::drawComplexControl(control, &text, painter, widget);
     painter->restore();
   }
 
