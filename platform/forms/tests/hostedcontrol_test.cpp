@@ -65,6 +65,8 @@ struct Recorder : HostedControlHandler {
     return dropEffect;
   }
   void OnDragLeave() override { log.push_back("leave"); }
+  void OnSize(int, int) override { ++sizes; }
+  int sizes = 0;  // the client area's resizes
   int OnDrop(const DragInput& in) override {
     log.push_back("drop " + in.data->text);
     return dropEffect;
@@ -142,6 +144,24 @@ TEST_F(HostedControlTest, ScrollBarsShowWhileThePageIsLargerAndFollowTheControl)
   EXPECT_EQ(window->GetScrollRange(ScrollBarKind::Horizontal).pos, 10);  // the control decides
   window->SetScrollRange(ScrollBarKind::Horizontal, {0, 150, 200, 0});
   EXPECT_EQ(window->ClientHeight(), 100);
+}
+
+// Each resize of the client area is answered by the control (a page
+// view places its page again); both bars set at once come or go in one.
+TEST_F(HostedControlTest, BarsSetTogetherResizeTheClientAreaOnce) {
+  form->Show();
+  const int before = recorder.sizes;
+  window->SetScrollRanges({0, 1000, 200, 0}, {0, 1000, 100, 0});
+  EXPECT_EQ(recorder.sizes - before, 1);
+  EXPECT_EQ(window->ClientWidth(), 200 - HostedControl::ScrollBarWidth());
+  EXPECT_EQ(window->ClientHeight(), 100 - HostedControl::ScrollBarHeight());
+  window->SetScrollRanges({0, 150, 200, 0}, {0, 50, 100, 0});
+  EXPECT_EQ(recorder.sizes - before, 2);
+  EXPECT_EQ(window->ClientWidth(), 200);
+  EXPECT_EQ(window->ClientHeight(), 100);
+  // A range that shows no other bar lays nothing out.
+  window->SetScrollRanges({0, 150, 200, 30}, {0, 50, 100, 0});
+  EXPECT_EQ(recorder.sizes - before, 2);
 }
 
 TEST_F(HostedControlTest, DragsCarryTheirTextAndKeyState) {
