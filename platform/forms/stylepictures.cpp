@@ -18,6 +18,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <charconv>  // std::to_chars
 #include <initializer_list>
 #include <map>
 #include <utility>
@@ -105,13 +106,25 @@ QString PaletteName(const QPalette& palette) {
   return *named;
 }
 
-// The name of a look: everything the style draws it from.
+// The name of a look: everything the style draws it from.  Written into
+// one string made once, each number in place: a name is made at every
+// look-up of every paint, and a string for each of its numbers, joined one
+// by one, was most of a look-up.
 QString LookName(const char* what, const QStyleOption& o, std::initializer_list<qint64> more) {
-  QString name = QString::fromLatin1(what);
+  QString name;
+  name.reserve(192);
+  name += QLatin1String(what);
+  auto add = [&name](qint64 v) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    name += QLatin1Char('-');
+    name += QLatin1String(digits, static_cast<qsizetype>(end - digits));
+  };
   for (qint64 v : {qint64{o.rect.width()}, qint64{o.rect.height()}, qint64{o.state}, qint64{o.direction}})
-    name += QLatin1Char('-') + QString::number(v);
-  name += QLatin1Char('-') + PaletteName(o.palette);
-  for (qint64 v : more) name += QLatin1Char('-') + QString::number(v);
+    add(v);
+  name += QLatin1Char('-');
+  name += PaletteName(o.palette);
+  for (qint64 v : more) add(v);
   return name;
 }
 
