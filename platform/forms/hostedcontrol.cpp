@@ -381,11 +381,14 @@ void HostedControl::Window::Layout() {
   const bool showH = BarShown(0), showV = BarShown(1);
   const int w = std::max(inside.width() - (showV ? vw : 0), 0);
   const int h = std::max(inside.height() - (showH ? hh : 0), 0);
-  viewport->setGeometry(inside.left(), inside.top(), w, h);
   bars[0]->setVisible(showH);
   bars[1]->setVisible(showV);
   if (showH) bars[0]->setGeometry(inside.left(), inside.top() + h, w, hh);
   if (showV) bars[1]->setGeometry(inside.left() + w, inside.top(), vw, h);
+  // Last: the control answers the client area's resize, and may set its
+  // bars and so lay them out again from within it; nothing here may then
+  // undo that lay-out with the bars as they were.
+  viewport->setGeometry(inside.left(), inside.top(), w, h);
 }
 
 void HostedControl::Window::OnBarAction(ScrollBarKind k, int action) {

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
 #include <string>
 #include <vector>
 
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
+#include "platform/forms/form_p.h"
 #include "platform/forms/runtime.h"
 
 namespace zt::forms {
@@ -162,6 +165,31 @@ TEST_F(HostedControlTest, BarsSetTogetherResizeTheClientAreaOnce) {
   // A range that shows no other bar lays nothing out.
   window->SetScrollRanges({0, 150, 200, 30}, {0, 50, 100, 0});
   EXPECT_EQ(recorder.sizes - before, 2);
+}
+
+// A control that places its bars again as its client area is resized (a
+// page view does) sets them from within the lay-out of the first bar: the
+// second bar it shows stays shown, and the client area is what is left.
+TEST_F(HostedControlTest, BarsSetWhileTheClientAreaIsResizedStay) {
+  struct Placer : Recorder {
+    void OnSize(int, int) override {
+      window->SetScrollRange(ScrollBarKind::Horizontal, {0, 1000, 200, 0});
+      window->SetScrollRange(ScrollBarKind::Vertical, {0, 1000, 100, 0});
+    }
+  } placer;
+  placer.window = window;
+  form->Show();
+  window->SetHandler(&placer);
+  window->SetScrollRange(ScrollBarKind::Horizontal, {0, 1000, 200, 0});
+  const int w = 200 - HostedControl::ScrollBarWidth(), h = 100 - HostedControl::ScrollBarHeight();
+  EXPECT_EQ(window->ClientWidth(), w);
+  EXPECT_EQ(window->ClientHeight(), h);
+  // As it stands, before anything lays it out again.
+  int barsShown = 0;
+  for (const QScrollBar* bar : window->Internals().widget->findChildren<QScrollBar*>())
+    barsShown += bar->isVisible() ? 1 : 0;
+  EXPECT_EQ(barsShown, 2);
+  window->SetHandler(&recorder);
 }
 
 TEST_F(HostedControlTest, DragsCarryTheirTextAndKeyState) {
