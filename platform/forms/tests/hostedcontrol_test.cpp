@@ -162,7 +162,7 @@ TEST_F(HostedControlTest, BarsSetTogetherResizeTheClientAreaOnce) {
   EXPECT_EQ(recorder.sizes - before, 2);
   EXPECT_EQ(window->ClientWidth(), 200);
   EXPECT_EQ(window->ClientHeight(), 100);
-  // A range that shows no other bar lays nothing out.
+  // A range that neither shows nor hides a bar lays nothing out.
   window->SetScrollRanges({0, 150, 200, 30}, {0, 50, 100, 0});
   EXPECT_EQ(recorder.sizes - before, 2);
 }
