@@ -10,6 +10,7 @@
 
 #include "app/core/apppaths.h"
 #include "app/core/programstate.h"
+#include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
@@ -174,6 +175,19 @@ SoundModule::VoiceNoteWindow* TagWindows::WindowOfDoc(int16_t doc) { return Wind
 
 zt::forms::MdiForm* DocumentWindows::MainFrame() const {
   return frame_ ? frame_->MdiParent() : nullptr;
+}
+
+bool DocumentWindows::AutoBackupText() { return app::Settings.AutoBackupText; }
+
+void DocumentWindows::SetBusyPointer(bool busy) {
+  if (zt::forms::MdiForm* main = MainFrame())
+    main->SetMousePointer(busy ? zt::forms::MousePointer::Hourglass
+                               : zt::forms::MousePointer::Default);
+}
+
+void DocumentWindows::ReportBackupFailure(const std::string& text) {
+  zt::Report(false, "TextBoxModule::AutoBackupTextFile(): " + text);
+  if (frame_) frame_->SetStatusText(text);
 }
 
 app::Documents& DocumentWindows::Table() const { return docs_; }

@@ -121,6 +121,7 @@ class DocumentWindows final : public FrameDocuments,
                               public Options::OptionsWindows,
                               public TextBoxModule::TextDocuments,
                               public TextBoxModule::BackupDocuments,
+                              public TextBoxModule::BackupPorts,
                               public LexicalModule::WordRefCommandDocuments,
                               public fileFormats::FormatCommandDocuments,
                               public fileFormats::FormatsShownWindows,
@@ -193,9 +194,14 @@ class DocumentWindows final : public FrameDocuments,
   void FocusDocument(int16_t doc) override;
   std::vector<WindowEntry> OpenWindows() override;
   std::vector<int16_t> OpenDocs() override;
-  // The text backups': a window's text role, and the table's user folder.
+  // The text backups': a window's text role, and the table's user folder;
+  // their setting, the main frame's busy pointer while one is written, a
+  // failed one reported and said in the status bar.
   TextBoxModule::BackupWindow* BackupWindowOf(int16_t doc) override;
   std::string UserFolder() override;
+  bool AutoBackupText() override;
+  void SetBusyPointer(bool busy) override;
+  void ReportBackupFailure(const std::string& text) override;
   void UpdateEditCommands(int16_t doc) override;
   bool EditUnderlyingTextOn() override;
   int16_t ZoneEditorDocTag() override;

@@ -11,6 +11,8 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frameface/frameface.h"
+#include "app/frameface/framestate.h"
+#include "app/modes/statemodule.h"
 #include "app/notes/notetable.h"
 #include "app/scanocr/ocrpagepool.h"
 #include "outside/docstore/page.h"
@@ -40,6 +42,19 @@ void FormatWindows::PlaceWindow(int16_t tag, bool fill) {
   }
   // What the window now is (a tip, say) decides its controls.
   w->SizeDocControls();
+}
+
+void FormatWindows::PrepareNewWindow(int16_t tag, bool editable) {
+  if (editable) neighbours_.Modes().SetStateEditable(tag);
+  neighbours_.ReadingAloud().ResetReadingString(true);
+  windows_.UpdateEditCommands(tag);
+  windows_.SizeDocControls(tag);
+}
+
+void FormatWindows::WarnScannerMissingOnce() {
+  if (mainframe::ScannerWarningShown || neighbours_.Modes().CanScan()) return;
+  frame_.SetStatusText("*** The scanner is not turned on or not connected properly! ***");
+  mainframe::ScannerWarningShown = true;
 }
 
 void FormatWindows::CheckItems(int16_t tag) {

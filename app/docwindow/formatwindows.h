@@ -4,9 +4,10 @@
 
 // The document windows as the file formats use them: a file opened into
 // a window shown, a window placed for an imported or exported document,
-// the recognised text of a page as RTF, and the note places of a page
-// whose picture was halved.  A tag with no window is left alone.  UI
-// thread only.
+// the recognised text of a page as RTF, the note places of a page whose
+// picture was halved, a new window's commands and reading set up, and
+// the frame's once-a-run word that the scanner cannot scan.  A tag with
+// no window is left alone.  UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -21,13 +22,15 @@ class FrameFace;
 namespace docwindow {
 
 class DocumentWindows;
+class DocWindowPorts;
 
 class FormatWindows final : public fileFormats::FormatsWindows {
  public:
-  // Both outlive this object; frame: the main frame whose client area a
-  // window fills.
-  FormatWindows(DocumentWindows& windows, app::FrameFace& frame)
-      : windows_(windows), frame_(frame) {}
+  // All outlive this object; neighbours: the windows' neighbours (the
+  // mode state and reading aloud); frame: the main frame whose client
+  // area a window fills and whose status bar warns.
+  FormatWindows(DocumentWindows& windows, const DocWindowPorts& neighbours, app::FrameFace& frame)
+      : windows_(windows), neighbours_(neighbours), frame_(frame) {}
   FormatWindows(const FormatWindows&) = delete;
   FormatWindows& operator=(const FormatWindows&) = delete;
 
@@ -44,9 +47,12 @@ class FormatWindows final : public fileFormats::FormatsWindows {
                                 const std::shared_ptr<zt::docstore::Page>& page) override;
   // The notes of the window's shown page at half their places.
   void HalveNotePlaces(int16_t tag) override;
+  void PrepareNewWindow(int16_t tag, bool editable) override;
+  void WarnScannerMissingOnce() override;
 
  private:
   DocumentWindows& windows_;
+  const DocWindowPorts& neighbours_;
   app::FrameFace& frame_;
 };
 

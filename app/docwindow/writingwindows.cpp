@@ -57,4 +57,9 @@ int32_t WritingWindows::LanguageAtCaret(int16_t doc, int32_t fallback) {
   return language;
 }
 
+int32_t WritingWindows::LanguageAt(int16_t doc, int32_t position, int32_t fallback) {
+  frmChildDoc* w = TextWindow(doc);
+  return w ? Highlight::ForeignLangAtTextPos(w->Text().TextBox(), position, fallback) : fallback;
+}
+
 }  // namespace docwindow

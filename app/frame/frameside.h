@@ -19,6 +19,7 @@
 #include "app/core/settingsowners.h"
 #include "app/docprops/docpropscommands.h"
 #include "app/docwindow/docwindowports.h"
+#include "app/documents/formats/formatsports.h"
 #include "app/documents/model/docwindows.h"
 #include "app/extraction/extractionframe.h"
 #include "app/extraction/extractioncommands.h"
@@ -95,6 +96,7 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public audioexport::ExportWindow,
                         public listeditors::EditorWindow,
                         public DocProps::DocPropsCommandFrame,
+                        public fileFormats::FormatsWeb,
                         public Spelling::SpellingFrame,
                         public WPModule::PredictionFrame,
                         public DirectInputModule::GamePadCommands {
@@ -212,7 +214,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   void RunMenuCommand(app::CommandId id, int16_t tag, bool setFocus);
   void RunBrowserCommand(const std::string& id, int16_t tag) override;
   // Read the Web's command on an address: the browser shows it and the
-  // program reads it (an article's link to another site among them).
+  // program reads it (an article's link to another site, a web link in a
+  // document among them).
   void ReadTheWeb(const std::string& address) override;
   // The app bar's Exit ended a Read the Web session: unless the program
   // already closes or the browser add-on drives it, the frame closes once

@@ -25,6 +25,9 @@ class Voice {
   // Document or dictionary text, through the pronunciation lists, in the
   // active voice.
   virtual void SpeakText(const std::string& text, Speaker who) = 0;
+  // One typed character in its proofreading form, without pronunciation
+  // lists; what was typed never becomes a speech tag.
+  virtual void SpeakCharacter(const std::string& character) = 0;
   // Silences every voice.
   virtual void ShutUpAll() = 0;
   // A language with the top bit set stands for the reading language.

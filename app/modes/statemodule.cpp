@@ -271,6 +271,8 @@ void Modes::LoadLockSettingsFromMachine(varModule::PendingMachineWrites* pending
 bool Modes::AutoSpellAllowed() { return FeatureLocks.AutoSpellEnabled; }
 bool Modes::SpellCheckAllowed() { return FeatureLocks.SpellCheckEnabled; }
 bool Modes::UnderlyingTextEditingEnabled() { return FeatureLocks.UnderlyingTextEditingEnabled; }
+bool Modes::DictionaryEnabled() { return FeatureLocks.DictionaryEnabled; }
+bool Modes::SynonymsEnabled() { return FeatureLocks.SynonymsEnabled; }
 
 void Modes::DocumentWindowClosed(int16_t doc) {
   if (editOcrHeld_ && editOcrDoc_ == doc) {

@@ -29,6 +29,7 @@
 #include "app/frameface/bartools.h"
 #include "app/frameface/commandids.h"
 #include "app/frameface/spellinglocks.h"
+#include "app/frameface/wordreflocks.h"
 #include "app/modes/documentmodes.h"
 #include "app/modes/printingmodes.h"
 #include "app/modes/readmenus.h"
@@ -109,9 +110,16 @@ namespace app {
 // that reads or changes a command's or a frame button's state, over the
 // neighbours it is made with.  The program makes one and hands it to whoever
 // changes or reads tool states; a test makes its own.  UI thread only.
-class Modes final : public ToolStates, public HighlighterButtons, public ReadMenus, public BarTools,
-                    public DocumentModes, public ScanningModes, public PrintingModes,
-                    public LockSettings, public SpellingLocks {
+class Modes final : public ToolStates,
+                    public HighlighterButtons,
+                    public ReadMenus,
+                    public BarTools,
+                    public DocumentModes,
+                    public ScanningModes,
+                    public PrintingModes,
+                    public LockSettings,
+                    public SpellingLocks,
+                    public WordRefLocks {
  public:
   explicit Modes(ModePorts neighbours);
   ~Modes() override;
@@ -132,6 +140,9 @@ class Modes final : public ToolStates, public HighlighterButtons, public ReadMen
   bool AutoSpellAllowed() override;
   bool SpellCheckAllowed() override;
   bool UnderlyingTextEditingEnabled() override;
+  // The teacher's locks the word reference asks.
+  bool DictionaryEnabled() override;
+  bool SynonymsEnabled() override;
   FrameToolbars* Toolbars() { return n_.toolbars; }
   FrameControls* Controls() { return n_.controls; }
   AppBar* TheAppBar() { return n_.appBar; }

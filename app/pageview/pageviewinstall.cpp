@@ -563,6 +563,14 @@ PageViewSite& ProgramPageView::Site() { return d_->site; }
 
 // The Options dialog's page image settings.
 uint32_t ProgramPageView::ColorNumberToRGB(int16_t number) { return viewerModule::ColorNumberToRGB(number); }
+void ProgramPageView::UpdatePageSelection(int16_t tag) { UpdatePageSelectionOf(d_->site, tag); }
+bool ProgramPageView::ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) {
+  return vocalonModule::ConvertPageNum(text, value, static_cast<int16_t>(offset));
+}
+bool ProgramPageView::RecompressColourPage(int16_t tag,
+                                           const std::shared_ptr<zt::docstore::Page>& page) {
+  return pageview::RecompressColourPage(d_->site, tag, page);
+}
 void ProgramPageView::SetImageBackgroundColor(int16_t number) {
   captureModule::SetImageBackgroundColor(d_->site, number);
 }

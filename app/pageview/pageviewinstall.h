@@ -11,6 +11,7 @@
 #include <string>
 #include <memory>
 
+#include "app/documents/formats/formatsports.h"
 #include "app/frameface/modeactions.h"
 #include "app/options/optionsports.h"
 #include "app/toolbars/directinput.h"
@@ -75,6 +76,7 @@ std::unique_ptr<docwindow::WindowPageViewPorts> MakeWindowPageViewPorts(PageView
 class ProgramPageView final : public Options::OptionsPages,
                               public Toolbars::ToolbarDocuments,
                               public app::ViewActions,
+                              public fileFormats::FormatsPageView,
                               public DirectInputModule::GamePadPage {
  public:
   // The open-documents table, the frame's controls and the program's
@@ -96,7 +98,7 @@ class ProgramPageView final : public Options::OptionsPages,
   PageViewSite& Site();
 
   // ---- Options::OptionsPages (and Toolbars::ToolbarDocuments: the
-  // background-colour button's)
+  // background-colour button's; fileFormats::FormatsPageView's colours)
   uint32_t ColorNumberToRGB(int16_t number) override;
   void SetImageBackgroundColor(int16_t number) override;
   int16_t AnchorSize() override;
@@ -116,6 +118,12 @@ class ProgramPageView final : public Options::OptionsPages,
   void MoveSelectionUpDown(bool up) override;
   void MoveSelectionRight() override;
   void MoveSelectionLeft() override;
+
+  // ---- fileFormats::FormatsPageView: the page boxes, a typed page
+  // number, a page's colour layer
+  void UpdatePageSelection(int16_t tag) override;
+  bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override;
+  bool RecompressColourPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) override;
 
  private:
   struct Impl;

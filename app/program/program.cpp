@@ -22,6 +22,7 @@
 #include "app/docwindow/documentcommands.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/docwindow/formatwindows.h"
 #include "app/docwindow/linkedwindows.h"
 #include "app/docwindow/predictionwindows.h"
 #include "app/docwindow/spellingwindows.h"
@@ -29,6 +30,7 @@
 #include "app/docwindow/vocabularywindows.h"
 #include "app/docwindow/windownotes.h"
 #include "app/docwindow/scanwindows.h"
+#include "app/docwindow/wordrefwindows.h"
 #include "app/docwindow/writingwindows.h"
 #include "app/ocrglue/zoneeditors.h"
 #include "app/zones/zonecommands.h"
@@ -36,6 +38,7 @@
 #include "app/docwindow/windowstate.h"
 #include "app/documents/formats/conversionwait.h"
 #include "app/documents/formats/formatcommands.h"
+#include "app/documents/formats/formats.h"
 #include "app/documents/formats/formatsface.h"
 #include "app/documents/wordlayer/virlayer.h"
 #include "app/documents/model/conversion.h"
@@ -98,7 +101,6 @@
 #include "app/reading/listeditors/listeditors.h"
 #include "app/reading/listeditors/programeditorframe.h"
 #include "app/program/extractionwiring.h"
-#include "app/program/formatswiring.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/highlights/highlightcommands.h"
 #include "app/notes/notecommands.h"
@@ -113,7 +115,6 @@
 #include "app/reading/voices/readmenus.h"
 #include "app/program/docpropswiring.h"
 #include "app/program/printingwiring.h"
-#include "app/program/texttoolswiring.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/speaktyping.h"
@@ -123,8 +124,8 @@
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbars.h"
 #include "app/toolbars/toolbarsubsystem.h"
-#include "app/program/wordrefwiring.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingcommands.h"
 #include "app/reading/engine/windowdocuments.h"
 #include "app/reading/voices/programvoices.h"
@@ -149,7 +150,9 @@
 #include "app/vocabulary/vocabularycommands.h"
 #include "app/vocabulary/programvocabulary.h"
 #include "app/vocabulary/vocabularylists.h"
+#include "app/wordref/corestore.h"
 #include "app/wordref/dictionarypagereading.h"
+#include "app/wordref/programwordref.h"
 #include "app/wordref/wordreference.h"
 #include "controls/conversion/transmutoctrl.h"
 #include "outside/keycapture/keycapture.h"
@@ -205,8 +208,8 @@ struct Program {
                                           .online = &onlineReference,
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
                                           .writing = &writing,
-                                          .backups = &textTools.Backup(),
-                                          .typing = &textTools.Typing(),
+                                          .backups = &backups,
+                                          .typing = &typing,
                                           .printing = &printing,
                                           .frame = &side,
                                           .noteDefaults = &extraction,
@@ -225,8 +228,9 @@ struct Program {
                                           .browser = &linkedWindows,
                                           .serverLog = &users}),
         windows(windowNeighbours, &side.Face()),
-        wordRef(documents, windows, windowNeighbours, side.Face(), reading.Face(),
-                voices, voices.Engine(), magnifier, spelling.Face(), modes, users),
+        wordRef({wordRefWindows, wordRefWindows, windows, dialogs, side.Face(), reading.Face(),
+                 voices.Engine(), voices, voices, magnifier, modes, modes, modes, spelling.Face(),
+                 wordRefStore}),
         toolbars({side.ToolbarFrame(), side.CommandTools(), windows, pageView,
                   network.Store(), side, spelling.AutoSpell(), reading.Face(), modes,
                   feedback, dialogs, prefs, app::Paths.UserDocumentFolder},
@@ -236,7 +240,7 @@ struct Program {
                      toolbars, toolbars.RecentFiles(), toolbars.BackColor(), voices.Engine(),
                      voices.VoiceSpeechPorts(), windows, pageView, ocr, scanning,
                      spelling.Check(), spelling.AutoSpell(), spelling.Face(), predictionWindows,
-                     modes, modes, reading.Engine(), textTools.Backup(), textTools.Typing(),
+                     modes, modes, reading.Engine(), backups, typing,
                      magnifier, voices.Commands(), ocr.TwoPage(), predictionModule, users,
                      extraction),
         frameNeighbours{windows,  frameView,      reading.Face(), voices,   modes,
@@ -244,8 +248,8 @@ struct Program {
                         dialogs,  reset,          prefs},
         receivers{reading.Face(), windows},
         link(linkedWindows, reading.Face(), voices.Engine(), side, dialogs, appBarCommands),
-        formats(pageView.Site(), windows, side, reading.Face(), conversion, modes,
-                documents, extraction) {
+        formats({documents, formatWindows, windows, pageView, extraction, side}, modes,
+                conversion) {
     frameNeighbours.keyCapture = &keyCapture;
     frameNeighbours.keys = &keyNeighbours;
     frameNeighbours.wordRef = &wordRef.Face();
@@ -256,7 +260,7 @@ struct Program {
     frameNeighbours.network = &network;
     frameNeighbours.mail = &mail;
     frameNeighbours.online = &onlineBooks;
-    frameNeighbours.formats = &formats.Face();
+    frameNeighbours.formats = &formats;
     frameNeighbours.host = &hostNeighbours;
     receivers.syllables = &wordRef.Face();
     receivers.dictionaryPage = &wordRef.PageReading();
@@ -289,7 +293,7 @@ struct Program {
                     .notes = &notes,
                     .voiceNotes = &voiceNotes.Notes(),
                     .scanning = &scanning};
-    documents.later = {.formats = &formats.DocumentFormats(),
+    documents.later = {.formats = &formats,
                        .conversion = &textConversion,
                        .recentFiles = &toolbars.RecentFiles(),
                        .toolbars = &toolbars.Module(),
@@ -323,7 +327,7 @@ struct Program {
     TextBoxModule::AddSearchCommands(commands, search, {side, windows});
     TextBoxModule::AddParagraphCommands(commands, {windows, side, formatting, writingWindows});
     Toolbars::AddToolbarCommands(commands, toolbars, side, predictionWindows);
-    fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
+    fileFormats::AddFormatCommands(commands, formats, windows, magnifier, users);
     Options::AddOptionsCommands(commands, optionsWindow,
                                 {reading.Face(), predictionWindows, windows, side}, magnifier);
     app::AddLockCommands(commands, lockFeatures,
@@ -519,8 +523,13 @@ struct Program {
   WPModule::PredictionWindows predictionWindows{predictionModule, predictionPorts};
   // The text windows the writing row and the typing work in.
   docwindow::WritingWindows writingWindows{windowTags};
-  // Before the windows' neighbours, which hand on its backups and typing.
-  ProgramTextTools textTools{windows, writingWindows, side, reading, voices.Engine(), prefs};
+  // The text windows' timed backups over the document windows, and
+  // speak-as-you-type in the writing row's windows, before the windows'
+  // neighbours, which hand them on; the windows, made after, are asked
+  // only once the program is made.
+  TextBoxModule::TextAutoBackup backups{windows, windows, side.Face()};
+  SpeakTyping::SpeakTyping typing{writingWindows, writingWindows, reading.Engine(),
+                                  windows,        voices.Engine(), prefs};
   std::unique_ptr<docwindow::WindowPageViewPorts> windowPageView =
       pageview::MakeWindowPageViewPorts(pageView.Site(), documents);
   docwindow::DocWindowPorts windowNeighbours;
@@ -548,7 +557,12 @@ struct Program {
                                      users,    windows,        modes};
   // The usage-log reports' window and wait.
   app::UsageLogPorts usageLog{windows, side};
-  ProgramWordRef wordRef;
+  // The word reference's store over the application core, and the
+  // dictionary windows among the document windows, whose pages take the
+  // store's colours.
+  LexicalModule::CoreStore wordRefStore{users, prefs};
+  docwindow::WordRefWindows wordRefWindows{windows, windowNeighbours, wordRefStore};
+  LexicalModule::ProgramWordRef wordRef;
   // The toolbars, the game pads with their event sounds: the frame's side
   // runs the pad's commands, the page view moves on its pages.
   Toolbars::ToolbarSubsystem toolbars;
@@ -597,7 +611,10 @@ struct Program {
   Online::OnlineBooks onlineBooks{
       {onlineControls, windows, &side.Face(), &feedback, &referenceWindows}, modes, dialogs, prefs};
   Online::OnlineReference onlineReference{onlineControls, referenceWindows, reading.Face(), modes};
-  ProgramFormats formats;
+  // The formats over the windows, the page view, extraction (made after
+  // the formats and asked only as they run) and the frame's web reading.
+  docwindow::FormatWindows formatWindows{windows, windowNeighbours, side.Face()};
+  fileFormats::Formats formats;
   // The documents' conversion of foreign files, by the control the
   // formats were made with.
   app::ControlConversion textConversion{conversion};
@@ -613,7 +630,7 @@ struct Program {
   Extraction::DocumentExtraction extraction{
       documents,
       extractionPorts.Ports(),
-      {reading.Face(), notes, formats.Face(), ocr.WindowReadingPorts().Layer().Ports(),
+      {reading.Face(), notes, formats, ocr.WindowReadingPorts().Layer().Ports(),
        textWindows, spelling.AutoSpell()},
       windows,
       side,
@@ -631,7 +648,7 @@ struct Program {
   app::SettingsOwners settingsOwners{wordRef.Face(),        voices.SettingsFollowUps(),
                                      voices.Languages(),    highlights,
                                      side,                  scanning,
-                                     ocr,                   textTools.Typing(),
+                                     ocr,                   typing,
                                      frameView,             modes,
                                      network.Store(), users,
                                      spelling.AutoSpell(),  extraction,

@@ -5,6 +5,7 @@
 
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
+#include "app/core/usersettings.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/voice.h"
 #include "app/textedit/selectionformatting.h"
@@ -73,12 +74,21 @@ void SpeakTyping::ResetSpeakTypingState() {
   enterCount_ = 0;
 }
 
+void SpeakTyping::SwitchToLanguageAtCaret(int16_t doc) {
+  voice_.SwitchSpeakerLanguage(languages_.LanguageAtCaret(doc, app::Settings.ReadingLanguage_v8));
+}
+
+void SpeakTyping::SwitchToLanguageAt(int16_t doc, int32_t position) {
+  voice_.SwitchSpeakerLanguage(
+      languages_.LanguageAt(doc, position, app::Settings.ReadingLanguage_v8));
+}
+
 void SpeakTyping::SpeakCharacter(int16_t doc, int code) {
   zt::Guard("SpeakTypingHook", [&] {
-    ports_.SwitchToLanguageAtCaret(doc);
+    SwitchToLanguageAtCaret(doc);
     std::string c;
     zt::text::AppendUtf8(c, static_cast<char32_t>(code));
-    ports_.SpeakCharacter(c);
+    voice_.SpeakCharacter(c);
   });
 }
 
@@ -132,7 +142,7 @@ void SpeakTyping::SpeakWord(int16_t doc, ATX45Lib::TextDocument& box, int back) 
     }
   }
   if (word.empty()) return;
-  ports_.SwitchToLanguageAt(doc, start);
+  SwitchToLanguageAt(doc, start);
   voice_.SpeakText(word, app::Speaker::Reading);
 }
 
@@ -155,7 +165,7 @@ void SpeakTyping::SpeakSentence(int16_t doc, ATX45Lib::TextDocument& box, int co
     const int32_t begin = sentences_.SentenceBegin(doc, caret < 2 ? 1 : caret - 1);
     const int32_t length = caret - begin + 1;
     if (length <= 0) {
-      ports_.ReportAssertion("SpeakTypingHook: sentence length error");
+      zt::Report(false, "SpeakTypingHook: sentence length error");
       return;
     }
     Select(box, begin - 1, length);
@@ -163,7 +173,7 @@ void SpeakTyping::SpeakSentence(int16_t doc, ATX45Lib::TextDocument& box, int co
   });
   if (zt::text::Trim(sentence).empty()) return;
   zt::Guard("SpeakTypingHook", [&] {
-    ports_.SwitchToLanguageAtCaret(doc);
+    SwitchToLanguageAtCaret(doc);
     voice_.SpeakText(sentence, app::Speaker::Reading);
   });
   enterCount_ = 3;
@@ -207,7 +217,7 @@ void SpeakTyping::SpeakNoteTypingHook(int16_t doc, int code, const NoteText* not
   const int32_t start0 = note->caret;
   auto speak = [&](const std::string& t) {
     zt::Guard("SpeakNoteTypingHook", [&] {
-      ports_.SwitchToLanguageAtCaret(doc);
+      SwitchToLanguageAtCaret(doc);
       voice_.SpeakText(t, app::Speaker::Reading);
     });
   };

@@ -31,18 +31,16 @@ class FormattingWindows;
 
 namespace SpeakTyping {
 
-// What the typing asks of the program beside the active document (the
-// document windows') and the voice (the program's voices, through the
-// pronunciation lists).
-class SpeakTypingPorts {
+// The language tags of a document's text as the typing asks them, to
+// speak in the voice of the language in force (the writing row's text
+// windows answer).
+class TypingLanguages {
  public:
-  virtual ~SpeakTypingPorts() = default;
-  // The voice of the language in force at the caret, or at a position.
-  virtual void SwitchToLanguageAtCaret(int16_t doc) = 0;
-  virtual void SwitchToLanguageAt(int16_t doc, int32_t position) = 0;
-  // One character in its proofreading form, without pronunciation lists.
-  virtual void SpeakCharacter(const std::string& character) = 0;
-  virtual void ReportAssertion(const std::string& text) = 0;
+  virtual ~TypingLanguages() = default;
+  // The language at the caret, or at a position (0-based); fallback
+  // without one, or without a text.
+  virtual int32_t LanguageAtCaret(int16_t doc, int32_t fallback) = 0;
+  virtual int32_t LanguageAt(int16_t doc, int32_t position, int32_t fallback) = 0;
 };
 
 // The sentences of a document as the typing asks them (reading's).
@@ -81,11 +79,13 @@ class WindowTyping {
 class SpeakTyping final : public WindowTyping, public app::TypingSettings {
  public:
   // All outlive this object; boxes: the text boxes of the windows that
-  // show text, which the typing is in; prefs hold the three settings.
-  SpeakTyping(SpeakTypingPorts& ports, TextBoxModule::FormattingWindows& boxes,
+  // show text, which the typing is in; voice speaks a character in its
+  // proofreading form and the rest through the pronunciation lists;
+  // prefs hold the three settings.
+  SpeakTyping(TypingLanguages& languages, TextBoxModule::FormattingWindows& boxes,
               TypingSentences& sentences, app::DocumentFocus& documents, app::Voice& voice,
               PrefFileModule::PrefFiles& prefs)
-      : ports_(ports),
+      : languages_(languages),
         boxes_(boxes),
         sentences_(sentences),
         documents_(documents),
@@ -114,11 +114,15 @@ class SpeakTyping final : public WindowTyping, public app::TypingSettings {
 
  private:
   bool Off() const { return !settings_.characters && !settings_.words && !settings_.sentences; }
+  // The voice of the language in force at the caret, or at a position; the
+  // reading language's where none is tagged.
+  void SwitchToLanguageAtCaret(int16_t doc);
+  void SwitchToLanguageAt(int16_t doc, int32_t position);
   void SpeakCharacter(int16_t doc, int code);
   void SpeakWord(int16_t doc, ATX45Lib::TextDocument& box, int back);
   void SpeakSentence(int16_t doc, ATX45Lib::TextDocument& box, int code);
 
-  SpeakTypingPorts& ports_;
+  TypingLanguages& languages_;
   TextBoxModule::FormattingWindows& boxes_;
   TypingSentences& sentences_;
   app::DocumentFocus& documents_;

@@ -78,8 +78,8 @@ void frmLexOptions::OnLoad() {
   comboWord.Clear();
   for (const std::string& w : lookup_.Store().RecentWords())
     if (!w.empty()) comboWord.AddItem(w);
-  cmdDefinition.SetEnabled(lookup_.Frame().DictionaryEnabled());
-  cmdSynonyms.SetEnabled(lookup_.Frame().SynonymsEnabled());
+  cmdDefinition.SetEnabled(lookup_.Locks().DictionaryEnabled());
+  cmdSynonyms.SetEnabled(lookup_.Locks().SynonymsEnabled());
   cmdSyllables.SetEnabled(lookup_.DictionaryIndexOf(0) >= 0);
   SetCaption("Dictionary Lookup");
 }

@@ -151,6 +151,7 @@ class Lookup {
   LookupVoiceCommands& VoiceCommands() const { return ports_.voiceCommands; }
   app::DocumentCommandState& CommandState() const { return ports_.commandState; }
   app::WordSpelling& Spelling() const { return ports_.spelling; }
+  app::WordRefLocks& Locks() const { return ports_.locks; }
 
  private:
   void ShowSyllablesDialog();

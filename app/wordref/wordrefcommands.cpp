@@ -5,6 +5,7 @@
 
 #include "app/core/speechhook.h"
 #include "app/frameface/commandregistry.h"
+#include "app/frameface/wordreflocks.h"
 #include "app/wordref/wordrefface.h"
 #include "app/wordref/wordrefports.h"
 #include "platform/core/errors.h"
@@ -27,23 +28,28 @@ void LookUp(app::SpeechPorts& feedback, FrameWordRef& wordRef, LookupReading& re
 }  // namespace
 
 void AddWordRefCommands(app::CommandRegistry& commands, FrameWordRef& wordRef,
-                        WordRefCommandPorts& ports, WordRefCommandDocuments& documents,
+                        app::WordRefLocks& locks, WordRefCommandDocuments& documents,
                         LookupReading& reading) {
   app::SpeechPorts& feedback = commands.Speech();
-  commands.Add(Cmd::mnuGetDefinition, [&wordRef, &ports, &reading, &feedback](const app::CommandCall&) {
-    if (ports.DictionaryEnabled())
-      LookUp(feedback, wordRef, reading, "Getting definition", "Definition");
-  });
+  commands.Add(Cmd::mnuGetDefinition,
+               [&wordRef, &locks, &reading, &feedback](const app::CommandCall&) {
+                 if (locks.DictionaryEnabled())
+                   LookUp(feedback, wordRef, reading, "Getting definition", "Definition");
+               });
   // The right-button menu's look-up: no speech, reading goes on.
-  commands.Add(Cmd::mnuGetDefinitionPopUp, [&wordRef, &ports](const app::CommandCall&) {
-    if (ports.DictionaryEnabled()) wordRef.LexicalCommand("Definition");
+  commands.Add(Cmd::mnuGetDefinitionPopUp, [&wordRef, &locks](const app::CommandCall&) {
+    if (locks.DictionaryEnabled()) wordRef.LexicalCommand("Definition");
   });
-  commands.Add(Cmd::mnuGetWordPicture, [&wordRef, &ports, &reading, &feedback](const app::CommandCall&) {
-    if (ports.DictionaryEnabled()) LookUp(feedback, wordRef, reading, "Getting picture", "Picture");
-  });
-  commands.Add(Cmd::mnuGetSynonyms, [&wordRef, &ports, &reading, &feedback](const app::CommandCall&) {
-    if (ports.SynonymsEnabled()) LookUp(feedback, wordRef, reading, "Getting synonyms", "Synonyms");
-  });
+  commands.Add(Cmd::mnuGetWordPicture,
+               [&wordRef, &locks, &reading, &feedback](const app::CommandCall&) {
+                 if (locks.DictionaryEnabled())
+                   LookUp(feedback, wordRef, reading, "Getting picture", "Picture");
+               });
+  commands.Add(Cmd::mnuGetSynonyms,
+               [&wordRef, &locks, &reading, &feedback](const app::CommandCall&) {
+                 if (locks.SynonymsEnabled())
+                   LookUp(feedback, wordRef, reading, "Getting synonyms", "Synonyms");
+               });
   commands.Add(Cmd::mnuGetSyllables, [&wordRef, &documents, &reading, &feedback](const app::CommandCall&) {
     zt::Guard("mnuGetSyllables_Click", [&wordRef, &documents, &reading, &feedback] {
       const int16_t doc = documents.ActiveDocTag();

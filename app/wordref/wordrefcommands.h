@@ -12,20 +12,13 @@
 
 namespace app {
 class CommandRegistry;
+class WordRefLocks;
 }
 
 namespace LexicalModule {
 
 class LookupReading;
 class FrameWordRef;
-
-// The teacher's locks of the dictionary and of the synonyms.
-class WordRefCommandPorts {
- public:
-  virtual ~WordRefCommandPorts() = default;
-  virtual bool DictionaryEnabled() = 0;
-  virtual bool SynonymsEnabled() = 0;
-};
 
 // The document windows as the commands ask them; the document windows
 // implement it.
@@ -43,9 +36,10 @@ class WordRefCommandDocuments {
   virtual void FocusDocument(int16_t doc) = 0;
 };
 
-// Adds the procedures; both outlive the registry's use of them.
+// Adds the procedures; all outlive the registry's use of them.  locks:
+// the teacher's locks of the dictionary and of the synonyms.
 void AddWordRefCommands(app::CommandRegistry& commands, FrameWordRef& wordRef,
-                        WordRefCommandPorts& ports, WordRefCommandDocuments& documents,
+                        app::WordRefLocks& locks, WordRefCommandDocuments& documents,
                         LookupReading& reading);
 
 }  // namespace LexicalModule

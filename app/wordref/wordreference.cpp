@@ -12,9 +12,10 @@ WordReference::WordReference(LookupWindows& windows, LookupFrame& frame, app::St
                              app::DialogMagnifier& magnifier, app::BarTools& bar,
                              LookupSpeech& speech, LookupReading& reading, app::Voice& voice,
                              LookupStore& store, LookupVoiceCommands& voiceCommands,
-                             app::DocumentCommandState& commandState, app::WordSpelling& spelling)
-    : ports_{windows, frame,  status, magnifier,     bar,          speech,
-             reading, voice,  store,  voiceCommands, commandState, spelling} {}
+                             app::DocumentCommandState& commandState, app::WordSpelling& spelling,
+                             app::WordRefLocks& locks)
+    : ports_{windows, frame, status,        magnifier,    bar,      speech, reading,
+             voice,   store, voiceCommands, commandState, spelling, locks} {}
 
 WordReference::~WordReference() = default;
 

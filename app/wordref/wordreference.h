@@ -26,10 +26,10 @@ class WordReference final : public FrameWordRef,
  public:
   // The ports outlive this object.
   WordReference(LookupWindows& windows, LookupFrame& frame, app::StatusLine& status,
-                app::DialogMagnifier& magnifier, app::BarTools& bar,
-                LookupSpeech& speech, LookupReading& reading, app::Voice& voice,
-                LookupStore& store, LookupVoiceCommands& voiceCommands,
-                app::DocumentCommandState& commandState, app::WordSpelling& spelling);
+                app::DialogMagnifier& magnifier, app::BarTools& bar, LookupSpeech& speech,
+                LookupReading& reading, app::Voice& voice, LookupStore& store,
+                LookupVoiceCommands& voiceCommands, app::DocumentCommandState& commandState,
+                app::WordSpelling& spelling, app::WordRefLocks& locks);
   ~WordReference() override;
   WordReference(const WordReference&) = delete;
   WordReference& operator=(const WordReference&) = delete;

@@ -20,6 +20,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/frameface/statusline.h"
 #include "app/frameface/voice.h"
+#include "app/frameface/wordreflocks.h"
 #include "app/frameface/wordspelling.h"
 
 namespace PrefFileModule {
@@ -97,8 +98,9 @@ class LookupWindows {
   virtual void SetHourglass(bool on) = 0;
 };
 
-// The main frame: messages, help, locks and the rest (its status bar is
-// the frame's app::StatusLine).
+// The main frame: messages, help and the rest (its status bar is the
+// frame's app::StatusLine, the teacher's locks the mode state's
+// app::WordRefLocks).
 class LookupFrame {
  public:
   virtual ~LookupFrame() = default;
@@ -108,9 +110,6 @@ class LookupFrame {
   virtual int MessageBox(const std::string& text, const std::string& spokenPrompt, int style,
                          zt::forms::Form* owner) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
-  // The teacher's feature locks.
-  virtual bool DictionaryEnabled() = 0;
-  virtual bool SynonymsEnabled() = 0;
   // One pass of the window events, so Escape can reach a long search;
   // guarded against re-entry by the frame.
   virtual void LetEventsRun() = 0;
@@ -225,6 +224,8 @@ struct WordRefPorts {
   app::DocumentCommandState& commandState;
   // The Word Spelling dialog that Spell Word shows modally.
   app::WordSpelling& spelling;
+  // The teacher's locks of the dictionary and of the synonyms.
+  app::WordRefLocks& locks;
   // The dictionary control (dictionaries 0 to 9) and the lexical control
   // (10 and above); null: those look-ups find no data.
   GLOSSANELib::GlossaneCtrl* dictionary = nullptr;

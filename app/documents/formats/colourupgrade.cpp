@@ -20,7 +20,7 @@ void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag) {
   const std::string setting = zt::text::Fold(varModule::GetRegistrySettingQuiet(
       varModule::SettingsKey("User"), "ColorConvert", "False", true));
   if (setting == "no") return;
-  app::Documents& docs = ports.Documents();
+  app::Documents& docs = ports.documents;
   app::DocModel* doc = docs.Doc(tag);
   if (!doc || !doc->CurrentSection) return;
   const bool editable = doc->DocEditingEnabled && !doc->FileReadOnly() &&
@@ -34,7 +34,7 @@ void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag) {
   if (!any) return;
   if (setting != "yes") {
     std::string prompt = "Press Enter to update this file";
-    const int16_t answer = ports.Documents().Dialogs().ZNDLBox(
+    const int16_t answer = ports.documents.Dialogs().ZNDLBox(
         "This ZNDL file was saved in an earlier version of Zandrel Tessaly.  If you update this "
         "file it will open quicker next time you want to use it, but it will display as Black "
         "and White in Zandrel Tessaly 6.0 or earlier.  Would you like to update this ZNDL file?",
@@ -53,11 +53,11 @@ void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag) {
     if (!page->ContainsColorInfo()) continue;
     zt::Guard(kProc, [&] {
       fileModule::GoToPage(docs, tag, i);
-      if (!ports.RecompressColourPage(tag, page)) return;
+      if (!ports.pageView.RecompressColourPage(tag, page)) return;
       page->SetContainsColorInfo(false);
       page->SetContainsColorJPEG(true);
       fileModule::StampPageVersion(docs, tag, i);
-      ports.Windows().HalveNotePlaces(tag);
+      ports.windows.HalveNotePlaces(tag);
     });
   }
   zt::Guard(kProc, [&] {

@@ -12,7 +12,7 @@
 
 namespace fileFormats {
 
-class FormatsPorts;
+struct FormatsPorts;
 
 void ConvertV6ColorToV7Color(FormatsPorts& ports, int16_t tag);
 

@@ -52,9 +52,7 @@ int16_t FindTipFileDoc(app::Documents& docs) {
 
 int16_t Formats::NewTextFile() { return fileFormats::NewTextFile(ports_); }
 int16_t Formats::NewImageFile(bool showNow) { return fileFormats::NewImageFile(ports_, showNow); }
-void Formats::OpenWithEditor(int16_t which) {
-  fileModule::OpenWithEditor(ports_.Documents(), which);
-}
+void Formats::OpenWithEditor(int16_t which) { fileModule::OpenWithEditor(ports_.documents, which); }
 bool Formats::WordIsAvailable() { return fileModule::WordIsAvailable(); }
 bool Formats::WordPadIsAvailable() { return fileModule::WordPadIsAvailable(); }
 
@@ -74,7 +72,7 @@ void Formats::ShowMoveExistingPage() {
   dialog.Show(true);
 }
 void Formats::OpenFromLibrary() { fileFormats::OpenFromLibrary(ports_); }
-void Formats::SaveToLibrary() { fileFormats::SaveToLibrary(ports_.Documents()); }
+void Formats::SaveToLibrary() { fileFormats::SaveToLibrary(ports_.documents); }
 void Formats::ConfigureLibrary() {
   frmUniversalLibrary dialog(modes_);
   app::ModalDialogGuard modal;
@@ -104,7 +102,7 @@ void MakeTipWindow(app::DocModel& doc) {
 
 int16_t Formats::ShowTipOfTheDay(int16_t direction) {
   const bool ruler = app::Settings.ShowRuler;
-  app::Documents& docs = ports_.Documents();
+  app::Documents& docs = ports_.documents;
   try {
     const int16_t previous = lastTipDirection_;
     lastTipDirection_ = direction;
@@ -129,11 +127,11 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
       if (!shown) return 0;
       MakeTipWindow(*doc);
       docs.SetActiveDocTag(open);
-      ports_.WarnScannerMissingOnce();
+      ports_.windows.WarnScannerMissingOnce();
       return open;
     }
     app::Settings.ShowRuler = false;
-    const int16_t kind = ports_.Windows().OpenDocument(file, false, "Tip of the Day", true);
+    const int16_t kind = ports_.windows.OpenDocument(file, false, "Tip of the Day", true);
     fileModule::SafeKill(file);
     app::Settings.ShowRuler = ruler;
     if (kind <= 0) return 0;
@@ -141,9 +139,9 @@ int16_t Formats::ShowTipOfTheDay(int16_t direction) {
     app::DocModel* doc = docs.Doc(tag);
     if (!doc) return 0;
     MakeTipWindow(*doc);
-    ports_.Windows().PlaceWindow(tag, false);
+    ports_.windows.PlaceWindow(tag, false);
     docs.Modes().SetStateForDocument(tag, false);
-    ports_.WarnScannerMissingOnce();
+    ports_.windows.WarnScannerMissingOnce();
     return tag;
   } catch (...) {
     app::Settings.ShowRuler = ruler;
@@ -155,20 +153,21 @@ int16_t Formats::OpenWelcomeFile(const std::string& path) {
   if (path.empty() || !zt::files::IsRegularFile(path)) return 0;
   int16_t tag = 0;
   zt::Guard("OpenWelcomeFile", [&] {
-    if (ports_.Windows().OpenDocument(path, false, "Welcome to Zandrel Tessaly", true) <= 0) return;
-    app::Documents& docs = ports_.Documents();
+    if (ports_.windows.OpenDocument(path, false, "Welcome to Zandrel Tessaly", true) <= 0) return;
+    app::Documents& docs = ports_.documents;
     tag = docs.ActiveDocTag();
     if (tag <= 0) {
       tag = 0;
       return;
     }
-    if (app::Settings.TipOfTheDay) ports_.Windows().PlaceWindow(tag, true);
+    if (app::Settings.TipOfTheDay) ports_.windows.PlaceWindow(tag, true);
     app::DocModel* doc = docs.Doc(tag);
     if (doc && app::Settings.TextColorNumber != 0 && !doc->FormFileIsPicture()) {
       ATX45Lib::TextDocument& box = doc->View().TextBox();
       box.SetSelStart(0);
       box.SetSelLength(box.TextLength());
-      box.SetFontColor(static_cast<int32_t>(ports_.ColorNumberToRGB(app::Settings.TextColorNumber)));
+      box.SetFontColor(
+          static_cast<int32_t>(ports_.pageView.ColorNumberToRGB(app::Settings.TextColorNumber)));
       box.SetSelLength(0);
       box.SetSelStart(0);
     }
@@ -180,10 +179,10 @@ int16_t Formats::SaveAsTextFile(int16_t tag, const std::string& name) {
   return fileFormats::SaveAsTextFile(ports_, modes_, tag, name);
 }
 int16_t Formats::SaveCurrentPageAsPicture(int16_t tag, const std::string& name) {
-  return fileFormats::SaveCurrentPageAsPicture(ports_.Documents(), tag, name);
+  return fileFormats::SaveCurrentPageAsPicture(ports_.documents, tag, name);
 }
 bool Formats::OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) {
-  return FilterDaisyBook(ports_.Documents(), path, tag, caption);
+  return FilterDaisyBook(ports_.documents, path, tag, caption);
 }
 bool Formats::OpenURL(int16_t tag, const std::string& link) {
   return fileFormats::OpenURL(ports_, tag, link);

@@ -24,7 +24,7 @@ class Formats final : public FrameFormats, public app::DocFormats {
  public:
   // All outlive this object; modes shows the library's commands;
   // conversion is the conversion control, which imports and exports.
-  Formats(FormatsPorts& ports, app::Modes& modes, transmuto::TextConversion& conversion)
+  Formats(const FormatsPorts& ports, app::Modes& modes, transmuto::TextConversion& conversion)
       : ports_(ports), modes_(modes), conversion_(conversion) {}
 
   int16_t NewTextFile() override;
@@ -51,7 +51,7 @@ class Formats final : public FrameFormats, public app::DocFormats {
   void UpgradeColour(int16_t tag) override;
 
  private:
-  FormatsPorts& ports_;
+  FormatsPorts ports_;
   app::Modes& modes_;
   transmuto::TextConversion& conversion_;
   int16_t lastTipDirection_ = 0;

@@ -4,10 +4,10 @@
 
 // What the document formats need of the document model and the parts
 // above it: the open-documents table, the document windows, the page
-// boxes and the command sets.  The document windows answer their own
-// ports; the program's wiring implements the rest; the
-// conversion control (transmuto::TextConversion) answers the import and
-// export itself.  UI thread only.
+// view, the extraction of text and the frame's web reading, each
+// answering its own port; the conversion control
+// (transmuto::TextConversion) answers the import and export itself.  UI
+// thread only.
 
 #include <cstdint>
 #include <memory>
@@ -63,6 +63,12 @@ class FormatsWindows {
   // The window's notes of the shown page at half their place (all but
   // kind 1), written back into the page's marks.
   virtual void HalveNotePlaces(int16_t tag) = 0;
+  // A window just made: its command set (editable or not), reading units,
+  // note and edit commands, the ruler when the user shows it.
+  virtual void PrepareNewWindow(int16_t tag, bool editable) = 0;
+  // After a tip: the status bar says once a run that the scanner cannot
+  // scan, when it cannot.
+  virtual void WarnScannerMissingOnce() = 0;
 };
 
 // The document windows' table (docwindow::DocumentWindows) as a new
@@ -74,41 +80,42 @@ class FormatsShownWindows {
   virtual void ShowDocumentWindow(int16_t tag) = 0;
 };
 
-class FormatsPorts {
+// The page view as the formats ask it (pageview::ProgramPageView).
+class FormatsPageView {
  public:
-  virtual ~FormatsPorts() = default;
-
-  // The open-documents table the formats read and fill; its message box
-  // and file dialogs are the ones the formats' dialogs show.
-  virtual app::Documents& Documents() = 0;
-  virtual FormatsWindows& Windows() = 0;
-  virtual FormatsShownWindows& ShownWindows() = 0;
-
-  // A window just made: its command set (editable or not), reading units,
-  // note and edit commands, the ruler when the user shows it.
-  virtual void PrepareNewWindow(int16_t tag, bool editable) = 0;
-  // After a tip: the status bar says once a run that the scanner cannot
-  // scan, when it cannot.
-  virtual void WarnScannerMissingOnce() = 0;
+  virtual ~FormatsPageView() = default;
   // The page boxes recomputed for the window's page and offset.
   virtual void UpdatePageSelection(int16_t tag) = 0;
   // A typed page number read through the offset (the page boxes' rule);
   // false when refused.  value: the displayed number.
   virtual bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) = 0;
-
-  // A recognised page's text for a plain-text file (RecognisedPageTexts).
-  virtual std::string RecognisedPageText(int16_t tag,
-                                         const std::shared_ptr<zt::docstore::Page>& page) = 0;
   // The colour upgrade of one page shown in the window: its colour picture
   // compressed again, against the page's text picture, into the page's
   // colour layer in the current form; false when it could not be.
   virtual bool RecompressColourPage(int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) = 0;
-
-  // A web address followed in a document: the frame's web reading.
-  virtual void ReadTheWeb(const std::string& address) = 0;
-
   // The RGB of a colour number of the settings (0x00BBGGRR).
   virtual uint32_t ColorNumberToRGB(int16_t number) = 0;
+};
+
+// A web address followed in a document: the frame's web reading
+// (mainframe::FrameSide).
+class FormatsWeb {
+ public:
+  virtual ~FormatsWeb() = default;
+  virtual void ReadTheWeb(const std::string& address) = 0;
+};
+
+// The formats' neighbours; all outlive the formats.
+struct FormatsPorts {
+  // The open-documents table the formats read and fill; its message box
+  // and file dialogs are the ones the formats' dialogs show.
+  app::Documents& documents;
+  FormatsWindows& windows;
+  FormatsShownWindows& shownWindows;
+  FormatsPageView& pageView;
+  // A recognised page's text for a plain-text file.
+  RecognisedPageTexts& pageTexts;
+  FormatsWeb& web;
 };
 
 }  // namespace fileFormats

@@ -64,7 +64,7 @@ std::string UniversalLibPath() {
 }
 
 void OpenFromLibrary(FormatsPorts& ports) {
-  app::Documents& docs = ports.Documents();
+  app::Documents& docs = ports.documents;
   KeepDocumentFolder keep(docs);
   zt::Guard("fileModule::OpenFromLibrary()", [&] {
     const std::string lib = CheckedLibrary(docs);
@@ -77,7 +77,7 @@ void OpenFromLibrary(FormatsPorts& ports) {
       Inform(docs, "The selected file type is not supported.\r\n" + path, 48);
       return;
     }
-    const int16_t result = ports.Windows().OpenDocument(path, false, "", false);
+    const int16_t result = ports.windows.OpenDocument(path, false, "", false);
     if (result == 0) return;
     if (app::DocModel* doc = docs.Doc(docs.ActiveDocTag())) {
       doc->MarkUntitled();

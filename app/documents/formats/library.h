@@ -20,7 +20,7 @@ class Modes;
 
 namespace fileFormats {
 
-class FormatsPorts;
+struct FormatsPorts;
 
 std::string UniversalLibPath();
 void OpenFromLibrary(FormatsPorts& ports);

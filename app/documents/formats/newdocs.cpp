@@ -16,7 +16,7 @@
 namespace fileFormats {
 
 int16_t NewTextFile(FormatsPorts& ports) {
-  app::Documents& docs = ports.Documents();
+  app::Documents& docs = ports.documents;
   if (!Reading::AllowAnotherDoc(docs)) return 0;
   int16_t tag = 0;
   bool made = false;
@@ -41,8 +41,8 @@ int16_t NewTextFile(FormatsPorts& ports) {
   });
   if (!made) return 0;
   zt::Guard("NewTextFile 2", [&] {
-    ports.ShownWindows().ShowDocumentWindow(tag);
-    ports.PrepareNewWindow(tag, true);
+    ports.shownWindows.ShowDocumentWindow(tag);
+    ports.windows.PrepareNewWindow(tag, true);
   });
   zt::Guard("NewTextFile 2", [&] {
     app::DocModel& doc = fileModule::DocOrRaise(docs, tag);
@@ -63,7 +63,7 @@ int16_t NewTextFile(FormatsPorts& ports) {
 }
 
 int16_t NewImageFile(FormatsPorts& ports, bool showNow) {
-  app::Documents& docs = ports.Documents();
+  app::Documents& docs = ports.documents;
   if (!Reading::AllowAnotherDoc(docs)) return 0;
   return zt::GuardValue<int16_t>("NewImageFile", 0, [&]() -> int16_t {
     const int16_t tag = docs.GetNewDocumentIndex();
@@ -83,8 +83,8 @@ int16_t NewImageFile(FormatsPorts& ports, bool showNow) {
     doc.FormFileIsZNDLFile = true;
     doc.FormFileIsDaisyFile = false;
     doc.SetDisplay(app::DisplayKind::kPicture);
-    ports.ShownWindows().ShowDocumentWindow(tag);
-    if (showNow) ports.PrepareNewWindow(tag, true);
+    ports.shownWindows.ShowDocumentWindow(tag);
+    if (showNow) ports.windows.PrepareNewWindow(tag, true);
     doc.MarkClean();
     doc.DocEditingEnabled = true;
     return tag;

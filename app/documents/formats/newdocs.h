@@ -12,7 +12,7 @@
 
 namespace fileFormats {
 
-class FormatsPorts;
+struct FormatsPorts;
 
 // The new window's tag; 0 when none was made (the limit was reached).
 int16_t NewTextFile(FormatsPorts& ports);

@@ -95,13 +95,13 @@ frmGoToPage::frmGoToPage(FormatsPorts& ports)
 }
 
 void frmGoToPage::OnLoad() {
-  app::DocModel* doc = ActiveDocOrTell(ports_.Documents(), *this, doc_);
+  app::DocModel* doc = ActiveDocOrTell(ports_.documents, *this, doc_);
   if (!doc) {
     Unload();
     return;
   }
-  if (fileModule::GetNumPages(ports_.Documents(), doc_) <= 1) {
-    Tell(ports_.Documents().Dialogs(), *this, "This document only has one page.", kInformation);
+  if (fileModule::GetNumPages(ports_.documents, doc_) <= 1) {
+    Tell(ports_.documents.Dialogs(), *this, "This document only has one page.", kInformation);
     Unload();
   }
 }
@@ -112,22 +112,22 @@ void frmGoToPage::Ok() {
   bool valid = false;
   int32_t n = 0;
   zt::Guard("frmGotoOage: cmdOK_Click", [&] {
-    app::DocModel* doc = ports_.Documents().Doc(doc_);
+    app::DocModel* doc = ports_.documents.Doc(doc_);
     if (!doc) return;
     offset = doc->nPageOffset;
-    count = fileModule::GetNumPages(ports_.Documents(), doc_);
-    valid = ports_.ConvertPageNum(txtPage.Text(), n, offset) && n >= offset + 1 &&
+    count = fileModule::GetNumPages(ports_.documents, doc_);
+    valid = ports_.pageView.ConvertPageNum(txtPage.Text(), n, offset) && n >= offset + 1 &&
             n <= count + offset;
   });
   if (!valid) {
-    Tell(ports_.Documents().Dialogs(), *this,
+    Tell(ports_.documents.Dialogs(), *this,
          "Please enter a page number between " + PageRangeText(count, offset) + ".", kExclamation);
     SelectAgain(txtPage);
     return;
   }
   Hide();
   zt::Guard("frmGotoOage: cmdOK_Click",
-            [&] { fileModule::GoToPage(ports_.Documents(), doc_, n - offset); });
+            [&] { fileModule::GoToPage(ports_.documents, doc_, n - offset); });
   Unload();
 }
 
@@ -173,7 +173,7 @@ void frmSetPageNumber::FollowCheckBox() {
 }
 
 void frmSetPageNumber::OnLoad() {
-  app::DocModel* doc = ActiveDocOrTell(ports_.Documents(), *this, doc_);
+  app::DocModel* doc = ActiveDocOrTell(ports_.documents, *this, doc_);
   if (!doc) {
     Unload();
     return;
@@ -190,7 +190,7 @@ void frmSetPageNumber::OnLoad() {
 }
 
 void frmSetPageNumber::Ok() {
-  app::DocModel* doc = ports_.Documents().Doc(doc_);
+  app::DocModel* doc = ports_.documents.Doc(doc_);
   if (!doc || !txtPage.Enabled()) {
     Unload();
     return;
@@ -207,7 +207,7 @@ void frmSetPageNumber::Ok() {
     }
   }
   if (n < minimum) {
-    Tell(ports_.Documents().Dialogs(), *this,
+    Tell(ports_.documents.Dialogs(), *this,
          front ? "Enter a number 0 or higher." : "Enter a number 1 or higher.", kInformation);
     SelectAgain(txtPage);
     return;
@@ -217,7 +217,7 @@ void frmSetPageNumber::Ok() {
   if (offset != doc->nPageOffset) {
     doc->nPageOffset = offset;
     doc->MarkDirty();
-    ports_.UpdatePageSelection(doc_);
+    ports_.pageView.UpdatePageSelection(doc_);
   }
   Unload();
 }
@@ -255,7 +255,7 @@ frmInsertPage::frmInsertPage(FormatsPorts& ports)
 }
 
 void frmInsertPage::OnLoad() {
-  app::Documents& docs = ports_.Documents();
+  app::Documents& docs = ports_.documents;
   app::DocModel* doc = docs.Doc(docs.ActiveDocTag());
   if (!doc || !doc->CurrentPage()) return;
   lblPage2.SetCaption("before page number " +
@@ -263,7 +263,7 @@ void frmInsertPage::OnLoad() {
 }
 
 void frmInsertPage::Ok() {
-  app::Documents& docs = ports_.Documents();
+  app::Documents& docs = ports_.documents;
   const int16_t tag = docs.ActiveDocTag();
   app::DocModel* doc = docs.Doc(tag);
   if (!doc || !doc->CurrentSection || !doc->CurrentPage()) {
@@ -285,7 +285,7 @@ void frmInsertPage::Ok() {
     valid = false;
   }
   if (!valid) {
-    Tell(ports_.Documents().Dialogs(), *this,
+    Tell(ports_.documents.Dialogs(), *this,
          "Please enter a number between " + std::to_string(offset + 1) + " and " +
              std::to_string(count + offset) + ".",
          kStop);
@@ -296,7 +296,7 @@ void frmInsertPage::Ok() {
     const auto current = doc->CurrentPage();
     pages->MovePage(p, current->PageNumber());
     // The moved page stands just before the page that was current.
-    fileModule::GoToPage(ports_.Documents(), tag, current->PageNumber() - 1, true);
+    fileModule::GoToPage(ports_.documents, tag, current->PageNumber() - 1, true);
     doc->MarkDirty();
   });
   Unload();

@@ -22,7 +22,7 @@ class Documents;
 
 namespace fileFormats {
 
-class FormatsPorts;
+struct FormatsPorts;
 
 // The offset that Set Page Number gives: front matter of n pages gives -n,
 // else a first page number n gives n - 1.

@@ -37,7 +37,7 @@ bool AskYes(app::Documents& docs, const std::string& question) {
 
 // A page's own RTF, or its recognised text as RTF.
 std::string PageRtf(FormatsPorts& ports, int16_t tag, const std::shared_ptr<zt::docstore::Page>& page) {
-  if (page->ContainsOCRInfo()) return ports.Windows().RecognisedPageRtf(tag, page);
+  if (page->ContainsOCRInfo()) return ports.windows.RecognisedPageRtf(tag, page);
   if (page->ContainsRTFText()) {
     const std::string temp = page->CopyRTFTextFromPage();
     std::optional<std::string> rtf = zt::files::ReadFile(temp);
@@ -60,7 +60,7 @@ std::string ExportPageASCIIText(FormatsPorts& ports, int16_t tag,
                                 const std::shared_ptr<zt::docstore::Page>& page) {
   return zt::GuardValue<std::string>("ExportPageASCIIText", {}, [&]() -> std::string {
     if (!page) return {};
-    if (page->ContainsOCRInfo()) return ports.RecognisedPageText(tag, page);
+    if (page->ContainsOCRInfo()) return ports.pageTexts.RecognisedPageText(tag, page->PageNumber());
     if (page->ContainsASCIIText()) {
       const std::string temp = page->CopyASCIITextFromPage();
       std::optional<std::string> text = zt::files::ReadFile(temp);
@@ -78,7 +78,7 @@ std::string ExportPageASCIIText(FormatsPorts& ports, int16_t tag,
 std::string ExportASCIIText(FormatsPorts& ports, int16_t tag) {
   std::string text;
   zt::Guard("ExportASCIIText", [&] {
-    app::DocModel* doc = ports.Documents().Doc(tag);
+    app::DocModel* doc = ports.documents.Doc(tag);
     if (!doc || !doc->ZNDLFile() || !doc->CurrentSection) return;
     auto pages = doc->CurrentSection->Pages();
     for (int32_t i = 1; i <= pages->Count(); ++i) {
@@ -91,7 +91,7 @@ std::string ExportASCIIText(FormatsPorts& ports, int16_t tag) {
 
 void ExportRTFText(FormatsPorts& ports, int16_t tag) {
   zt::Guard("ExportRTFText", [&] {
-    app::DocModel* doc = ports.Documents().Doc(tag);
+    app::DocModel* doc = ports.documents.Doc(tag);
     if (!doc || !doc->ZNDLFile() || !doc->CurrentSection) return;
     ATX45Lib::TextDocument& box = doc->View().TextBox();
     auto pages = doc->CurrentSection->Pages();
@@ -112,7 +112,7 @@ void ExportRTFText(FormatsPorts& ports, int16_t tag) {
 
 int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
                        const std::string& target) {
-  app::Documents& docs = ports.Documents();
+  app::Documents& docs = ports.documents;
   app::DocModel* doc = docs.Doc(tag);
   if (!doc) return fileModule::kNotSaved;
   if (doc->CurrentSection && doc->bIsUntitled()) {
@@ -169,11 +169,11 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
   // the zoom box at their size.  A rich text keeps what it was saved with
   // (the check would give its selection the writing defaults, which the
   // file written does not have).
-  if (!rich) ports.Windows().CheckItems(tag);
+  if (!rich) ports.windows.CheckItems(tag);
   doc->FormFileIsZNDLFile = false;
   doc->strFormFile = target;
   doc->TextPages = docs.TextPages().TextBoxPageCount(tag);
-  ports.UpdatePageSelection(tag);
+  ports.pageView.UpdatePageSelection(tag);
   doc->SetCaption(target);
   return fileModule::kSaved;
 }

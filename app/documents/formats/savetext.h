@@ -21,7 +21,7 @@ class Page;
 
 namespace fileFormats {
 
-class FormatsPorts;
+struct FormatsPorts;
 
 // The plain text of every page of the window's current section, pages
 // joined by a form feed once text has been gathered.

@@ -92,7 +92,7 @@ int32_t ConvertBesideTarget(FormatsPorts& ports, transmuto::TextConversion& conv
   const std::string ext = ExtensionOf(target);
   uint32_t counter = 1;
   const std::string part = fileModule::GetUniqueFileNameInDir(
-      ports.Documents(), FolderOf(target), "Z~TX", ext.empty() ? "part" : ext, counter);
+      ports.documents, FolderOf(target), "Z~TX", ext.empty() ? "part" : ext, counter);
   int32_t r = 0;
   try {
     r = Convert(conversion, rtf, part, conversion.RTFInputIdentifier(), toId, flags);
@@ -149,13 +149,13 @@ void frmImport::OnLoad() {
 void frmImport::Ok() {
   const int index = comboInputFormats.ListIndex();
   if (index < 0) {
-    TellOver(ports_.Documents().Dialogs(), *this, "You must select an import file format.",
+    TellOver(ports_.documents.Dialogs(), *this, "You must select an import file format.",
              kBoxInformation);
     comboInputFormats.SetFocus();
     return;
   }
   Hide();
-  const std::string source = ports_.Documents().Answers().FileDialog(GetFile::kOpen, "", 0, "", "");
+  const std::string source = ports_.documents.Answers().FileDialog(GetFile::kOpen, "", 0, "", "");
   if (source.empty()) {
     Unload();
     return;
@@ -163,13 +163,13 @@ void frmImport::Ok() {
   // The name is reserved by an empty file; only what the converter
   // writes may stand there afterwards.
   const std::string rtf =
-      fileModule::GetUniqueFileNameInTemp(ports_.Documents(), "ZNDConverted", "rtf");
+      fileModule::GetUniqueFileNameInTemp(ports_.documents, "ZNDConverted", "rtf");
   fileModule::SafeKill(rtf);
   const int32_t fromId =
       index == 0 || index > static_cast<int>(formats_.size()) ? 0 : formats_[index - 1].identifier;
   try {
     // A conversion through the office suite takes its moment.
-    const fileModule::HourglassWhile busy(ports_.Documents());
+    const fileModule::HourglassWhile busy(ports_.documents);
     Convert(conversion_, source, rtf, fromId, conversion_.RTFOutputIdentifier(), ConversionFlags());
   } catch (...) {
     zt::ReportCurrentException("frmImport: cmdImportOK_Click");
@@ -178,7 +178,7 @@ void frmImport::Ok() {
     fileModule::SafeKill(rtf);
     // Which file, and why.
     const std::string why = conversion_.FailureReason();
-    TellOver(ports_.Documents().Dialogs(), *this,
+    TellOver(ports_.documents.Dialogs(), *this,
              "File conversion failed!\r\n" +
                  fileModule::FileAndReason(source,
                                            why.empty() ? "The file could not be converted." : why),
@@ -189,21 +189,21 @@ void frmImport::Ok() {
   try {
     const int16_t tag = NewTextFile(ports_);
     if (tag > 0) {
-      app::DocModel& doc = *ports_.Documents().Doc(tag);
+      app::DocModel& doc = *ports_.documents.Doc(tag);
       ATX45Lib::TextDocument& box = doc.View().TextBox();
       box.ClearAll();
       if (!TextBoxModule::TextBoxLoadFile(box, rtf, ATX45Lib::kDataRtf)) {
-        TellOver(ports_.Documents().Dialogs(), *this, "Error opening file!", kBoxExclamation);
+        TellOver(ports_.documents.Dialogs(), *this, "Error opening file!", kBoxExclamation);
       }
       box.SetSelStart(0);
       box.SetUnDoAction(0);
-      doc.TextPages = ports_.Documents().TextPages().TextBoxPageCount(tag);
+      doc.TextPages = ports_.documents.TextPages().TextBoxPageCount(tag);
       doc.MarkClean();
       imported_ = tag;
     }
   } catch (...) {
     zt::ReportCurrentException("frmImport: cmdImportOK_Click");
-    TellOver(ports_.Documents().Dialogs(), *this, "Error opening converted RTF file!",
+    TellOver(ports_.documents.Dialogs(), *this, "Error opening converted RTF file!",
              kBoxExclamation);
   }
   fileModule::SafeKill(rtf);
@@ -245,7 +245,7 @@ void frmExport::OnLoad() {
 void frmExport::Ok() {
   const int index = comboExportFormats.ListIndex();
   if (index < 0 || index >= static_cast<int>(formats_.size())) {
-    TellOver(ports_.Documents().Dialogs(), *this, "You must select an export file format.",
+    TellOver(ports_.documents.Dialogs(), *this, "You must select an export file format.",
              kBoxInformation);
     comboExportFormats.SetFocus();
     return;
@@ -253,7 +253,7 @@ void frmExport::Ok() {
   const TextFormat format = formats_[index];
   Hide();
   // The save dialog asks before an existing file is replaced.
-  app::Documents& docs = ports_.Documents();
+  app::Documents& docs = ports_.documents;
   const std::string target = docs.Answers().FileDialog(GetFile::kSave, "", 0, "", "");
   const int16_t tag = docs.ActiveDocTag();
   if (target.empty() || tag < 1) {
@@ -273,10 +273,10 @@ void frmExport::Ok() {
   }
   fileModule::SafeKill(rtf);
   if (r > 0) {
-    TellOver(ports_.Documents().Dialogs(), *this,
+    TellOver(ports_.documents.Dialogs(), *this,
              "File saved as " + target + " (" + format.description + " format).", kBoxInformation);
   } else {
-    TellOver(ports_.Documents().Dialogs(), *this, "File conversion failed!", kBoxExclamation);
+    TellOver(ports_.documents.Dialogs(), *this, "File conversion failed!", kBoxExclamation);
   }
   Unload();
 }

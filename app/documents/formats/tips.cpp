@@ -85,22 +85,22 @@ bool OpenURL(FormatsPorts& ports, int16_t tag, const std::string& link) {
       return lower.size() >= e.size() && lower.compare(lower.size() - e.size(), e.size(), e) == 0;
     };
     if (lower.rfind("http:", 0) == 0) {
-      ports.ReadTheWeb(link);
+      ports.web.ReadTheWeb(link);
       return false;
     }
     if (endsWith(".znd") || endsWith(".htm") || endsWith(".html")) {
       std::string path = link;
       if (path.empty() || path.front() != '/') {
         // Relative to the folder of the window's own file.
-        app::DocModel* doc = ports.Documents().Doc(tag);
+        app::DocModel* doc = ports.documents.Doc(tag);
         const std::string own = doc ? doc->GetMyFileName() : std::string();
         const std::size_t slash = own.rfind('/');
         if (slash != std::string::npos) path = own.substr(0, slash) + "/" + link;
       }
-      return ports.Windows().OpenDocument(path, false, "", false) != 0;
+      return ports.windows.OpenDocument(path, false, "", false) != 0;
     }
     std::string prompt;
-    ports.Documents().Dialogs().ZNDLBox("Cannot open \"" + link + "\".", &prompt);
+    ports.documents.Dialogs().ZNDLBox("Cannot open \"" + link + "\".", &prompt);
     return false;
   });
 }

@@ -31,7 +31,7 @@ std::string GetTipOfTheDay(const app::Documents& docs, int n);
 
 namespace fileFormats {
 
-class FormatsPorts;
+struct FormatsPorts;
 
 // A link followed in the text of window tag: a web address goes to the
 // web reading; a document (.znd, .htm, .html) opens, a relative link

@@ -13,6 +13,7 @@ class NullVoice : public Voice {
  public:
   bool Speak(const std::string&, Speaker) override { return false; }
   void SpeakText(const std::string&, Speaker) override {}
+  void SpeakCharacter(const std::string&) override {}
   void ShutUpAll() override {}
   bool SwitchSpeakerLanguage(int32_t) override { return false; }
   void SetVolume(int32_t) override {}

@@ -16,6 +16,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/wordrefwindows.h"
 #include "app/docwindow/tests/nullports.h"
 #include "app/frame/commandbarports.h"
 #include "app/frame/frameside.h"
@@ -27,9 +28,10 @@
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/pageview/windowmagnifiersource.h"
-#include "app/program/wordrefwiring.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/wordref/tests/nullwordrefports.h"
+#include "app/wordref/corestore.h"
+#include "app/wordref/programwordref.h"
 #include "app/wordref/wordreference.h"
 #include "outside/commandbar/catalogue.h"
 #include "outside/commandbar/tavrix.h"
@@ -91,8 +93,13 @@ void BM_DefinitionInADictionaryWindow(benchmark::State& state) {
   pageview::MagnifierWindow magnifier{magnifierSource};
   Reading::testing::NullReadingVoices noVoices;
   app::testing::NullUserPorts noServer;
-  program::ProgramWordRef wordRef(*docs, windows, neighbours, frame, reading,
-                                  voiceCommands, noVoices.voices, magnifier, spelling, modes, noServer);
+  wordreftest::NullLookupSpeech lookupSpeech;
+  LexicalModule::CoreStore store{noServer, docs->Prefs()};
+  docwindow::WordRefWindows dictionaryWindows{windows, neighbours, store};
+  LexicalModule::ProgramWordRef wordRef({dictionaryWindows, dictionaryWindows, windows,
+                                         docs->Dialogs(), frame, reading, noVoices.voices,
+                                         voiceCommands, lookupSpeech, magnifier, modes, modes,
+                                         modes, spelling, store});
   windows.OpenDocument(root + "/user/doc.txt");
   const int16_t source = docs->ActiveDocTag();
   auto lookUp = [&] {

@@ -24,10 +24,11 @@
 #include "app/frame/frameside.h"
 #include "app/frame/writingcommands.h"
 #include "app/program/tests/wiringfakes.h"
-#include "app/program/texttoolswiring.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/reading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/textedit/autobackup.h"
+#include "app/textedit/speaktyping.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/clock.h"
 #include "platform/core/errors.h"
@@ -44,8 +45,6 @@ namespace {
 struct TextToolsRig {
   explicit TextToolsRig(app::Documents& table)
       : docs(table),
-        // The windows are made after the tools and asked only once the rig is.
-        tools(windows, writingWindows, side, reading, noReading.voices, prefs),
         writing(side, writingWindows, formatting),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr,
                                                &reading.WindowReadingPorts(),
@@ -57,8 +56,8 @@ struct TextToolsRig {
                                                nullptr,
                                                {},
                                                &writing,
-                                               &tools.Backup(),
-                                               &tools.Typing()},
+                                               &backups,
+                                               &typing},
                    noReading.modes),
         windows(neighbours, nullptr) {}
   app::Documents& docs;
@@ -69,7 +68,10 @@ struct TextToolsRig {
   mainframe::FrameSide side;
   docwindow::TagWindows tags{docs};
   docwindow::WritingWindows writingWindows{tags};
-  ProgramTextTools tools;
+  // The windows are made after the tools and asked only once the rig is.
+  TextBoxModule::TextAutoBackup backups{windows, windows, side.Face()};
+  SpeakTyping::SpeakTyping typing{writingWindows, writingWindows,   reading.Engine(),
+                                  windows,        noReading.voices, prefs};
   TextBoxModule::SelectionFormatting formatting{writingWindows,
                                                 zt::forms::Runtime::TwipsPerPixelY};
   mainframe::WritingRow writing;
@@ -159,14 +161,14 @@ TEST_F(TextToolsWiring, AReadOnlyWindowGetsNoBackupUntilTheOptionsAreSavedAgain)
   EXPECT_FALSE(std::filesystem::exists(w.TextBackupFileName));
   // Saving the options switches the timer on again; it goes off at its
   // next due tick while the window still does not qualify.
-  rig->tools.Backup().UpdateAutoBackupTextOptions();
+  rig->backups.UpdateAutoBackupTextOptions();
   EXPECT_TRUE(w.TextBackupTimerOn());
   w.Model()->SetFileReadOnly(false);
   Minutes(1);
   EXPECT_TRUE(std::filesystem::exists(w.TextBackupFileName));
   // The option off stops every text window's timer.
   app::Settings.AutoBackupText = false;
-  rig->tools.Backup().UpdateAutoBackupTextOptions();
+  rig->backups.UpdateAutoBackupTextOptions();
   EXPECT_FALSE(w.TextBackupTimerOn());
 }
 

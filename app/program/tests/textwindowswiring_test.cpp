@@ -25,9 +25,11 @@
 #include "app/pageview/pagenumbers.h"
 #include "app/pageview/pageviewports.h"
 #include "app/program/tests/wiringfakes.h"
-#include "app/program/texttoolswiring.h"
 #include "app/reading/engine/programreading.h"
+#include "app/reading/engine/reading.h"
 #include "app/reading/engine/tests/nullreading.h"
+#include "app/textedit/autobackup.h"
+#include "app/textedit/speaktyping.h"
 #include "app/textedit/selectionformatting.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/textedit/textwindow.h"
@@ -74,12 +76,10 @@ struct TextWindowsRig {
   TextWindowsRig(doctest::NullDocPorts& ports, const std::string& base)
       : table(testing::UseWiringFolders(WithTextPages(ports, text), base)),
         docs(**table),
-        // The windows are made after the tools and asked only once the rig is.
-        tools(windows, writingWindows, side, reading, noReading.voices, prefs),
         writing(side, writingWindows, formatting),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
                                                nullptr, nullptr, nullptr, nullptr, nullptr, {},
-                                               &writing, &tools.Backup(), &tools.Typing()},
+                                               &writing, &backups, &typing},
                    noReading.modes, windowState),
         windows(neighbours, nullptr) {}
   std::unique_ptr<app::ScopedDocuments> table;
@@ -91,7 +91,10 @@ struct TextWindowsRig {
   mainframe::FrameSide side;
   docwindow::TagWindows tags{docs};
   docwindow::WritingWindows writingWindows{tags};
-  ProgramTextTools tools;
+  // The windows are made after the tools and asked only once the rig is.
+  TextBoxModule::TextAutoBackup backups{windows, windows, side.Face()};
+  SpeakTyping::SpeakTyping typing{writingWindows, writingWindows,   reading.Engine(),
+                                  windows,        noReading.voices, prefs};
   TextBoxModule::SelectionFormatting formatting{writingWindows,
                                                 zt::forms::Runtime::TwipsPerPixelY};
   TextWindowsFrame frame;

@@ -5,7 +5,7 @@
 // own events; the syllables dialog's speech is routed to it; the settings
 // load's follow-ups reach their owners.
 
-#include "app/program/wordrefwiring.h"
+#include "app/wordref/programwordref.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/wordrefwindows.h"
 #include "app/docwindow/tests/nullports.h"
 #include "app/frame/speechroute.h"
 #include "app/frame/tests/dispatchfakes.h"
@@ -36,6 +37,7 @@
 #include "app/pageview/windowmagnifiersource.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/wordref/tests/nullwordrefports.h"
+#include "app/wordref/corestore.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/lexicallookup.h"
 #include "app/wordref/picturedictionary.h"
@@ -87,12 +89,15 @@ class WordRefWiringTest : public ::testing::Test {
     // The reports of a run without a command bar or a user are not this test's.
     zt::SetReporter([](bool, std::string_view) {});
     windows = std::make_unique<docwindow::DocumentWindows>(neighbours, nullptr);
-    wordRef = std::make_unique<ProgramWordRef>(**docs, *windows, neighbours, frame,
-                                               reading, voiceCommands, noVoices.voices, magnifier,
-                                               spelling, modes, noServer);
+    dictionaryWindows = std::make_unique<docwindow::WordRefWindows>(*windows, neighbours, store);
+    wordRef = std::make_unique<LexicalModule::ProgramWordRef>(LexicalModule::ProgramWordRefPorts{
+        *dictionaryWindows, *dictionaryWindows, *windows, (*docs)->Dialogs(), frame, reading,
+        noVoices.voices, voiceCommands, lookupSpeech, magnifier, modes, modes, modes, spelling,
+        store});
   }
   void TearDown() override {
     wordRef.reset();
+    dictionaryWindows.reset();
     windows.reset();
     docs.reset();
     zt::forms::Runtime::DoEvents();  // the windows go on a later turn
@@ -128,6 +133,7 @@ class WordRefWiringTest : public ::testing::Test {
   mainframe::testing::Log log;
   mainframe::testing::FakeReading reading{log};
   wordreftest::NullLookupVoiceCommands voiceCommands;
+  wordreftest::NullLookupSpeech lookupSpeech;
   Reading::testing::NullReadingVoices noVoices;
   mainframe::testing::FakeSpelling spelling{log};
   pageview::testing::NoPageView noPageView;
@@ -135,7 +141,9 @@ class WordRefWiringTest : public ::testing::Test {
   pageview::WindowMagnifierSource magnifierSource{noPageView.site, noFrame};
   pageview::MagnifierWindow magnifier{magnifierSource};
   NoFrame frame;
-  std::unique_ptr<ProgramWordRef> wordRef;
+  LexicalModule::CoreStore store{noServer, (*docs)->Prefs()};
+  std::unique_ptr<docwindow::WordRefWindows> dictionaryWindows;
+  std::unique_ptr<LexicalModule::ProgramWordRef> wordRef;
   std::string document;
 };
 
@@ -214,7 +222,7 @@ TEST_F(WordRefWiringTest, ReadingAPageHearsItsOwnMarksAndStopsWhenTheWindowGoes)
 TEST_F(WordRefWiringTest, TheSyllablesDialogsSpeechIsRoutedToItAndReadingsToReading) {
   mainframe::SpeechRoutePorts receivers{reading, *windows};
   receivers.syllables = &wordRef->Face();
-  wordRef->Lookup().SetSyllablesSpeaking(true);
+  wordRef->Face().Lookup().SetSyllablesSpeaking(true);
   mainframe::RouteBookMark(receivers, app::Speaker::Syllables, 2);  // no dialog open: nobody
   EXPECT_TRUE(log.empty());
   mainframe::RouteBookMark(receivers, app::Speaker::Reading,
@@ -245,10 +253,10 @@ TEST_F(WordRefWiringTest, APictureWindowIsNamedAfterTheWordFormItShows) {
 
 TEST_F(WordRefWiringTest, TheSettingsLoadsFollowUpsReachTheLookUp) {
   wordRef->Face().LoadPictureDictionaries(true, nullptr);
-  EXPECT_TRUE(wordRef->Lookup().Pictures().MenuBuilt());
-  wordRef->Lookup().State().current.number = 0;
+  EXPECT_TRUE(wordRef->Face().Lookup().Pictures().MenuBuilt());
+  wordRef->Face().Lookup().State().current.number = 0;
   wordRef->Face().SetCurrentDictionary(-1);
-  EXPECT_EQ(wordRef->Lookup().State().current.number, -1);
+  EXPECT_EQ(wordRef->Face().Lookup().State().current.number, -1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "app/core/language.h"
 #include "app/core/speechhook.h"
+#include "app/core/startup.h"
 #include "app/core/usersettings.h"
 #include "app/frameface/messagebox.h"
 #include "app/reading/voices/readinglanguage.h"
@@ -86,6 +87,9 @@ int16_t ProgramVoices::LanguageVoice(int32_t language) {
   return Language::GetLanguageVoice(language, d_->voices.Languages(), d_->voices.Prefs());
 }
 int32_t ProgramVoices::ReadingLanguage() { return app::ReadingLanguage(); }
+int32_t ProgramVoices::InterfaceLanguage() { return app::InterfaceLanguageId; }
+bool ProgramVoices::SilentReading() { return app::SilentReading; }
+int32_t ProgramVoices::VolumeSetting() { return app::Settings.Volume; }
 void ProgramVoices::SetReadingSpeed(bool log) {
   d_->voices.SetVoiceSpeed(ReadingSpeed(d_->voices), log);
 }

@@ -60,7 +60,8 @@ class VoiceSettingsFollowUps final : public app::VoiceSettings {
 
 class ProgramVoices final : public FrameVoices,
                             public Options::OptionsVoices,
-                            public LexicalModule::LookupVoiceCommands {
+                            public LexicalModule::LookupVoiceCommands,
+                            public LexicalModule::LookupSpeech {
  public:
   // All outlive this object; the parts may be filled in later.  prefs:
   // the user's preference files.
@@ -116,7 +117,14 @@ class ProgramVoices final : public FrameVoices,
 
   // ---- Options::OptionsVoices alone
   int16_t LanguageVoice(int32_t language) override;
+  // (and the word reference's LexicalModule::LookupSpeech)
   int32_t ReadingLanguage() override;
+
+  // ---- LexicalModule::LookupSpeech: the languages and the speech
+  // settings the look-up speaks by.
+  int32_t InterfaceLanguage() override;
+  bool SilentReading() override;
+  int32_t VolumeSetting() override;
   void RestoreReadingVoice() override;
 
  private:

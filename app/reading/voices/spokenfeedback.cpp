@@ -51,6 +51,10 @@ void Voices::SpeakPlainText(const std::string& text, app::Speaker who) {
   Speak(DoubleBackslashes(text), who);
 }
 
+void Voices::SpeakCharacter(const std::string& character) {
+  SpeakPlainText(GetProofreadText(character), app::Speaker::Reading);
+}
+
 void Voices::SpeakText(const std::string& text, app::Speaker who) {
   zt::Guard("vocalonModule.SpeakText", [&] {
     // Escaped first, so the lists work in the speech tag language: their

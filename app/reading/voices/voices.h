@@ -230,6 +230,8 @@ class Voices final : public Options::OptionsVoiceTest,
   void SpeakText(const std::string& text, app::Speaker who = app::Speaker::Reading) override;
   // A text the user typed, never speech tags, in the active voice.
   void SpeakPlainText(const std::string& text, app::Speaker who) override;
+  // A typed character so, in the active voice's proofreading form.
+  void SpeakCharacter(const std::string& character) override;
   // The message box with speech off, for messages about the voice itself;
   // the button pressed.
   int16_t SilentZNDLBox(const std::string& text, int buttons, int icon);

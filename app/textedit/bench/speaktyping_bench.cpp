@@ -29,7 +29,7 @@
 namespace {
 
 // Document 1 active; characters echoed through the refereed voice.
-struct Echo final : SpeakTyping::SpeakTypingPorts,
+struct Echo final : SpeakTyping::TypingLanguages,
                     TextBoxModule::FormattingWindows,
                     SpeakTyping::TypingSentences,
                     app::DocumentFocus,
@@ -39,12 +39,11 @@ struct Echo final : SpeakTyping::SpeakTypingPorts,
   ATX45Lib::TextDocument* TextBox(int16_t) override { return &box; }
   void MarkDirty(int16_t) override {}
   void MarkComplexText(int16_t) override {}
-  void SwitchToLanguageAtCaret(int16_t) override {}
-  void SwitchToLanguageAt(int16_t, int32_t) override {}
+  int32_t LanguageAtCaret(int16_t, int32_t fallback) override { return fallback; }
+  int32_t LanguageAt(int16_t, int32_t, int32_t fallback) override { return fallback; }
   void SpeakCharacter(const std::string& c) override { refereed->Speak(voice->Proofread(c)); }
   void SpeakText(const std::string& text, app::Speaker) override { refereed->Speak(text); }
   int32_t SentenceBegin(int16_t, int32_t) override { return 1; }
-  void ReportAssertion(const std::string&) override {}
   ATX45Lib::TextDocument box;
   std::shared_ptr<vocalon::CVoice> voice;
   std::shared_ptr<vocalon::CRefereedVoice> refereed;

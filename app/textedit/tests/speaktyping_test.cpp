@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/preffilemodule.h"
+#include "app/core/usersettings.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/tests/nullvoice.h"
 #include "app/textedit/selectionformatting.h"
@@ -17,7 +18,7 @@ namespace SpeakTyping {
 namespace {
 
 // Document 1 active; what is spoken, in order.
-class Ports : public SpeakTypingPorts,
+class Ports : public TypingLanguages,
               public TextBoxModule::FormattingWindows,
               public TypingSentences,
               public app::DocumentFocus,
@@ -28,8 +29,17 @@ class Ports : public SpeakTypingPorts,
   ATX45Lib::TextDocument* TextBox(int16_t) override { return &box; }
   void MarkDirty(int16_t) override {}
   void MarkComplexText(int16_t) override {}
-  void SwitchToLanguageAtCaret(int16_t) override {}
-  void SwitchToLanguageAt(int16_t, int32_t) override {}
+  // The text from position taggedFrom up to taggedTo is tagged.
+  int32_t LanguageAtCaret(int16_t, int32_t fallback) override {
+    return LanguageAt(1, box.SelStart(), fallback);
+  }
+  int32_t LanguageAt(int16_t, int32_t position, int32_t fallback) override {
+    return position >= taggedFrom && position < taggedTo ? tagged : fallback;
+  }
+  bool SwitchSpeakerLanguage(int32_t language) override {
+    voices.push_back(language);
+    return true;
+  }
   void SpeakCharacter(const std::string& c) override { said.push_back("char " + c); }
   void SpeakText(const std::string& text, app::Speaker) override { said.push_back(text); }
   // After the full stop that ends the sentence before the one at the
@@ -45,10 +55,12 @@ class Ports : public SpeakTypingPorts,
     while (p < t.size() && static_cast<unsigned char>(t[p]) <= 32) ++p;
     return static_cast<int32_t>(p) + 1;
   }
-  void ReportAssertion(const std::string& text) override { said.push_back("assert " + text); }
 
   ATX45Lib::TextDocument box;
   std::vector<std::string> said;
+  int32_t taggedFrom = 0, taggedTo = 0, tagged = 1036;
+  // The languages the voice was switched to, in order.
+  std::vector<int32_t> voices;
 };
 
 class SpeakTypingTest : public ::testing::Test {
@@ -180,6 +192,20 @@ TEST_F(SpeakTypingTest, NotesSpeakTheirWordsAndSentences) {
   typing.SpeakNoteTypingHook(1, 'x', nullptr);
   typing.SpeakNoteTypingHook(1, ' ', nullptr);
   EXPECT_EQ(Said(), (Lines{"char x"}));
+}
+
+// A character and a sentence are spoken in the voice of the language at
+// the caret, a word in that of its first letter; untagged text in the
+// reading language's.
+TEST_F(SpeakTypingTest, EachTextIsSpokenInTheVoiceOfItsLanguage) {
+  const int32_t reading = app::Settings.ReadingLanguage_v8;
+  Use(true, true, true);
+  ports.taggedTo = 3;  // "Le " is French, the caret after it no longer
+  Type("Le chat. ");
+  EXPECT_EQ(Said(), (Lines{"char L", "char e", "Le ", "char c", "char h", "char a", "char t",
+                           "char .", "chat. ", "Le chat. "}));
+  EXPECT_EQ(ports.voices, (std::vector<int32_t>{1036, 1036, 1036, reading, reading, reading,
+                                                reading, reading, reading, reading}));
 }
 
 }  // namespace

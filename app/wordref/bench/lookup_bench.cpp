@@ -81,6 +81,7 @@ void BM_DefinitionFromSelection(benchmark::State& state, const char* text, int d
                                     s.bench->frame,
                                     s.bench->frame,
                                     s.bench->frame,
+                                    s.bench->frame,
                                     espeak ? &s.data.dictionary : s.bench->dictionary.get(),
                                     espeak ? &s.data.lexical : s.bench->lexical.get()};
   s.bench->store.chosen[9] = static_cast<int16_t>(dictionary);

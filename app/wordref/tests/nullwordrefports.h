@@ -47,9 +47,10 @@ class NullLookupWindows : public LexicalModule::LookupWindows {
   void SetHourglass(bool) override {}
 };
 
-// The frame, its status bar, the magnifier, the command state and the
-// Word Spelling dialog.
+// The frame, its status bar, the magnifier, the command state, the Word
+// Spelling dialog and the teacher's locks.
 class NullLookupFrame : public LexicalModule::LookupFrame,
+                        public app::WordRefLocks,
                         public app::StatusLine,
                         public app::DialogMagnifier,
                         public app::DocumentCommandState,
@@ -140,7 +141,7 @@ class NullLookupReading : public LexicalModule::LookupReading {
 };
 
 // Nothing locked, nothing read, no document: the commands' neighbours.
-class NullWordRefCommandPorts : public LexicalModule::WordRefCommandPorts,
+class NullWordRefCommandPorts : public app::WordRefLocks,
                                 public LexicalModule::WordRefCommandDocuments,
                                 public NullLookupReading {
  public:

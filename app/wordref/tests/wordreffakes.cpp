@@ -133,9 +133,9 @@ Bench::Bench(bool withData) {
 }
 
 void Bench::MakeLookup() {
-  lookup = std::make_unique<LexicalModule::Lookup>(
-      LexicalModule::WordRefPorts{windows, frame, frame, frame, frame, speech, speech, speech, store,
-                                  frame, frame, frame, dictionary.get(), lexical.get()});
+  lookup = std::make_unique<LexicalModule::Lookup>(LexicalModule::WordRefPorts{
+      windows, frame, frame, frame, frame, speech, speech, speech, store, frame, frame, frame,
+      frame, dictionary.get(), lexical.get()});
 }
 
 }  // namespace wordreftest

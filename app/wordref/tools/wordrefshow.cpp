@@ -83,9 +83,10 @@ int main(int argc, char** argv) {
     wordreftest::Bench bench(false);
     DictionaryWindows windows;
     LexicalModule::LexicalData data(bench.store.shared);
-    LexicalModule::WordRefPorts ports{windows,      bench.frame,      bench.frame,      bench.frame,      bench.frame,  bench.speech, bench.speech, bench.speech,
-                                      bench.store,  bench.frame,      bench.frame,      bench.frame,
-                                      &data.dictionary, &data.lexical};
+    LexicalModule::WordRefPorts ports{windows,     bench.frame,      bench.frame,  bench.frame,
+                                      bench.frame, bench.speech,     bench.speech, bench.speech,
+                                      bench.store, bench.frame,      bench.frame,  bench.frame,
+                                      bench.frame, &data.dictionary, &data.lexical};
     LexicalModule::Lookup lookup(ports);
     bench.store.chosen[9] = static_cast<int16_t>(dictionary);
     frmSyllables syllables(lookup);

@@ -70,12 +70,15 @@ struct FakeConversion final : transmuto::TextConversion {
 };
 
 // The parts above the model, answered in the test: windows open headless
-// in the test's table.
-struct FakePorts final : FormatsPorts, FormatsWindows, FormatsShownWindows {
+// in the test's table.  The fake stands for every neighbour at once, and
+// is handed on as the formats' ports.
+struct FakePorts final : FormatsWindows,
+                         FormatsShownWindows,
+                         FormatsPageView,
+                         RecognisedPageTexts,
+                         FormatsWeb {
   explicit FakePorts(app::Documents& d) : docs(d) {}
-  app::Documents& Documents() override { return docs; }
-  FormatsWindows& Windows() override { return *this; }
-  FormatsShownWindows& ShownWindows() override { return *this; }
+  operator FormatsPorts&() { return seams; }
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                        bool noRecent) override {
     opened.push_back(caption);
@@ -109,7 +112,9 @@ struct FakePorts final : FormatsPorts, FormatsWindows, FormatsShownWindows {
   std::string RecognisedPageRtf(int16_t, const std::shared_ptr<zt::docstore::Page>& page) override {
     return page->ContainsOCRInfo() ? "{\\rtf1\\ansi Recognised " + page->Tag() + ".\\par}" : "";
   }
-  std::string RecognisedPageText(int16_t, const std::shared_ptr<zt::docstore::Page>& page) override {
+  std::string RecognisedPageText(int16_t tag, int32_t index) override {
+    const std::shared_ptr<zt::docstore::Page> page =
+        docs.Doc(tag)->CurrentSection->Pages()->Item(index);
     return page->ContainsOCRInfo() ? "Recognised " + page->Tag() + ".\n" : "";
   }
   bool RecompressColourPage(int16_t, const std::shared_ptr<zt::docstore::Page>& page) override {
@@ -124,6 +129,7 @@ struct FakePorts final : FormatsPorts, FormatsWindows, FormatsShownWindows {
   std::vector<std::string> log, opened;
   std::function<void()> onRecompress;
   app::Documents& docs;
+  FormatsPorts seams{docs, *this, *this, *this, *this, *this};
 };
 
 class FormatsTest : public doctest::DocTest {
@@ -1066,11 +1072,13 @@ namespace {
 
 // The ports and the documents beside the conversion control, as in the
 // program.
-struct OfficePorts final : FormatsPorts, FormatsWindows, FormatsShownWindows {
+struct OfficePorts final : FormatsWindows,
+                           FormatsShownWindows,
+                           FormatsPageView,
+                           RecognisedPageTexts,
+                           FormatsWeb {
   explicit OfficePorts(app::Documents& d) : docs(d) {}
-  app::Documents& Documents() override { return docs; }
-  FormatsWindows& Windows() override { return *this; }
-  FormatsShownWindows& ShownWindows() override { return *this; }
+  operator FormatsPorts&() { return seams; }
   int16_t OpenDocument(const std::string& path, bool asNew, const std::string& caption,
                        bool noRecent) override {
     return fileModule::OpenFile(docs, path, asNew, caption, noRecent);
@@ -1085,9 +1093,7 @@ struct OfficePorts final : FormatsPorts, FormatsWindows, FormatsShownWindows {
   std::string RecognisedPageRtf(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {
     return {};
   }
-  std::string RecognisedPageText(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {
-    return {};
-  }
+  std::string RecognisedPageText(int16_t, int32_t) override { return {}; }
   bool RecompressColourPage(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {
     return false;
   }
@@ -1096,6 +1102,7 @@ struct OfficePorts final : FormatsPorts, FormatsWindows, FormatsShownWindows {
   uint32_t ColorNumberToRGB(int16_t) override { return 0; }
   transmuto::CTransmutoCtrl control;
   app::Documents& docs;
+  FormatsPorts seams{docs, *this, *this, *this, *this, *this};
 };
 
 TEST_F(FormatsTest, WordProcessorFilesOpenAndExportThroughTheOfficeSuite) {
