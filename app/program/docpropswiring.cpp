@@ -9,7 +9,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/frame/combobars.h"
 #include "app/frame/frameside.h"
-#include "app/frame/frmuserwarning.h"
+#include "app/frameface/frmuserwarning.h"
 #include "app/frame/frmmdi.h"
 #include "app/frameface/frameface.h"
 #include "app/modes/statemodule.h"

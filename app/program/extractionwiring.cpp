@@ -12,7 +12,7 @@
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/extraction/documentextraction.h"
-#include "app/frame/frmuserwarning.h"
+#include "app/frameface/frmuserwarning.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/viewermodule.h"
