@@ -58,6 +58,7 @@
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/correctionlist.h"
+#include "app/ocrglue/extractionwindows.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
 #include "app/ocrglue/windowsearch.h"
@@ -77,7 +78,6 @@
 #include "app/prediction/predictionwindows.h"
 #include "app/program/audiowiring.h"
 #include "app/program/controlswiring.h"
-#include "app/program/extractionwiring.h"
 #include "app/program/formatswiring.h"
 #include "app/highlights/highlightcommands.h"
 #include "app/program/highlightswiring.h"
@@ -498,10 +498,11 @@ struct Program {
                                                 zt::forms::Runtime::TwipsPerPixelY};
   mainframe::WritingRow writing{side, writingWindows, formatting};
   mainframe::FrameWriting writingRow{writingWindows, formatting, writing};
-  ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, reading.Engine(), feedback, prefs};
+  ocrglue::ExtractionWindows extractionWindows{pageView.Site(), documents, windowTags,
+                                              reading.Engine(), feedback, prefs};
   Extraction::DocumentExtraction extraction{
       documents,
-      extractionPorts.Ports(),
+      extractionWindows,
       {reading.Face(), notes.Windows(), formats.Face(), ocr.WindowReadingPorts().Layer().Ports(),
        textWindows, spelling.AutoSpell()},
       windows,
