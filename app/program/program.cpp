@@ -21,6 +21,7 @@
 #include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/documentcommands.h"
 #include "app/docwindow/docwindowports.h"
+#include "app/docwindow/docpropswindows.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/linkedwindows.h"
 #include "app/docwindow/underlyingwindows.h"
@@ -36,6 +37,7 @@
 #include "app/documents/model/conversion.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docprops/docpropsdialogs.h"
 #include "app/docprops/printing.h"
 #include "app/extraction/documentextraction.h"
 #include "app/extraction/extractioncommands.h"
@@ -90,7 +92,6 @@
 #include "app/voicenotes/voicenotes.h"
 #include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
-#include "app/program/docpropswiring.h"
 #include "app/program/printingwiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
@@ -296,7 +297,7 @@ struct Program {
     docwindow::AddDocumentCommands(commands, documents, windows,
                                    {modes, modes.Facts(), voiceNotes.Notes(),
                                     reading.WindowReadingPorts()});
-    docProps.AddCommands(commands);
+    DocProps::AddDocPropsCommands(commands, docProps, side);
     TextBoxModule::AddSearchCommands(commands, search, {side, windows});
     TextBoxModule::AddParagraphCommands(commands, {windows, side, formatting, writingWindows});
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, predictionWindows);
@@ -489,7 +490,11 @@ struct Program {
   // The documents' conversion of foreign files, by the control the
   // formats were made with.
   app::ControlConversion textConversion{controls.Conversion()};
-  ProgramDocProps docProps{side, toolbars.Module(), modes, documents, feedback, prefs};
+  // The document properties dialogs, their commands' face, over the
+  // windows as they see them.
+  docwindow::DocPropsWindows docPropsWindows{documents, windowTags, modes, side, feedback, prefs};
+  DocProps::DocPropsDialogs docProps{docPropsWindows, side.Face(), feedback, toolbars.Module(),
+                                     side};
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights.Highlights()};
