@@ -87,6 +87,7 @@ class ExtractionPorts {
 
 class DocumentExtraction final : public FrameExtraction,
                                  public Printing::PrintedLists,
+                                 public Printing::HighlightSetup,
                                  public fileFormats::RecognisedPageTexts,
                                  public ExtractPorts,
                                  public StickyOptionsPorts,
@@ -107,8 +108,9 @@ class DocumentExtraction final : public FrameExtraction,
   DocumentExtraction(const DocumentExtraction&) = delete;
   DocumentExtraction& operator=(const DocumentExtraction&) = delete;
 
-  // FrameExtraction: the dialogs, each modal over the frame; a highlight
-  // extraction is under way (stop: it ends at its next page).
+  // FrameExtraction: the dialogs, each modal over the frame (the
+  // highlight options' also printing's Printing::HighlightSetup); a
+  // highlight extraction is under way (stop: it ends at its next page).
   void ShowExtract() override;
   void ShowExtractText() override;
   void ShowNoteOptions() override;

@@ -39,6 +39,7 @@
 #include "app/documents/model/docwindows.h"
 #include "app/docprops/docpropsdialogs.h"
 #include "app/docprops/printing.h"
+#include "app/docprops/programprinting.h"
 #include "app/extraction/documentextraction.h"
 #include "app/extraction/extractioncommands.h"
 #include "app/frame/frameports.h"
@@ -73,6 +74,7 @@
 #include "app/pageview/pagecommands.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/pageview/printpictures.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/windowmagnifiersource.h"
 #include "app/prediction/predictioncommands.h"
@@ -92,7 +94,6 @@
 #include "app/voicenotes/voicenotes.h"
 #include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
-#include "app/program/printingwiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
 #include "app/program/texttoolswiring.h"
@@ -515,9 +516,12 @@ struct Program {
       notes.Windows(),
       feedback,
       ocr.PagePool()};
-  ProgramPrinting printing{pageView.Site(), side,       highlights, notes.Windows(), extraction,
-                           extraction,      modes,      documents,  feedback,
-                           ocr.PagePool()};
+  // Printing over the windows' pages as the page view loads them; the
+  // highlight options and the printed lists are extraction's.
+  pageview::WindowPrintPictures printPictures{pageView.Site(), windowTags, highlights.Highlights()};
+  Printing::ProgramPrinting printing{printPictures,   extraction,    side,  side.Face(),
+                                     notes.Windows(), extraction,    modes, documents,
+                                     feedback,        ocr.PagePool()};
   // What the frame's load resets the program state with: the frame's
   // screen, two-page scanning, spelling's dialect.
   app::ResetPorts reset{side, scanning.Capture(), spelling};
