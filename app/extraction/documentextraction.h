@@ -109,7 +109,7 @@ class DocumentExtraction final : public FrameExtraction,
   DocumentExtraction& operator=(const DocumentExtraction&) = delete;
 
   // FrameExtraction: the dialogs, each modal over the frame (the
-  // highlight options' also printing's Printing::HighlightSetup); a
+  // highlight options are printing's Printing::HighlightSetup too); a
   // highlight extraction is under way (stop: it ends at its next page).
   void ShowExtract() override;
   void ShowExtractText() override;
