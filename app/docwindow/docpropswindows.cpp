@@ -8,7 +8,6 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/windowlookup.h"
 #include "app/frameface/frmuserwarning.h"
-#include "app/modes/statemodule.h"
 #include "app/options/optionsports.h"
 
 namespace docwindow {
@@ -16,9 +15,6 @@ namespace docwindow {
 app::Dialogs& DocPropsWindows::Dialogs() { return documents_.Dialogs(); }
 
 void DocPropsWindows::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
-
-// The print and copy commands follow the permissions just set.
-void DocPropsWindows::RefreshState() { modes_.RefreshState(); }
 
 std::string DocPropsWindows::PageBoxText(int32_t page, int32_t offset) {
   return vocalonModule::PageBoxText(page, offset);

@@ -3,8 +3,7 @@
 #define APP_DOCWINDOW_DOCPROPSWINDOWS_H
 
 // The document windows as the document properties dialogs see them: the
-// open-documents table, help, the command states following a document's
-// permissions, page numbers as the page boxes show them, a window's own
+// open-documents table, help, page numbers as the page boxes show them, a window's own
 // note options and its notes given their fonts and colours, the main
 // window's writing fonts, and the notice that note options stay with the
 // document.  A tag with no window has no note options and is left alone.
@@ -17,7 +16,6 @@
 #include "app/docprops/docpropsports.h"
 
 namespace app {
-class Modes;
 class SpeechPorts;
 }  // namespace app
 namespace Options {
@@ -37,20 +35,13 @@ class DocPropsWindows final : public DocProps::DocPropsPorts {
   // finds the window a tag names, frame is the main window (its writing
   // row's fonts), speech the windows' spoken feedback, prefs where a
   // notice switched off is kept.
-  DocPropsWindows(app::Documents& documents, WindowLookup& lookup, app::Modes& modes,
-                  Options::OptionsFrame& frame, app::SpeechPorts& speech,
-                  PrefFileModule::PrefFiles& prefs)
-      : documents_(documents),
-        lookup_(lookup),
-        modes_(modes),
-        frame_(frame),
-        speech_(speech),
-        prefs_(prefs) {}
+  DocPropsWindows(app::Documents& documents, WindowLookup& lookup, Options::OptionsFrame& frame,
+                  app::SpeechPorts& speech, PrefFileModule::PrefFiles& prefs)
+      : documents_(documents), lookup_(lookup), frame_(frame), speech_(speech), prefs_(prefs) {}
 
   app::Documents& Documents() override { return documents_; }
   app::Dialogs& Dialogs() override;
   void ShowHelpTopic(const std::string& topic) override;
-  void RefreshState() override;
   std::string PageBoxText(int32_t page, int32_t offset) override;
   bool ConvertPageNum(const std::string& text, int32_t& value, int32_t offset) override;
   app::DocumentNoteOptions* NoteOptions(int16_t doc) override;
@@ -63,7 +54,6 @@ class DocPropsWindows final : public DocProps::DocPropsPorts {
  private:
   app::Documents& documents_;
   WindowLookup& lookup_;
-  app::Modes& modes_;
   Options::OptionsFrame& frame_;
   app::SpeechPorts& speech_;
   PrefFileModule::PrefFiles& prefs_;

@@ -493,9 +493,9 @@ struct Program {
   app::ControlConversion textConversion{controls.Conversion()};
   // The document properties dialogs, their commands' face, over the
   // windows as they see them.
-  docwindow::DocPropsWindows docPropsWindows{documents, windowTags, modes, side, feedback, prefs};
-  DocProps::DocPropsDialogs docProps{docPropsWindows, side.Face(), feedback, toolbars.Module(),
-                                     side};
+  docwindow::DocPropsWindows docPropsWindows{documents, windowTags, side, feedback, prefs};
+  DocProps::DocPropsDialogs docProps{docPropsWindows,   modes, side.Face(), feedback,
+                                     toolbars.Module(), side};
   ocrglue::WindowSearch search{documents,   windows,     windowTags,       pageView.Site(),
                                reading,     highlights.Highlights(), corrections,
                                spelling.Check(), highlights.Highlights()};

@@ -19,6 +19,7 @@
 #include "app/docprops/printports.h"
 #include "app/frameface/messagebox.h"
 #include "app/frameface/statusline.h"
+#include "app/modes/printingmodes.h"
 #include "app/toolbars/toolbarsface.h"
 #include "platform/forms/form.h"
 
@@ -38,7 +39,6 @@ class NullDocPropsPorts : public DocPropsPorts {
   app::Documents& Documents() override { return docs_; }
   app::Dialogs& Dialogs() override { return dialogs_; }
   void ShowHelpTopic(const std::string&) override {}
-  void RefreshState() override {}
   // The page box's own rule: a page before the first numbered one shows
   // its place in brackets.
   std::string PageBoxText(int32_t page, int32_t offset) override {
@@ -54,6 +54,15 @@ class NullDocPropsPorts : public DocPropsPorts {
  private:
   app::Documents& docs_;
   app::Dialogs dialogs_;  // standing alone
+};
+
+// Every document may be printed; the command states go nowhere.
+class NullPrintingModes : public app::PrintingModes {
+ public:
+  bool DocPrintAllowed(int16_t) override { return true; }
+  void EnableTool(app::CommandId, bool) override {}
+  void EnableToolbarButton(int16_t, bool) override {}
+  void RefreshState() override {}
 };
 
 // Spoken feedback that nobody hears.
