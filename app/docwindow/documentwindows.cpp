@@ -165,6 +165,8 @@ void LeaveHighlighter(app::Documents& documents, int16_t tag) {
   if (h.HighlighterActive()) h.CancelHighlighter(tag);
 }
 
+SoundModule::VoiceNoteWindow* TagWindows::WindowOfDoc(int16_t doc) { return WindowOfTag(doc); }
+
 zt::forms::MdiForm* DocumentWindows::MainFrame() const {
   return frame_ ? frame_->MdiParent() : nullptr;
 }

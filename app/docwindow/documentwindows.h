@@ -33,6 +33,7 @@
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/searchcommands.h"
 #include "app/textedit/textwindow.h"
+#include "app/voicenotes/voicenotewindow.h"
 #include "app/wordref/wordrefcommands.h"
 #include "app/zones/zonecommands.h"
 
@@ -93,11 +94,12 @@ frmChildDoc* Window(app::Documents& documents, int16_t tag);
 void LeaveHighlighter(app::Documents& documents, int16_t tag);
 
 // The windows of the open-documents table by tag, for the parts that name
-// their windows by tag.
-class TagWindows final : public WindowLookup {
+// their windows by tag; the voice notes meet each as what it is to them.
+class TagWindows final : public WindowLookup, public SoundModule::VoiceNoteWindows {
  public:
   explicit TagWindows(app::Documents& documents) : documents_(documents) {}
   frmChildDoc* WindowOfTag(int16_t doc) override { return doc > 0 ? Window(documents_, doc) : nullptr; }
+  SoundModule::VoiceNoteWindow* WindowOfDoc(int16_t doc) override;
 
  private:
   app::Documents& documents_;

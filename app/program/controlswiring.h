@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/online/front/onlinebooks.h"
+#include "app/online/front/reference.h"
 
 namespace transmuto {
 class CTransmutoCtrl;
@@ -24,7 +25,8 @@ struct LexiquaCtrlOptions;
 
 namespace program {
 
-class ProgramControls final : public Online::BooksControlSource {
+class ProgramControls final : public Online::BooksControlSource,
+                              public Online::ReferenceControlSource {
  public:
   ProgramControls();
   // The reference control is made with these (a test's sites).
@@ -35,7 +37,7 @@ class ProgramControls final : public Online::BooksControlSource {
 
   transmuto::CTransmutoCtrl& Conversion();
   bibliant::CBibliantCtrl& Books() override;
-  lexiqua::CLexiquaCtrl& Reference();
+  lexiqua::CLexiquaCtrl& Reference() override;
 
  private:
   struct Impl;

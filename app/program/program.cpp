@@ -25,6 +25,7 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/linkedwindows.h"
 #include "app/docwindow/underlyingwindows.h"
+#include "app/docwindow/vocabularywindows.h"
 #include "app/docwindow/windownotes.h"
 #include "app/docwindow/writingwindows.h"
 #include "app/ocrglue/zoneeditors.h"
@@ -67,6 +68,9 @@
 #include "app/ocrglue/windowsearch.h"
 #include "app/ocrglue/windowwords.h"
 #include "app/online/front/onlinebooks.h"
+#include "app/online/front/onlinecommands.h"
+#include "app/online/front/reference.h"
+#include "app/online/front/referencewindows.h"
 #include "app/options/optionswindow.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
@@ -89,10 +93,9 @@
 #include "app/program/networkwiring.h"
 #include "app/notes/notecommands.h"
 #include "app/program/noteswiring.h"
-#include "app/program/voicenoteswiring.h"
 #include "app/voicenotes/voicenotecommands.h"
+#include "app/voicenotes/programvoicenotes.h"
 #include "app/voicenotes/voicenotes.h"
-#include "app/program/onlinewiring.h"
 #include "app/program/optionswiring.h"
 #include "app/program/predictionwiring.h"
 #include "app/program/scanwiring.h"
@@ -108,7 +111,6 @@
 #include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
-#include "app/program/vocabularywiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/readingcommands.h"
 #include "app/reading/engine/windowdocuments.h"
@@ -130,6 +132,7 @@
 #include "app/underlying/editocr.h"
 #include "app/underlying/underlyingcommands.h"
 #include "app/vocabulary/vocabularycommands.h"
+#include "app/vocabulary/programvocabulary.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "app/wordref/dictionarypagereading.h"
 #include "app/wordref/wordreference.h"
@@ -174,8 +177,8 @@ struct Program {
         spelling(windowNeighbours, windowTags, windowWords, side.Face(), reading, predictionModule,
                  predictionWindows, highlights.Highlights(), underlyingEditor, corrections,
                  textWindows, voices.Engine(), users, modes, prefs),
-        vocabulary(predictionModule, predictionWindows, frameView, windowNeighbours, windowWords,
-                   extraction, spelling.Check(), textWindows, voices.Engine(), modes, users, prefs),
+        vocabulary(predictionModule, predictionWindows, frameView, vocabularyWindows, extraction,
+                   spelling.Check(), textWindows, voices.Engine(), modes, documents, users, prefs),
         prediction(windowNeighbours, windowTags, windowWords, side.Face(), spelling.Check(),
                    vocabulary.Lists(), textWindows, voices.Engine(), modes, users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
@@ -185,7 +188,7 @@ struct Program {
                                           .ocr = &ocr.WindowReadingPorts(),
                                           .spelling = &spelling.AutoSpell(),
                                           .toolbars = &toolbars,
-                                          .online = &online,
+                                          .online = &onlineReference,
                                           .thumbnails = ThumbnailModule::ThumbnailControls(documents),
                                           .writing = &writing,
                                           .backups = &textTools.Backup(),
@@ -224,7 +227,6 @@ struct Program {
         audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side,
               voices.Engine(), feedback),
         link(linkedWindows, windows, reading, side, voices.Engine()),
-        online(documents, windows, side.Face(), controls, reading.Face(), modes, feedback),
         formats(pageView.Site(), windows, side, reading.Face(), controls.Conversion(), modes,
                 documents, extraction) {
     frameNeighbours.keyCapture = &keyCapture;
@@ -236,7 +238,7 @@ struct Program {
     frameNeighbours.lockFeatures = &lockFeatures;
     frameNeighbours.network = &network.Client();
     frameNeighbours.mail = &network.Mail();
-    frameNeighbours.online = &online.Books();
+    frameNeighbours.online = &onlineBooks;
     frameNeighbours.formats = &formats.Face();
     frameNeighbours.host = &hostNeighbours;
     receivers.syllables = &wordRef.Face();
@@ -262,7 +264,7 @@ struct Program {
     modeActions.sounds = &voiceNotes.Notes();
     modeActions.browser = &link;
     modeActions.lists = &vocabulary.Lists();
-    modeActions.online = &online.Books();
+    modeActions.online = &onlineBooks;
     modeActions.spellAsYouType = &spelling.AutoSpell();
     modeActions.readingLanguage = &voices.Engine();
     // The parts beside the windows whose facts the command sets read.
@@ -311,7 +313,7 @@ struct Program {
     Vocabulary::AddVocabularyCommands(commands, vocabulary.Lists());
     Notes::AddNoteCommands(commands, notes.Windows(), {windows, side, voiceNotes.Notes()});
     scanning.AddCommands(commands, windows);
-    online.AddCommands(commands, side);
+    Online::AddOnlineCommands(commands, onlineBooks, onlineReference, side, referenceWindows);
     network.AddCommands(commands);
     link.AddCommands(commands);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
@@ -409,7 +411,8 @@ struct Program {
   // Before the notes, the highlights and reading, which ask them, and the
   // windows' neighbours, which hand them on and through which they reach
   // reading and the notes once the program is made.
-  ProgramVoiceNotes voiceNotes{documents, windowNeighbours, side.Face(), voices.Engine(), modes, prefs};
+  SoundModule::ProgramVoiceNotes voiceNotes{
+      documents, windowTags, windowNeighbours, side.Face(), voices.Engine(), modes, prefs};
   // Before reading, which meets its bubble notes, and the windows'
   // neighbours, which hand its windows' notes on.
   ProgramNotes notes{pageView.Site(), side.Face(),          modes, documents, voices.Engine(),
@@ -442,7 +445,8 @@ struct Program {
   // lists' engine, the children's word list, the dictionary) and windows,
   // made after them, and ask those only once the program is made.
   ProgramSpelling spelling;
-  ProgramVocabulary vocabulary;
+  docwindow::VocabularyWindows vocabularyWindows{windowNeighbours, windowWords};
+  Vocabulary::ProgramVocabulary vocabulary;
   ProgramPrediction prediction;
   WPModule::WordPrediction predictionModule{prediction.Ports(), &prediction.Legacy()};
   // Word prediction's face to the frame: the switch, the window, the list
@@ -486,7 +490,13 @@ struct Program {
                                          windows,               vocabulary.Lists(),
                                          spelling.Check(),      editCacheWindows,
                                          scanning.Capture(),    link.SelectionReading()};
-  ProgramOnline online;
+  // The online books and reference over the windows as the reference
+  // window names them, whose busy pointer the books' searches show too;
+  // the reference is the windows' online ports.
+  Online::ReferenceWindows referenceWindows{documents, windows, windowTags, side.Face()};
+  Online::OnlineBooks onlineBooks{
+      {controls, windows, &side.Face(), &feedback, &referenceWindows}, modes, dialogs, prefs};
+  Online::OnlineReference onlineReference{controls, referenceWindows, reading.Face(), modes};
   ProgramFormats formats;
   // The documents' conversion of foreign files, by the control the
   // formats were made with.

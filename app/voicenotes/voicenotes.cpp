@@ -66,38 +66,43 @@ bool BookmarkAnchorPoint(const VoiceNoteNeighbours& windows, int16_t doc, int32_
 // What the Bookmarks dialog asks of the active window.
 class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
  public:
-  WindowBookmarkPorts(int16_t doc, VoiceNotePorts& ports, const VoiceNoteNeighbours& windows,
-                      app::Dialogs& dialogs, VoiceNotes& notes)
-      : doc_(doc), ports_(ports), windows_(windows), dialogs_(dialogs), notes_(notes) {}
+  WindowBookmarkPorts(int16_t doc, VoiceNoteWindows& tags, VoiceNotePorts& ports,
+                      const VoiceNoteNeighbours& windows, app::Dialogs& dialogs, VoiceNotes& notes)
+      : doc_(doc),
+        tags_(tags),
+        ports_(ports),
+        windows_(windows),
+        dialogs_(dialogs),
+        notes_(notes) {}
   zt::docstore::Document* File() override {
-    auto w = ports_.Window(doc_);
+    auto w = tags_.WindowOfDoc(doc_);
     return w && w->Model() ? w->Model()->ZNDLFile().get() : nullptr;
   }
   std::shared_ptr<zt::docstore::Page> CurrentPage() override {
-    auto w = ports_.Window(doc_);
+    auto w = tags_.WindowOfDoc(doc_);
     return w && w->Model() ? w->Model()->CurrentPage() : nullptr;
   }
   bool IsImageDocument() override {
-    auto w = ports_.Window(doc_);
+    auto w = tags_.WindowOfDoc(doc_);
     return w && w->IsDisplayingPicture();
   }
   bool MayEdit() override {
-    auto w = ports_.Window(doc_);
+    auto w = tags_.WindowOfDoc(doc_);
     return w && w->ShowsBookmarkAnchors() && w->IsEditable() &&
            !windows_.Highlights().IsFootnoteWindow(doc_);
   }
   std::string SelectedWord() override {
-    auto w = ports_.Window(doc_);
+    auto w = tags_.WindowOfDoc(doc_);
     if (!w) return "";
     if (w->IsDisplayingPicture()) return w->ImageSelString();
     return w->Text().TextBox1().SelText();
   }
   int32_t ClickedBookmark() override {
-    auto w = ports_.Window(doc_);
+    auto w = tags_.WindowOfDoc(doc_);
     return w && w->Data() ? w->Data()->Tables().GetClickedBookmark() : 0;
   }
   bool AnnotationAtSelection() override {
-    auto w = ports_.Window(doc_);
+    auto w = tags_.WindowOfDoc(doc_);
     if (!w) return true;
     return windows_.Highlights().AnnotationAtPosition(
         w->IsDisplayingPicture() ? windows_.PageView().SelectStartWord(doc_)
@@ -105,13 +110,13 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
         doc_);
   }
   int32_t SelectedWordNumber() override {
-    auto w = ports_.Window(doc_);
+    auto w = tags_.WindowOfDoc(doc_);
     return w ? windows_.Ocr().Layer().VirIndexToWordNumber(
                    windows_.PageView().SelectStartWord(doc_))
              : 0;
   }
   bool SelectAnchorText(const std::string& text) override {
-    auto w = ports_.Window(doc_);
+    auto w = tags_.WindowOfDoc(doc_);
     if (!w) return false;
     bool inserted = false;
     return Highlight::SelectTextForAnnotation(w->Text().TextBox1(), text, inserted, [&] {
@@ -119,7 +124,7 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
     });
   }
   bool AnchorTextBookmark(int32_t id) override {
-    auto w = ports_.Window(doc_);
+    auto w = tags_.WindowOfDoc(doc_);
     if (!w) return false;
     Highlight::AddSpaceBeforeHTag(w->Text().TextBox1());
     TextAnchors::AnchorBookmark(w->Text().TextBox1(), id);
@@ -127,16 +132,16 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
     return true;
   }
   void RemoveTextAnchor(int32_t id) override {
-    if (auto w = ports_.Window(doc_))
+    if (auto w = tags_.WindowOfDoc(doc_))
       TextAnchors::RemoveBookmarkAnchor(w->Text().TextBox1(), id,
                                         ports_.ColorRgb(ports_.TextColorNumber()));
   }
   std::vector<int32_t> TextAnchorTags() override {
-    auto w = ports_.Window(doc_);
+    auto w = tags_.WindowOfDoc(doc_);
     return w ? TextAnchors::BookmarkAnchorTags(w->Text().TextBox1()) : std::vector<int32_t>{};
   }
   bool GoTo(const Bookmarks::BookmarkInfo& b) override {
-    auto w = ports_.Window(doc_);
+    auto w = tags_.WindowOfDoc(doc_);
     if (!w || !w->Model()) return false;
     if (b.page > 0 && (!w->Model()->CurrentPage() || w->Model()->CurrentPage()->PageNumber() != b.page))
       windows_.PageView().GoToPage(doc_, b.page);
@@ -151,7 +156,7 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
                                      Bookmarks::kBookmarkTag + std::abs(b.position), true);
   }
   void BookmarksChanged() override {
-    auto w = ports_.Window(doc_);
+    auto w = tags_.WindowOfDoc(doc_);
     if (!w) return;
     w->MarkExtraDirty();
     if (w->IsDisplayingPicture()) notes_.AnnotateBookmarks(doc_);
@@ -164,6 +169,7 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
 
  private:
   int16_t doc_;
+  VoiceNoteWindows& tags_;
   VoiceNotePorts& ports_;
   const VoiceNoteNeighbours& windows_;
   app::Dialogs& dialogs_;
@@ -172,10 +178,11 @@ class WindowBookmarkPorts final : public Bookmarks::BookmarkPorts {
 
 }  // namespace
 
-VoiceNotes::VoiceNotes(VoiceNotePorts& ports, const VoiceNoteNeighbours& windows,
-                       RecorderPorts& recorder, app::Dialogs& dialogs, app::FrameFace& frame,
-                       app::ToolStates& tools)
-    : ports_(ports),
+VoiceNotes::VoiceNotes(VoiceNoteWindows& tags, VoiceNotePorts& ports,
+                       const VoiceNoteNeighbours& windows, RecorderPorts& recorder,
+                       app::Dialogs& dialogs, app::FrameFace& frame, app::ToolStates& tools)
+    : tags_(tags),
+      ports_(ports),
       windows_(windows),
       recorder_(recorder),
       dialogs_(dialogs),
@@ -218,7 +225,7 @@ uint32_t VoiceNotes::TextRgb() { return ports_.ColorRgb(ports_.TextColorNumber()
 
 void VoiceNotes::AddVoiceNote(int16_t doc) {
   zt::Guard("SoundModule::AddSoundAnnotation()", [&] {
-    auto w = ports_.Window(doc);
+    auto w = tags_.WindowOfDoc(doc);
     if (!w || !w->Data() || !w->Model() || !w->IsEditable()) return;
     if (w->IsDisplayingPicture()) {
       // The next click on the page places it.
@@ -288,7 +295,7 @@ void VoiceNotes::AddVoiceNote(int16_t doc) {
 
 void VoiceNotes::PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) {
   zt::Guard("SoundModule::AddSoundAnnotation()", [&] {
-    auto w = ports_.Window(doc);
+    auto w = tags_.WindowOfDoc(doc);
     if (!w || !w->Data() || !w->Model() || !w->IsDisplayingPicture()) return;
     StopReading();
     const VoiceNotePages::WordHit hit = windows_.PageView().GetWordXY(doc, x, y);
@@ -322,7 +329,7 @@ void VoiceNotes::PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) {
 bool VoiceNotes::AddFIBSoundAnnotation(int16_t doc, int32_t x, int32_t y) {
   bool added = false;
   zt::Guard("SoundModule::AddFIBSoundAnnotation()", [&] {
-    auto w = ports_.Window(doc);
+    auto w = tags_.WindowOfDoc(doc);
     if (!w || !w->Data() || !w->Model() || !w->IsDisplayingPicture() || !w->Model()->CurrentSection)
       return;
     StopReading();
@@ -350,14 +357,14 @@ bool VoiceNotes::AddFIBSoundAnnotation(int16_t doc, int32_t x, int32_t y) {
 
 std::vector<int32_t> VoiceNotes::SoundsInBox(int16_t doc, int32_t left, int32_t top, int32_t right,
                                              int32_t bottom) {
-  auto w = ports_.Window(doc);
+  auto w = tags_.WindowOfDoc(doc);
   if (!w || !w->Data()) return {};
   return SoundModule::SoundsInBox(w->Data()->Tables(), left, top, right, bottom);
 }
 
 void VoiceNotes::DeleteSounds(int16_t doc, const std::vector<int32_t>& ids) {
   zt::Guard("DeleteSoundAnnotation", [&] {
-    auto w = ports_.Window(doc);
+    auto w = tags_.WindowOfDoc(doc);
     if (!w || !w->Data() || !w->Model()) return;
     for (int32_t id : ids) {
       DeleteSoundPage(SectionsOf(*w->Model()), id);
@@ -376,7 +383,7 @@ void VoiceNotes::SelectSound(int16_t doc, int32_t id, bool selected) {
   // The selected voice note's icon is framed in red; the one before is
   // plain again.
   zt::Guard("SelectSound", [&] {
-    auto w = ports_.Window(doc);
+    auto w = tags_.WindowOfDoc(doc);
     if (!w || !w->Data() || !w->IsDisplayingPicture()) return;
     const app::AnnotationTables& t = w->Data()->Tables();
     const bool large = windows_.PageView().AnchorSize() == 0;
@@ -396,7 +403,7 @@ void VoiceNotes::SelectSound(int16_t doc, int32_t id, bool selected) {
 
 void VoiceNotes::DeleteVoiceNote(int16_t doc, int32_t id) {
   zt::Guard("DeleteSoundAnnotation", [&] {
-    auto w = ports_.Window(doc);
+    auto w = tags_.WindowOfDoc(doc);
     if (!w || !w->Data() || !w->Model() || id <= 0) return;
     if (!ports_.DeleteWarningDisabled()) {
       std::string prompt = "Press Enter to delete this voice note";
@@ -416,7 +423,7 @@ void VoiceNotes::DeleteVoiceNote(int16_t doc, int32_t id) {
 
 void VoiceNotes::PlayOrEditSoundAnnotation(int16_t doc, int32_t id) {
   zt::Guard("PlayOrEditSoundAnnotation", [&] {
-    auto w = ports_.Window(doc);
+    auto w = tags_.WindowOfDoc(doc);
     if (!w || !w->Data() || !w->Model()) return;
     StopReading();
     std::string unpacked;
@@ -446,19 +453,19 @@ void VoiceNotes::PlayOrEditSoundAnnotation(int16_t doc, int32_t id) {
 }
 
 int32_t VoiceNotes::GetSoundNumFromID(int16_t doc, int32_t id) {
-  auto w = ports_.Window(doc);
+  auto w = tags_.WindowOfDoc(doc);
   if (!w || !w->Data()) return -1;
   const int32_t n = FindSoundIndex(w->Data()->Tables(), static_cast<int16_t>(id));
   return n > 0 ? n : -1;
 }
 
 void VoiceNotes::SelectSoundInText(int16_t doc, int32_t id) {
-  if (auto w = ports_.Window(doc))
+  if (auto w = tags_.WindowOfDoc(doc))
     TextAnchors::SelectAnchor(w->Text().TextBox1(), kSoundTag + id, false);
 }
 
 bool VoiceNotes::SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32_t& top) {
-  auto w = ports_.Window(doc);
+  auto w = tags_.WindowOfDoc(doc);
   if (!w || !w->Data() || id <= 0) return false;
   const auto a = w->Data()->Tables().GetSoundObject(id);
   if (!a) return false;
@@ -469,7 +476,7 @@ bool VoiceNotes::SoundAnchorCorner(int16_t doc, int32_t id, int32_t& left, int32
 
 int32_t VoiceNotes::SoundAtXY(int16_t doc, int32_t x, int32_t y) {
   return zt::GuardValue("SoundModule::SoundAtXY()", int32_t{-1}, [&] {
-    auto w = ports_.Window(doc);
+    auto w = tags_.WindowOfDoc(doc);
     if (!w || !w->Data()) return int32_t{-1};
     return SoundAtPoint(w->Data()->Tables(), x, y);
   });
@@ -477,7 +484,7 @@ int32_t VoiceNotes::SoundAtXY(int16_t doc, int32_t x, int32_t y) {
 
 void VoiceNotes::AnnotateSounds(int16_t doc) {
   zt::Guard("AnnotateSounds", [&] {
-    auto w = ports_.Window(doc);
+    auto w = tags_.WindowOfDoc(doc);
     if (!w || !w->Data()) return;
     app::AnnotationTables& t = w->Data()->Tables();
     t.ImageControlRemoveSoundAnnotations();
@@ -512,7 +519,7 @@ void VoiceNotes::AnnotateSounds(int16_t doc) {
 
 void VoiceNotes::AnnotateBookmarks(int16_t doc) {
   zt::Guard("AnnotateBookmarks", [&] {
-    auto w = ports_.Window(doc);
+    auto w = tags_.WindowOfDoc(doc);
     if (!w || !w->Data() || !w->Model()) return;
     app::AnnotationTables& t = w->Data()->Tables();
     t.ImageControlRemoveBookmarkAnnotations();
@@ -530,7 +537,7 @@ void VoiceNotes::AnnotateBookmarks(int16_t doc) {
 
 int32_t VoiceNotes::BookmarkAtXY(int16_t doc, int32_t x, int32_t y) {
   return zt::GuardValue("BookmarkAtXY", int32_t{-1}, [&] {
-    auto w = ports_.Window(doc);
+    auto w = tags_.WindowOfDoc(doc);
     if (!w || !w->Model() || !w->Model()->ZNDLFile() || !w->Model()->CurrentPage()) return int32_t{-1};
     const bool large = windows_.PageView().AnchorSize() == 0;
     const int32_t d = windows_.PageView().FootnoteAnchorDimension(doc);
@@ -545,37 +552,37 @@ int32_t VoiceNotes::BookmarkAtXY(int16_t doc, int32_t x, int32_t y) {
 }
 
 void VoiceNotes::ResetBookmarkCache(int16_t doc) {
-  if (auto w = ports_.Window(doc); w && w->Data()) w->Data()->Tables().SetNumBookmarks(0);
+  if (auto w = tags_.WindowOfDoc(doc); w && w->Data()) w->Data()->Tables().SetNumBookmarks(0);
 }
 
 void VoiceNotes::OpenClickedBookmark(int16_t doc, int32_t clicked) {
   zt::Guard("OpenClickedBookmark", [&] {
     {
-      auto w = ports_.Window(doc);
+      auto w = tags_.WindowOfDoc(doc);
       if (!w || !w->Data()) return;
       w->Data()->Tables().SetClickedBookmark(std::max(0, clicked));
     }
     // In a text the word at the caret is selected, and so offered as the
     // description.
-    if (auto w = ports_.Window(doc); w && !w->IsDisplayingPicture()) {
+    if (auto w = tags_.WindowOfDoc(doc); w && !w->IsDisplayingPicture()) {
       bool inserted = false;
       Highlight::SelectTextForAnnotation(w->Text().TextBox1(), "", inserted, {});
     }
-    WindowBookmarkPorts ports(doc, ports_, windows_, dialogs_, *this);
+    WindowBookmarkPorts ports(doc, tags_, ports_, windows_, dialogs_, *this);
     Bookmarks::ShowBookmarksDialog(ports, frame_.MdiParent());
     ResetBookmarkCache(doc);
-    if (auto again = ports_.Window(doc)) again->Text().FocusDocumentText();
+    if (auto again = tags_.WindowOfDoc(doc)) again->Text().FocusDocumentText();
   });
 }
 
 bool VoiceNotes::VoiceNoteIsEmpty(int16_t doc, int32_t id) {
-  auto w = ports_.Window(doc);
+  auto w = tags_.WindowOfDoc(doc);
   return !w || !w->Model() || SoundModule::VoiceNoteIsEmpty(SectionsOf(*w->Model()), id);
 }
 
 void VoiceNotes::PlaySoundWhileReading(int16_t doc, int32_t id) {
   zt::Guard("SoundModule::PlaySoundWhileReading()", [&] {
-    auto w = ports_.Window(doc);
+    auto w = tags_.WindowOfDoc(doc);
     if (!w || !w->Model()) return;
     StopPlayingSoundWhileReading();
     const std::string file = UnpackSound(SectionsOf(*w->Model()), id);

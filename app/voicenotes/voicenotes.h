@@ -6,9 +6,10 @@
 // the caret or at a click on the page image, playing, editing and
 // deleting it, its anchors drawn on the page image (the selected one
 // framed in red), the Bookmarks dialog over the active window, and the
-// voice note played while reading aloud stops for it.  The windows, the
-// page view and the frame are reached through VoiceNotePorts, which the
-// program implements.  UI thread only.
+// voice note played while reading aloud stops for it.  The windows are
+// found by their tags (VoiceNoteWindows), their shared neighbours asked
+// (VoiceNoteNeighbours), and the rest of the program reached through
+// VoiceNotePorts (ProgramVoiceNotes fills it).  UI thread only.
 
 #include <cstdint>
 #include <memory>
@@ -46,8 +47,6 @@ namespace SoundModule {
 class VoiceNotePorts {
  public:
   virtual ~VoiceNotePorts() = default;
-  // The window of a document tag; null when there is none.
-  virtual VoiceNoteWindow* Window(int16_t doc) = 0;
   // A message box; the button pressed (6: Yes).
   virtual int16_t Ask(const std::string& text, std::string* prompt, int buttons, int icon) = 0;
   virtual void RemoveFile(const std::string& path) = 0;
@@ -72,13 +71,15 @@ class VoiceNotes final : public FrameVoiceNotes,
                          public Highlight::VoiceNoteMarks,
                          public Reading::ReadingVoiceNotes {
  public:
-  // windows: the neighbours the document windows share, asked once a
-  // window is open; dialogs: the message box the recorder's and the
-  // Bookmarks dialog's messages show in; frame: the status line and the
-  // owner of the recorder and of the Bookmarks dialog; tools: the note
-  // tools' states.  All outlive this object.
-  VoiceNotes(VoiceNotePorts& ports, const VoiceNoteNeighbours& windows, RecorderPorts& recorder,
-             app::Dialogs& dialogs, app::FrameFace& frame, app::ToolStates& tools);
+  // tags: the windows by their tags; windows: the neighbours the
+  // document windows share, asked once a window is open; dialogs: the
+  // message box the recorder's and the Bookmarks dialog's messages show
+  // in; frame: the status line and the owner of the recorder and of the
+  // Bookmarks dialog; tools: the note tools' states.  All outlive this
+  // object.
+  VoiceNotes(VoiceNoteWindows& tags, VoiceNotePorts& ports, const VoiceNoteNeighbours& windows,
+             RecorderPorts& recorder, app::Dialogs& dialogs, app::FrameFace& frame,
+             app::ToolStates& tools);
   ~VoiceNotes() override;
   VoiceNotes(const VoiceNotes&) = delete;
   VoiceNotes& operator=(const VoiceNotes&) = delete;
@@ -139,6 +140,7 @@ class VoiceNotes final : public FrameVoiceNotes,
   void Tell(const std::string& text);
   uint32_t TextRgb();
 
+  VoiceNoteWindows& tags_;
   VoiceNotePorts& ports_;
   const VoiceNoteNeighbours& windows_;
   RecorderPorts& recorder_;

@@ -99,6 +99,14 @@ class VoiceNoteNotes : public Highlight::HighlightedNotes {
   virtual void CreateStickyOrTextOrVoiceNote(int16_t doc, int16_t kind) = 0;
 };
 
+// The document windows by their tags.
+class VoiceNoteWindows {
+ public:
+  virtual ~VoiceNoteWindows() = default;
+  // The window of a document tag; null when there is none.
+  virtual VoiceNoteWindow* WindowOfDoc(int16_t doc) = 0;
+};
+
 // The neighbours the document windows share, which the voice notes ask
 // too.
 class VoiceNoteNeighbours : public Highlight::HighlightNeighbours {

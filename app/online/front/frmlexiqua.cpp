@@ -245,7 +245,7 @@ void frmLexiqua::SearchDone(const std::shared_ptr<lexiqua::CReferenceSite>& site
       return;
     }
     ShowDocument(article, site);
-    if (docwindow::OnlineRefLinks* links = m_.Documents().Links(m_.LastRefDocTag()))
+    if (docwindow::OnlineRefLinks* links = m_.Documents().Links(m_.OnlineRefArticleDocTag()))
       links->AddToOnlineRefHistory(comboSite.ListIndex() + 1, "", zt::text::Trim(txtTopic.Text()));
     Hide();
   });
@@ -287,7 +287,7 @@ void frmLexiqua::GotArticle(const std::shared_ptr<lexiqua::CReferenceSite>& site
       zt::Guard("frmLexiqua::Lexiqua_GotArticle()", [&] {
         const int line = lstSelect.ListIndex();
         if (line < 0 || line >= static_cast<int>(entryLinks_.size())) return;
-        if (docwindow::OnlineRefLinks* links = m_.Documents().Links(m_.LastRefDocTag()))
+        if (docwindow::OnlineRefLinks* links = m_.Documents().Links(m_.OnlineRefArticleDocTag()))
           links->AddToOnlineRefHistory(comboSite.ListIndex() + 1, entryLinks_[static_cast<std::size_t>(line)],
                                        lstSelect.List(line));
       });
@@ -303,7 +303,7 @@ void frmLexiqua::ShowDocument(const std::shared_ptr<lexiqua::CArticle>& article,
   ReferenceDocuments& docs = m_.Documents();
   const std::shared_ptr<lexiqua::CArticle> rtf = article->ConvertToRTF();
   if (!rtf) return;
-  int16_t target = m_.LastRefDocTag();
+  int16_t target = m_.OnlineRefArticleDocTag();
   if (target > 0 && !docs.IsOpen(target)) target = -1;
   if (target <= 0) target = docs.NewTextDocument();
   if (target <= 0) return;
@@ -327,7 +327,7 @@ void frmLexiqua::ShowDocument(const std::shared_ptr<lexiqua::CArticle>& article,
   FixSiteLanguage(target, site);
   Hide();
   docs.Focus(target);
-  m_.SetLastRefDocTag(target);
+  m_.SetOnlineRefArticleDocTag(target);
   modes_.EnableTool(app::CommandId::mnuLexiquaHistory, true);
   EndBusy();
 }
@@ -414,7 +414,7 @@ void frmLexiqua::LoadArticleLink(int16_t doc, int32_t siteNum, const std::string
     if (!Loaded()) Load();
     Hide();
     EnableAllControls(false);
-    m_.SetLastRefDocTag(doc);
+    m_.SetOnlineRefArticleDocTag(doc);
     txtTopic.SetText(d);
     if (siteNum >= 1 && siteNum <= comboSite.ListCount()) comboSite.SetListIndex(siteNum - 1);
     fromEntryList_ = false;
@@ -563,7 +563,7 @@ void frmLexiquaHistory::cmdOK_Click() {
     if (!link.empty()) {
       m_.LoadArticleLink(docTag_, site, link, desc);
     } else {
-      m_.SetLastRefDocTag(docTag_);
+      m_.SetOnlineRefArticleDocTag(docTag_);
       m_.SearchFromHistory(site, desc);
     }
     links->AddToOnlineRefHistory(site, link, desc);

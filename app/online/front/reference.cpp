@@ -62,10 +62,9 @@ class OnlineReference::ControlEvents final : public lexiqua::LexiquaCtrlEvents {
   OnlineReference* owner_;
 };
 
-OnlineReference::OnlineReference(std::function<lexiqua::CLexiquaCtrl&()> control,
-                                 ReferenceDocuments& documents, app::ReadingReset& reading,
-                                 app::Modes& modes)
-    : control_(std::move(control)),
+OnlineReference::OnlineReference(ReferenceControlSource& control, ReferenceDocuments& documents,
+                                 app::ReadingReset& reading, app::Modes& modes)
+    : control_(control),
       documents_(documents),
       reading_(reading),
       modes_(modes),
@@ -73,12 +72,12 @@ OnlineReference::OnlineReference(std::function<lexiqua::CLexiquaCtrl&()> control
 
 OnlineReference::~OnlineReference() {
   sink_->Drop();
-  if (advised_) zt::Guard("frmLexiqua::Unload", [this] { control_().Unadvise(cookie_); });
+  if (advised_) zt::Guard("frmLexiqua::Unload", [this] { control_.Reference().Unadvise(cookie_); });
   window_.reset();
 }
 
 lexiqua::CLexiquaCtrl& OnlineReference::Control() {
-  lexiqua::CLexiquaCtrl& control = control_();
+  lexiqua::CLexiquaCtrl& control = control_.Reference();
   if (!advised_) {
     cookie_ = control.Advise(sink_);
     advised_ = true;

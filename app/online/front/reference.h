@@ -9,10 +9,10 @@
 // history dialog of the active window.  UI thread only.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/docwindow/docwindowports.h"
 #include "app/online/front/onlineface.h"
 #include "app/online/front/onlinemodule.h"
 
@@ -59,15 +59,25 @@ class ReferenceDocuments {
   virtual app::Dialogs& Dialogs() = 0;
 };
 
+// The online reference control, made at its first call; it outlives the
+// reference.
+class ReferenceControlSource {
+ public:
+  virtual ~ReferenceControlSource() = default;
+  virtual lexiqua::CLexiquaCtrl& Reference() = 0;
+};
+
 // The RTF's font table entry naming the system font names Arial (only
 // inside the font table: article text is never touched).
 std::string FixSystemFont(const std::string& rtf);
 
-class OnlineReference final : public FrameReference {
+// Also the document windows' online ports: the window the next article
+// goes to, and the links clicked in it.
+class OnlineReference final : public FrameReference, public docwindow::WindowOnlinePorts {
  public:
-  // documents, reading (its text made again once an article is in) and
-  // modes (which enables the history command) outlive this object.
-  OnlineReference(std::function<lexiqua::CLexiquaCtrl&()> control, ReferenceDocuments& documents,
+  // control, documents, reading (its text made again once an article is
+  // in) and modes (which enables the history command) outlive this object.
+  OnlineReference(ReferenceControlSource& control, ReferenceDocuments& documents,
                   app::ReadingReset& reading, app::Modes& modes);
   ~OnlineReference() override;
   OnlineReference(const OnlineReference&) = delete;
@@ -78,12 +88,14 @@ class OnlineReference final : public FrameReference {
   // The history command: refused when no document window is active.
   void ReferenceHistory() override;
   // A reference link followed from window doc (or a history entry).
-  void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link, const std::string& desc);
+  void LoadArticleLink(int16_t doc, int32_t siteNum, const std::string& link,
+                       const std::string& desc) override;
   // A search sent from the history, answered as the window's searches are.
   void SearchFromHistory(int32_t siteNum, const std::string& desc);
 
-  int16_t LastRefDocTag() const { return lastRefDocTag_; }
-  void SetLastRefDocTag(int16_t doc) { lastRefDocTag_ = doc; }
+  // The window the next article goes to; -1: a new one.
+  int16_t OnlineRefArticleDocTag() override { return lastRefDocTag_; }
+  void SetOnlineRefArticleDocTag(int16_t doc) override { lastRefDocTag_ = doc; }
   int LastRefSiteIndex() const { return lastRefSiteIndex_; }
   void SetLastRefSiteIndex(int index) { lastRefSiteIndex_ = index; }
   ReferenceDocuments& Documents() { return documents_; }
@@ -96,7 +108,7 @@ class OnlineReference final : public FrameReference {
 
  private:
   class ControlEvents;
-  std::function<lexiqua::CLexiquaCtrl&()> control_;
+  ReferenceControlSource& control_;
   ReferenceDocuments& documents_;
   app::ReadingReset& reading_;
   app::Modes& modes_;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/online/front/onlinebooks.h"
 #include "app/online/front/onlinecommands.h"
 #include "app/online/front/reference.h"
 
@@ -29,8 +30,11 @@ namespace Online {
 // when there is none.
 std::string WordAtPosition(const std::string& text, int32_t p);
 
-// Also the open documents as the reference history's command asks them.
-class ReferenceWindows : public ReferenceDocuments, public OnlineCommandDocuments {
+// Also the open documents as the reference history's command asks them,
+// and the busy pointer of the books' searches.
+class ReferenceWindows final : public ReferenceDocuments,
+                               public OnlineCommandDocuments,
+                               public ProgramPointer {
  public:
   // All outlive this object; docs is the open-documents table, lookup
   // finds the windows the reference window names.

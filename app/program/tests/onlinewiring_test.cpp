@@ -22,9 +22,10 @@
 #include "app/docwindow/tests/nullports.h"
 #include "app/frameface/frameface.h"
 #include "app/online/front/frmlexiqua.h"
+#include "app/online/front/onlinebooks.h"
 #include "app/online/front/reference.h"
+#include "app/online/front/referencewindows.h"
 #include "app/program/controlswiring.h"
-#include "app/program/onlinewiring.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
@@ -55,15 +56,20 @@ class NoStatusBar final : public app::FrameFace {
   int32_t ClientHeight() override { return 9000; }
 };
 
-// The windows' neighbours carry the online object's ports, made after them.
+// The windows' neighbours carry the reference as their online ports, made
+// after them.
 struct OnlineRig {
-  OnlineRig(app::Documents& table, lexiqua::LexiquaCtrlOptions reference)
+  OnlineRig(app::Documents& table, lexiqua::LexiquaCtrlOptions options)
       : docs(table),
-        controls(std::move(reference)),
+        controls(std::move(options)),
         neighbours(docs, docwindow::DocWindowPortSet{nullptr, &reading.WindowReadingPorts(), nullptr,
-                                               nullptr, nullptr, nullptr, nullptr, &online}),
+                                               nullptr, nullptr, nullptr, nullptr, &reference}),
         windows(neighbours, nullptr),
-        online(docs, windows, frame, controls, reading.Face(), noReading.modes, speech) {}
+        tags(docs),
+        referenceWindows(docs, windows, tags, frame),
+        books({controls, windows, &frame, &speech, &referenceWindows}, noReading.modes,
+              docs.Dialogs(), docs.Prefs()),
+        reference(controls, referenceWindows, reading.Face(), noReading.modes) {}
   app::Documents& docs;
   app::testing::SpeechRecorder speech;
   Reading::testing::NullReadingParts noReading;
@@ -73,7 +79,10 @@ struct OnlineRig {
   ProgramControls controls;
   docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;
-  ProgramOnline online;
+  docwindow::TagWindows tags;
+  Online::ReferenceWindows referenceWindows;
+  Online::OnlineBooks books;
+  Online::OnlineReference reference;
 };
 
 class OnlineWiring : public ::testing::Test {
@@ -122,14 +131,14 @@ TEST_F(OnlineWiring, AnArticleOpensInADocumentAndAClickedLinkReplacesIt) {
             Reply::Html("<div class=\"content\"><p>Ada worked with <a href=\"/wiki/Charles_Babbage\">Charles "
                         "Babbage</a> on the engine.</p></div>"));
   web.Serve("/wiki/Charles_Babbage", Reply::Html("<p>Charles Babbage was a polymath.</p>"));
-  Online::frmLexiqua& w = rig->online.Reference().Window();
+  Online::frmLexiqua& w = rig->reference.Window();
   for (int i = 0; i < w.comboSite.ListCount(); ++i)
     if (w.comboSite.List(i) == "Wikipedia (English)") w.comboSite.SetListIndex(i);
   w.txtTopic.SetText("Ada");
   w.cmdSearch.Click();
   const int16_t doc = 1;
   ASSERT_TRUE(WaitFor(doc, "Ada worked with"));
-  EXPECT_EQ(rig->online.OnlineRefArticleDocTag(), doc);
+  EXPECT_EQ(rig->reference.OnlineRefArticleDocTag(), doc);
   app::DocModel* model = (*docs)->Doc(doc);
   ASSERT_NE(model, nullptr);
   EXPECT_TRUE(model->IsDictionaryWindow);
@@ -148,7 +157,7 @@ TEST_F(OnlineWiring, AnArticleOpensInADocumentAndAClickedLinkReplacesIt) {
   // Closing the window forgets it as the target of the next article.
   rig->windows.CloseDocument(doc);
   zt::forms::Runtime::DoEvents();
-  EXPECT_EQ(rig->online.OnlineRefArticleDocTag(), -1);
+  EXPECT_EQ(rig->reference.OnlineRefArticleDocTag(), -1);
 }
 
 }  // namespace

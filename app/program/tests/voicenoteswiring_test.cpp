@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
 #include "app/core/usersettings.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
@@ -32,7 +34,6 @@
 #include "app/docwindow/windownotes.h"
 #include "app/program/noteswiring.h"
 #include "app/program/tests/wiringfakes.h"
-#include "app/program/voicenoteswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -41,6 +42,8 @@
 #include "app/voicenotes/bookmarks.h"
 #include "app/highlights/highlightports.h"
 #include "app/voicenotes/soundmodule.h"
+#include "app/voicenotes/programvoicenotes.h"
+#include "app/voicenotes/voicenotes.h"
 #include "app/modes/statemodule.h"
 #include "app/modes/tests/nullmodes.h"
 #include "platform/forms/buttons.h"
@@ -101,7 +104,9 @@ struct VoiceRig {
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
   PrefFileModule::PrefFiles prefs;
-  ProgramVoiceNotes voiceNotes{docs, neighbours, frame, noVoices.voices, modes, prefs};
+  docwindow::TagWindows tags{docs};
+  SoundModule::ProgramVoiceNotes voiceNotes{docs,  tags, neighbours, frame, noVoices.voices,
+                                            modes, prefs};
   ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes.Notes()};
   ProgramHighlights highlights{docs,      pageView.Site(), neighbours, modes,
                                noReplace, noMagnifier,     &voiceNotes.Notes()};
@@ -332,6 +337,29 @@ TEST_F(VoiceNotesWiring, ABookmarkAtAWordShowsItsIconAndSurvivesTheSave) {
   });
   rig_->voiceNotes.Notes().OpenClickedBookmark(again.DocTag(), 1);
   EXPECT_TRUE(Bookmarks::DocumentBookmarks(*again.Model()->ZNDLFile()).empty());
+}
+
+// The order the Bookmarks dialog lists in is the user's own setting, kept
+// in their preference file when they change it.
+TEST_F(VoiceNotesWiring, TheBookmarksOrderChosenIsKeptInTheUsersSettings) {
+  const auto page = zt::ocr::testing::RenderTextPage(user_ + "/page.png", {"Chapter one."});
+  frmChildDoc& w = Open(page.path);
+  ASSERT_TRUE(testing::WaitForRecognition(w));
+  app::Settings.BookmarksAlphabetical = true;
+  zt::forms::DialogScript script;
+  script.OnModal([](zt::forms::Form& form) {
+    auto* readingOrder = dynamic_cast<zt::forms::OptionButton*>(form.FindControl("Option2"));
+    auto* ok = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("OKButton"));
+    ASSERT_TRUE(readingOrder && ok);
+    EXPECT_FALSE(readingOrder->Value());
+    zt::forms::user::Press(*readingOrder);
+    zt::forms::user::Press(*ok);
+  });
+  rig_->voiceNotes.Notes().ShowBookmarks(w.DocTag());
+  EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmBookmarks"});
+  EXPECT_FALSE(app::Settings.BookmarksAlphabetical);
+  EXPECT_FALSE(rig_->prefs.GetBoolFromPrefFile(varModule::SettingsKey("User"),
+                                               "BookmarksAlphabetical", true));
 }
 
 TEST_F(VoiceNotesWiring, ReadingStopsAtTheBookmarkAndTheVoiceNotesOfThePage) {

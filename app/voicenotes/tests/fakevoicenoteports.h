@@ -210,9 +210,12 @@ class UnusedRecorderPorts final : public RecorderPorts {
 
 // Document tag 1 is the fake document; every other tag has no window.
 // It is also the frame (the status line; no owner) and the tools.
-class FakeVoiceNotePorts final : public VoiceNotePorts, public app::FrameFace, public app::ToolStates {
+class FakeVoiceNotePorts final : public VoiceNoteWindows,
+                                 public VoiceNotePorts,
+                                 public app::FrameFace,
+                                 public app::ToolStates {
  public:
-  VoiceNoteWindow* Window(int16_t doc) override { return doc == 1 ? &window : nullptr; }
+  VoiceNoteWindow* WindowOfDoc(int16_t doc) override { return doc == 1 ? &window : nullptr; }
   zt::forms::MdiForm* MdiParent() override { return nullptr; }
   std::string StatusText() override { return status; }
   int32_t ClientWidth() override { return 0; }

@@ -17,7 +17,7 @@ class VoiceNotesOnAPage : public ::testing::Test {
   app::AnnotationTables& Tables() { return ports.document.data->Tables(); }
   FakeVoiceNotePorts ports;
   UnusedRecorderPorts recorder;
-  VoiceNotes notes{ports, ports.windows, recorder, ports.dialogs, ports, ports};
+  VoiceNotes notes{ports, ports, ports.windows, recorder, ports.dialogs, ports, ports};
 };
 
 // A fill-in-the-blanks voice note sits beside the blank's corner, by the
@@ -38,7 +38,7 @@ TEST_F(VoiceNotesOnAPage, ABlanksVoiceNoteSitsBesideItsCornerAtTheWordUnderIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FakeVoiceNotePorts p;
-    VoiceNotes v{p, p.windows, recorder, p.dialogs, p, p};
+    VoiceNotes v{p, p, p.windows, recorder, p.dialogs, p, p};
     p.document.hit = {c.hitPosition, c.nearestOnly};
     p.anchorSize = c.anchorSize;
     ASSERT_TRUE(v.AddFIBSoundAnnotation(1, 300, 400));
@@ -131,7 +131,7 @@ TEST_F(VoiceNotesOnAPage, DeletingAsksUnlessTheUserTurnedTheQuestionOff) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FakeVoiceNotePorts p;
-    VoiceNotes v{p, p.windows, recorder, p.dialogs, p, p};
+    VoiceNotes v{p, p, p.windows, recorder, p.dialogs, p, p};
     p.warningDisabled = c.warningDisabled;
     p.answers = {c.answer};
     ASSERT_TRUE(v.AddFIBSoundAnnotation(1, 300, 400));

@@ -459,8 +459,13 @@ class ReferenceTest : public FrontTest {
   struct : app::ReadingReset {
     void ResetReadingString(bool) override {}
   } noReading;
-  std::unique_ptr<OnlineReference> reference = std::make_unique<OnlineReference>(
-      [this]() -> lexiqua::CLexiquaCtrl& { return *control; }, docs, noReading, modeState.modes);
+  struct Source final : ReferenceControlSource {
+    explicit Source(std::shared_ptr<lexiqua::CLexiquaCtrl>& c) : control(c) {}
+    lexiqua::CLexiquaCtrl& Reference() override { return *control; }
+    std::shared_ptr<lexiqua::CLexiquaCtrl>& control;
+  } source{control};
+  std::unique_ptr<OnlineReference> reference =
+      std::make_unique<OnlineReference>(source, docs, noReading, modeState.modes);
 };
 
 TEST_F(ReferenceTest, AnArticleFillsADocumentWithItsLinksAndALinkReplacesIt) {
@@ -473,7 +478,7 @@ TEST_F(ReferenceTest, AnArticleFillsADocumentWithItsLinksAndALinkReplacesIt) {
   EXPECT_EQ(w.Caption(), "Lexiqua Lookup - Searching, please wait...");
   ASSERT_TRUE(zt::testing::RunLoopUntil(loop, [&] { return docs.Text(1).find("Lovelace") != std::string::npos; }));
   EXPECT_EQ(docs.docs[1].caption, "Lexiqua");
-  EXPECT_EQ(reference->LastRefDocTag(), 1);
+  EXPECT_EQ(reference->OnlineRefArticleDocTag(), 1);
   const docwindow::OnlineRefLinks& links = docs.docs[1].links;
   EXPECT_EQ(links.SiteNum(), site);
   ASSERT_EQ(links.History().size(), 1u);

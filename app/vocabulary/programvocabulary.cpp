@@ -1,7 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/program/vocabularywiring.h"
+#include "app/vocabulary/programvocabulary.h"
 
 #include <optional>
+#include <string>
 
 #include "app/core/application.h"
 #include "app/core/apppaths.h"
@@ -14,15 +15,13 @@
 #include "app/core/usagelog.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/getfile.h"
-#include "app/docwindow/docwindowports.h"
-#include "app/docwindow/vocabularywindows.h"
 #include "app/frameface/messagebox.h"
 #include "app/reading/voices/readinglanguage.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "platform/core/errors.h"
 #include "platform/forms/runtime.h"
 
-namespace program {
+namespace Vocabulary {
 namespace {
 
 std::string WithoutFinalSlash(std::string path) {
@@ -30,7 +29,7 @@ std::string WithoutFinalSlash(std::string path) {
   return path;
 }
 
-class RegistryPort final : public Vocabulary::RegistryStore {
+class LocalRegistry final : public RegistryStore {
  public:
   std::string Get(const std::string& key, const std::string& fallback) override {
     return PrefFileModule::GetFromLocalPrefFile(Key(), key, zt::vb::TextValue(fallback));
@@ -44,16 +43,15 @@ class RegistryPort final : public Vocabulary::RegistryStore {
   static std::string Key() { return varModule::SettingsKey("VocabularyLists"); }
 };
 
-class FramePort final : public Vocabulary::VocabularyFrame {
+class ProgramFrame final : public VocabularyFrame {
  public:
-  FramePort(const docwindow::DocWindowPorts& windows, app::UserPorts& users,
-            PrefFileModule::PrefFiles& prefs)
-      : windows_(windows), users_(users), prefs_(prefs) {}
+  ProgramFrame(app::Documents& docs, app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
+      : docs_(docs), users_(users), prefs_(prefs) {}
   int MessageBox(const std::string& text, const std::string& prompt, int style) override {
     std::string spoken = prompt;
     const int icon = style & 0xF0;
-    return windows_.Documents().Dialogs().ZNDLBox(
-        text, &spoken, style & 0x0F, icon ? std::optional<int>(icon) : std::nullopt, 0, nullptr);
+    return docs_.Dialogs().ZNDLBox(text, &spoken, style & 0x0F,
+                                   icon ? std::optional<int>(icon) : std::nullopt, 0, nullptr);
   }
   void LogError(const std::string& procedure, const std::string& text) override {
     (void)procedure;
@@ -67,8 +65,9 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   bool StudySkill(const std::string& name, bool fallback) override {
     return prefs_.GetBoolFromPrefFile(varModule::SettingsKey("StudySkills"), name, fallback);
   }
-  Vocabulary::ListFolders Folders() override {
-    return {WithoutFinalSlash(app::Paths.UserDataFolder), WithoutFinalSlash(app::Paths.CommonFilesFolder),
+  ListFolders Folders() override {
+    return {WithoutFinalSlash(app::Paths.UserDataFolder),
+            WithoutFinalSlash(app::Paths.CommonFilesFolder),
             WithoutFinalSlash(app::Paths.UserDocumentFolder)};
   }
   int ReadingLanguageFamily() override {
@@ -77,14 +76,13 @@ class FramePort final : public Vocabulary::VocabularyFrame {
   }
   std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
                          const std::string& folder) override {
-    return GetFile::FileDialog(windows_.Documents(), static_cast<int16_t>(save), filter, 1,
-                               fileName, folder);
+    return GetFile::FileDialog(docs_, static_cast<int16_t>(save), filter, 1, fileName, folder);
   }
   void ShowHelpTopic(const std::string& topic) override { HelpModule::ShowHelpTopic(topic); }
   bool ShiftWasDown() override { return (app::State.LastKeyShiftState & 1) != 0; }
 
  private:
-  const docwindow::DocWindowPorts& windows_;
+  app::Documents& docs_;
   app::UserPorts& users_;
   PrefFileModule::PrefFiles& prefs_;
 };
@@ -92,37 +90,33 @@ class FramePort final : public Vocabulary::VocabularyFrame {
 }  // namespace
 
 struct ProgramVocabulary::Impl final {
-  Impl(Vocabulary::ListEngine& engine, app::PredictionWindowSwitch& predictionWindow,
-       app::HeldStatusLine& status, const docwindow::DocWindowPorts& windows,
-       docwindow::WindowWords& words, Vocabulary::ImageHighlights& images,
-       app::WordCheck& spelling, app::MousePointer& pointer, app::Voice& voices, app::BarTools& menus,
-       app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
-      : documents(windows, words),
-        framePort(windows, users, prefs),
-        lists(Vocabulary::VocabularyPorts{&registry, &engine, &menus, &framePort, &documents, &voices,
-                                          &spelling, &pointer, &predictionWindow, &status, &images}) {}
+  Impl(ListEngine& engine, app::PredictionWindowSwitch& predictionWindow,
+       app::HeldStatusLine& status, VocabularyDocuments& documents, ImageHighlights& images,
+       app::WordCheck& spelling, app::MousePointer& pointer, app::Voice& voice,
+       app::BarTools& menus, app::Documents& docs, app::UserPorts& users,
+       PrefFileModule::PrefFiles& prefs)
+      : frame(docs, users, prefs),
+        lists(VocabularyPorts{&registry, &engine, &menus, &frame, &documents, &voice, &spelling,
+                              &pointer, &predictionWindow, &status, &images}) {}
 
-  RegistryPort registry;
+  LocalRegistry registry;
   // Each made after what it is handed.
-  docwindow::VocabularyWindows documents;
-  FramePort framePort;
-  Vocabulary::VocabularyLists lists;
+  ProgramFrame frame;
+  VocabularyLists lists;
 };
 
-ProgramVocabulary::ProgramVocabulary(Vocabulary::ListEngine& engine,
+ProgramVocabulary::ProgramVocabulary(ListEngine& engine,
                                      app::PredictionWindowSwitch& predictionWindow,
-                                     app::HeldStatusLine& status,
-                                     const docwindow::DocWindowPorts& windows,
-                                     docwindow::WindowWords& words,
-                                     Vocabulary::ImageHighlights& images, app::WordCheck& spelling,
-                                     app::MousePointer& pointer, app::Voice& voices,
-                                     app::BarTools& menus, app::UserPorts& users,
-                                     PrefFileModule::PrefFiles& prefs)
-    : d_(std::make_unique<Impl>(engine, predictionWindow, status, windows, words, images, spelling,
-                                pointer, voices, menus, users, prefs)) {}
+                                     app::HeldStatusLine& status, VocabularyDocuments& documents,
+                                     ImageHighlights& images, app::WordCheck& spelling,
+                                     app::MousePointer& pointer, app::Voice& voice,
+                                     app::BarTools& menus, app::Documents& docs,
+                                     app::UserPorts& users, PrefFileModule::PrefFiles& prefs)
+    : d_(std::make_unique<Impl>(engine, predictionWindow, status, documents, images, spelling,
+                                pointer, voice, menus, docs, users, prefs)) {}
 
 ProgramVocabulary::~ProgramVocabulary() = default;
 
-Vocabulary::VocabularyLists& ProgramVocabulary::Lists() { return d_->lists; }
+VocabularyLists& ProgramVocabulary::Lists() { return d_->lists; }
 
-}  // namespace program
+}  // namespace Vocabulary
