@@ -17,6 +17,7 @@
 #include "app/core/errorlog.h"
 #include "app/core/messagehook.h"
 #include "app/core/networkprefs.h"
+#include "app/core/registrysettings.h"
 #include "outside/prefs/preferencefile.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
@@ -311,6 +312,15 @@ std::string PrefFiles::GetFromNamedPrefFile(std::string_view keyPath, std::strin
                                             const zt::vb::TextValue& defaultValue,
                                             std::string_view file, PendingWrites* pending) {
   return Read(keyPath, valueName, defaultValue, file, false, pending, server);
+}
+
+std::string PrefFiles::Setting(const std::string& group, const std::string& name,
+                               const std::string& fallback) {
+  return GetFromPrefFile(varModule::SettingsKey(group), name, zt::vb::TextValue(fallback));
+}
+void PrefFiles::SaveSetting(const std::string& group, const std::string& name,
+                            const std::string& value) {
+  SaveToPrefFile(varModule::SettingsKey(group), name, value);
 }
 
 std::string PrefFiles::GetFromPrefFile(std::string_view keyPath, std::string_view valueName,

@@ -30,6 +30,19 @@ inline constexpr const char* kLocalPrefFileName = "ZTessalyLocalSettings.zqs";
 
 class PendingWrites;
 
+// The user's settings of a group ("StudySkills", "Speech": a section under
+// the program's settings key) as a part that keeps its own settings asks
+// them; PrefFiles answers, a test keeps them in a map.
+class GroupSettings {
+ public:
+  virtual ~GroupSettings() = default;
+  // The stored text; fallback, written back, when none is stored.
+  virtual std::string Setting(const std::string& group, const std::string& name,
+                              const std::string& fallback) = 0;
+  virtual void SaveSetting(const std::string& group, const std::string& name,
+                           const std::string& value) = 0;
+};
+
 // The user's preference file and the named files beside it (toolbar sets),
 // as the program reads and writes them.  While the classroom server's
 // store is connected (network mode) it shadows them: readers and writers
@@ -40,12 +53,18 @@ class PendingWrites;
 // hands it to every part that reads or writes the user's settings, then
 // hands it the client's store once the client is made; a test makes its
 // own over a fake store or none.  UI thread.
-class PrefFiles {
+class PrefFiles final : public GroupSettings {
  public:
   // server null: no classroom server; else it outlives this object.
   explicit PrefFiles(app::NetworkPrefStore* store = nullptr) : server(store) {}
   PrefFiles(const PrefFiles&) = delete;
   PrefFiles& operator=(const PrefFiles&) = delete;
+
+  // In the user's preference file (or the server's store).
+  std::string Setting(const std::string& group, const std::string& name,
+                      const std::string& fallback) override;
+  void SaveSetting(const std::string& group, const std::string& name,
+                   const std::string& value) override;
 
   // file empty: the user's preference file.
   std::string GetFromNamedPrefFile(std::string_view keyPath, std::string_view valueName,

@@ -13,6 +13,7 @@
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/model/getfile.h"
 #include "app/documents/formats/pagedialogs.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/docwindowports.h"
@@ -558,6 +559,11 @@ std::string DocumentWindows::SelectedText(int16_t doc) {
   }
   return text;
 }
+
+std::string DocumentWindows::ListFileName(bool save) {
+  return GetFile::FileDialog(docs_, save ? GetFile::kSave : GetFile::kOpen, "*.TXT|*.txt|", 1, "", "");
+}
+
 std::string DocumentWindows::TextBoxText(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
   return w ? w->Text().TextBox().Text() : std::string();

@@ -250,11 +250,16 @@ class DocumentWindows final : public FrameDocuments,
   bool ActiveTextFont(TextFont& font) override;
   void ApplyTextOptions() override;
   void RefreshImageHighlightsAndNotes() override;
+  // The table's "Show New Scans", which the opening of a scan reads.
+  bool ShowNewScans() override;
+  void SetShowNewScans(bool on) override;
 
   // ---- listeditors::EditorDocuments (ActiveDocTag above), also audio
   // export's and mail's: the words of the page image's selection while the
   // page shows, else the text box's selection.
   std::string SelectedText(int16_t doc) override;
+  // A list's text file in the documents' file dialog, among text files.
+  std::string ListFileName(bool save) override;
 
   // ---- audioexport::ExportDocuments and NetworkModule::MailDocuments (the
   // page members above): the text box's whole text; "" without a window.

@@ -92,4 +92,7 @@ void DocumentWindows::RefreshImageHighlightsAndNotes() {
   if (doc != 0 && IsDisplayingPicture(doc)) n_.Highlights().RefreshImageHighlights(doc);
 }
 
+bool DocumentWindows::ShowNewScans() { return docs_.settings.displayNewScans; }
+void DocumentWindows::SetShowNewScans(bool on) { docs_.settings.displayNewScans = on; }
+
 }  // namespace docwindow

@@ -28,6 +28,7 @@
 #include "app/extraction/frmextract.h"
 #include "app/extraction/frmstickyoptions.h"
 #include "app/extraction/notedefaults.h"
+#include "app/options/optionsports.h"
 #include "app/vocabulary/imagehighlights.h"
 
 namespace app {
@@ -93,7 +94,8 @@ class DocumentExtraction final : public FrameExtraction,
                                  public StickyOptionsPorts,
                                  public app::NoteSettings,
                                  public WindowNoteDefaults,
-                                 public Vocabulary::ImageHighlights {
+                                 public Vocabulary::ImageHighlights,
+                                 public Options::OptionsExtraction {
  public:
   // All outlive this object; docs is the open-documents table, documents
   // its windows; owners answer their own shares; speech the windows'
@@ -116,6 +118,10 @@ class DocumentExtraction final : public FrameExtraction,
   void ShowNoteOptions() override;
   void ShowHighlightOptions(int16_t flavor) override;
   bool ExtractionRunning(bool stop) override;
+  // Options::OptionsExtraction: the Highlighters pane's set-up is the
+  // highlight options above (flavour 0).
+  bool ExtractSetupAvailable() override { return true; }
+  void ShowExtractSetup() override { ShowHighlightOptions(0); }
 
   // The user's default note options, which the document windows take.
   NoteDefaultOptions& NoteDefaults() { return noteDefaults_; }

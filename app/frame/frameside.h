@@ -32,10 +32,12 @@
 #include "app/modes/statefacts.h"
 #include "app/pageview/magnifiercommands.h"
 #include "app/pageview/windowmagnifiersource.h"
+#include "app/prediction/predictionports.h"
 #include "app/reading/audioexport/audioexportports.h"
 #include "app/reading/engine/readingcommands.h"
 #include "app/reading/listeditors/listeditorports.h"
 #include "app/scanocr/capture.h"
+#include "app/spelling/spellingports.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/searchcommands.h"
 #include "app/toolbars/toolbarcommands.h"
@@ -66,7 +68,7 @@ class frmMDI;
 // commands, Read the Web's command and link, the Options dialog, applying a
 // toolbar set, the paragraph formats, the usage-log reports, Lock
 // Features, the message box, the document properties and the document
-// windows ask of the frame.
+// windows, spelling and word prediction ask of the frame.
 class FrameSide final : public pageview::MagnifierCommandFrame,
                         public pageview::MagnifierMainWindow,
                         public Online::OnlineCommandFrame,
@@ -90,7 +92,9 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public app::ScreenFacts,
                         public audioexport::ExportWindow,
                         public listeditors::EditorWindow,
-                        public DocProps::DocPropsCommandFrame {
+                        public DocProps::DocPropsCommandFrame,
+                        public Spelling::SpellingFrame,
+                        public WPModule::PredictionFrame {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -229,6 +233,17 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   // document's window is not maximised: an audio file is named for the
   // document, never for the program.
   std::string MainCaption() override;
+
+  // ---- spelling's and word prediction's frame: the screen as their
+  // dialogs place themselves in it, the program's folders, the usage log,
+  // help and the window events that a long run lets through
+  // (framesidecontrols.cpp)
+  Spelling::WorkArea ScreenWorkArea() override;
+  WPModule::WorkArea DesktopWorkArea() override;
+  WPModule::PredictionFolders Folders() override;
+  void LogUserEvent(int16_t code, const std::string& text1, const std::string& text2) override;
+  void ShowHelpTopic(const std::string& topic) override;
+  void DoEvents() override;
 
  private:
   struct Impl;

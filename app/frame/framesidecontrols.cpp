@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/core/apppaths.h"
+#include "app/core/help.h"
+#include "app/core/startup.h"
 #include "app/core/usagelog.h"
 #include "app/core/usersettings.h"
 #include "app/frame/combobars.h"
@@ -172,6 +175,33 @@ void FrameSide::ScreenTwips(int32_t& width, int32_t& height) {
   height = zt::forms::Runtime::ScreenHeightTwips();
 }
 int FrameSide::CaretBlinkMs() { return zt::forms::Runtime::CaretBlinkMs(); }
+
+Spelling::WorkArea FrameSide::ScreenWorkArea() {
+  Spelling::WorkArea a;
+  a.width = zt::forms::Runtime::ScreenWidthTwips();
+  a.height = zt::forms::Runtime::ScreenHeightTwips();
+  return a;
+}
+WPModule::WorkArea FrameSide::DesktopWorkArea() {
+  WPModule::WorkArea a;
+  a.width = zt::forms::Runtime::ScreenWidthTwips();
+  a.height = zt::forms::Runtime::ScreenHeightTwips();
+  return a;
+}
+WPModule::PredictionFolders FrameSide::Folders() {
+  WPModule::PredictionFolders f;
+  f.userFolder = app::Paths.UserDataFolder;
+  f.commonFilesFolder = app::Paths.CommonFilesFolder;
+  if (!f.commonFilesFolder.empty() && f.commonFilesFolder.back() != '/') f.commonFilesFolder += '/';
+  f.tempFolder = app::Paths.TempFolder;
+  f.uiLanguage = app::InterfaceLanguageId;
+  return f;
+}
+void FrameSide::LogUserEvent(int16_t code, const std::string& text1, const std::string& text2) {
+  UserLog::logUserEventError(code, text1, text2);
+}
+void FrameSide::ShowHelpTopic(const std::string& topic) { HelpModule::ShowHelpTopic(topic); }
+void FrameSide::DoEvents() { zt::forms::Runtime::DoEvents(); }
 void FrameSide::RestoreWindowStateBeforeReadTheWeb() {
   ShowInState(mainframe::WindowStateBeforeReadTheWeb);
   mainframe::WindowStateBeforeReadTheWeb = -1;

@@ -101,6 +101,14 @@ int16_t Dialogs::ZNDLBox(const std::string& text, std::string* prompt, std::opti
   return ZNDLBox(copy, prompt, buttons, icon, noSpeech, owner);
 }
 
+int Dialogs::MessageBox(const BoxMessage& message) {
+  const int icon = message.style & 0x70;
+  std::string prompt = message.prompt.value_or(std::string());
+  return ZNDLBox(message.text, message.prompt ? &prompt : nullptr, message.style & 0x0F,
+                 icon ? std::optional<int>(icon) : std::nullopt, message.silent ? 1 : 0,
+                 message.owner);
+}
+
 std::optional<std::string> Dialogs::FileDialog(const zt::forms::FileDialogRequest& request) {
   std::optional<std::string> chosen;
   ModalDialogGuard modal;
@@ -135,11 +143,8 @@ namespace varModule {
 struct MessageBoxNotices::Sink final : zt::NoticeSink {
   explicit Sink(app::Dialogs& dialogs) : dialogs_(dialogs) {}
   int Show(const zt::Notice& notice) override {
-    const int iconCode = notice.style & 0x70;
-    std::string prompt = notice.prompt.value_or(std::string());
-    return static_cast<int>(
-        dialogs_.ZNDLBox(notice.text, notice.prompt ? &prompt : nullptr, notice.style & 0x0F,
-                         iconCode ? std::optional<int>(iconCode) : std::nullopt));
+    return dialogs_.MessageBox(
+        {.text = notice.text, .style = notice.style, .prompt = notice.prompt});
   }
   app::Dialogs& dialogs_;
 };

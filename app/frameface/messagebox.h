@@ -66,9 +66,43 @@ struct DialogPorts {
   MainWindowSource& window;
 };
 
+// One message of a part: the text, its buttons and icon in one style
+// (zt::mb::kYesNo | zt::mb::kQuestion), the form it stands over (null: the
+// one the user is in), the hint spoken after it (none: the text alone;
+// empty: "Press Enter to continue") and whether it is kept silent.
+struct BoxMessage {
+  std::string text;
+  int style = 0;
+  zt::forms::Form* owner = nullptr;
+  std::optional<std::string> prompt;
+  bool silent = false;
+};
+
+// The program's message box as the parts ask it; app::Dialogs answers, a
+// test's fake records the messages and answers them.
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  // The button pressed (zt::mb::kAnswerOk ...).
+  virtual int MessageBox(const BoxMessage& message) = 0;
+};
+
+// The program's file dialog as the parts ask it, which remembers the
+// folder chosen last: the documents' own answers give it.
+class FileChooser {
+ public:
+  virtual ~FileChooser() = default;
+  // mode 0 open, 1 save; filter pairs joined by "|", the filter index,
+  // the default path and the first folder (empty: the folder chosen
+  // last); "" when cancelled.
+  virtual std::string FileDialog(int mode, const std::string& filter, int index,
+                                 const std::string& defaultPath,
+                                 const std::string& firstFolder) = 0;
+};
+
 // The message box and the file dialog over what they ask of the program.
 // UI thread.
-class Dialogs {
+class Dialogs final : public MessageBoxes {
  public:
   // Standing alone until an Over is made on it.
   Dialogs() = default;
@@ -91,6 +125,9 @@ class Dialogs {
   int16_t ZNDLBox(const std::string& text, std::string* prompt = nullptr,
                   std::optional<int> buttons = std::nullopt, std::optional<int> icon = std::nullopt,
                   int16_t noSpeech = 0, zt::forms::Form* owner = nullptr);
+  // The same for a message whose style holds its buttons and icon; no
+  // icon is the default icon of its buttons.
+  int MessageBox(const BoxMessage& message) override;
 
   // The file dialog of request, counted as an open modal dialog, once the
   // magnifier has hidden; nullopt when cancelled.  A failure of the

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/core/apppaths.h"
+#include "app/core/language.h"
 #include "app/core/startup.h"
 #include "controls/replacelist/swaplexerrors.h"
 #include "outside/ocr/ocrpage.h"
@@ -103,5 +104,9 @@ void CorrectionList::DiscardAndReopen() {
 }
 
 std::string CorrectionList::FactoryFile() { return GetCorrectionFileName(app::ScanLanguageName); }
+
+std::string CorrectionList::ScanLanguageDisplayName() {
+  return Language::GetLangDisplayNameFromID(Language::GetLangIDFromName(app::ScanLanguageName));
+}
 
 }  // namespace ocrglue

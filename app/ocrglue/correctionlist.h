@@ -8,7 +8,7 @@
 // from the factory list of the same name in the common files folder; a
 // language without either starts empty.  The list stays open in one list
 // control; the correction editor edits it there and saves it (the list
-// is the editor's EditedList).  UI thread only.
+// is the editor's EditedList and names its language).  UI thread only.
 
 #include <string>
 
@@ -22,7 +22,9 @@ class OcrPage;
 
 namespace ocrglue {
 
-class CorrectionList final : public Spelling::CorrectionList, public listeditors::EditedList {
+class CorrectionList final : public Spelling::CorrectionList,
+                             public listeditors::EditedList,
+                             public listeditors::CorrectionScan {
  public:
   CorrectionList() = default;
   // Closes the list without saving.
@@ -58,6 +60,9 @@ class CorrectionList final : public Spelling::CorrectionList, public listeditors
   void SaveAndReopen() override;
   void DiscardAndReopen() override;
   std::string FactoryFile() override;
+  // ---- listeditors::CorrectionScan: the scanning language's name as the
+  // user reads it.
+  std::string ScanLanguageDisplayName() override;
   bool IsOpen() const { return open_; }
   const std::string& Language() const { return language_; }
 

@@ -113,6 +113,7 @@ class frmOptions : public zt::forms::Form {
   Options::OptionsTwoPage& TwoPage() { return ports_.twoPage; }
   WPModule::PhoneticSpelling& Phonetic() { return ports_.phonetic; }
   app::UserPorts& Users() { return ports_.users; }
+  Options::OptionsExtraction& Extraction() { return ports_.extraction; }
   Options::OptionsPane& PaneObject(int16_t pane) { return *panes_[pane - 1]; }
   template <typename T>
   T& PaneAs(int16_t pane) { return static_cast<T&>(PaneObject(pane)); }

@@ -5,8 +5,9 @@
 // What the Options dialog asks of the rest of the program while it loads,
 // announces and applies the user's choices: each neighbour that knows the
 // answer (the frame and its bars, the toolbars, the recent files, the
-// voices, the web link) answers its own port; the program answers the
-// rest over the document windows and the parts below the dialog.
+// voices, the web link, the document windows, the extraction) answers its
+// own port; the program's help, preference files and browser answer the
+// rest (programoptionsports.h).
 
 #include <cstdint>
 #include <string>
@@ -50,18 +51,18 @@ class OptionsPorts {
   // window, while the dialog loads or saves.
   virtual void SetDocumentBusy(bool busy) = 0;
 
-  // Highlighters: the extraction set-up of highlights where the program
-  // has one.
-  virtual bool ExtractSetupAvailable() = 0;
-  virtual void ShowExtractSetup() = 0;
-
   // The Reading pane: the browser maker's download page; false when no browser could be
   // started.
   virtual bool OpenWebPage(const std::string& address) = 0;
+};
 
-  // The Scanning pane: each new scan shown as it comes in.
-  virtual bool ShowNewScans() = 0;
-  virtual void SetShowNewScans(bool on) = 0;
+// The Highlighters pane: the extraction set-up of highlights where the
+// program has one (the extraction answers it).
+class OptionsExtraction {
+ public:
+  virtual ~OptionsExtraction() = default;
+  virtual bool ExtractSetupAvailable() = 0;
+  virtual void ShowExtractSetup() = 0;
 };
 
 // Reading aloud, as the Text pane asks it: the reading highlight taken
@@ -134,6 +135,9 @@ class OptionsWindows {
   virtual bool ActiveTextFont(TextFont& font) = 0;
   virtual void ApplyTextOptions() = 0;
   virtual void RefreshImageHighlightsAndNotes() = 0;
+  // The Scanning pane: each new scan shown in its window as it comes in.
+  virtual bool ShowNewScans() = 0;
+  virtual void SetShowNewScans(bool on) = 0;
 };
 
 // The page images: colour numbers as RGB (0x00BBGGRR); the page
@@ -318,6 +322,7 @@ struct OptionsPortSet {
   // while connected), whose names the General pane counts.
   WPModule::PhoneticSpelling& phonetic;
   app::UserPorts& users;
+  OptionsExtraction& extraction;
 };
 
 // The Reading pane's speech test as the speech events see it: whether it

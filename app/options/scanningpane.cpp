@@ -280,7 +280,6 @@ void ScanningPane::Changed(Setting s) {
 }
 
 void ScanningPane::Init() {
-  OptionsPorts& ports = f_.Ports();
   f_.SetControlsPointer(MousePointer::Hourglass);
   f_.bLoading = true;
   changed = false;
@@ -291,7 +290,7 @@ void ScanningPane::Init() {
     v.brightness = s.ScanBrightness;
     v.saveBrightness = s.SaveScanBrightness;
     v.orientation = s.PageOrientationCode;
-    v.showNewScans = ports.ShowNewScans();
+    v.showNewScans = f_.Windows().ShowNewScans();
     v.whiteOnBlack = s.WhiteOnBlack;
     v.despeckle = s.Despeckle;
     v.deskew = s.Deskew;
@@ -441,7 +440,6 @@ bool ScanningPane::ValidateConfidenceThreshold() {
 void ScanningPane::Save() {
   PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
-  OptionsPorts& ports = f_.Ports();
   app::UserSettings& s = app::Settings;
   auto step = [this](Setting setting, auto&& body) {
     if (!flags_[setting]) return;
@@ -453,7 +451,7 @@ void ScanningPane::Save() {
     prefs.SaveToPrefFile(ScanKey(), key, zt::vb::BoolText(value));
   };
   step(kColumns, [&] { store(s.RecognizeColumnsOn, v.columns, "RecognizeColumnsOn"); });
-  step(kShowNewScans, [&] { ports.SetShowNewScans(v.showNewScans); });
+  step(kShowNewScans, [&] { f_.Windows().SetShowNewScans(v.showNewScans); });
   step(kWhiteOnBlack, [&] { store(s.WhiteOnBlack, v.whiteOnBlack, "WhiteOnBlack"); });
   step(kDespeckle, [&] { store(s.Despeckle, v.despeckle, "Despeckle"); });
   step(kDeskew, [&] { store(s.Deskew, v.deskew, "Deskew"); });

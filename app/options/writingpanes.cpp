@@ -82,7 +82,7 @@ HighlightersPane::HighlightersPane(frmOptions& form, Frame& frame)
   CmdHighlightOptions.SetCaption("&Extract Setup...");
   CmdHighlightOptions.Move(240, 3960, 2000, 435);
   CmdHighlightOptions.Click = [this] {
-    zt::Guard("frmOptions::CmdHighlightOptions_Click()", [&] { f_.Ports().ShowExtractSetup(); });
+    zt::Guard("frmOptions::CmdHighlightOptions_Click()", [&] { f_.Extraction().ShowExtractSetup(); });
   };
 }
 
@@ -95,7 +95,7 @@ void HighlightersPane::Init() {
     zt::Guard("InitHighlightersTab",
               [&] { names[i] = WithoutPrefix(f_.Bars().Name(std::string(app::CommandName(kHighlighterRows[i].command)))); });
   for (int i = 0; i < kCount; ++i) boxes[i]->SetText(names[i]);
-  CmdHighlightOptions.SetEnabled(f_.Ports().ExtractSetupAvailable());
+  CmdHighlightOptions.SetEnabled(f_.Extraction().ExtractSetupAvailable());
   initialised = true;
   f_.bLoading = false;
   f_.SetControlsPointer(MousePointer::Default);

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "app/common/charcodes.h"
+#include "app/core/preffilemodule.h"
 #include "app/core/usersettings.h"
+#include "app/frameface/messagebox.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
@@ -179,7 +181,7 @@ app::Voice& frmWordPrediction::Speech() { return *ports_.speech; }
 PredictionVocabulary& frmWordPrediction::Vocabulary() { return *ports_.vocabulary; }
 
 std::string frmWordPrediction::StudySetting(const char* name, const std::string& fallback) {
-  return Frame().Setting("StudySkills", name, fallback);
+  return ports_.settings->Setting("StudySkills", name, fallback);
 }
 
 CommandButton& frmWordPrediction::NumBut(int32_t i) {
@@ -311,12 +313,12 @@ void frmWordPrediction::OnActivate() {
 void frmWordPrediction::OnUnload() {
   userFocus_ = false;
   zt::Guard("frmWordPrediction:Form_Unload", [&] {
-    Frame().SaveSetting("StudySkills", "WPWindowTop", std::to_string(Top()));
-    Frame().SaveSetting("StudySkills", "WPWindowLeft", std::to_string(Left()));
-    Frame().SaveSetting("StudySkills", "WPWindowHeight",
-                        std::to_string(zt::forms::OuterHeight(*this)));
-    Frame().SaveSetting("StudySkills", "WPWindowWidth",
-                        std::to_string(zt::forms::OuterWidth(*this)));
+    ports_.settings->SaveSetting("StudySkills", "WPWindowTop", std::to_string(Top()));
+    ports_.settings->SaveSetting("StudySkills", "WPWindowLeft", std::to_string(Left()));
+    ports_.settings->SaveSetting("StudySkills", "WPWindowHeight",
+                                 std::to_string(zt::forms::OuterHeight(*this)));
+    ports_.settings->SaveSetting("StudySkills", "WPWindowWidth",
+                                 std::to_string(zt::forms::OuterWidth(*this)));
     int32_t fit = 0;
     const int32_t firstTop = boxes_.empty() ? 0 : boxes_[0]->control->Top();
     while (fit < boxCount_) {
@@ -324,7 +326,7 @@ void frmWordPrediction::OnUnload() {
       if (c.Top() + c.Height() + firstTop > zt::forms::OuterHeight(*this)) break;
       ++fit;
     }
-    Frame().SaveSetting("StudySkills", "WPNumChoices", std::to_string(fit));
+    ports_.settings->SaveSetting("StudySkills", "WPNumChoices", std::to_string(fit));
   });
   zt::Guard("frmWordPrediction:Form_Unload", [&] { module_.TurnOffWordPrediction(); });
   placed_ = false;
@@ -569,11 +571,11 @@ void frmWordPrediction::TrainClick() {
   } else if (ATX45Lib::TextDocument* box = doc > 0 ? Docs().TextBox(doc) : nullptr) {
     selection = box->SelLength() > 0;
   }
-  const int answer = Frame().MessageBox(
-      selection ? "Do you want to add the selected words to the Word Prediction training?"
-                : "Do you want to add all of the words to the Word Prediction training?",
-      "Press Enter to add words to Word Prediction training", zt::mb::kYesNo | zt::mb::kQuestion,
-      false);
+  const int answer = ports_.boxes->MessageBox(
+      {.text = selection ? "Do you want to add the selected words to the Word Prediction training?"
+                         : "Do you want to add all of the words to the Word Prediction training?",
+       .style = zt::mb::kYesNo | zt::mb::kQuestion,
+       .prompt = "Press Enter to add words to Word Prediction training"});
   if (answer == zt::mb::kAnswerYes) module_.WPBuildDatabase(false);
   SetTopmost(true);
   if (Loaded()) ShowTopmost();
@@ -581,7 +583,7 @@ void frmWordPrediction::TrainClick() {
 }
 
 void frmWordPrediction::PinClick(bool followNow) {
-  Frame().SaveSetting("StudySkills", "WPTrackCursor", followNow ? "True" : "False");
+  ports_.settings->SaveSetting("StudySkills", "WPTrackCursor", followNow ? "True" : "False");
   ShowPins();
 }
 

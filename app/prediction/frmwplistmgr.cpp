@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/core/preffilemodule.h"
+#include "app/frameface/messagebox.h"
 #include "outside/prediction/foresel.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
@@ -128,7 +130,8 @@ PredictionFrame& frmWPListMgr::Frame() { return *ports_.frame; }
 app::StatusLine& frmWPListMgr::Status() { return *ports_.status; }
 
 void frmWPListMgr::Message(const std::string& text) {
-  Frame().MessageBox(text, "", zt::mb::kOk | zt::mb::kInformation, true);
+  ports_.boxes->MessageBox(
+      {.text = text, .style = zt::mb::kOk | zt::mb::kInformation, .silent = true});
 }
 
 void frmWPListMgr::OnLoad() {
@@ -257,7 +260,8 @@ void frmWPListMgr::DeleteAllClick() {
 void frmWPListMgr::loadWPListFromFile(const std::string& path, const std::string& question,
                                       const std::string& prompt) {
   zt::Guard("frmWPListMgr:loadWPListFromFile", [&] {
-    if (Frame().MessageBox(question, prompt, zt::mb::kYesNo | zt::mb::kQuestion, false) !=
+    if (ports_.boxes->MessageBox(
+            {.text = question, .style = zt::mb::kYesNo | zt::mb::kQuestion, .prompt = prompt}) !=
         zt::mb::kAnswerYes)
       return;
     SetMousePointer(zt::forms::MousePointer::Hourglass);
@@ -292,8 +296,8 @@ void frmWPListMgr::ReloadClick() {
 
 void frmWPListMgr::ImportClick() {
   zt::Guard("frmWPListMgr:ImportButton_Click", [&] {
-    const std::string path = Frame().FileDialog(0, "Word Prediction File (*.zwp)|*.zwp", "",
-                                                Frame().Folders().userFolder);
+    const std::string path = ports_.files->FileDialog(0, "Word Prediction File (*.zwp)|*.zwp", 1,
+                                                      "", Frame().Folders().userFolder);
     if (path.empty()) return;
     loadWPListFromFile(
         path,
@@ -305,8 +309,8 @@ void frmWPListMgr::ImportClick() {
 
 void frmWPListMgr::ExportClick() {
   zt::Guard("frmWPListMgr:ExportButton_Click", [&] {
-    const std::string path = Frame().FileDialog(1, "Word Prediction File (.zwp)|*.zwp", "Foresel",
-                                                Frame().Folders().userFolder);
+    const std::string path = ports_.files->FileDialog(1, "Word Prediction File (.zwp)|*.zwp", 1,
+                                                      "Foresel", Frame().Folders().userFolder);
     if (path.empty()) return;
     if (life_->SaveDatabase(path) != 1) Message(kCannotSave);
   });
@@ -326,7 +330,7 @@ void frmWPListMgr::OKClick() {
       if (dayChanged_ && day_->SaveDatabase(dayPath_) == 1) {
         module_.WordPredictor2().Clear();
         module_.WordPredictor2().LoadDatabase(dayPath_);
-        if (Frame().Setting("StudySkills", "WPPhoneticSpelling", "False") == "True")
+        if (ports_.settings->Setting("StudySkills", "WPPhoneticSpelling", "False") == "True")
           module_.WPLoadPhoneticMap();
       }
       if (module_.WordPredictionOn()) {

@@ -22,8 +22,15 @@
 #include "app/frameface/voice.h"
 #include "app/frameface/wordcheck.h"
 
+namespace app {
+class FileChooser;
+class MessageBoxes;
+}  // namespace app
 namespace ATX45Lib {
 class TextDocument;
+}
+namespace PrefFileModule {
+class GroupSettings;
 }
 
 namespace WPModule {
@@ -99,27 +106,17 @@ struct PredictionFolders {
   int32_t uiLanguage = 1033;      // a Windows language id
 };
 
-// The main frame: message box, command states, settings, logs, dialogs
-// (its status bar is the frame's app::StatusLine, the pointer over its
-// windows app::MousePointer).
+// The main frame's side: the folders, the desktop, the usage log, help,
+// the window events (its status bar is the frame's app::StatusLine, the
+// pointer over its windows app::MousePointer, its message box
+// app::MessageBoxes).
 class PredictionFrame {
  public:
   virtual ~PredictionFrame() = default;
-  // The program's message box: text, spoken prompt, buttons and icon (as
-  // zt::mb), silent; the answer (1 OK, 2 Cancel, 6 Yes, 7 No).
-  virtual int MessageBox(const std::string& text, const std::string& prompt, int style, bool silent) = 0;
-  // User preference file values of a group ("StudySkills", "Speech").
-  virtual std::string Setting(const std::string& group, const std::string& name,
-                              const std::string& fallback) = 0;
-  virtual void SaveSetting(const std::string& group, const std::string& name, const std::string& value) = 0;
   virtual PredictionFolders Folders() = 0;
   virtual WorkArea DesktopWorkArea() = 0;
   // The usage log (the classroom server's is app::ServerLog).
   virtual void LogUserEvent(int16_t code, const std::string& text1, const std::string& text2) = 0;
-  // The program's file dialog: save 0 open, 1 save; filter as
-  // "description|pattern"; "" when cancelled.
-  virtual std::string FileDialog(int save, const std::string& filter, const std::string& fileName,
-                                 const std::string& folder) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   // Lets waiting window events run (training every 10 words).
   virtual void DoEvents() = 0;
@@ -166,10 +163,15 @@ struct PredictionPorts {
   app::MousePointer* pointer = nullptr;
   // The classroom server's usage log: prediction switched, words chosen.
   app::ServerLog* serverLog = nullptr;
+  // The program's message box, the user's settings ("StudySkills",
+  // "Speech") and the file dialog of the list manager's import and export.
+  app::MessageBoxes* boxes = nullptr;
+  PrefFileModule::GroupSettings* settings = nullptr;
+  app::FileChooser* files = nullptr;
 
   bool Complete() const {
     return documents && frame && speech && vocabulary && bar && check && status && pointer &&
-           serverLog;
+           serverLog && boxes && settings && files;
   }
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/common/charcodes.h"
+#include "app/frameface/messagebox.h"
 #include "app/prediction/wpmodule.h"
 #include "outside/prediction/foresel.h"
 #include "platform/core/errors.h"
@@ -56,9 +57,11 @@ bool WordPrediction::WPIsWordCorrect(const std::string& word, int16_t mode) {
     if (oneCharacter && (word == "a" || word == "A" || word == "I")) return true;
     if (!oneCharacter && Check().IsWordCorrect(word)) return true;
     if (mode != kTrainAsking) return false;
-    const int answer = Frame().MessageBox(
-        "The word \"" + word + "\" is not in the spelling dictionary. Is it spelled correctly?",
-        "Press enter to...", zt::mb::kYesNoCancel | zt::mb::kQuestion, false);
+    const int answer = ports_.boxes->MessageBox(
+        {.text = "The word \"" + word +
+                 "\" is not in the spelling dictionary. Is it spelled correctly?",
+         .style = zt::mb::kYesNoCancel | zt::mb::kQuestion,
+         .prompt = "Press enter to..."});
     if (answer == zt::mb::kAnswerYes) {
       if (Setting("WPTrainAddToSpellingDictionary", true)) Check().AddWordToDictionaryOnly(word);
       return true;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/core/preffilemodule.h"
 #include "app/prediction/wpmodule.h"
 #include "outside/prediction/foresel.h"
 #include "platform/core/errors.h"
@@ -49,7 +50,7 @@ PredictionVocabulary& WordPrediction::Vocabulary() { return *ports_.vocabulary; 
 
 bool WordPrediction::Setting(const char* name, bool fallback) {
   const std::string group = std::string(name) == "SpeakTypedWords" ? "Speech" : "StudySkills";
-  const std::string value = Frame().Setting(group, name, fallback ? "True" : "False");
+  const std::string value = ports_.settings->Setting(group, name, fallback ? "True" : "False");
   if (value == "True" || value == "true" || value == "-1" || value == "1") return true;
   if (value == "False" || value == "false" || value == "0") return false;
   return fallback;

@@ -6,6 +6,7 @@
 // walked.
 
 #include "app/core/lexicalmodule.h"
+#include "app/frameface/messagebox.h"
 #include "app/prediction/wordscan.h"
 #include "app/prediction/wpmodule.h"
 #include "outside/richtext/textdocument.h"
@@ -128,10 +129,10 @@ void WordPrediction::WPBuildDatabase(bool selectionOnly) {
     if (on_) WPCaretMoved();
     Status().SetStatusText(report);
     if (notAdded > 0 && trainingMode_ == kTrainSilently) {
-      Frame().MessageBox(
-          "Some words were not added because they were not in the spelling dictionary. Run the "
-          "spell checker.",
-          "", zt::mb::kOk | zt::mb::kInformation, false);
+      ports_.boxes->MessageBox(
+          {.text = "Some words were not added because they were not in the spelling dictionary. "
+                   "Run the spell checker.",
+           .style = zt::mb::kOk | zt::mb::kInformation});
     }
   });
   training_ = false;
@@ -147,11 +148,12 @@ void WordPrediction::RMBTrain() {
     } else if (ATX45Lib::TextDocument* box = Docs().TextBox(doc)) {
       selection = box->SelLength() > 0;
     }
-    const int answer = Frame().MessageBox(
-        selection ? "Do you want to add the selected words to the Word Prediction training?"
-                  : "Do you want to add one word to the Word Prediction training?",
-        "Press Enter to add to the Word Prediction training", zt::mb::kYesNo | zt::mb::kQuestion,
-        false);
+    const int answer = ports_.boxes->MessageBox(
+        {.text = selection
+                     ? "Do you want to add the selected words to the Word Prediction training?"
+                     : "Do you want to add one word to the Word Prediction training?",
+         .style = zt::mb::kYesNo | zt::mb::kQuestion,
+         .prompt = "Press Enter to add to the Word Prediction training"});
     if (answer != zt::mb::kAnswerYes) return;
     Check().SpellCheckInit();
     WPBuildDatabase(true);

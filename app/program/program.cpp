@@ -24,6 +24,8 @@
 #include "app/docwindow/docpropswindows.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/linkedwindows.h"
+#include "app/docwindow/predictionwindows.h"
+#include "app/docwindow/spellingwindows.h"
 #include "app/docwindow/underlyingwindows.h"
 #include "app/docwindow/vocabularywindows.h"
 #include "app/docwindow/windownotes.h"
@@ -72,6 +74,7 @@
 #include "app/online/front/reference.h"
 #include "app/online/front/referencewindows.h"
 #include "app/options/optionswindow.h"
+#include "app/prediction/legacydatabase.h"
 #include "app/prediction/wpmodule.h"
 #include "app/pageview/frameview.h"
 #include "app/pageview/magnifiercommands.h"
@@ -84,7 +87,11 @@
 #include "app/prediction/predictioncommands.h"
 #include "app/prediction/predictionface.h"
 #include "app/prediction/predictionwindows.h"
-#include "app/program/audiowiring.h"
+#include "app/reading/audioexport/mp3module.h"
+#include "app/reading/audioexport/programexportframe.h"
+#include "app/reading/audioexport/spoolermachine.h"
+#include "app/reading/listeditors/listeditors.h"
+#include "app/reading/listeditors/programeditorframe.h"
 #include "app/program/controlswiring.h"
 #include "app/program/formatswiring.h"
 #include "app/highlights/highlightcommands.h"
@@ -92,12 +99,15 @@
 #include "app/program/linkwiring.h"
 #include "app/program/networkwiring.h"
 #include "app/notes/notecommands.h"
-#include "app/program/noteswiring.h"
+#include "app/bubblenotes/teachernotewindows.h"
+#include "app/ocrglue/windownotespage.h"
 #include "app/voicenotes/voicenotecommands.h"
 #include "app/voicenotes/programvoicenotes.h"
 #include "app/voicenotes/voicenotes.h"
-#include "app/program/optionswiring.h"
-#include "app/program/predictionwiring.h"
+#include "app/options/optionscommands.h"
+#include "app/options/programoptionsports.h"
+#include "app/reading/engine/reading.h"
+#include "app/reading/voices/readmenus.h"
 #include "app/program/scanwiring.h"
 #include "app/program/texttoolswiring.h"
 #include "app/textedit/autobackup.h"
@@ -108,7 +118,6 @@
 #include "app/toolbars/backcolor.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbars.h"
-#include "app/program/spellingwiring.h"
 #include "app/program/toolbarswiring.h"
 #include "app/program/wordrefwiring.h"
 #include "app/reading/engine/programreading.h"
@@ -124,6 +133,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/scanocrports.h"
 #include "app/spelling/autospell.h"
+#include "app/spelling/programspelling.h"
 #include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingdialogs.h"
 #include "app/thumbnails/miniarathumbnails.h"
@@ -168,23 +178,18 @@ struct Program {
         highlights(documents, pageView.Site(), windowNeighbours, modes, search, magnifier,
                    &voiceNotes.Notes()),
         reading(documents, highlights.Highlights(), highlights.Highlights(), highlights.Highlights(),
-                notes.Windows(), voices.Engine(), modes, readingPage, &magnifier,
+                notes, voices.Engine(), modes, readingPage, &magnifier,
                 &textWindows, &voiceNotes.Notes(), &optionsWindow),
         network(documents, windows, reading, toolbars, modes),
         zones(documents, windowNeighbours, windowTags, side.Face(), pageView.Site(), ocr, feedback),
         ocr(documents, windowNeighbours, pageView.Site(), &corrections, &scanning, &zones,
             &underlyingEditor, &feedback, &editCache),
-        spelling(windowNeighbours, windowTags, windowWords, side.Face(), reading, predictionModule,
-                 predictionWindows, highlights.Highlights(), underlyingEditor, corrections,
-                 textWindows, voices.Engine(), users, modes, prefs),
         vocabulary(predictionModule, predictionWindows, frameView, vocabularyWindows, extraction,
                    spelling.Check(), textWindows, voices.Engine(), modes, documents, users, prefs),
-        prediction(windowNeighbours, windowTags, windowWords, side.Face(), spelling.Check(),
-                   vocabulary.Lists(), textWindows, voices.Engine(), modes, users, prefs),
         windowNeighbours(docwindow::DocWindowPortSet{.pageView = windowPageView.get(),
                                           .reading = &reading.WindowReadingPorts(),
                                           .highlight = &highlights,
-                                          .notes = &notes.Windows(),
+                                          .notes = &notes,
                                           .ocr = &ocr.WindowReadingPorts(),
                                           .spelling = &spelling.AutoSpell(),
                                           .toolbars = &toolbars,
@@ -207,7 +212,7 @@ struct Program {
                                           .vocabulary = &vocabulary.Lists(),
                                           .replaceDialog = &search,
                                           .findObject = &highlights.Highlights(),
-                                          .noteBoxes = &prediction.NoteBoxes(),
+                                          .noteBoxes = &predictionDocuments,
                                           .browser = &link,
                                           .serverLog = &users}),
         windows(windowNeighbours, &side.Face()),
@@ -216,23 +221,24 @@ struct Program {
         toolbars(documents, pageView, side, windows, reading.Face(),
                  network.Client().Store(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
                  prefs),
-        options(documents, pageView, side, reading, windows, toolbars.Face(),
-                toolbars.RecentFiles(), toolbars.BackColor(), voices, spelling, predictionModule,
-                predictionWindows, scanning.Capture(), ocr, link, textTools, magnifier, modes, users,
-                prefs, &extraction),
+        optionsPorts(optionsProgram, documents.Dialogs(), voices, link, side, side.Bars(),
+                     toolbars.Face(), toolbars.RecentFiles(), toolbars.BackColor(), voices.Engine(),
+                     voices.VoiceSpeechPorts(), windows, pageView, ocr, scanning.Capture(),
+                     spelling.Check(), spelling.AutoSpell(), spelling.Face(), predictionWindows,
+                     modes, modes, reading.Engine(), textTools.Backup(), textTools.Typing(),
+                     magnifier, voices.Commands(), ocr.TwoPage(), predictionModule, users,
+                     extraction),
         frameNeighbours{windows,  frameView,      reading.Face(), voices,   modes,
                         settingsOwners, usageLog,  users,          feedback, voices.Languages(),
                         dialogs,  reset,          prefs},
         receivers{reading.Face(), windows},
-        audio(windows, windowNeighbours, reading, corrections, spelling.Check(), side,
-              voices.Engine(), feedback),
         link(linkedWindows, windows, reading, side, voices.Engine()),
         formats(pageView.Site(), windows, side, reading.Face(), controls.Conversion(), modes,
                 documents, extraction) {
     frameNeighbours.keyCapture = &keyCapture;
     frameNeighbours.keys = &keyNeighbours;
     frameNeighbours.wordRef = &wordRef.Face();
-    receivers.pronunciationTest = &audio.PronunciationTest();
+    receivers.pronunciationTest = &listEditors;
     frameNeighbours.toolbars = &toolbars.Face();
     frameNeighbours.options = &optionsWindow;
     frameNeighbours.lockFeatures = &lockFeatures;
@@ -252,7 +258,7 @@ struct Program {
     frameNeighbours.search = &search;
     frameNeighbours.writing = &writingRow;
     frameNeighbours.vocabulary = &vocabulary.Lists();
-    frameNeighbours.notes = &notes.Windows();
+    frameNeighbours.notes = &notes;
     frameNeighbours.voiceNotes = &voiceNotes.Notes();
     frameNeighbours.commands = &commands;
     modeActions.textBoxes = &textWindows;
@@ -260,7 +266,7 @@ struct Program {
     modeActions.quickPicks = &toolbars.RecentFiles();
     modeActions.backColor = &toolbars.BackColor();
     modeActions.prediction = &predictionModule;
-    modeActions.footnotes = &notes.Windows();
+    modeActions.footnotes = &notes;
     modeActions.sounds = &voiceNotes.Notes();
     modeActions.browser = &link;
     modeActions.lists = &vocabulary.Lists();
@@ -269,7 +275,7 @@ struct Program {
     modeActions.readingLanguage = &voices.Engine();
     // The parts beside the windows whose facts the command sets read.
     modes.owners = {.editors = &windows,
-                    .notes = &notes.Windows(),
+                    .notes = &notes,
                     .voiceNotes = &voiceNotes.Notes(),
                     .scanning = &scanning.Capture()};
     documents.later = {.formats = &formats.DocumentFormats(),
@@ -305,13 +311,14 @@ struct Program {
     TextBoxModule::AddParagraphCommands(commands, {windows, side, formatting, writingWindows});
     Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, predictionWindows);
     fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
-    options.AddCommands(commands, optionsWindow);
+    Options::AddOptionsCommands(commands, optionsWindow,
+                                {reading.Face(), predictionWindows, windows, side}, magnifier);
     app::AddLockCommands(commands, lockFeatures,
                          {reading.Face(), predictionWindows, windows, side, magnifier});
-    audioexport::AddAudioCommands(commands, audio.Export(), audio.Editors(), windows, reading.Face());
+    audioexport::AddAudioCommands(commands, audioExport, listEditors, windows, reading.Face());
     wordRef.AddCommands(commands);
     Vocabulary::AddVocabularyCommands(commands, vocabulary.Lists());
-    Notes::AddNoteCommands(commands, notes.Windows(), {windows, side, voiceNotes.Notes()});
+    Notes::AddNoteCommands(commands, notes, {windows, side, voiceNotes.Notes()});
     scanning.AddCommands(commands, windows);
     Online::AddOnlineCommands(commands, onlineBooks, onlineReference, side, referenceWindows);
     network.AddCommands(commands);
@@ -320,7 +327,7 @@ struct Program {
                                 voices.Languages(), modes, side, prefs);
     receivers.spelling = &spelling.Face();
     receivers.vocabularySearch = &vocabulary.Lists();
-    receivers.bubbleNote = &notes.BubbleSpeechEvents();
+    receivers.bubbleNote = &bubbles;
     // The start-up windows, over the frame's neighbours; then the message
     // box and the file dialogs over the voices, the magnifier and the frame;
     // the preference files ask the classroom server's store from now on.
@@ -414,9 +421,12 @@ struct Program {
   SoundModule::ProgramVoiceNotes voiceNotes{
       documents, windowTags, windowNeighbours, side.Face(), voices.Engine(), modes, prefs};
   // Before reading, which meets its bubble notes, and the windows'
-  // neighbours, which hand its windows' notes on.
-  ProgramNotes notes{pageView.Site(), side.Face(),          modes, documents, voices.Engine(),
-                     &voiceNotes.Notes(), &textWindows};
+  // neighbours, which hand its windows' notes on: the bubble and the
+  // teacher's editor with the bubble's voice, the notes' view of the page.
+  TeacherNotes::TeacherNoteWindows bubbles{voices.Engine()};
+  ocrglue::WindowNotesPage notesPage{pageView.Site(), documents};
+  docwindow::WindowNotes notes{side.Face(), modes,   pageView.Site().Windows(), documents,
+                               bubbles,     notesPage, &voiceNotes.Notes(),     &textWindows};
   // Before reading and spelling, which ask them.
   ProgramHighlights highlights;
   Reading::ProgramReading reading;
@@ -444,14 +454,48 @@ struct Program {
   // their check and lists: they are handed prediction's module (the
   // lists' engine, the children's word list, the dictionary) and windows,
   // made after them, and ask those only once the program is made.
-  ProgramSpelling spelling;
+  docwindow::SpellingWindows spellingWindows{windowNeighbours, windowTags, windowWords,
+                                             underlyingEditor, highlights.Highlights(), textWindows};
+  Spelling::ProgramSpelling spelling{{.frame = &side,
+                                      .boxes = &dialogs,
+                                      .locks = &modes,
+                                      .documents = &spellingWindows,
+                                      .reading = &reading.SpellingReading(),
+                                      .tags = &highlights.Highlights(),
+                                      .words = &spellingWindows,
+                                      .speech = &voices.Engine(),
+                                      .search = &spellingWindows,
+                                      .predictionWords = &predictionModule,
+                                      .corrections = &corrections,
+                                      .voice = &voices.Engine(),
+                                      .status = &side.Face(),
+                                      .pointer = &textWindows,
+                                      .prediction = &predictionWindows,
+                                      .serverLog = &users},
+                                     prefs};
   docwindow::VocabularyWindows vocabularyWindows{windowNeighbours, windowWords};
   Vocabulary::ProgramVocabulary vocabulary;
-  ProgramPrediction prediction;
-  WPModule::WordPrediction predictionModule{prediction.Ports(), &prediction.Legacy()};
+  // The windows as word prediction asks them; the note boxes of a page's
+  // notes, which the windows hand the module (which answers their typing).
+  docwindow::PredictionDocWindows predictionDocuments{windowNeighbours, windowTags, windowWords};
+  const WPModule::PredictionPorts predictionPorts{.documents = &predictionDocuments,
+                                                  .frame = &side,
+                                                  .speech = &voices.Engine(),
+                                                  .vocabulary = &vocabulary.Lists(),
+                                                  .bar = &modes,
+                                                  .check = &spelling.Check(),
+                                                  .status = &side.Face(),
+                                                  .pointer = &textWindows,
+                                                  .serverLog = &users,
+                                                  .boxes = &dialogs,
+                                                  .settings = &prefs,
+                                                  .files = &docAnswers};
+  // The legacy database the module converts.
+  WPModule::JetDatabaseReader predictionLegacy;
+  WPModule::WordPrediction predictionModule{predictionPorts, &predictionLegacy};
   // Word prediction's face to the frame: the switch, the window, the list
   // manager.
-  WPModule::PredictionWindows predictionWindows{predictionModule, prediction.Ports()};
+  WPModule::PredictionWindows predictionWindows{predictionModule, predictionPorts};
   // The text windows the writing row and the typing work in.
   docwindow::WritingWindows writingWindows{windowTags};
   // Before the windows' neighbours, which hand on its backups and typing.
@@ -471,12 +515,27 @@ struct Program {
   app::UsageLogPorts usageLog{windows, side};
   ProgramWordRef wordRef;
   ProgramToolbars toolbars;
-  ProgramOptions options;
+  // The Options dialog's ports: the program's help, preference files and
+  // browser, and each neighbour that answers its own (in the constructor).
+  Options::ProgramOptionsPorts optionsProgram{prefs};
+  Options::OptionsPortSet optionsPorts;
   // The one Options dialog, the frame's way to it.
-  Options::OptionsWindow optionsWindow{options.Ports(), side};
+  Options::OptionsWindow optionsWindow{optionsPorts, side};
   mainframe::FramePorts frameNeighbours;
   mainframe::SpeechRoutePorts receivers;
-  ProgramAudio audio;
+  // Audio export over the document windows, reading, the voices, the frame
+  // and this machine's spooler; the list editors over the voices' and the
+  // recognition's lists, spelling's add-correction dialog and the frame.
+  // Audio export's commands open both; the pronunciation test hears its
+  // speech through the speech routing.
+  audioexport::ProgramExportFrame exportFrame;
+  audioexport::SpoolerMachine spooler;
+  audioexport::MP3Module audioExport{
+      {&windows, &reading.Face(), &voices.Engine(), &exportFrame, &side, &spooler, &dialogs}};
+  listeditors::ProgramEditorFrame editorFrame;
+  listeditors::ListEditors listEditors{{&voices.Engine(), &corrections, &voices.Engine(), &windows,
+                                        &corrections, &spelling.Face(), &editorFrame, &side,
+                                        &reading.Face(), &feedback, &dialogs}};
   // The windows the browser link lends texts, which reading, made before,
   // mirrors its reading of a lent text through.
   docwindow::LinkedTextWindows linkedWindows{windows, windowTags};
@@ -519,19 +578,19 @@ struct Program {
   Extraction::DocumentExtraction extraction{
       documents,
       extractionWindows,
-      {reading.Face(), notes.Windows(), formats.Face(), ocr.WindowReadingPorts().Layer().Ports(),
+      {reading.Face(), notes, formats.Face(), ocr.WindowReadingPorts().Layer().Ports(),
        textWindows, spelling.AutoSpell()},
       windows,
       side,
-      notes.Windows(),
+      notes,
       feedback,
       ocr.PagePool()};
   // Printing over the windows' pages as the page view loads them; the
   // highlight options and the printed lists are extraction's.
   pageview::WindowPrintPictures printPictures{pageView.Site(), windowTags, highlights.Highlights()};
-  Printing::ProgramPrinting printing{printPictures,   extraction,    side,  side.Face(),
-                                     notes.Windows(), extraction,    modes, documents,
-                                     feedback,        ocr.PagePool()};
+  Printing::ProgramPrinting printing{printPictures, extraction,    side,  side.Face(),
+                                     notes,         extraction,    modes, documents,
+                                     feedback,      ocr.PagePool()};
   // What the frame's load resets the program state with: the frame's
   // screen, two-page scanning, spelling's dialect.
   app::ResetPorts reset{side, scanning.Capture(), spelling};

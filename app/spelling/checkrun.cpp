@@ -103,7 +103,7 @@ void SpellCheck::DoSpellCheck(int16_t document, bool interactive) {
       // Say why nothing is checked rather than let every word pass.
       const std::string why = "Spelling cannot be checked: the spelling dictionary " + lexiconPath_ +
                               " could not be opened.";
-      if (interactive) ports_.frame->MessageBox(why, 48, nullptr);
+      if (interactive) ports_.boxes->MessageBox({.text = why, .style = 48});
       else ports_.status->SetStatusText(why);
       return;
     }

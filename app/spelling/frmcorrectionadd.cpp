@@ -83,7 +83,10 @@ void frmCorrectionAdd::OnLoad() {
 
 int frmCorrectionAdd::Message(const std::string& text, bool aside, int buttons, const std::string* prompt) {
   if (aside) SetTopmost(false);
-  const int answer = check_.Ports().frame->MessageBox(text, buttons + kInformation, this, prompt);
+  std::optional<std::string> spoken;
+  if (prompt) spoken = *prompt;
+  const int answer = check_.Ports().boxes->MessageBox(
+      {.text = text, .style = buttons + kInformation, .owner = this, .prompt = spoken});
   if (aside) SetTopmost(true);
   return answer;
 }

@@ -405,7 +405,7 @@ void frmCorrectSpell::DictRemove() {
     const int selected = WordList.SelCount();
     if (selected > 1) {
       const std::string text = Spelling::InsertMessageParam("%% words will be deleted.", std::to_string(selected));
-      if (check_.Ports().frame->MessageBox(text, 1 + 64, nullptr) != 1) return;
+      if (check_.Ports().boxes->MessageBox({.text = text, .style = 1 + 64}) != 1) return;
     }
     for (int i = WordList.ListCount() - 1; i >= 0; --i) {
       if (!WordList.Selected(i)) continue;

@@ -209,9 +209,11 @@ void frmRankSpell::Tick() {
     if (!model_->EngineReady()) {
       // Say why nothing can be ranked rather than report no misspellings.
       check_.Ports().pointer->RestoreMousePointer();
-      check_.Ports().frame->MessageBox("Spelling cannot be checked: the spelling dictionary " +
-                                           check_.LexiconPath() + " could not be opened.",
-                                       48, this);
+      check_.Ports().boxes->MessageBox(
+          {.text = "Spelling cannot be checked: the spelling dictionary " + check_.LexiconPath() +
+                   " could not be opened.",
+           .style = 48,
+           .owner = this});
       Unload();
       return;
     }
@@ -287,7 +289,8 @@ void frmRankSpell::SetReplace() {
                                        r->word) +
           "Is this what you want? If your answer is no, please select or type a replacement in the text box, "
           "and then use the Change All command again.";
-      if (check_.Ports().frame->MessageBox(question, 4 + 32, this) != 6) {
+      if (check_.Ports().boxes->MessageBox({.text = question, .style = 4 + 32, .owner = this}) !=
+          6) {
         r->action = Spelling::kNoAction;
         lvMisspellings.SetCell(row, kActionColumn, "");
         lvMisspellings.SetCell(row, kChangeToColumn, "");

@@ -255,8 +255,9 @@ bool RankedSpelling::CorrectMisspelling(const std::string& word, const std::stri
   docs.EndGroupedChange(doc, ok);
   if (!ok) {
     walkFailed_ = true;
-    check_.Ports().frame->MessageBox(
-        "\"" + word + "\" could not be changed on every page, so it was changed on none.", 48, nullptr);
+    check_.Ports().boxes->MessageBox(
+        {.text = "\"" + word + "\" could not be changed on every page, so it was changed on none.",
+         .style = 48});
   }
   return ok;
 }

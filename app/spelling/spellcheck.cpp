@@ -68,9 +68,10 @@ LexiconChoice LexiconFor(int32_t language) {
 
 SpellCheck::SpellCheck(SpellingPorts ports, PrefFileModule::PrefFiles& prefs)
     : ports_(ports), prefs_(prefs), engine_(std::make_unique<IPRLib::IPRControl>()) {
-  if (!ports_.frame || !ports_.locks || !ports_.documents || !ports_.reading || !ports_.tags || !ports_.words ||
-      !ports_.speech || !ports_.voice || !ports_.search || !ports_.predictionWords || !ports_.corrections ||
-      !ports_.status || !ports_.pointer || !ports_.prediction || !ports_.serverLog)
+  if (!ports_.frame || !ports_.boxes || !ports_.locks || !ports_.documents || !ports_.reading ||
+      !ports_.tags || !ports_.words || !ports_.speech || !ports_.voice || !ports_.search ||
+      !ports_.predictionWords || !ports_.corrections || !ports_.status || !ports_.pointer ||
+      !ports_.prediction || !ports_.serverLog)
     zt::Raise(zt::errnum::kInvalidCall, "SpellCheck: a neighbour is missing from its ports");
   lexiconFolders_ = {app::Paths.CommonFilesFolder, "/usr/share/hunspell"};
 }
@@ -209,8 +210,8 @@ bool SpellCheck::LegalWord(const std::string& word) {
 
 bool SpellCheck::VerifyAddWord(const std::string& word, zt::forms::Form* owner) {
   if (LegalWord(word)) return true;
-  ports_.frame->MessageBox("The word \"" + word + "\" is not a valid word.", 64,
-                           owner);
+  ports_.boxes->MessageBox(
+      {.text = "The word \"" + word + "\" is not a valid word.", .style = 64, .owner = owner});
   return false;
 }
 

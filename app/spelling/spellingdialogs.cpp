@@ -2,6 +2,7 @@
 #include "app/spelling/spellingdialogs.h"
 
 #include "app/core/application.h"
+#include "app/spelling/frmcorrectionadd.h"
 #include "app/spelling/frmcorrectspell.h"
 #include "app/spelling/frmrankspell.h"
 #include "app/spelling/frmspelling.h"
@@ -24,6 +25,12 @@ frmCorrectSpell& SpellingDialogs::Correction() {
 void SpellingDialogs::CheckDocument(int16_t doc) {
   Correction();
   check_.DoSpellCheck(doc, true);
+}
+
+void SpellingDialogs::ShowCorrectionAdd(zt::forms::Form& owner) {
+  frmCorrectionAdd dialog(check_);
+  app::ModalDialogGuard modal;
+  dialog.Show(true, &owner);
 }
 
 void SpellingDialogs::ShowRankedSpelling() {

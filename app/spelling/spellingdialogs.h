@@ -42,6 +42,8 @@ class SpellingDialogs final : public FrameSpelling, public app::SpeechListener {
   // (nothing while no word is spelled); its end changes nothing.
   void Bookmark(int32_t mark) override;
   void SpeechStopped() override {}
+  // "Add Correction" on the check, which knows the correction list.
+  void ShowCorrectionAdd(zt::forms::Form& owner) override;
   // The correction dialog unloads and goes; the check no longer uses it.
   void Close();
   // Close, then the check's engine closes.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/core/serverlog.h"
+#include "app/frameface/messagebox.h"
 #include "app/frameface/modalneighbours.h"
 #include "app/frameface/mousepointer.h"
 #include "app/frameface/predictionwords.h"
@@ -31,9 +32,6 @@ class TextDocument;
 namespace swaplex {
 class CSwaplexCtrl;
 }
-namespace zt::forms {
-class Form;
-}
 
 namespace Spelling {
 
@@ -46,17 +44,12 @@ struct WorkArea {
   int32_t top = 0, left = 0, height = 0, width = 0;
 };
 
-// The main frame: message box, the screen, help (its status bar is the
-// frame's app::StatusLine, the pointer over its windows
-// app::MousePointer).
+// The main frame's side: the screen, help, the window events (its status
+// bar is the frame's app::StatusLine, the pointer over its windows
+// app::MousePointer, its message box app::MessageBoxes).
 class SpellingFrame {
  public:
   virtual ~SpellingFrame() = default;
-  // The program's message box (buttons + icon as zt::forms::MsgBox takes
-  // them); owner null means the main window; prompt is spoken after the
-  // text when spoken messages are on.  The button pressed.
-  virtual int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
-                         const std::string* prompt = nullptr) = 0;
   // Lets waiting window events run.
   virtual void DoEvents() = 0;
   virtual WorkArea ScreenWorkArea() = 0;
@@ -229,6 +222,8 @@ class CorrectionList {
 // (SpellCheck refuses a missing one).
 struct SpellingPorts {
   SpellingFrame* frame = nullptr;
+  // The program's message box.
+  app::MessageBoxes* boxes = nullptr;
   // The teacher's locks.
   app::SpellingLocks* locks = nullptr;
   SpellingDocuments* documents = nullptr;

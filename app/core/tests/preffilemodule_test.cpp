@@ -1,5 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/core/preffilemodule.h"
+#include "app/core/registrysettings.h"
 #include "app/core/tests/nullcore.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,19 @@ TEST_F(PrefFileModuleTest, DefaultsAreWrittenBackTyped) {
   EXPECT_NE(text.find("ThumbnailSize=3\n"), std::string::npos);
   EXPECT_NE(text.find("StatusBarOn=True\n"), std::string::npos);
   EXPECT_EQ(text.find("Browser"), std::string::npos);  // empty default never written
+}
+
+// A part that keeps its own settings names the group: its section under
+// the program's settings key, as the key paths' readers find it.
+TEST_F(PrefFileModuleTest, AGroupsSettingsLiveInItsSection) {
+  PrefFileModule::GroupSettings& settings = prefs;
+  settings.SaveSetting("StudySkills", "WPTrackCursor", "True");
+  EXPECT_EQ(settings.Setting("StudySkills", "WPTrackCursor", "False"), "True");
+  EXPECT_EQ(prefs.GetFromPrefFile(varModule::SettingsKey("StudySkills"), "WPTrackCursor"), "True");
+  EXPECT_EQ(settings.Setting("Speech", "SpeakTypedWords", "False"), "False");
+  const std::string text = UserFileText();
+  EXPECT_NE(text.find("[StudySkills]"), std::string::npos);
+  EXPECT_NE(text.find("SpeakTypedWords=False\n"), std::string::npos);  // the fallback written back
 }
 
 TEST_F(PrefFileModuleTest, EmptyStoredTextIsReplacedByTheDefault) {

@@ -19,6 +19,7 @@
 
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docpageguard.h"
+#include "app/frameface/messagebox.h"
 #include "app/modes/documentmodes.h"
 #include "app/scanocr/scandocuments.h"
 
@@ -41,10 +42,6 @@ class OpenedDocToolbars;
 namespace NetworkModule {
 class FrameNetwork;
 }
-namespace app {
-class Dialogs;
-}
-
 namespace app {
 
 class Documents;
@@ -158,9 +155,10 @@ class DocPageFit {
 };
 
 // The documents' own answers, which a test gives in their place: what a
-// document stores, the password prompt, the file dialog, the model's
-// settings.  The program hands the table StoredDocAnswers.
-class DocAnswers {
+// document stores, the password prompt, the file dialog (with the folder
+// chosen last, which the parts beside the documents are handed too), the
+// model's settings.  The program hands the table StoredDocAnswers.
+class DocAnswers : public app::FileChooser {
  public:
   DocAnswers() = default;
   virtual ~DocAnswers() = default;
@@ -172,10 +170,6 @@ class DocAnswers {
   // The open-mode password prompt for an encrypted file (the attempt
   // counts from 1); nullopt cancels.
   virtual std::optional<std::string> AskOpenPassword(int attempt) = 0;
-  // The file dialog (mode 0 open, 1 save, filter pairs joined by "|",
-  // filter index, default path, first folder); "" when cancelled.
-  virtual std::string FileDialog(int mode, const std::string& filter, int index,
-                                 const std::string& defaultPath, const std::string& firstFolder) = 0;
   // The model's settings (large message boxes, the encryption chosen
   // last): the user's own.
   virtual std::string ReadSetting(const std::string& name) = 0;

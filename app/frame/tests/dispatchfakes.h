@@ -446,6 +446,7 @@ class FakeSpelling : public Spelling::FrameSpelling {
   void ShowRankedSpelling() override { log_.push_back("frmRankSpell.Show"); }
   void ShowWordSpelling() override { log_.push_back("frmSpelling.Show"); }
   void EditPrivateDictionary() override { log_.push_back("frmCorrectSpell.EditPrivateDictionary"); }
+  void ShowCorrectionAdd(zt::forms::Form&) override {}
   void SpellCheckTerminate() override { log_.push_back("SpellCheck.SpellCheckTerminate"); }
 
  private:

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <utility>
 
+#include "app/core/apppaths.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/startup.h"
@@ -116,6 +117,26 @@ TEST_F(MainFrameTest, TheTextOperationsSeeTheMainWindowThePageViewSees) {
   text.SetMousePointer(TextBoxModule::kPointerDefault);
   side.Attach(nullptr);
   EXPECT_EQ(text.MainTop(), 0);
+}
+
+// Word prediction finds its lists in the program's folders through the
+// frame's side, with or without a frame: the common files folder ends in
+// one separator, however the folders were given.
+TEST(FrameSideTest, WordPredictionsFoldersEndTheCommonFilesFolderInOneSeparator) {
+  const app::AppPaths saved = app::Paths;
+  FrameSide side;
+  WPModule::PredictionFrame& frame = side;
+  app::Paths.UserDataFolder = "/home/ann/data";
+  app::Paths.TempFolder = "/tmp/zt-ann";
+  for (const std::string common : {"/usr/share/zt/Common Files", "/usr/share/zt/Common Files/"}) {
+    app::Paths.CommonFilesFolder = common;
+    const WPModule::PredictionFolders f = frame.Folders();
+    EXPECT_EQ(f.commonFilesFolder, "/usr/share/zt/Common Files/") << common;
+    EXPECT_EQ(f.userFolder, "/home/ann/data");
+    EXPECT_EQ(f.tempFolder, "/tmp/zt-ann");
+    EXPECT_EQ(f.uiLanguage, app::InterfaceLanguageId);
+  }
+  app::Paths = saved;
 }
 
 // Extraction's shortcut report and dialogs reach the frame's own command

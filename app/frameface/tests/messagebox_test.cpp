@@ -11,6 +11,7 @@
 #include "app/core/messagehook.h"
 #include "app/core/speechhook.h"
 #include "app/frameface/messagebox.h"
+#include "platform/core/notices.h"
 #include "platform/core/text.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/filedialogs.h"
@@ -212,6 +213,39 @@ TEST_F(ZndlBoxTest, TheFileDialogIsSpokenWithSpokenMessagesOn) {
     ASSERT_FALSE(script.Inputs().empty());
     EXPECT_EQ(script.Inputs().back().spoken, spoken);
   }
+}
+
+// A part's message carries its buttons and icon in one style: the box
+// shows them (a missing icon is its buttons' default), speaks the hint
+// given (an empty one is the box's own), keeps a silent one quiet and
+// stands over the owner named.
+TEST_F(ZndlBoxTest, APartsMessageSplitsItsStyleIntoButtonsAndIcon) {
+  const struct {
+    int style;
+    std::optional<std::string> prompt;
+    int shown;
+    std::string spoken;
+  } cases[] = {
+      {zt::mb::kYesNo | zt::mb::kQuestion, "Press Enter to add", 36,
+       "Hello  ,     Press Enter to add"},
+      {zt::mb::kOk, std::nullopt, 64, "Hello"},
+      {zt::mb::kYesNoCancel, std::nullopt, 35, "Hello"},
+      {zt::mb::kExclamation, "", 48, "Hello  ,     Press Enter to continue"},
+      {zt::mb::kYesNo | zt::mb::kCritical, std::nullopt, 20, "Hello"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    said.clear();
+    script.AnswerMessage(6);
+    EXPECT_EQ(dialogs.MessageBox({.text = "Hello", .style = c.style, .prompt = c.prompt}), 6);
+    EXPECT_EQ(script.Messages().back().style, c.shown);
+    EXPECT_EQ(said, (std::vector<std::string>{"stop", c.spoken}));
+  }
+  said.clear();
+  zt::forms::Form owner("frmOwner");
+  dialogs.MessageBox({.text = "Hello", .style = zt::mb::kOk, .owner = &owner, .silent = true});
+  EXPECT_TRUE(said.empty());
+  EXPECT_EQ(script.Messages().back().ownerName, "frmOwner");
 }
 
 TEST_F(ZndlBoxTest, CoreMessagesShowThroughIt) {

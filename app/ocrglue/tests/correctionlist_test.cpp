@@ -47,6 +47,20 @@ class CorrectionListTest : public ::testing::Test {
   std::vector<std::string> reports;
 };
 
+// The correction editor names the scanning language as the user reads
+// it, whatever its case in the settings.
+TEST_F(CorrectionListTest, TheScanningLanguageIsNamedForTheEditor) {
+  const struct {
+    const char* setting;
+    const char* shown;
+  } cases[] = {{"english", "English"}, {"GERMAN", "German"}, {"French", "French"}};
+  CorrectionList list;
+  for (const auto& c : cases) {
+    app::ScanLanguageName = c.setting;
+    EXPECT_EQ(list.ScanLanguageDisplayName(), c.shown) << c.setting;
+  }
+}
+
 // The user's list starts as the factory's copy; the factory list is never
 // written.  A change is saved by Exit, thrown away by Close.
 TEST_F(CorrectionListTest, TheUsersCopyIsEditedAndSaved) {

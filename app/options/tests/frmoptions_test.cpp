@@ -62,11 +62,11 @@ struct RecordingPorts : Options::OptionsPorts, Options::OptionsVoices, Options::
                         app::ToolSwitch, app::ReadMenus, Options::OptionsReadingHighlight,
                         Options::OptionsTextBackup, app::TypingSettings, Options::OptionsMagnifier,
                         Options::OptionsVoiceCommands, Options::OptionsTwoPage,
-                        WPModule::PhoneticSpelling {
+                        WPModule::PhoneticSpelling, Options::OptionsExtraction {
   operator Options::OptionsPortSet() {
     return {*this, dialogs, *this, *this, *this, *this, *this, *this, *this, *this, *this,
             *this, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this,
-            *this, *this, *this, *this, *this, *this, noServer};
+            *this, *this, *this, *this, *this, *this, noServer, *this};
   }
   app::testing::NullUserPorts noServer;
   std::vector<std::string> said, calls;

@@ -88,7 +88,8 @@ struct Writer {
   EverySpelling spelling;
   FakeWindow window;
   WPModule::testing::NullPredictionPorts nulls;
-  WPModule::WordPrediction wp{nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame})};
+  WPModule::WordPrediction wp{nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame,
+                                          .boxes = &frame, .settings = &frame, .files = &frame})};
   long keys = 0;
 };
 

@@ -143,7 +143,8 @@ struct Window : ::testing::Test {
   FakeFrame frame;
   testing::FakeSpelling spelling;
   app::testing::NullBarTools bar;
-  PredictionPorts ports{&docs, &frame, &speech, &lists, &bar, &spelling, &frame, &frame, &frame};
+  PredictionPorts ports{&docs,  &frame, &speech, &lists, &bar,   &spelling,
+                        &frame, &frame, &frame,  &frame, &frame, &frame};
   WordPrediction module{ports};
   frmWordPrediction window{module, ports};
 };

@@ -50,7 +50,8 @@ struct ListManager : ::testing::Test {
     return out;
   }
   void Open() {
-    dialog = std::make_unique<frmWPListMgr>(module, nulls.Fill({.documents = &docs, .frame = &frame, .status = &frame}));
+    dialog = std::make_unique<frmWPListMgr>(module, nulls.Fill({.documents = &docs, .frame = &frame, .status = &frame,
+                                                                .boxes = &frame, .settings = &frame, .files = &frame}));
     dialog->Load();
   }
   std::string UserFile() {
@@ -61,7 +62,8 @@ struct ListManager : ::testing::Test {
   testing::FakeDocuments docs;
   testing::FakeFrame frame;
   testing::NullPredictionPorts nulls;
-  WordPrediction module{nulls.Fill({.documents = &docs, .frame = &frame, .status = &frame})};
+  WordPrediction module{nulls.Fill({.documents = &docs, .frame = &frame, .status = &frame,
+                                    .boxes = &frame, .settings = &frame, .files = &frame})};
   std::unique_ptr<frmWPListMgr> dialog;
 };
 

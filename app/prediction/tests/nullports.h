@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/core/preffilemodule.h"
+#include "app/frameface/messagebox.h"
 #include "app/frameface/tests/nullbartools.h"
 #include "app/frameface/tests/nullvoice.h"
 #include "app/prediction/predictionports.h"
@@ -41,17 +43,20 @@ class NullPredictionDocuments : public PredictionDocuments {
   void SelectWordAtCaret(int16_t) override {}
 };
 
-// The frame, its status bar, the pointer over its windows and the
-// classroom server's log.
+// The frame, its message box, the user's settings, the file dialog, its
+// status bar, the pointer over its windows and the classroom server's log.
 class NullPredictionFrame : public PredictionFrame,
+                            public app::MessageBoxes,
+                            public PrefFileModule::GroupSettings,
+                            public app::FileChooser,
                             public app::StatusLine,
                             public app::MousePointer,
                             public app::ServerLog {
  public:
   void SetStatusText(const std::string&) override {}
   std::string StatusText() override { return {}; }
-  int MessageBox(const std::string&, const std::string&, int style, bool) override {
-    return (style & 7) == 0 ? 1 : (style & 7) == 3 ? 2 : 7;
+  int MessageBox(const app::BoxMessage& message) override {
+    return (message.style & 7) == 0 ? 1 : (message.style & 7) == 3 ? 2 : 7;
   }
   void SetMousePointer(int16_t) override {}
   void RestoreMousePointer() override {}
@@ -64,7 +69,8 @@ class NullPredictionFrame : public PredictionFrame,
   WorkArea DesktopWorkArea() override { return {}; }
   void LogUserEvent(int16_t, const std::string&, const std::string&) override {}
   void LogServerEvent(int, const std::string&) override {}
-  std::string FileDialog(int, const std::string&, const std::string&, const std::string&) override {
+  std::string FileDialog(int, const std::string&, int, const std::string&,
+                         const std::string&) override {
     return {};
   }
   void ShowHelpTopic(const std::string&) override {}
@@ -106,6 +112,9 @@ struct NullPredictionPorts {
     if (!ports.status) ports.status = &frame;
     if (!ports.pointer) ports.pointer = &frame;
     if (!ports.serverLog) ports.serverLog = &frame;
+    if (!ports.boxes) ports.boxes = &frame;
+    if (!ports.settings) ports.settings = &frame;
+    if (!ports.files) ports.files = &frame;
     return ports;
   }
   NullPredictionDocuments documents;

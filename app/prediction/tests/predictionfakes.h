@@ -110,14 +110,14 @@ struct FakeFrame : NullPredictionFrame {
   void SetMousePointer(int16_t pointer) override { pointers.push_back(pointer); }
   void RestoreMousePointer() override { pointers.push_back(-1); }
   bool IsMouseHourglass() override { return busy; }
-  int MessageBox(const std::string& text, const std::string&, int style, bool) override {
-    messages.push_back(text);
+  int MessageBox(const app::BoxMessage& message) override {
+    messages.push_back(message.text);
     if (!answers.empty()) {
       const int a = answers.front();
       answers.pop_front();
       return a;
     }
-    return (style & 7) == 0 ? 1 : 6;
+    return (message.style & 7) == 0 ? 1 : 6;
   }
   std::string Setting(const std::string&, const std::string& name,
                       const std::string& fallback) override {
@@ -133,7 +133,7 @@ struct FakeFrame : NullPredictionFrame {
   }
   std::deque<std::string> files;  // the file dialog's answers
   std::vector<std::string> filters;
-  std::string FileDialog(int, const std::string& filter, const std::string&,
+  std::string FileDialog(int, const std::string& filter, int, const std::string&,
                          const std::string&) override {
     filters.push_back(filter);
     if (files.empty()) return {};

@@ -62,7 +62,8 @@ struct Typing : ::testing::Test {
   testing::FakeFrame frame;
   testing::FakeSpelling spelling;
   testing::NullPredictionPorts nulls;
-  PredictionPorts ports = nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame});
+  PredictionPorts ports = nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame,
+                                      .boxes = &frame, .settings = &frame, .files = &frame});
   WordPrediction module{ports};
   frmWordPrediction window{module, ports};
   TextBoxFollower follower{module};

@@ -71,7 +71,8 @@ struct Module : ::testing::Test {
   FakeSpelling spelling;
   FakeWindow window;
   testing::NullPredictionPorts nulls;
-  WordPrediction wp{nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame})};
+  WordPrediction wp{nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame,
+                                .boxes = &frame, .settings = &frame, .files = &frame})};
   std::vector<std::string> reports;
 };
 
@@ -207,7 +208,8 @@ TEST_F(Module, WordsAreCheckedBeforeTheyAreLearned) {
       {"", "abc1", false, {}, false},  // never a word with a digit
   };
   for (const auto& c : cases) {
-    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame}));
+    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame,
+                                 .boxes = &frame, .settings = &frame, .files = &frame}));
     EXPECT_EQ(m.WPAddWords(kTrainSilently, c.previous, c.current), c.result)
         << c.previous << "/" << c.current;
     EXPECT_EQ(m.WordPredictor().WordCount(), static_cast<int32_t>(c.learned.size())) << c.current;
@@ -275,7 +277,8 @@ TEST_F(Module, TrainingWalksTheTextBackwards) {
       {"|", false, "No words trained.", {}, {}},
   };
   for (const auto& c : cases) {
-    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame}));
+    WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame,
+                                 .boxes = &frame, .settings = &frame, .files = &frame}));
     docs.Put(c.text);
     const std::string marked = docs.Marked();
     m.WPBuildDatabase(c.selectionOnly);
@@ -519,7 +522,8 @@ TEST_F(Module, LoadingTheDatabaseShowsTheHourglassUnlessSomeoneElsesShows) {
     frame.pointers.clear();
     frame.busy = c.busy;
     WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame,
-                                 .check = &spelling, .status = &frame, .pointer = &frame}));
+                                 .check = &spelling, .status = &frame, .pointer = &frame,
+                                 .boxes = &frame, .settings = &frame, .files = &frame}));
     m.InitWordPrediction();
     ASSERT_TRUE(m.DatabaseLoaded());
     EXPECT_EQ(frame.pointers, c.pointers) << "busy " << c.busy;
@@ -530,7 +534,8 @@ TEST_F(Module, AReadOnlyUserDatabaseIsMadeWritableAndSaved) {
   Factory({{"word", 1}});
   wp.InitWordPrediction();
   const std::string user = wp.Files().userDatabase;
-  WordPrediction again(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame}));
+  WordPrediction again(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame,
+                                   .boxes = &frame, .settings = &frame, .files = &frame}));
   ::chmod(user.c_str(), 0444);
   again.InitWordPrediction();
   ASSERT_TRUE(again.DatabaseLoaded());
@@ -567,12 +572,14 @@ TEST_F(Module, ALegacyDatabaseIsConvertedOnce) {
     }
   } reader;
   zt::testing::WriteFile(frame.folders.userFolder + "/Foresel.mdb", "legacy");
-  WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame}), &reader);
+  WordPrediction m(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame,
+                               .boxes = &frame, .settings = &frame, .files = &frame}), &reader);
   m.InitWordPrediction();
   EXPECT_EQ(m.WordPredictor().WordFrequency("old"), 4);
   EXPECT_EQ(m.WordPredictor().WordFrequency("gone"), 0);
   EXPECT_EQ(m.WordPredictor().PairFrequency("old", "days"), 2);
-  WordPrediction later(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame}), &reader);
+  WordPrediction later(nulls.Fill({.documents = &docs, .frame = &frame, .check = &spelling, .status = &frame,
+                                   .boxes = &frame, .settings = &frame, .files = &frame}), &reader);
   later.InitWordPrediction();
   EXPECT_EQ(reader.reads, 1);
   EXPECT_EQ(later.WordPredictor().WordFrequency("old"), 4);

@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
     box.SetWriteProtect(ATX45Lib::kEditable);
     WPModule::testing::BoxDocuments docs(essay, box);
     WPModule::testing::NullPredictionPorts nulls;
-    WPModule::PredictionPorts ports = nulls.Fill({.documents = &docs, .frame = &frame, .status = &frame});
+    WPModule::PredictionPorts ports = nulls.Fill({.documents = &docs, .frame = &frame, .status = &frame,
+                                                  .boxes = &frame, .settings = &frame, .files = &frame});
     WPModule::WordPrediction wp(ports);
     WPModule::frmWordPrediction window(wp, ports);
     wp.AttachWindow(&window);

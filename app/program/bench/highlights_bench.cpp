@@ -29,7 +29,8 @@
 #include "app/textedit/searchface.h"
 #include "app/program/highlightswiring.h"
 #include "app/docwindow/windownotes.h"
-#include "app/program/noteswiring.h"
+#include "app/bubblenotes/teachernotewindows.h"
+#include "app/ocrglue/windownotespage.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/scanocr/ocrpagepool.h"
@@ -88,7 +89,10 @@ struct Parts {
   } noMagnifier;  // no spoken-word magnifier to hide
   NoStatusBar frame;
   Reading::testing::NullReadingVoices noVoices;
-  program::ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
+  TeacherNotes::TeacherNoteWindows bubbles{noVoices.voices};
+  ocrglue::WindowNotesPage notesPage{pageView.Site(), docs};
+  docwindow::WindowNotes notes{frame, noVoices.modes, pageView.Site().Windows(), docs,
+                               bubbles, notesPage, nullptr, nullptr};
   program::ProgramHighlights highlights{docs,      pageView.Site(), neighbours, noVoices.modes,
                                         noReplace, noMagnifier};
   Reading::testing::NullReadingBubbleNotes noBubbles;

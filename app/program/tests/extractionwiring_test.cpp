@@ -41,7 +41,8 @@
 #include "app/pageview/viewermodule.h"
 #include "app/program/highlightswiring.h"
 #include "app/docwindow/windownotes.h"
-#include "app/program/noteswiring.h"
+#include "app/bubblenotes/teachernotewindows.h"
+#include "app/ocrglue/windownotespage.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
@@ -135,7 +136,10 @@ struct Rig {
   testing::NullMagnifier noMagnifier;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
+  TeacherNotes::TeacherNoteWindows bubbles{noVoices.voices};
+  ocrglue::WindowNotesPage notesPage{pageView.Site(), docs};
+  docwindow::WindowNotes notes{frame, noVoices.modes, pageView.Site().Windows(), docs,
+                               bubbles, notesPage, nullptr, nullptr};
   ProgramHighlights highlights{docs,      pageView.Site(), neighbours, noVoices.modes,
                                noReplace, noMagnifier};
   Reading::testing::NullReadingBubbleNotes noBubbles;
@@ -157,7 +161,7 @@ struct Rig {
           docwindow::DocWindowPortSet{pageViewSeam.get(),
                                       &reading.WindowReadingPorts(),
                                       &highlights,
-                                      &notes.Windows(),
+                                      &notes,
                                       &ocr.WindowReadingPorts(),
                                       nullptr,
                                       nullptr,
@@ -188,16 +192,16 @@ struct Rig {
   TextBoxModule::TextWindows textWindows{windows, noMainWindow};
   docwindow::NullWindowSpellingPorts noSpelling;
   docwindow::TagWindows windowTags{docs};
-  ocrglue::ExtractionWindows extractionPorts{pageView.Site(), docs, windowTags, reading.Engine(), speech,
-                                            prefs};
+  ocrglue::ExtractionWindows extractionPorts{pageView.Site(),  docs,   windowTags,
+                                             reading.Engine(), speech, prefs};
   Extraction::DocumentExtraction extraction{
       docs,
       extractionPorts,
-      {reading.Face(), notes.Windows(), formats, ocr.WindowReadingPorts().Layer().Ports(),
+      {reading.Face(), notes, formats, ocr.WindowReadingPorts().Layer().Ports(),
        textWindows, noSpelling},
       windows,
       side,
-      notes.Windows(),
+      notes,
       speech,
       ocr.PagePool()};
   Rig(const std::string& user, const std::string& temp) : table(services, user, temp) {
@@ -348,10 +352,10 @@ TEST_F(ExtractionWiring, PrintingListsTheNotesAsTheyAreExtracted) {
   frmChildDoc& w = *docwindow::Window(rig_->docs, doc);
   w.Text().TextBox1().SetSelStart(8);
   w.Text().TextBox1().SetSelLength(0);
-  rig_->notes.Windows().CreateFootnote(doc, false);
+  rig_->notes.CreateFootnote(doc, false);
   ASSERT_TRUE(w.Text().TextBox2Visible());
   w.Text().TextBox2().SetText("Water flows downhill.");
-  rig_->notes.Windows().CloseFootnote(doc);
+  rig_->notes.CloseFootnote(doc);
   ATX45Lib::TextDocument list;
   rig_->extraction.PrintedNotesList(doc, 1, 99999999, list);
   const std::string text = Plain(list.Text());
@@ -517,7 +521,7 @@ TEST_F(ExtractionWiring, AnotherPagesParagraphsComeFromItsOwnWords) {
   fileModule::GoToPage(rig_->docs, doc, 2);
   ASSERT_TRUE(testing::WaitForRecognition(w));
   TextNote(w, 2, "quartz grains");
-  ASSERT_TRUE(rig_->notes.Windows().CacheHSN(doc, true));
+  ASSERT_TRUE(rig_->notes.CacheHSN(doc, true));
   fileModule::GoToPage(rig_->docs, doc, 1);
   ASSERT_TRUE(testing::WaitForRecognition(w));
   ASSERT_EQ(model.CurrentPage()->PageNumber(), 1);

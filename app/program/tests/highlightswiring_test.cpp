@@ -38,7 +38,8 @@
 #include "app/pageview/viewermodule.h"
 #include "app/program/highlightswiring.h"
 #include "app/docwindow/windownotes.h"
-#include "app/program/noteswiring.h"
+#include "app/bubblenotes/teachernotewindows.h"
+#include "app/ocrglue/windownotespage.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/reading.h"
@@ -95,7 +96,10 @@ struct HighlightRig {
   testing::NullMagnifier noMagnifier;
   testing::StatusFrame frame;
   Reading::testing::NullReadingVoices noVoices;
-  ProgramNotes notes{pageView.Site(), frame, noVoices.modes, docs, noVoices.voices};
+  TeacherNotes::TeacherNoteWindows bubbles{noVoices.voices};
+  ocrglue::WindowNotesPage notesPage{pageView.Site(), docs};
+  docwindow::WindowNotes notes{frame, noVoices.modes, pageView.Site().Windows(), docs,
+                               bubbles, notesPage, nullptr, nullptr};
   ProgramHighlights highlights{docs,      pageView.Site(), neighbours, noVoices.modes,
                                noReplace, noMagnifier};
   ocrglue::WindowReadingPage readingPage{pageView.Site()};
@@ -103,7 +107,7 @@ struct HighlightRig {
                                   highlights.Highlights(),
                                   highlights.Highlights(),
                                   highlights.Highlights(),
-                                  notes.Windows(),
+                                  notes,
                                   noVoices.voices,
                                   noVoices.modes, readingPage, nullptr, nullptr};
   testing::NoThumbnails thumbnails;
@@ -114,7 +118,7 @@ struct HighlightRig {
       docs,
       testing::WithAnnotationKinds(
           docwindow::DocWindowPortSet{pageViewSeam.get(), &reading.WindowReadingPorts(),
-                                      &highlights, &notes.Windows(), &ocr.WindowReadingPorts()}),
+                                      &highlights, &notes, &ocr.WindowReadingPorts()}),
       noVoices.modes, windowState};
   docwindow::DocumentWindows windows{neighbours, nullptr};
   pageview::testing::NullPageViewProgramParts programNeighbours;
@@ -296,7 +300,7 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
     e.optQuestionType[1]->SetValue(true);  // True or False
     zt::forms::user::Press(e.OKButton);
   });
-  rig_->notes.Windows().CreateFootnote(doc, true);
+  rig_->notes.CreateFootnote(doc, true);
   app::AnnotationTables& t = w.Data()->Tables();
   ASSERT_EQ(t.GetNumNotes(), 1);
   const std::string written = t.GetNoteText(1);
@@ -312,8 +316,8 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
   script.OnModal([](zt::forms::Form& f) { zt::forms::user::Press(dynamic_cast<frmTeacherNoteEdit&>(f).CancelButton); });
   w.Text().TextBox1().SetSelStart(0);
   w.Text().TextBox1().SetSelLength(0);
-  rig_->notes.Windows().SetSelectedFootnoteId(-1);
-  rig_->notes.Windows().CreateFootnote(doc, true);
+  rig_->notes.SetSelectedFootnoteId(-1);
+  rig_->notes.CreateFootnote(doc, true);
   EXPECT_EQ(t.GetNumNotes(), 1);
   EXPECT_EQ(w.Text().TextBox1().Text().find("(attached"), std::string::npos) << w.Text().TextBox1().Text();
 
@@ -322,7 +326,7 @@ TEST_F(HighlightsWiring, BubbleNotesAreWrittenPlacedAndAnswered) {
     b.OptAnswer[0]->SetValue(true);
     zt::forms::user::Press(b.OKButton);
   });
-  rig_->notes.Windows().OpenFootnote(doc, t.GetNoteIdent(1), -1);
+  rig_->notes.OpenFootnote(doc, t.GetNoteIdent(1), -1);
   EXPECT_EQ(t.GetNoteText(1), "29830,1,1,10,4,1,1,2,5,6,3,18,2;SunIs the sun a star?&True&False0,");
   EXPECT_EQ(script.PendingModalActions(), 0);
 
@@ -372,26 +376,26 @@ TEST_F(HighlightsWiring, ABubbleNoteIsDeletedAsABubbleNoteAndKeptWhileLocked) {
     e.textKeyword.SetText("Moon");
     zt::forms::user::Press(e.OKButton);
   });
-  rig_->notes.Windows().CreateFootnote(doc, true);
+  rig_->notes.CreateFootnote(doc, true);
   app::AnnotationTables& t = w.Data()->Tables();
   ASSERT_EQ(t.GetNumNotes(), 1);
   const int32_t id = t.GetNoteIdent(1);
 
   app::FeatureLocks.BubbleEditEnabled = false;
-  rig_->notes.Windows().DeleteFootnote(doc, id);
+  rig_->notes.DeleteFootnote(doc, id);
   app::FeatureLocks.BubbleEditEnabled = true;
   EXPECT_TRUE(script.Messages().empty());
   EXPECT_EQ(Highlight::GetNoteIndexFromID(t, id), 1);
 
   script.AnswerMessage(7);
-  rig_->notes.Windows().DeleteFootnote(doc, id);
+  rig_->notes.DeleteFootnote(doc, id);
   ASSERT_EQ(script.Messages().size(), 1u);
   std::string asked = script.Messages()[0].text;  // wrapped with line breaks
   std::replace(asked.begin(), asked.end(), '\r', ' ');
   EXPECT_EQ(asked, "Do you want to permanently delete the selected bubble note?");
   EXPECT_EQ(Highlight::GetNoteIndexFromID(t, id), 1);
   script.AnswerMessage(6);
-  rig_->notes.Windows().DeleteFootnote(doc, id);
+  rig_->notes.DeleteFootnote(doc, id);
   EXPECT_LT(Highlight::GetNoteIndexFromID(t, id), 1);
 }
 
@@ -420,7 +424,7 @@ TEST_F(HighlightsWiring, AnAnchorWithoutSelectedWordsNamesItsKind) {
         zt::forms::user::Press(e.OKButton);
       });
     }
-    rig_->notes.Windows().CreateFootnote(w.DocTag(), c.bubble);
+    rig_->notes.CreateFootnote(w.DocTag(), c.bubble);
     EXPECT_EQ(w.Data()->Tables().GetNumNotes(), 1);
     const size_t at = w.Text().TextBox1().Text().find(c.inserted);
     ASSERT_NE(at, std::string::npos) << w.Text().TextBox1().Text();
@@ -464,8 +468,8 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
 
   // A text note put down at the second word and typed into, after the
   // page was read once: the next reading has its words in its place.
-  rig_->notes.Windows().CreateStickyOrTextOrVoiceNote(doc, 2);
-  rig_->notes.Windows().ContinueCreateStickyOrTextOrVoiceNote(doc, change.Left, change.Top);
+  rig_->notes.CreateStickyOrTextOrVoiceNote(doc, 2);
+  rig_->notes.ContinueCreateStickyOrTextOrVoiceNote(doc, change.Left, change.Top);
   app::AnnotationTables& t = w.Data()->Tables();
   ASSERT_EQ(t.GetNumNotes(), 1);
   const app::AnnotationRef note = t.GetNoteObject(1);
@@ -505,7 +509,7 @@ TEST_F(HighlightsWiring, ATextNoteIsReadWhereItStandsOnThePage) {
   // Deleted: the page reads as it was.
   app::Settings.DeleteNoteWarningDisabled = true;
   w.Data()->Fields.objSelectedNote = t.GetNoteObject(1);
-  rig_->notes.Windows().DeleteSelectedStickyOrTextNote(doc);
+  rig_->notes.DeleteSelectedStickyOrTextNote(doc);
   EXPECT_EQ(readAloud(), "Rocks change form over time.");
   EXPECT_EQ(layerWords(), "Rocks change form over time.");
 }

@@ -32,7 +32,8 @@
 #include "app/pageview/tests/nullpageview.h"
 #include "app/program/highlightswiring.h"
 #include "app/docwindow/windownotes.h"
-#include "app/program/noteswiring.h"
+#include "app/bubblenotes/teachernotewindows.h"
+#include "app/ocrglue/windownotespage.h"
 #include "app/program/tests/wiringfakes.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
@@ -107,7 +108,10 @@ struct VoiceRig {
   docwindow::TagWindows tags{docs};
   SoundModule::ProgramVoiceNotes voiceNotes{docs,  tags, neighbours, frame, noVoices.voices,
                                             modes, prefs};
-  ProgramNotes notes{pageView.Site(), frame, modes, docs, noVoices.voices, &voiceNotes.Notes()};
+  TeacherNotes::TeacherNoteWindows bubbles{noVoices.voices};
+  ocrglue::WindowNotesPage notesPage{pageView.Site(), docs};
+  docwindow::WindowNotes notes{frame, modes, pageView.Site().Windows(), docs,
+                               bubbles, notesPage, &voiceNotes.Notes(), nullptr};
   ProgramHighlights highlights{docs,      pageView.Site(), neighbours, modes,
                                noReplace, noMagnifier,     &voiceNotes.Notes()};
   Reading::testing::NullReadingBubbleNotes noBubbles;
@@ -130,7 +134,7 @@ struct VoiceRig {
           docwindow::DocWindowPortSet{.pageView = pageViewSeam.get(),
                                       .reading = &reading.WindowReadingPorts(),
                                       .highlight = &highlights,
-                                      .notes = &notes.Windows(),
+                                      .notes = &notes,
                                       .ocr = &ocr.WindowReadingPorts(),
                                       .voiceNotes = &voiceNotes.Notes()}),
       modes, windowState};
@@ -221,12 +225,12 @@ TEST_F(VoiceNotesWiring, AVoiceNoteAtAPointIsDrawnFoundSavedAndDeleted) {
   {
     zt::forms::DialogScript script;
     script.OnModal(VoiceRecordASecond);
-    rig_->notes.Windows().CreateStickyOrTextOrVoiceNote(doc, 4);
-    EXPECT_EQ(rig_->notes.Windows().NotePlacementKind(), 4);
-    rig_->notes.Windows().ContinueCreateStickyOrTextOrVoiceNote(doc, 1500, 800);  // a blank part of the page
+    rig_->notes.CreateStickyOrTextOrVoiceNote(doc, 4);
+    EXPECT_EQ(rig_->notes.NotePlacementKind(), 4);
+    rig_->notes.ContinueCreateStickyOrTextOrVoiceNote(doc, 1500, 800);  // a blank part of the page
     EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmWAV"});
   }
-  EXPECT_EQ(rig_->notes.Windows().NotePlacementKind(), 0);
+  EXPECT_EQ(rig_->notes.NotePlacementKind(), 0);
   const app::AnnotationTables& t = w.Data()->Tables();
   ASSERT_EQ(t.GetNumSounds(), 1);
   const int32_t id = t.GetSoundIdent(1);
@@ -286,7 +290,7 @@ TEST_F(VoiceNotesWiring, AddVoiceNoteOnAPageWaitsForTheNextClick) {
   frmChildDoc& w = Open(page.path);
   ASSERT_TRUE(testing::WaitForRecognition(w));
   rig_->voiceNotes.Notes().AddVoiceNote(w.DocTag());
-  EXPECT_EQ(rig_->notes.Windows().NotePlacementKind(), 4);
+  EXPECT_EQ(rig_->notes.NotePlacementKind(), 4);
 }
 
 TEST_F(VoiceNotesWiring, ABookmarkAtAWordShowsItsIconAndSurvivesTheSave) {
@@ -561,7 +565,7 @@ TEST_F(VoiceNotesWiring, TheVoiceNotesInADrawnBoxAreDeletedWithTheirSounds) {
   rig_->windowState.rubberBandCorners = {1100, 700, 1400, 900};  // the first only
   zt::forms::DialogScript script;
   script.AnswerMessage(6);
-  rig_->notes.Windows().DeleteMultipleNotes(doc);
+  rig_->notes.DeleteMultipleNotes(doc);
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_NE(script.Messages()[0].text.find("1 voice note"), std::string::npos) << script.Messages()[0].text;
   EXPECT_TRUE(SoundModule::VoiceNoteIsEmpty(Sections(w), 1));

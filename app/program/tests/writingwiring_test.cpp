@@ -22,7 +22,10 @@
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/docwindow/predictionwindows.h"
+#include "app/docwindow/spellingwindows.h"
 #include "app/docwindow/tests/nullports.h"
+#include "app/frame/frameside.h"
 #include "app/frameface/frameface.h"
 #include "app/ocrglue/correctionlist.h"
 #include "app/ocrglue/windowwords.h"
@@ -33,14 +36,13 @@
 #include "app/prediction/predictionwindows.h"
 #include "app/prediction/tests/nullports.h"
 #include "app/prediction/wpmodule.h"
-#include "app/program/predictionwiring.h"
-#include "app/program/spellingwiring.h"
 #include "app/docwindow/underlyingwindows.h"
 #include "app/underlying/editocr.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "app/spelling/autospell.h"
 #include "app/spelling/frmcorrectspell.h"
+#include "app/spelling/programspelling.h"
 #include "app/spelling/spellcheck.h"
 #include "app/spelling/spellingdialogs.h"
 #include "app/spelling/tests/nullports.h"
@@ -73,19 +75,15 @@ class StatusBar final : public app::FrameFace {
 struct Rig {
   explicit Rig(app::Documents& table)
       : docs(table),
-        spelling(neighbours, tags, words, frame, reading, module, windowsOfPrediction, noTags,
-                 underlying, corrections, textWindows, noReading.voices, noServer,
-                 noReading.modes, prefs),
-        prediction(neighbours, tags, words, frame, spelling.Check(), noLists, textWindows,
-                   noReading.voices, noReading.modes, noServer, prefs),
         neighbours(docs,
                    docwindow::DocWindowPortSet{.reading = &reading.WindowReadingPorts(),
                                                .spelling = &spelling.AutoSpell(),
                                                .prediction = &module,
-                                               .noteBoxes = &prediction.NoteBoxes()},
+                                               .noteBoxes = &predictionDocuments},
                    noPageView.windows),
         windows(neighbours, nullptr) {}
   app::Documents& docs;
+  app::StoredDocAnswers answers{docs};
   app::testing::NullUserPorts noServer;
   PrefFileModule::PrefFiles prefs;
   app::testing::SpeechRecorder speech;
@@ -94,6 +92,8 @@ struct Rig {
   Reading::ProgramReading reading{docs,      noReading,        noReading, noReading,
                                   noReading, noReading.voices, noReading.modes, noReading, nullptr, nullptr};
   StatusBar frame;
+  // The frame's side, with no frame: the screen, help, the window events.
+  mainframe::FrameSide side;
   Spelling::testing::NullSpellingLanguageTags noTags;
   WPModule::testing::NullPredictionVocabulary noLists;
   docwindow::TagWindows tags{docs};
@@ -101,10 +101,40 @@ struct Rig {
   docwindow::UnderlyingEditWindows underlyingWindows{neighbours, tags, noReading.voices};
   EditOCR::Editor underlying{underlyingWindows, speech};
   ocrglue::CorrectionList corrections;
-  ProgramSpelling spelling;
-  ProgramPrediction prediction;
-  WPModule::WordPrediction module{prediction.Ports()};
-  WPModule::PredictionWindows windowsOfPrediction{module, prediction.Ports()};
+  docwindow::SpellingWindows spellingWindows{neighbours, tags,   words,
+                                             underlying, noTags, textWindows};
+  Spelling::ProgramSpelling spelling{{.frame = &side,
+                                      .boxes = &docs.Dialogs(),
+                                      .locks = &noReading.modes,
+                                      .documents = &spellingWindows,
+                                      .reading = &reading.SpellingReading(),
+                                      .tags = &noTags,
+                                      .words = &spellingWindows,
+                                      .speech = &noReading.voices,
+                                      .search = &spellingWindows,
+                                      .predictionWords = &module,
+                                      .corrections = &corrections,
+                                      .voice = &noReading.voices,
+                                      .status = &frame,
+                                      .pointer = &textWindows,
+                                      .prediction = &windowsOfPrediction,
+                                      .serverLog = &noServer},
+                                     prefs};
+  docwindow::PredictionDocWindows predictionDocuments{neighbours, tags, words};
+  const WPModule::PredictionPorts predictionPorts{.documents = &predictionDocuments,
+                                                  .frame = &side,
+                                                  .speech = &noReading.voices,
+                                                  .vocabulary = &noLists,
+                                                  .bar = &noReading.modes,
+                                                  .check = &spelling.Check(),
+                                                  .status = &frame,
+                                                  .pointer = &textWindows,
+                                                  .serverLog = &noServer,
+                                                  .boxes = &docs.Dialogs(),
+                                                  .settings = &prefs,
+                                                  .files = &answers};
+  WPModule::WordPrediction module{predictionPorts};
+  WPModule::PredictionWindows windowsOfPrediction{module, predictionPorts};
   docwindow::TestDocWindowPorts neighbours;
   docwindow::DocumentWindows windows;
   docwindow::NullTextPorts noMainWindow;

@@ -5,8 +5,8 @@
 // What audio export asks of the rest of the program: the document windows,
 // reading's text of the page shown, the speech control's voices and the
 // pronunciation lists (the program's voices answer them), the main
-// frame and the spooler's machine.  Tests give fakes.  All of it runs on
-// the UI thread.
+// frame, the spooler's machine and the program's message box.  Tests give
+// fakes.  All of it runs on the UI thread.
 //
 // Documents are named by their DocTag.  Pages are counted from 1 without
 // the document's page offset unless a name says otherwise.
@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <string>
 
-namespace zt::forms {
-class Form;
+namespace app {
+class MessageBoxes;
 }
 
 namespace audioexport {
@@ -90,16 +90,6 @@ class ExportVoices {
   virtual std::string ChangePronunciation(const std::string& text) = 0;
 };
 
-// A message for the program's message box.  style is buttons + icon
-// (zt::mb); prompt is the spoken hint ("" the default one); owner null
-// for none.
-struct ExportMessage {
-  std::string text;
-  int style = 0;
-  zt::forms::Form* owner = nullptr;
-  std::string prompt;
-};
-
 // The main window: its pointer and its caption.
 class ExportWindow {
  public:
@@ -114,8 +104,6 @@ class ExportWindow {
 class ExportFrame {
  public:
   virtual ~ExportFrame() = default;
-  // The button pressed (zt::mb answers).
-  virtual int MessageBox(const ExportMessage& message) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   // Lets pending window messages run once.
   virtual void DoEvents() = 0;
@@ -140,6 +128,8 @@ struct AudioExportPorts {
   ExportFrame* frame = nullptr;
   ExportWindow* window = nullptr;
   ExportSpooler* spooler = nullptr;
+  // The program's message box (its app::Dialogs).
+  app::MessageBoxes* boxes = nullptr;
 };
 
 }  // namespace audioexport

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "app/core/language.h"
+#include "app/frameface/messagebox.h"
 #include "app/reading/audioexport/mp3module.h"
 #include "outside/audiospooler/audiojob.h"
 #include "outside/audiospooler/spoolerpaths.h"
@@ -141,7 +142,7 @@ frmCreateMP3::frmCreateMP3(MP3Module& module)
 }
 
 int frmCreateMP3::Message(const std::string& text, int style, const std::string& prompt) {
-  return module_.Ports().frame->MessageBox({text, style, this, prompt});
+  return module_.Ports().boxes->MessageBox({text, style, this, prompt});
 }
 
 std::string frmCreateMP3::FileNameFromCaption(const std::string& caption) {

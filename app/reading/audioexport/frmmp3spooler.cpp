@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "app/frameface/messagebox.h"
 #include "app/reading/audioexport/mp3module.h"
 #include "outside/audiospooler/audiojob.h"
 #include "outside/audiospooler/joblist.h"
@@ -204,11 +205,11 @@ void frmMP3Spooler::RowButtonsOff() {
 }
 
 void frmMP3Spooler::TellUnableToAccess() {
-  module_.Ports().frame->MessageBox({kUnableToAccess, zt::mb::kInformation, this});
+  module_.Ports().boxes->MessageBox({kUnableToAccess, zt::mb::kInformation, this, ""});
 }
 
 bool frmMP3Spooler::Ask(const std::string& question, const std::string& prompt) {
-  return module_.Ports().frame->MessageBox(
+  return module_.Ports().boxes->MessageBox(
              {question, zt::mb::kYesNo + zt::mb::kQuestion, this, prompt}) == zt::mb::kAnswerYes;
 }
 

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "app/core/application.h"
+#include "app/frameface/messagebox.h"
 #include "app/reading/audioexport/frmcreatemp3.h"
 #include "app/reading/audioexport/frmmp3spooler.h"
 #include "app/reading/audioexport/frmmp3working.h"
@@ -46,11 +47,13 @@ std::string ReserveJobFile(const std::string& folder, const std::string& base, i
 MP3Module::MP3Module(AudioExportPorts ports) : ports_(ports) {}
 
 std::string MP3Module::GetPendingMP3PathName() {
-  return audiospooler::SpoolerFolder(ports_.spooler->SpoolerSetting(audiospooler::kPendingFolderValue));
+  return audiospooler::SpoolerFolder(
+      ports_.spooler->SpoolerSetting(audiospooler::kPendingFolderValue));
 }
 
 std::string MP3Module::GetCompletedMP3PathName() {
-  return audiospooler::SpoolerFolder(ports_.spooler->SpoolerSetting(audiospooler::kCompletedFolderValue));
+  return audiospooler::SpoolerFolder(
+      ports_.spooler->SpoolerSetting(audiospooler::kCompletedFolderValue));
 }
 
 std::string MP3Module::GetSpoolerCommandLine() {
@@ -153,7 +156,8 @@ void MP3Module::EnqueueMP3Job(const ExportRequest& r) {
     ended = true;
     notice.Unload();
     ports_.window->RestoreMousePointer();
-    if (message) frame.MessageBox({std::string(message) + detail, zt::mb::kInformation});
+    if (message)
+      ports_.boxes->MessageBox({std::string(message) + detail, zt::mb::kInformation, nullptr, ""});
   };
   // A failing step is reported (with the notice out of the way) and the
   // next step runs, as every step of the program does.

@@ -2,6 +2,7 @@
 #include "app/reading/listeditors/frmcorrections.h"
 
 #include "app/reading/listeditors/listeditors.h"
+#include "app/spelling/spellingface.h"
 
 using namespace zt::forms;
 
@@ -32,7 +33,7 @@ std::string frmCorrections::StatusText() {
 // The dialog opens over the editor, which takes the rows from the list
 // again afterwards.
 void frmCorrections::AddNew() {
-  editors_.Ports().scan->ShowCorrectionAdd(*this);
+  editors_.Ports().correctionAdd->ShowCorrectionAdd(*this);
   EditorWindow& window = *editors_.Ports().window;
   window.SetMousePointer(11);
   updating_ = true;

@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/reading/listeditors/frmpronouncenew.h"
 
+#include "app/frameface/messagebox.h"
 #include "app/reading/listeditors/listeditors.h"
 #include "controls/replacelist/cswaplexctrl.h"
 #include "controls/replacelist/swaplexerrors.h"
@@ -126,7 +127,7 @@ frmPronounceNew::frmPronounceNew(ListEditors& editors)
 
 int frmPronounceNew::Message(const std::string& text, int style, const std::string& prompt,
                              bool owned) {
-  return editors_.Ports().frame->MessageBox({text, style, owned ? this : nullptr, prompt});
+  return editors_.Ports().boxes->MessageBox({text, style, owned ? this : nullptr, prompt});
 }
 
 void frmPronounceNew::OnLoad() {

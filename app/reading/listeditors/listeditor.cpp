@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/frameface/messagebox.h"
 #include "app/reading/listeditors/listeditors.h"
 #include "controls/replacelist/replacementlistexport.h"
 #include "controls/replacelist/swaplexerrors.h"
@@ -157,19 +158,19 @@ ListEditor::ListEditor(std::string name, Kind kind, ListEditors& editors, Edited
 swaplex::CSwaplexCtrl& ListEditor::EditedControl() { return list_.List(); }
 
 void ListEditor::Message(const std::string& text) {
-  editors_.Ports().frame->MessageBox({text, zt::mb::kInformation, this});
+  editors_.Ports().boxes->MessageBox({text, zt::mb::kInformation, this, ""});
 }
 
 void ListEditor::Tell(std::string message, int32_t count) {
   const std::size_t at = message.find("%%");
   if (at != std::string::npos) message.replace(at, 2, std::to_string(count));
-  editors_.Ports().frame->MessageBox({message, zt::mb::kInformation, nullptr});
+  editors_.Ports().boxes->MessageBox({message, zt::mb::kInformation, nullptr, ""});
 }
 
 void ListEditor::ExportList() {
   zt::Guard("ReplacementListExport", [&] {
     const ListEditorPorts& ports = editors_.Ports();
-    const std::string path = ports.frame->ListFileName(true);
+    const std::string path = ports.documents->ListFileName(true);
     if (path.empty()) return;
     const bool corrections = kind_ == Kind::kCorrections;
     const std::string header = corrections
@@ -186,7 +187,7 @@ void ListEditor::ExportList() {
 
 void ListEditor::ImportList() {
   zt::Guard("ReplacementListImport", [&] {
-    const std::string path = editors_.Ports().frame->ListFileName(false);
+    const std::string path = editors_.Ports().documents->ListFileName(false);
     if (path.empty()) return;
     swaplex::ImportResult result;
     // Entries added before a failure stay, as Cancel can still throw them

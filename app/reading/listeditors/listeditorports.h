@@ -5,12 +5,14 @@
 // What the pronunciation and correction list editors ask of the rest of
 // the program: the two lists they edit (the active voice's pronunciation
 // list, the scanning language's correction list), the voice that speaks,
-// the document it serves, scanning's add-correction dialog, reading aloud
-// (stopped before an editor opens), the program's spoken feedback and the
-// frame (its message box, help, pointer and file dialog).  The program's
-// voices answer the voice and their pronunciation list, the recognition's
-// correction list its own, the document windows the document, reading
-// itself the reading; tests give fakes.  UI thread only.
+// the document it serves (and the documents' file dialog), scanning's
+// language and spelling's add-correction dialog, reading aloud (stopped
+// before an editor opens), the program's spoken feedback, its message box
+// and the frame (help, pointer, beep).  The program's voices answer the
+// voice and their pronunciation list, the recognition's correction list
+// its own and the scanning language, the document windows the document,
+// spelling's dialogs the add-correction dialog, reading itself the
+// reading; tests give fakes.  UI thread only.
 
 #include <cstdint>
 #include <string>
@@ -18,11 +20,14 @@
 #include "app/core/speechhook.h"
 #include "app/frameface/speaker.h"
 
+namespace app {
+class MessageBoxes;
+}
+namespace Spelling {
+class CorrectionAdd;
+}
 namespace swaplex {
 class CSwaplexCtrl;
-}
-namespace zt::forms {
-class Form;
 }
 
 namespace listeditors {
@@ -72,24 +77,18 @@ class EditorDocuments {
   // image's selection while the page shows, else the text box's
   // selection; "" without one.
   virtual std::string SelectedText(int16_t doc) = 0;
+  // The text file a list's export goes to (save) or its import comes
+  // from, as the user picks it in the documents' file dialog; "" when
+  // cancelled.
+  virtual std::string ListFileName(bool save) = 0;
 };
 
-// Scanning's side of the correction editor.
+// Scanning's side of the correction editor: the language whose list it
+// edits.
 class CorrectionScan {
  public:
   virtual ~CorrectionScan() = default;
   virtual std::string ScanLanguageDisplayName() = 0;
-  // The add-correction dialog, shown modally over owner.
-  virtual void ShowCorrectionAdd(zt::forms::Form& owner) = 0;
-};
-
-// A message for the program's message box: style is buttons + icon
-// (zt::mb), prompt the spoken hint ("" the default), owner null for none.
-struct EditorMessage {
-  std::string text;
-  int style = 0;
-  zt::forms::Form* owner = nullptr;
-  std::string prompt;
 };
 
 // The main window's pointer: the hourglass (11), and back.
@@ -103,12 +102,8 @@ class EditorWindow {
 class EditorFrame {
  public:
   virtual ~EditorFrame() = default;
-  virtual int MessageBox(const EditorMessage& message) = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
   virtual void Beep() = 0;
-  // The file a list's text export goes to (save) or its import comes
-  // from, as the user picks it in the file dialog; "" when cancelled.
-  virtual std::string ListFileName(bool save) = 0;
 };
 
 // Reading aloud, stopped before an editor opens.
@@ -124,11 +119,15 @@ struct ListEditorPorts {
   PronunciationVoice* voice = nullptr;
   EditorDocuments* documents = nullptr;
   CorrectionScan* scan = nullptr;
+  // Spelling's add-correction dialog, which "Add New..." shows.
+  Spelling::CorrectionAdd* correctionAdd = nullptr;
   EditorFrame* frame = nullptr;
   EditorWindow* window = nullptr;
   EditorReading* reading = nullptr;
   // A window's text, spoken when the user's settings ask for it.
   app::SpeechPorts* speech = nullptr;
+  // The program's message box (its app::Dialogs).
+  app::MessageBoxes* boxes = nullptr;
 };
 
 }  // namespace listeditors

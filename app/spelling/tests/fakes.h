@@ -59,10 +59,8 @@ class FakeFrame : public NullSpellingFrame, public NullPredictionWords {
     return true;
   }
   void ShowWindowWhileOn() override { prediction.push_back("show"); }
-  int MessageBox(const std::string& text, int style, zt::forms::Form* owner,
-                 const std::string* prompt) override {
-    (void)style, (void)owner, (void)prompt;
-    messages.push_back(text);
+  int MessageBox(const app::BoxMessage& message) override {
+    messages.push_back(message.text);
     return answer;
   }
   void DoEvents() override {
@@ -416,6 +414,7 @@ struct Rig {
     app::Settings.SpellingLimitSuggestions = false;
     SpellingPorts ports;
     ports.frame = &frame;
+    ports.boxes = &frame;
     ports.locks = &frame;
     ports.status = &frame;
     ports.pointer = &frame;

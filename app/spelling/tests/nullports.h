@@ -25,9 +25,10 @@ class NullRunningCheck : public RunningCheck {
   bool IsSpellCheckRunning(bool) override { return false; }
 };
 
-// The frame, the teacher's locks, its status bar, the pointer over its windows, the
-// prediction window and the classroom server's log.
+// The frame, its message box, the teacher's locks, its status bar, the pointer over its
+// windows, the prediction window and the classroom server's log.
 class NullSpellingFrame : public SpellingFrame,
+                          public app::MessageBoxes,
                           public app::SpellingLocks,
                           public app::StatusLine,
                           public app::MousePointer,
@@ -36,8 +37,8 @@ class NullSpellingFrame : public SpellingFrame,
  public:
   void SetStatusText(const std::string&) override {}
   std::string StatusText() override { return {}; }
-  int MessageBox(const std::string&, int style, zt::forms::Form*, const std::string*) override {
-    return (style & 7) == 0 ? 1 : (style & 7) == 3 ? 2 : 7;
+  int MessageBox(const app::BoxMessage& message) override {
+    return (message.style & 7) == 0 ? 1 : (message.style & 7) == 3 ? 2 : 7;
   }
   void SetMousePointer(int16_t) override {}
   void RestoreMousePointer() override {}
@@ -160,6 +161,7 @@ class NullCorrectionList : public CorrectionList {
 struct NullSpellingPorts {
   SpellingPorts Fill(SpellingPorts ports) {
     if (!ports.frame) ports.frame = &frame;
+    if (!ports.boxes) ports.boxes = &frame;
     if (!ports.locks) ports.locks = &frame;
     if (!ports.documents) ports.documents = &documents;
     if (!ports.reading) ports.reading = &reading;

@@ -28,6 +28,7 @@ class RecordingSpelling final : public FrameSpelling {
   void ShowRankedSpelling() override { ran.push_back("ShowRankedSpelling"); }
   void ShowWordSpelling() override { ran.push_back("ShowWordSpelling"); }
   void EditPrivateDictionary() override { ran.push_back("EditPrivateDictionary"); }
+  void ShowCorrectionAdd(zt::forms::Form&) override {}
   void SpellCheckTerminate() override {}
   std::vector<std::string> ran;
 };

@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
       boxWindow = std::make_unique<BoxWindow>(box);
       SpellingPorts ports;
       ports.frame = &rig.frame;
+      ports.boxes = &rig.frame;
       ports.documents = boxWindow.get();
       ports.reading = boxWindow.get();
       boxCheck = std::make_unique<SpellCheck>(rig.nulls.Fill(ports), rig.prefs);

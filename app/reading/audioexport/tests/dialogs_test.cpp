@@ -57,7 +57,7 @@ class ExportDialogTest : public ::testing::Test {
   FakeDocuments docs;
   FakeVoices voices;
   FakeFrame frame;
-  MP3Module module{{&docs, &docs, &voices, &frame, &frame, &frame}};
+  MP3Module module{{&docs, &docs, &voices, &frame, &frame, &frame, &frame}};
   zt::forms::DialogScript script;
 };
 
@@ -281,7 +281,7 @@ class MonitorTest : public ::testing::Test {
   FakeDocuments docs;
   FakeVoices voices;
   FakeFrame frame;
-  MP3Module module{{&docs, &docs, &voices, &frame, &frame, &frame}};
+  MP3Module module{{&docs, &docs, &voices, &frame, &frame, &frame, &frame}};
   zt::forms::DialogScript script;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frameface/messagebox.h"
 #include "app/reading/audioexport/audioexportports.h"
 #include "outside/audiospooler/spoolerpaths.h"
 #include "platform/core/notices.h"
@@ -81,9 +82,9 @@ struct FakeVoices : ExportVoices {
   int32_t LanguageSpeed(int32_t) override { return languageSpeed; }
 };
 
-struct FakeFrame : ExportFrame, ExportWindow, ExportSpooler {
+struct FakeFrame : ExportFrame, ExportWindow, ExportSpooler, app::MessageBoxes {
   std::map<std::string, std::string> settings;  // value name -> text
-  std::vector<ExportMessage> messages;
+  std::vector<app::BoxMessage> messages;
   std::deque<int> answers;  // empty: OK, or Yes for a question
   int pointer = 0;
   int pointerChanges = 0;
@@ -91,7 +92,7 @@ struct FakeFrame : ExportFrame, ExportWindow, ExportSpooler {
   bool canEncode = true;
   std::string caption = "Zandrel Tessaly - [Report.Final.znd]";
 
-  int MessageBox(const ExportMessage& m) override {
+  int MessageBox(const app::BoxMessage& m) override {
     messages.push_back(m);
     if (!answers.empty()) {
       const int a = answers.front();

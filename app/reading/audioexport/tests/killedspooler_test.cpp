@@ -141,7 +141,7 @@ class KilledSpoolerTest : public ::testing::Test {
   testing::FakeDocuments docs;
   testing::FakeVoices voices;
   testing::FakeFrame frame;
-  MP3Module module{{&docs, &docs, &voices, &frame, &frame, &frame}};
+  MP3Module module{{&docs, &docs, &voices, &frame, &frame, &frame, &frame}};
 };
 
 TEST_F(KilledSpoolerTest, KilledDuringTheSecondJobEachFileComesOnceAndWhole) {

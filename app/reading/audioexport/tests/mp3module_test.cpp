@@ -65,7 +65,7 @@ class MP3ModuleTest : public ::testing::Test {
   FakeDocuments docs;
   FakeVoices voices;
   FakeFrame frame;
-  MP3Module module{{&docs, &docs, &voices, &frame, &frame, &frame}};
+  MP3Module module{{&docs, &docs, &voices, &frame, &frame, &frame, &frame}};
 };
 
 TEST_F(MP3ModuleTest, JobFilesAreNumberedWholeAndListed) {
@@ -95,7 +95,7 @@ TEST_F(MP3ModuleTest, MissingSettingsWriteNothing) {
     FakeFrame f;
     f.settings = frame.settings;
     f.settings[value] = "";
-    MP3Module m({&docs, &docs, &voices, &f, &f, &f});
+    MP3Module m({&docs, &docs, &voices, &f, &f, &f, &f});
     m.EnqueueMP3Job(Request("Chapter.mp3"));
     ASSERT_EQ(f.Texts(), std::vector<std::string>{kNoQueueMessage}) << value;
     EXPECT_EQ(f.messages[0].owner, nullptr);

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   audiospooler::SpoolerFolder(pending);
   audiospooler::SpoolerFolder(completed);
   FillQueue(pending, completed);
-  ae::MP3Module module({&docs, &docs, &voices, &frame, &frame, &frame});
+  ae::MP3Module module({&docs, &docs, &voices, &frame, &frame, &frame, &frame});
   try {
     ae::frmCreateMP3 dialog(module);
     ae::frmMP3Spooler queue(module);

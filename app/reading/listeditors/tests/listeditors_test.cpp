@@ -14,6 +14,7 @@
 #include "app/reading/listeditors/frmpronouncenew.h"
 #include "app/reading/listeditors/listeditors.h"
 #include "app/reading/listeditors/tests/nulllisteditors.h"
+#include "app/spelling/spellingface.h"
 #include "controls/replacelist/cswaplexctrl.h"
 #include "controls/replacelist/replacementlistexport.h"
 #include "platform/core/eventloop.h"
@@ -121,10 +122,13 @@ struct FakeDocuments : EditorDocuments {
   explicit FakeDocuments(const FakeVoice& voice) : voice_(voice) {}
   int16_t ActiveDocTag() override { return 1; }
   std::string SelectedText(int16_t) override { return voice_.selection; }
+  std::string ListFileName(bool save) override { return save ? exportFile : importFile; }
   const FakeVoice& voice_;
+  // The files the user picks for the text import and export.
+  std::string importFile, exportFile;
 };
 
-struct FakeScan : CorrectionScan {
+struct FakeScan : CorrectionScan, Spelling::CorrectionAdd {
   std::function<void()> addCorrection;
   int shown = 0;
   std::string ScanLanguageDisplayName() override { return "English"; }
@@ -137,13 +141,11 @@ struct FakeScan : CorrectionScan {
 // The frame, with reading that it stops and the feedback that speaks a
 // window's text.
 struct FakeFrame : testing::NullEditorFrame, EditorReading, app::SpeechPorts {
-  std::vector<EditorMessage> messages;
+  std::vector<app::BoxMessage> messages;
   std::deque<int> answers;
   std::vector<std::string> help, controlTexts;
   int beeps = 0, stops = 0;
-  // The files the user picks for the text import and export.
-  std::string importFile, exportFile;
-  int MessageBox(const EditorMessage& m) override {
+  int MessageBox(const app::BoxMessage& m) override {
     messages.push_back(m);
     if (answers.empty()) return (m.style & 7) == zt::mb::kYesNo ? zt::mb::kAnswerYes : 1;
     const int a = answers.front();
@@ -159,7 +161,6 @@ struct FakeFrame : testing::NullEditorFrame, EditorReading, app::SpeechPorts {
   bool SpeakMessage(const std::string&) override { return true; }
   void SpeakButtonName(const std::string&) override {}
   void StopReading() override { ++stops; }
-  std::string ListFileName(bool save) override { return save ? exportFile : importFile; }
   std::vector<std::string> Texts() const {
     std::vector<std::string> out;
     for (const auto& m : messages) out.push_back(m.text);
@@ -204,7 +205,8 @@ class ListEditorTest : public ::testing::Test {
   FakeDocuments documents{voice};
   FakeScan scan;
   FakeFrame frame;
-  ListEditors editors{{&pron, &corr, &voice, &documents, &scan, &frame, &frame, &frame, &frame}};
+  ListEditors editors{
+      {&pron, &corr, &voice, &documents, &scan, &scan, &frame, &frame, &frame, &frame, &frame}};
   zt::forms::DialogScript script;
 };
 
@@ -479,10 +481,10 @@ TEST_F(ListEditorTest, NewPronunciationRefusalsAndEdit) {
 }
 
 TEST_F(ListEditorTest, CorrectionsAddNewImportAndExport) {
-  frame.importFile = base + "/Import.txt";
-  zt::testing::WriteFile(frame.importFile,
+  documents.importFile = base + "/Import.txt";
+  zt::testing::WriteFile(documents.importFile,
                          swaplex::CorrectionExportHeader("English") + "\r\nimported in ported N\r\n");
-  frame.exportFile = base + "/Export.txt";
+  documents.exportFile = base + "/Export.txt";
   scan.addCorrection = [&] {
     int32_t r = 0;
     corr.list.Add("cl", "d", false, r);
@@ -507,7 +509,7 @@ TEST_F(ListEditorTest, CorrectionsAddNewImportAndExport) {
   EXPECT_EQ(scan.shown, 1);
   EXPECT_EQ(ReadList(corr.path),
             Sorted({{"cl", "d", false}, {"imported", "in ported", false}, {"rn", "m", false}}));
-  EXPECT_EQ(zt::files::ReadFile(frame.exportFile).value_or(""),
+  EXPECT_EQ(zt::files::ReadFile(documents.exportFile).value_or(""),
             swaplex::CorrectionExportHeader("English") + "\r\ncl d N\r\nimported in ported N\r\nrn m N\r\n");
 }
 
