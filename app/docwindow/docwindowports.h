@@ -33,6 +33,7 @@
 #include "app/highlights/windowhighlights.h"
 #include "app/prediction/typingprediction.h"
 #include "app/spelling/windowspelling.h"
+#include "app/toolbars/toolbarsface.h"
 #include "app/vocabulary/vocabularyface.h"
 #include "app/voicenotes/windowvoicenotes.h"
 
@@ -347,13 +348,9 @@ class PredictionNoteBoxes {
 };
 
 // ---------------------------------------------------------------------------
-// Toolbars and customisation.
-class WindowToolbarsPorts {
- public:
-  virtual ~WindowToolbarsPorts() = default;
-  // Shows the active document's background colour on its button.
-  virtual void TweakBackColorButton() = 0;
-};
+// Toolbars and customisation: the background-colour button shows the
+// active document's background colour (the toolbars' own).
+using WindowToolbarsPorts = Toolbars::BackColorFollower;
 
 // ---------------------------------------------------------------------------
 // Online, network and the browser add-on.

@@ -44,7 +44,7 @@ void LinkedTextWindows::Forget(int16_t tag) {
   attached_.erase(tag);
 }
 
-void LinkedTextWindows::Release(int16_t tag) {
+void LinkedTextWindows::ReleaseAttachedApp(int16_t tag) {
   auto it = attached_.find(tag);
   if (it == attached_.end()) return;
   const std::shared_ptr<browserlink::AttachedApp> app = std::move(it->second.app);
@@ -52,10 +52,15 @@ void LinkedTextWindows::Release(int16_t tag) {
   if (app) zt::Guard("DisconnectApplication", [&] { app->DisconnectApplication(); });
 }
 
-void LinkedTextWindows::ForgetSocket(int16_t socket) {
+void LinkedTextWindows::MozSendData(int16_t socket, const std::string& command) {
+  if (link_) link_->mozSendData(socket, command);
+}
+
+void LinkedTextWindows::CloseMozSocket(int16_t socket) {
   for (int16_t tag = 1, last = windows_.Table().UpperBound(); tag <= last; ++tag) {
     if (MozillaSocket(tag) == socket) Forget(tag);
   }
+  if (link_) link_->CloseMozSocket(socket);
 }
 
 bool LinkedTextWindows::AttachedApp(int16_t tag) { return AttachedAppObject(tag) != nullptr; }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/docwindow/docwindowports.h"
 #include "app/online/browserlink/appselection.h"
 #include "app/online/browserlink/browserlinkports.h"
 
@@ -24,7 +25,8 @@ class DocumentWindows;
 class WindowLookup;
 
 class LinkedTextWindows final : public browserlink::LinkedWindows,
-                                public browserlink::LendingPorts {
+                                public browserlink::LendingPorts,
+                                public WindowBrowserPorts {
  public:
   // Both outlive this object; lookup finds the window a tag names.
   LinkedTextWindows(DocumentWindows& windows, WindowLookup& lookup) : windows_(windows), lookup_(lookup) {}
@@ -37,10 +39,14 @@ class LinkedTextWindows final : public browserlink::LinkedWindows,
   void Bind(const browserlink::BrowserLinkPorts& ports, browserlink::MozLink& link);
   // The window at the slot keeps nothing of the link any more.
   void Forget(int16_t tag);
-  // Every window lent through the socket forgets it.
-  void ForgetSocket(int16_t socket);
-  // The window's attached program is told it is let go, and let go.
-  void Release(int16_t tag);
+
+  // ---- WindowBrowserPorts: a closing window's goodbye to its add-on
+  // connection; the connection closed, every window lent through it
+  // forgetting it; the window's attached program told it is let go, and
+  // let go.  Nothing is sent before the link is bound.
+  void MozSendData(int16_t socket, const std::string& command) override;
+  void CloseMozSocket(int16_t socket) override;
+  void ReleaseAttachedApp(int16_t tag) override;
 
   // ---- browserlink::LendingPorts: the reading of the window's lent text,
   // mirrored where it came from: an attached program scrolls to the words

@@ -40,6 +40,7 @@
 #include "app/spelling/spellingports.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/searchcommands.h"
+#include "app/toolbars/directinput.h"
 #include "app/toolbars/toolbarcommands.h"
 
 namespace app {
@@ -67,8 +68,9 @@ class frmMDI;
 // It is also what the magnifier's command and window, scanning, the online
 // commands, Read the Web's command and link, the Options dialog, applying a
 // toolbar set, the paragraph formats, the usage-log reports, Lock
-// Features, the message box, the document properties and the document
-// windows, spelling and word prediction ask of the frame.
+// Features, the message box, the document properties, the game pad's
+// buttons, the document windows, spelling and word prediction ask of the
+// frame.
 class FrameSide final : public pageview::MagnifierCommandFrame,
                         public pageview::MagnifierMainWindow,
                         public Online::OnlineCommandFrame,
@@ -94,7 +96,8 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
                         public listeditors::EditorWindow,
                         public DocProps::DocPropsCommandFrame,
                         public Spelling::SpellingFrame,
-                        public WPModule::PredictionFrame {
+                        public WPModule::PredictionFrame,
+                        public DirectInputModule::GamePadCommands {
  public:
   FrameSide();
   ~FrameSide() override;
@@ -245,7 +248,19 @@ class FrameSide final : public pageview::MagnifierCommandFrame,
   void ShowHelpTopic(const std::string& topic) override;
   void DoEvents() override;
 
+  // ---- DirectInputModule::GamePadCommands: the game pad's buttons
+  // (framesidepad.cpp)
+  bool CommandEnabled(app::CommandId id) override;
+  bool ReadingAllowed() override;
+  bool DictionaryAllowed() override;
+  void PauseOrResumeReading() override;
+  void ScanNew() override;
+  void CancelScan() override;
+  void ToggleThumbnailView(int16_t doc) override;
+  void LookUpDefinition() override;
+
  private:
+  void RunPadCommand(app::CommandId id);
   struct Impl;
   std::unique_ptr<Impl> d_;
 };

@@ -31,6 +31,7 @@
 #include "app/scanocr/ocrpagepool.h"
 #include "app/scanocr/ocrqueue.h"
 #include "app/thumbnails/thumbnailsface.h"
+#include "app/thumbnails/thumbnailsite.h"
 #include "app/textedit/textboxmodule.h"
 #include "app/zones/zonedialogs.h"
 #include "app/zones/zonesface.h"
@@ -40,6 +41,7 @@
 #include "outside/commandbar/tavrix.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
+#include "outside/thumbnails/miniara.h"
 #include "platform/core/errors.h"
 #include "platform/core/notices.h"
 #include "platform/forms/framewindow.h"
@@ -535,7 +537,10 @@ struct ProgramPageView::Impl {
   Impl(app::Documents& documents, const docwindow::DocWindowPorts& windows,
        ThumbnailModule::ViewThumbnails& thumbnails, FrameControls& frame, docwindow::WindowState& state,
        const PageViewProgramParts& program)
-      : host(documents, windows, thumbnails, program, site), site(host, frame, state, decoder.get()) {}
+      : docs(documents),
+        host(documents, windows, thumbnails, program, site),
+        site(host, frame, state, decoder.get()) {}
+  app::Documents& docs;
   InstalledPorts host;
   std::unique_ptr<ColorLayerDecoder> decoder = Decoder();
   PageViewSite site;
@@ -569,6 +574,29 @@ void ProgramPageView::SetImageScrollFrozen(bool frozen) { d_->host.State().autoS
 void ProgramPageView::BuildZoomCombos(bool forImage) { viewerModule::BuildZoomCombos(d_->site, forImage); }
 void ProgramPageView::UpdateThumbnail(int16_t doc) {
   Imaging::UpdateThumbnail(d_->site, doc <= 0 ? d_->site.ActiveWindow() : d_->site.WindowOf(doc));
+}
+
+// The game pad.
+void ProgramPageView::ThumbnailButton(int16_t doc, int button, bool pressed) {
+  int32_t number = button;
+  if (zt::thumbnails::Miniara* view = ThumbnailModule::ThumbnailView(d_->docs, doc))
+    view->GamePadButton(number, pressed);
+}
+void ProgramPageView::ThumbnailDirection(int16_t doc, int direction) {
+  int32_t code = direction;
+  if (zt::thumbnails::Miniara* view = ThumbnailModule::ThumbnailView(d_->docs, doc))
+    view->GamePadDirection(true, code);
+}
+void ProgramPageView::ActivateNextDocument() { viewerModule::ActivateNextDocument(d_->site); }
+// The arrow keys' moves, none extending.
+void ProgramPageView::MoveSelectionUpDown(bool up) {
+  if (PageWindow* w = d_->site.ActiveWindow()) Selection::LeadUpDownArrowKey(d_->site, *w, up, 0);
+}
+void ProgramPageView::MoveSelectionRight() {
+  if (PageWindow* w = d_->site.ActiveWindow()) Selection::LeadRightArrowKey(d_->site, *w, 0);
+}
+void ProgramPageView::MoveSelectionLeft() {
+  if (PageWindow* w = d_->site.ActiveWindow()) Selection::LeadLeftArrowKey(d_->site, *w, 0);
 }
 
 }  // namespace pageview

@@ -13,6 +13,7 @@
 
 #include "app/frameface/modeactions.h"
 #include "app/options/optionsports.h"
+#include "app/toolbars/directinput.h"
 #include "app/toolbars/toolbarports.h"
 
 namespace PrefFileModule {
@@ -73,7 +74,8 @@ std::unique_ptr<docwindow::WindowPageViewPorts> MakeWindowPageViewPorts(PageView
 
 class ProgramPageView final : public Options::OptionsPages,
                               public Toolbars::ToolbarDocuments,
-                              public app::ViewActions {
+                              public app::ViewActions,
+                              public DirectInputModule::GamePadPage {
  public:
   // The open-documents table, the frame's controls and the program's
   // window state outlive this object; the windows' neighbours, the
@@ -105,6 +107,15 @@ class ProgramPageView final : public Options::OptionsPages,
   // ---- app::ViewActions, as the command sets ask them
   void BuildZoomCombos(bool forImage) override;
   void UpdateThumbnail(int16_t doc) override;
+
+  // ---- DirectInputModule::GamePadPage: the game pad on the active
+  // window's page and on the thumbnails of a window
+  void ThumbnailButton(int16_t doc, int button, bool pressed) override;
+  void ThumbnailDirection(int16_t doc, int direction) override;
+  void ActivateNextDocument() override;
+  void MoveSelectionUpDown(bool up) override;
+  void MoveSelectionRight() override;
+  void MoveSelectionLeft() override;
 
  private:
   struct Impl;

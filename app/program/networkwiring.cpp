@@ -13,7 +13,6 @@
 #include "app/network/networkface.h"
 #include "app/network/networkmodule.h"
 #include "app/network/serverstore.h"
-#include "app/program/toolbarswiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/readingface.h"
 #include "app/toolbars/toolbarsface.h"
@@ -37,20 +36,20 @@ class BoxPort final : public NetworkModule::NetworkFrame {
 
 class ToolbarsPort final : public NetworkModule::NetworkToolbars {
  public:
-  explicit ToolbarsPort(ProgramToolbars& toolbars) : toolbars_(toolbars) {}
+  explicit ToolbarsPort(Toolbars::ToolbarsFace& toolbars) : toolbars_(toolbars) {}
   void ApplyToolbarSet(const std::string& setName) override {
-    toolbars_.Face().ApplyToolbarSet(setName);
+    toolbars_.ApplyToolbarSet(setName);
   }
 
  private:
-  ProgramToolbars& toolbars_;
+  Toolbars::ToolbarsFace& toolbars_;
 };
 
 }  // namespace
 
 struct ProgramNetwork::Impl {
   Impl(app::Documents& docs, docwindow::DocumentWindows& windows, Reading::ProgramReading& program,
-       ProgramToolbars& programToolbars, app::Modes& modes)
+       Toolbars::ToolbarsFace& programToolbars, app::Modes& modes)
       : reading(program.Face()),
         frame(docs.Dialogs()),
         toolbars(programToolbars),
@@ -67,7 +66,7 @@ struct ProgramNetwork::Impl {
 };
 
 ProgramNetwork::ProgramNetwork(app::Documents& docs, docwindow::DocumentWindows& documents,
-                               Reading::ProgramReading& reading, ProgramToolbars& toolbars,
+                               Reading::ProgramReading& reading, Toolbars::ToolbarsFace& toolbars,
                                app::Modes& modes)
     : d_(std::make_unique<Impl>(docs, documents, reading, toolbars, modes)) {}
 

@@ -33,9 +33,11 @@ namespace Reading {
 class ProgramReading;
 }
 
-namespace program {
+namespace Toolbars {
+class ToolbarsFace;
+}
 
-class ProgramToolbars;
+namespace program {
 
 class ProgramNetwork {
  public:
@@ -43,7 +45,7 @@ class ProgramNetwork {
   // only once the program is made.  docs is the open-documents table; the server's
   // feature locks go to modes.
   ProgramNetwork(app::Documents& docs, docwindow::DocumentWindows& documents,
-                 Reading::ProgramReading& reading, ProgramToolbars& toolbars, app::Modes& modes);
+                 Reading::ProgramReading& reading, Toolbars::ToolbarsFace& toolbars, app::Modes& modes);
   ~ProgramNetwork();
   ProgramNetwork(const ProgramNetwork&) = delete;
   ProgramNetwork& operator=(const ProgramNetwork&) = delete;

@@ -45,6 +45,7 @@
 #include "app/docprops/programprinting.h"
 #include "app/extraction/documentextraction.h"
 #include "app/extraction/extractioncommands.h"
+#include "app/frame/appbarcommands.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frameside.h"
 #include "app/frame/hostforms.h"
@@ -69,6 +70,9 @@
 #include "app/ocrglue/twopage.h"
 #include "app/ocrglue/windowsearch.h"
 #include "app/ocrglue/windowwords.h"
+#include "app/online/browserlink/browserlink.h"
+#include "app/online/browserlink/frmappintegration.h"
+#include "app/online/browserlink/webcommands.h"
 #include "app/online/front/onlinebooks.h"
 #include "app/online/front/onlinecommands.h"
 #include "app/online/front/reference.h"
@@ -96,7 +100,6 @@
 #include "app/program/formatswiring.h"
 #include "app/highlights/highlightcommands.h"
 #include "app/program/highlightswiring.h"
-#include "app/program/linkwiring.h"
 #include "app/program/networkwiring.h"
 #include "app/notes/notecommands.h"
 #include "app/bubblenotes/teachernotewindows.h"
@@ -118,7 +121,7 @@
 #include "app/toolbars/backcolor.h"
 #include "app/toolbars/quickpicks.h"
 #include "app/toolbars/toolbars.h"
-#include "app/program/toolbarswiring.h"
+#include "app/toolbars/toolbarsubsystem.h"
 #include "app/program/wordrefwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/readingcommands.h"
@@ -156,6 +159,8 @@
 #include "controls/speech/engines/dispatcher/speechdispatcherengine.h"
 #include "controls/speech/engines/espeakvoices.h"
 #include "controls/speech/engines/hardware/hardwareengines.h"
+#include "outside/gamepad/eventsoundplayer.h"
+#include "platform/core/eventloop.h"
 
 namespace program {
 namespace {
@@ -213,16 +218,18 @@ struct Program {
                                           .replaceDialog = &search,
                                           .findObject = &highlights.Highlights(),
                                           .noteBoxes = &predictionDocuments,
-                                          .browser = &link,
+                                          .browser = &linkedWindows,
                                           .serverLog = &users}),
         windows(windowNeighbours, &side.Face()),
         wordRef(documents, windows, windowNeighbours, side.Face(), reading.Face(),
                 voices, voices.Engine(), magnifier, spelling.Face(), modes, users),
-        toolbars(documents, pageView, side, windows, reading.Face(),
-                 network.Client().Store(), spelling.AutoSpell(), hooks.gamePads(), modes, feedback,
-                 prefs),
+        toolbars({side.ToolbarFrame(), side.CommandTools(), windows, pageView,
+                  network.Client().Store(), side, spelling.AutoSpell(), reading.Face(), modes,
+                  feedback, dialogs, prefs, app::Paths.UserDocumentFolder},
+                 side, pageView, hooks.gamePads(), zt::gamepad::MakeDesktopSoundPlayerOnFirstSound(),
+                 zt::EventLoop::Ui()),
         optionsPorts(optionsProgram, documents.Dialogs(), voices, link, side, side.Bars(),
-                     toolbars.Face(), toolbars.RecentFiles(), toolbars.BackColor(), voices.Engine(),
+                     toolbars, toolbars.RecentFiles(), toolbars.BackColor(), voices.Engine(),
                      voices.VoiceSpeechPorts(), windows, pageView, ocr, scanning.Capture(),
                      spelling.Check(), spelling.AutoSpell(), spelling.Face(), predictionWindows,
                      modes, modes, reading.Engine(), textTools.Backup(), textTools.Typing(),
@@ -232,14 +239,14 @@ struct Program {
                         settingsOwners, usageLog,  users,          feedback, voices.Languages(),
                         dialogs,  reset,          prefs},
         receivers{reading.Face(), windows},
-        link(linkedWindows, windows, reading, side, voices.Engine()),
+        link(linkedWindows, reading.Face(), voices.Engine(), side, dialogs, appBarCommands),
         formats(pageView.Site(), windows, side, reading.Face(), controls.Conversion(), modes,
                 documents, extraction) {
     frameNeighbours.keyCapture = &keyCapture;
     frameNeighbours.keys = &keyNeighbours;
     frameNeighbours.wordRef = &wordRef.Face();
     receivers.pronunciationTest = &listEditors;
-    frameNeighbours.toolbars = &toolbars.Face();
+    frameNeighbours.toolbars = &toolbars;
     frameNeighbours.options = &optionsWindow;
     frameNeighbours.lockFeatures = &lockFeatures;
     frameNeighbours.network = &network.Client();
@@ -285,8 +292,10 @@ struct Program {
                        .server = &network.Client(),
                        .usageLog = &users,
                        .prediction = &predictionModule};
-    // The windows' texts lent by the browser link, made after reading.
+    // The windows' texts lent by the browser link, made after reading, and
+    // their selection mirrors over the link's form.
     reading.Documents().lending = &linkedWindows;
+    linkedWindows.Bind(link.Ports(), link.Form());
     voiceParts.reading = &reading.Face();
     voiceParts.users = &users;
     voiceParts.scanning = &ocr;
@@ -309,7 +318,7 @@ struct Program {
     DocProps::AddDocPropsCommands(commands, docProps, side);
     TextBoxModule::AddSearchCommands(commands, search, {side, windows});
     TextBoxModule::AddParagraphCommands(commands, {windows, side, formatting, writingWindows});
-    Toolbars::AddToolbarCommands(commands, toolbars.Face(), side, predictionWindows);
+    Toolbars::AddToolbarCommands(commands, toolbars, side, predictionWindows);
     fileFormats::AddFormatCommands(commands, formats.Face(), windows, magnifier, users);
     Options::AddOptionsCommands(commands, optionsWindow,
                                 {reading.Face(), predictionWindows, windows, side}, magnifier);
@@ -322,7 +331,7 @@ struct Program {
     scanning.AddCommands(commands, windows);
     Online::AddOnlineCommands(commands, onlineBooks, onlineReference, side, referenceWindows);
     network.AddCommands(commands);
-    link.AddCommands(commands);
+    browserlink::AddWebCommands(commands, link, side);
     Reading::AddReadingCommands(commands, frameNeighbours.reading, frameNeighbours.voices,
                                 voices.Languages(), modes, side, prefs);
     receivers.spelling = &spelling.Face();
@@ -514,7 +523,9 @@ struct Program {
   // The usage-log reports' window and wait.
   app::UsageLogPorts usageLog{windows, side};
   ProgramWordRef wordRef;
-  ProgramToolbars toolbars;
+  // The toolbars, the game pads with their event sounds: the frame's side
+  // runs the pad's commands, the page view moves on its pages.
+  Toolbars::ToolbarSubsystem toolbars;
   // The Options dialog's ports: the program's help, preference files and
   // browser, and each neighbour that answers its own (in the constructor).
   Options::ProgramOptionsPorts optionsProgram{prefs};
@@ -536,10 +547,16 @@ struct Program {
   listeditors::ListEditors listEditors{{&voices.Engine(), &corrections, &voices.Engine(), &windows,
                                         &corrections, &spelling.Face(), &editorFrame, &side,
                                         &reading.Face(), &feedback, &dialogs}};
-  // The windows the browser link lends texts, which reading, made before,
-  // mirrors its reading of a lent text through.
+  // The windows the browser link lends texts: reading, made before, mirrors
+  // a lent text's reading through them; the windows send the add-on texts through them.
   docwindow::LinkedTextWindows linkedWindows{windows, windowTags};
-  ProgramLink link;
+  // Read the Web and the other programs read; the app bar's commands,
+  // made after it, are bound by reference.
+  browserlink::BrowserLink link;
+  // What the app bar's buttons run: the frame's commands and boxes on the
+  // window read.
+  mainframe::AppBarCommands appBarCommands{side, link.Form(), linkedWindows, link.Bar(),
+                                           voices.Engine()};
   // The key capture control (the keys of the program's windows first, the
   // system-wide hot keys through the X server) and whom its rules ask.
   zt::keycapture::Trapsel keyCapture;

@@ -44,11 +44,12 @@ bool EventSounds::PlayEventSound(const std::string& eventName) {
   }
 }
 
-GamePadInput::GamePadInput(Toolbars::ToolbarWindows& windows, GamePadActions& actions,
-                           app::StateFacts& facts, app::SpeechPorts& speech, EventSounds& sounds,
-                           zt::EventLoop& loop)
+GamePadInput::GamePadInput(Toolbars::ToolbarWindows& windows, GamePadCommands& commands,
+                           GamePadPage& page, app::StateFacts& facts, app::SpeechPorts& speech,
+                           EventSounds& sounds, zt::EventLoop& loop)
     : windows_(windows),
-      actions_(actions),
+      commands_(commands),
+      page_(page),
       facts_(facts),
       speech_(speech),
       sounds_(sounds),
@@ -59,11 +60,11 @@ GamePadInput::~GamePadInput() { StopRepeat(); }
 void GamePadInput::DirectInputButtonPressed(int button, bool pressed) {
   if (button < 1 || button > 8) return;
   zt::Guard("DirectInputButtonPressed", [&] {
-    GamePadActions& a = actions_;
+    GamePadCommands& a = commands_;
     const int16_t doc = windows_.ActiveDocTag();
     bool handled = false;
     if (doc > 0 && facts_.ThumbView(doc) && !(button == 5 && pressed)) {
-      zt::Guard("DirectInputButtonPressed", [&] { a.ThumbnailButton(doc, button, pressed); });
+      zt::Guard("DirectInputButtonPressed", [&] { page_.ThumbnailButton(doc, button, pressed); });
       handled = true;
     }
     sounds_.PlayEventSound("ZTKGamePadButton" + std::to_string(button));
@@ -97,7 +98,7 @@ void GamePadInput::DirectInputButtonPressed(int button, bool pressed) {
           a.LookUpDefinition();
         break;
       case 7:
-        a.ActivateNextDocument();
+        page_.ActivateNextDocument();
         break;
       default:
         break;
@@ -132,7 +133,7 @@ void GamePadInput::StopRepeat() {
 
 void GamePadInput::DirectionKeyAction(int direction) {
   zt::Guard("DirectionKeyAction", [&] {
-    GamePadActions& a = actions_;
+    GamePadPage& a = page_;
     const int16_t doc = windows_.ActiveDocTag();
     if (doc > 0 && facts_.ThumbView(doc)) {
       a.ThumbnailDirection(doc, direction);

@@ -36,26 +36,33 @@ class EventSoundPlayer;
 
 namespace DirectInputModule {
 
-// What the pad's actions reach in the program beyond the document windows
-// (the active one and its page turns, Toolbars::ToolbarWindows), the
-// windows' facts (the thumbnail view), reading and the voices.
-class GamePadActions {
+// What the pad's buttons ask and run as commands: the frame's, whose
+// command bar shows which are enabled and whose menu runs them.
+class GamePadCommands {
  public:
-  virtual ~GamePadActions() = default;
+  virtual ~GamePadCommands() = default;
   // The command bar shows the command as enabled.
   virtual bool CommandEnabled(app::CommandId id) = 0;
   virtual bool ReadingAllowed() = 0;
   virtual bool DictionaryAllowed() = 0;
-  // A button or direction handed to the thumbnails of the window.
-  virtual void ThumbnailButton(int16_t doc, int button, bool pressed) = 0;
-  virtual void ThumbnailDirection(int16_t doc, int direction) = 0;
   virtual void PauseOrResumeReading() = 0;
   virtual void ScanNew() = 0;
   virtual void CancelScan() = 0;
   // Thumbnails on or off; a window that left them zooms back to the zoom.
   virtual void ToggleThumbnailView(int16_t doc) = 0;
   virtual void LookUpDefinition() = 0;
+};
+
+// What the pad moves on the windows' pages: the page view's, which keeps
+// the word selection and the thumbnails.
+class GamePadPage {
+ public:
+  virtual ~GamePadPage() = default;
+  // A button or direction handed to the thumbnails of the window.
+  virtual void ThumbnailButton(int16_t doc, int button, bool pressed) = 0;
+  virtual void ThumbnailDirection(int16_t doc, int direction) = 0;
   virtual void ActivateNextDocument() = 0;
+  // The arrow keys' moves on the active window's page, none extending.
   virtual void MoveSelectionUpDown(bool up) = 0;
   virtual void MoveSelectionRight() = 0;
   virtual void MoveSelectionLeft() = 0;
@@ -75,10 +82,12 @@ class EventSounds {
 
 class GamePadInput final : public zt::gamepad::GamePadEvents {
  public:
-  // facts: whether a window shows its thumbnails; speech: silenced after
-  // each direction's move; loop: whose timers repeat a held direction.
-  GamePadInput(Toolbars::ToolbarWindows& windows, GamePadActions& actions, app::StateFacts& facts,
-               app::SpeechPorts& speech, EventSounds& sounds, zt::EventLoop& loop);
+  // windows: the active one and its page turns; facts: whether a window
+  // shows its thumbnails; speech: silenced after each direction's move;
+  // loop: whose timers repeat a held direction.
+  GamePadInput(Toolbars::ToolbarWindows& windows, GamePadCommands& commands, GamePadPage& page,
+               app::StateFacts& facts, app::SpeechPorts& speech, EventSounds& sounds,
+               zt::EventLoop& loop);
   ~GamePadInput() override;
 
   void ButtonChanged(int button, bool pressed) override { DirectInputButtonPressed(button, pressed); }
@@ -93,7 +102,8 @@ class GamePadInput final : public zt::gamepad::GamePadEvents {
   void StopRepeat();
 
   Toolbars::ToolbarWindows& windows_;
-  GamePadActions& actions_;
+  GamePadCommands& commands_;
+  GamePadPage& page_;
   app::StateFacts& facts_;
   app::SpeechPorts& speech_;
   EventSounds& sounds_;

@@ -44,7 +44,15 @@ class RecentFiles {
   virtual void AddQuickPick(const std::string& path) = 0;
 };
 
-class ToolbarsFace : public Options::OptionsToolbars {
+// The background-colour button as a document window that takes the
+// activation asks it: its picture follows the window's background.
+class BackColorFollower {
+ public:
+  virtual ~BackColorFollower() = default;
+  virtual void TweakBackColorButton() = 0;
+};
+
+class ToolbarsFace : public Options::OptionsToolbars, public BackColorFollower {
  public:
   ~ToolbarsFace() override = default;
   // The main window's load: the user's bars built (and the recent files
@@ -62,7 +70,6 @@ class ToolbarsFace : public Options::OptionsToolbars {
   // Recent file n (from 1) opened again.
   virtual void OpenQuickPick(int n) = 0;
   virtual void CycleBackColor() = 0;
-  virtual void TweakBackColorButton() = 0;
   // The right-button menus are offered ("RMBEnabled").
   virtual bool RightMouseButtonEnabled() = 0;
 };

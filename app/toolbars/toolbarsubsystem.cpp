@@ -6,25 +6,30 @@
 #include "app/modes/statemodule.h"
 #include "app/toolbars/frmrmbcustomize.h"
 #include "app/toolbars/frmtoolbars.h"
+#include "outside/gamepad/eventsoundplayer.h"
 #include "outside/gamepad/gamepad.h"
 #include "platform/core/errors.h"
 
 namespace Toolbars {
 ToolbarSubsystem::ToolbarSubsystem(ToolbarPorts ports,
-                                   DirectInputModule::GamePadActions& padActions,
-                                   zt::gamepad::GamePad& pad, zt::gamepad::EventSoundPlayer& sounds,
+                                   DirectInputModule::GamePadCommands& padCommands,
+                                   DirectInputModule::GamePadPage& padPage,
+                                   std::unique_ptr<zt::gamepad::GamePad> pad,
+                                   std::unique_ptr<zt::gamepad::EventSoundPlayer> sounds,
                                    zt::EventLoop& loop)
-    : module_(ports),
+    : sounds_(std::move(sounds)),
+      pad_(std::move(pad)),
+      module_(ports),
       quickPicks_(ports.tools, ports.windows, ports.userFolder, ports.commandFrame, ports.spelling,
                   ports.modes, ports.prefs),
       backColor_(ports.frame, ports.windows, ports.documents, ports.modes, ports.prefs),
-      eventSounds_(sounds, ports.reading),
-      padInput_(ports.windows, padActions, ports.modes.Facts(), ports.speech, eventSounds_, loop),
-      pad_(pad) {
-  pad_.SetSink(&padInput_);
+      eventSounds_(*sounds_, ports.reading),
+      padInput_(ports.windows, padCommands, padPage, ports.modes.Facts(), ports.speech,
+                eventSounds_, loop) {
+  pad_->SetSink(&padInput_);
 }
 
-ToolbarSubsystem::~ToolbarSubsystem() { pad_.SetSink(nullptr); }
+ToolbarSubsystem::~ToolbarSubsystem() { pad_->SetSink(nullptr); }
 
 void ToolbarSubsystem::InitToolbars() {
   module_.InitToolbars();

@@ -25,10 +25,12 @@ namespace Toolbars {
 
 class ToolbarSubsystem final : public ToolbarsFace {
  public:
-  // Every argument outlives this object; pad and sounds may be shared
-  // with nothing else.
-  ToolbarSubsystem(ToolbarPorts ports, DirectInputModule::GamePadActions& padActions,
-                   zt::gamepad::GamePad& pad, zt::gamepad::EventSoundPlayer& sounds, zt::EventLoop& loop);
+  // Every reference outlives this object; the game pads and their event
+  // sounds are its own.
+  ToolbarSubsystem(ToolbarPorts ports, DirectInputModule::GamePadCommands& padCommands,
+                   DirectInputModule::GamePadPage& padPage,
+                   std::unique_ptr<zt::gamepad::GamePad> pad,
+                   std::unique_ptr<zt::gamepad::EventSoundPlayer> sounds, zt::EventLoop& loop);
   ~ToolbarSubsystem() override;
 
   ToolbarModule& Module() { return module_; }
@@ -51,12 +53,14 @@ class ToolbarSubsystem final : public ToolbarsFace {
   bool RightMouseButtonEnabled() override;
 
  private:
+  // Before the parts that play and listen, so that they go after them.
+  std::unique_ptr<zt::gamepad::EventSoundPlayer> sounds_;
+  std::unique_ptr<zt::gamepad::GamePad> pad_;
   ToolbarModule module_;
   QuickPicks::QuickPickList quickPicks_;
   BackColorModule::BackColorButton backColor_;
   DirectInputModule::EventSounds eventSounds_;
   DirectInputModule::GamePadInput padInput_;
-  zt::gamepad::GamePad& pad_;
 };
 
 }  // namespace Toolbars

@@ -288,11 +288,13 @@ class LendingPorts {
   virtual void ReplaceLentSelection(int16_t doc, int32_t start, int32_t length) = 0;
 };
 
-// Sends one text on an add-on connection (frmAppIntegration.mozSendData).
+// Sends one text on an add-on connection (frmAppIntegration.mozSendData),
+// and closes one without sending anything more.
 class MozLink {
  public:
   virtual ~MozLink() = default;
   virtual void mozSendData(int16_t socket, const std::string& text) = 0;
+  virtual void CloseMozSocket(int16_t socket) = 0;
 };
 
 // Starts a program by its argument list, not waiting for it; false when it

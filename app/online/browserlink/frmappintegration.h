@@ -68,7 +68,7 @@ class frmAppIntegration final : public browserlink::MozLink, public browserlink:
   void AcknowledgeZTessalyStartup();
   void mozSendData(int16_t socket, const std::string& text) override;
   int16_t OpenMozillaDict(int16_t socket, const std::string& path);
-  void CloseMozSocket(int16_t socket);
+  void CloseMozSocket(int16_t socket) override;
   int16_t MozDocumentTag(int16_t socket);
   void MozNewPage(int16_t socket);
   void MozRefreshPages();

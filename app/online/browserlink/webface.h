@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/modes/statefacts.h"
+
 namespace browserlink {
 
 class FrameWeb {
@@ -26,6 +28,14 @@ class FrameWeb {
   virtual void StartBrowserLink() = 0;
   // A text on the add-on connection of a document's window, if it has one.
   virtual void SendToBrowser(int16_t doc, const std::string& text) = 0;
+};
+
+// The floating app bar as the modes and the voices tell it the reading's
+// state: its news pair (the speed is member 5) and its speed range, words
+// per minute.
+class AppBarNotices : public app::AppBar {
+ public:
+  virtual void AppBarSpeedRange(int32_t minimum, int32_t maximum) = 0;
 };
 
 // Extract-and-read, as the hot keys ask it: the text selected in the

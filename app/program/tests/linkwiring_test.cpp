@@ -24,14 +24,16 @@
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/tests/nulldocports.h"
 #include "app/docwindow/documentwindows.h"
+#include "app/online/browserlink/browserlink.h"
+#include "app/online/browserlink/frmappintegration.h"
 #include "app/online/browserlink/mozwire.h"
 #include "app/docwindow/linkedwindows.h"
 #include "app/docwindow/docwindowports.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullports.h"
+#include "app/frame/appbarcommands.h"
 #include "app/frame/frameside.h"
 #include "app/frameface/framestate.h"
-#include "app/program/linkwiring.h"
 #include "app/reading/engine/programreading.h"
 #include "app/reading/engine/tests/nullreading.h"
 #include "outside/browserlink/hostrelay.h"
@@ -48,20 +50,21 @@ namespace program {
 namespace {
 
 // The parts in the program's order: the windows' neighbours carry the
-// link, which the windows send what they send the add-on, made after
-// the windows.
+// linked windows, through which the windows send what they send the
+// add-on, made after the windows, and bound to the link once it is made.
 struct LinkRig {
   explicit LinkRig(app::Documents& table)
       : docs(table),
         neighbours(docs, [this] {
           docwindow::DocWindowPortSet s;
           s.reading = &reading.WindowReadingPorts();
-          s.browser = &link;
+          s.browser = &linked;
           return s;
         }()),
         windows(neighbours, nullptr),
-        link(linked, windows, reading, side, noReading.voices) {
+        link(linked, reading.Face(), noReading.voices, side, docs.Dialogs(), barCommands) {
     reading.Documents().lending = &linked;
+    linked.Bind(link.Ports(), link.Form());
   }
   app::Documents& docs;
   Reading::testing::NullReadingParts noReading;
@@ -75,7 +78,8 @@ struct LinkRig {
   docwindow::DocumentWindows windows;
   docwindow::TagWindows tags{docs};
   docwindow::LinkedTextWindows linked{windows, tags};
-  ProgramLink link;
+  browserlink::BrowserLink link;
+  mainframe::AppBarCommands barCommands{side, link.Form(), linked, link.Bar(), noReading.voices};
 };
 
 

@@ -113,6 +113,25 @@ TEST(ToolbarJoints, InTheThumbnailViewThePadStepsAndChoosesAPage) {
   });
 }
 
+// The pad's thumbnail button runs the View menu's command through the
+// frame, as the command bar enables it: it switches the thumbnail view on,
+// and in the thumbnail view it is the one button the thumbnails do not
+// take, so it switches the view off again.
+TEST(ToolbarJoints, ThePadsThumbnailButtonSwitchesTheViewAsItsMenuCommandDoes) {
+  InWholeProgram([](ProgramRun& run) {
+    const std::string scan = run.Home() + "/scan.tif";
+    zt::ocr::testing::WriteTiff(scan, 400, 500, 2);
+    const int16_t doc = OpenRecognised(run, scan);
+    ASSERT_GT(doc, 0);
+    frmChildDoc* w = docwindow::Window(run.Documents(), doc);
+    ASSERT_FALSE(w->bThumbView);
+    Press(run, 5);
+    EXPECT_TRUE(run.WaitUntil([&] { return w->bThumbView; }));
+    Press(run, 5);
+    EXPECT_TRUE(run.WaitUntil([&] { return !w->bThumbView; }));
+  });
+}
+
 // A saved toolbar set whose name holds an ampersand is applied from its
 // menu entry; the entry asked for a set with the ampersand doubled, which
 // could not be found.

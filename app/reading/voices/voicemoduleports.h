@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/modes/statefacts.h"
+#include "app/online/browserlink/webface.h"
 
 namespace app {
 class LanguageControl;
@@ -81,12 +82,9 @@ class VoiceScanning {
   virtual void ChangeScanLanguage(const std::string& languageName) = 0;
 };
 
-// The floating app bar: its news pair (the speed is member 5) and its
-// speed range, words per minute.
-class VoiceAppBar : public app::AppBar {
- public:
-  virtual void AppBarSpeedRange(int32_t minimum, int32_t maximum) = 0;
-};
+// The floating app bar: its news pair and its speed range (the browser
+// link's own).
+using VoiceAppBar = browserlink::AppBarNotices;
 
 // The voices' neighbours made after them, handed in by the program once
 // each is made; one still null is not asked (a test's program without it,

@@ -24,7 +24,7 @@ namespace {
 using Cmd = app::CommandId;
 
 // The pad's actions and the windows they reach, in one.
-struct Actions final : GamePadActions, Toolbars::testing::NullToolbarWindows {
+struct Actions final : GamePadCommands, GamePadPage, Toolbars::testing::NullToolbarWindows {
   std::vector<std::string> ran;
   std::set<Cmd> enabled{Cmd::mnuReadStartReading, Cmd::mnuNextPage,      Cmd::mnuPreviousPage,
                         Cmd::mnuScanNew,          Cmd::mnuThumbnailView, Cmd::mnuGetDefinition};
@@ -85,7 +85,7 @@ class GamePadTest : public ::testing::Test {
   app::testing::SpeechRecorder voices{true};
   Player player;
   EventSounds sounds{player, around};
-  GamePadInput input{actions, actions, around, voices, sounds, loop};
+  GamePadInput input{actions, actions, actions, around, voices, sounds, loop};
   zt::gamepad::FakeGamePad pad;
 };
 
