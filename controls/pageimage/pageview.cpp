@@ -367,10 +367,7 @@ bool CDocuvantCtrl::Impl::PlaceScrollBars() {
   const zt::forms::ScrollRange oldH = hRange, oldV = vRange;
   place(hRange, W, w);
   place(vRange, H, h);
-  if (window) {
-    window->SetScrollRange(ScrollBarKind::Horizontal, hRange, true);
-    window->SetScrollRange(ScrollBarKind::Vertical, vRange, true);
-  }
+  if (window) window->SetScrollRanges(hRange, vRange, true);
   auto same = [](const zt::forms::ScrollRange& a, const zt::forms::ScrollRange& b) {
     return a.min == b.min && a.max == b.max && a.page == b.page && a.pos == b.pos;
   };

@@ -134,6 +134,9 @@ struct HostedControl::Window final : public QFrame {
   ScrollRange& Range(ScrollBarKind k) { return ranges[k == ScrollBarKind::Vertical ? 1 : 0]; }
   bool BarShown(int i) const { return ranges[i].page < ranges[i].max - ranges[i].min; }
   void ApplyBar(ScrollBarKind k);
+  // The ranges given (null: that bar as it is), laid out once if a bar
+  // comes or goes.
+  void SetRanges(const ScrollRange* horizontal, const ScrollRange* vertical, bool redraw);
   void Layout();
   void OnBarAction(ScrollBarKind k, int action);
 
@@ -355,17 +358,37 @@ void HostedControl::Window::ApplyBar(ScrollBarKind k) {
   settingBars = false;
 }
 
+void HostedControl::Window::SetRanges(const ScrollRange* horizontal, const ScrollRange* vertical,
+                                      bool redraw) {
+  const ScrollRange* given[2] = {horizontal, vertical};
+  bool relayout = false;
+  for (int i = 0; i < 2; ++i) {
+    if (!given[i]) continue;
+    const bool wasShown = BarShown(i);
+    ranges[i] = *given[i];
+    ApplyBar(i == 1 ? ScrollBarKind::Vertical : ScrollBarKind::Horizontal);
+    relayout = relayout || wasShown != BarShown(i);
+  }
+  if (relayout) Layout();
+  if (redraw)
+    for (int i = 0; i < 2; ++i)
+      if (given[i]) bars[i]->update();
+}
+
 void HostedControl::Window::Layout() {
   const QRect inside = contentsRect();
   const int vw = ScrollBarWidth(), hh = ScrollBarHeight();
   const bool showH = BarShown(0), showV = BarShown(1);
   const int w = std::max(inside.width() - (showV ? vw : 0), 0);
   const int h = std::max(inside.height() - (showH ? hh : 0), 0);
-  viewport->setGeometry(inside.left(), inside.top(), w, h);
   bars[0]->setVisible(showH);
   bars[1]->setVisible(showV);
   if (showH) bars[0]->setGeometry(inside.left(), inside.top() + h, w, hh);
   if (showV) bars[1]->setGeometry(inside.left() + w, inside.top(), vw, h);
+  // Last: the control answers the client area's resize, and may set its
+  // bars and so lay them out again from within it; nothing here may then
+  // undo that lay-out with the bars as they were.
+  viewport->setGeometry(inside.left(), inside.top(), w, h);
 }
 
 void HostedControl::Window::OnBarAction(ScrollBarKind k, int action) {
@@ -452,11 +475,13 @@ void HostedControl::UpdateWindow() {
 bool HostedControl::HasInvalidArea() const { return !window_->viewport->dirty.isEmpty(); }
 
 void HostedControl::SetScrollRange(ScrollBarKind bar, const ScrollRange& range, bool redraw) {
-  const bool wasShown = window_->BarShown(bar == ScrollBarKind::Vertical ? 1 : 0);
-  window_->Range(bar) = range;
-  window_->ApplyBar(bar);
-  if (wasShown != window_->BarShown(bar == ScrollBarKind::Vertical ? 1 : 0)) window_->Layout();
-  if (redraw) window_->Bar(bar)->update();
+  const bool vertical = bar == ScrollBarKind::Vertical;
+  window_->SetRanges(vertical ? nullptr : &range, vertical ? &range : nullptr, redraw);
+}
+
+void HostedControl::SetScrollRanges(const ScrollRange& horizontal, const ScrollRange& vertical,
+                                    bool redraw) {
+  window_->SetRanges(&horizontal, &vertical, redraw);
 }
 
 ScrollRange HostedControl::GetScrollRange(ScrollBarKind bar) const { return window_->Range(bar); }

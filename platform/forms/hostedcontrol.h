@@ -152,6 +152,11 @@ class HostedControl : public Control {
   bool HasInvalidArea() const;
 
   void SetScrollRange(ScrollBarKind bar, const ScrollRange& range, bool redraw = true);
+  // Both bars at once: the client area is laid out once for the two, not
+  // once for each bar that comes or goes (each lay-out resizes the client
+  // area, which the control answers).
+  void SetScrollRanges(const ScrollRange& horizontal, const ScrollRange& vertical,
+                       bool redraw = true);
   ScrollRange GetScrollRange(ScrollBarKind bar) const;
   void SetScrollPos(ScrollBarKind bar, int32_t pos, bool redraw = true);
 

@@ -18,6 +18,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <charconv>  // std::to_chars
 #include <initializer_list>
 #include <map>
 #include <utility>
@@ -105,13 +106,25 @@ QString PaletteName(const QPalette& palette) {
   return *named;
 }
 
-// The name of a look: everything the style draws it from.
+// The name of a look: everything the style draws it from.  Written into
+// one string made once, each number in place: a name is made at every
+// look-up of every paint, and a string for each of its numbers, joined one
+// by one, was most of a look-up.
 QString LookName(const char* what, const QStyleOption& o, std::initializer_list<qint64> more) {
-  QString name = QString::fromLatin1(what);
+  QString name;
+  name.reserve(192);
+  name += QLatin1String(what);
+  auto add = [&name](qint64 v) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    name += QLatin1Char('-');
+    name += QLatin1String(digits, static_cast<qsizetype>(end - digits));
+  };
   for (qint64 v : {qint64{o.rect.width()}, qint64{o.rect.height()}, qint64{o.state}, qint64{o.direction}})
-    name += QLatin1Char('-') + QString::number(v);
-  name += QLatin1Char('-') + PaletteName(o.palette);
-  for (qint64 v : more) name += QLatin1Char('-') + QString::number(v);
+    add(v);
+  name += QLatin1Char('-');
+  name += PaletteName(o.palette);
+  for (qint64 v : more) add(v);
   return name;
 }
 
@@ -271,12 +284,31 @@ class SubWindowStyle final : public QProxyStyle {
     Lay(*painter, bare.rect.topLeft(), picture);
     if (!(bar->subControls & SC_TitleBarLabel)) return;
     // The text's place painted as the style paints it there, its shadow
-    // one pixel to the right included.
+    // one pixel to the right included, short of the buttons and the menu
+    // icon that reach into it (the picture holds them as the style drew
+    // them): asked for the text alone, the style then leaves them out,
+    // which it would draw only to have them clipped.
     const QRect label = subControlRect(CC_TitleBar, bar, SC_TitleBarLabel, widget);
+    QRect place = QRect(label.left(), bar->rect.top(), label.width() + 1, bar->rect.height()) & bar->rect;
+    for (const SubControl button : {SC_TitleBarSysMenu, SC_TitleBarMinButton, SC_TitleBarMaxButton,
+                                    SC_TitleBarCloseButton, SC_TitleBarNormalButton, SC_TitleBarShadeButton,
+                                    SC_TitleBarUnshadeButton, SC_TitleBarContextHelpButton}) {
+      if (!(bar->subControls & button)) continue;
+      const QRect at = subControlRect(CC_TitleBar, bar, button, widget);
+      if (!at.intersects(place)) continue;
+      if (at.center().x() < label.center().x()) {
+        place.setLeft(at.right() + 1);
+      } else {
+        place.setRight(at.left() - 1);
+      }
+    }
+    if (place.isEmpty()) return;
+    QStyleOptionTitleBar text = *bar;
+    text.subControls = SC_TitleBarLabel;
+    text.activeSubControls = SC_None;
     painter->save();
-    painter->setClipRect(QRect(label.left(), bar->rect.top(), label.width() + 1, bar->rect.height()) & bar->rect,
-                         Qt::IntersectClip);
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    painter->setClipRect(place, Qt::IntersectClip);
+    QProxyStyle::drawComplexControl(control, &text, painter, widget);
     painter->restore();
   }
 

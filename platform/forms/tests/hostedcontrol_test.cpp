@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+
 #include <string>
 #include <vector>
 
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
+#include "platform/forms/form_p.h"
 #include "platform/forms/runtime.h"
 
 namespace zt::forms {
@@ -65,6 +68,8 @@ struct Recorder : HostedControlHandler {
     return dropEffect;
   }
   void OnDragLeave() override { log.push_back("leave"); }
+  void OnSize(int, int) override { ++sizes; }
+  int sizes = 0;  // the client area's resizes
   int OnDrop(const DragInput& in) override {
     log.push_back("drop " + in.data->text);
     return dropEffect;
@@ -142,6 +147,49 @@ TEST_F(HostedControlTest, ScrollBarsShowWhileThePageIsLargerAndFollowTheControl)
   EXPECT_EQ(window->GetScrollRange(ScrollBarKind::Horizontal).pos, 10);  // the control decides
   window->SetScrollRange(ScrollBarKind::Horizontal, {0, 150, 200, 0});
   EXPECT_EQ(window->ClientHeight(), 100);
+}
+
+// Each resize of the client area is answered by the control (a page
+// view places its page again); both bars set at once come or go in one.
+TEST_F(HostedControlTest, BarsSetTogetherResizeTheClientAreaOnce) {
+  form->Show();
+  const int before = recorder.sizes;
+  window->SetScrollRanges({0, 1000, 200, 0}, {0, 1000, 100, 0});
+  EXPECT_EQ(recorder.sizes - before, 1);
+  EXPECT_EQ(window->ClientWidth(), 200 - HostedControl::ScrollBarWidth());
+  EXPECT_EQ(window->ClientHeight(), 100 - HostedControl::ScrollBarHeight());
+  window->SetScrollRanges({0, 150, 200, 0}, {0, 50, 100, 0});
+  EXPECT_EQ(recorder.sizes - before, 2);
+  EXPECT_EQ(window->ClientWidth(), 200);
+  EXPECT_EQ(window->ClientHeight(), 100);
+  // A range that neither shows nor hides a bar lays nothing out.
+  window->SetScrollRanges({0, 150, 200, 30}, {0, 50, 100, 0});
+  EXPECT_EQ(recorder.sizes - before, 2);
+}
+
+// A control that places its bars again as its client area is resized (a
+// page view does) sets them from within the lay-out of the first bar: the
+// second bar it shows stays shown, and the client area is what is left.
+TEST_F(HostedControlTest, BarsSetWhileTheClientAreaIsResizedStay) {
+  struct Placer : Recorder {
+    void OnSize(int, int) override {
+      window->SetScrollRange(ScrollBarKind::Horizontal, {0, 1000, 200, 0});
+      window->SetScrollRange(ScrollBarKind::Vertical, {0, 1000, 100, 0});
+    }
+  } placer;
+  placer.window = window;
+  form->Show();
+  window->SetHandler(&placer);
+  window->SetScrollRange(ScrollBarKind::Horizontal, {0, 1000, 200, 0});
+  const int w = 200 - HostedControl::ScrollBarWidth(), h = 100 - HostedControl::ScrollBarHeight();
+  EXPECT_EQ(window->ClientWidth(), w);
+  EXPECT_EQ(window->ClientHeight(), h);
+  // As it stands, before anything lays it out again.
+  int barsShown = 0;
+  for (const QScrollBar* bar : window->Internals().widget->findChildren<QScrollBar*>())
+    barsShown += bar->isVisible() ? 1 : 0;
+  EXPECT_EQ(barsShown, 2);
+  window->SetHandler(&recorder);
 }
 
 TEST_F(HostedControlTest, DragsCarryTheirTextAndKeyState) {
