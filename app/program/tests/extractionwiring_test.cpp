@@ -33,12 +33,12 @@
 #include "app/extraction/frmextract.h"
 #include "app/extraction/frmextracttext.h"
 #include "app/frame/frameside.h"
+#include "app/ocrglue/extractionwindows.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/pageview/viewermodule.h"
-#include "app/program/extractionwiring.h"
 #include "app/program/highlightswiring.h"
 #include "app/docwindow/windownotes.h"
 #include "app/bubblenotes/teachernotewindows.h"
@@ -191,10 +191,12 @@ struct Rig {
   docwindow::NullTextPorts noMainWindow;
   TextBoxModule::TextWindows textWindows{windows, noMainWindow};
   docwindow::NullWindowSpellingPorts noSpelling;
-  ProgramExtraction extractionPorts{pageView.Site(), neighbours, reading.Engine(), speech, prefs};
+  docwindow::TagWindows windowTags{docs};
+  ocrglue::ExtractionWindows extractionPorts{pageView.Site(),  docs,   windowTags,
+                                             reading.Engine(), speech, prefs};
   Extraction::DocumentExtraction extraction{
       docs,
-      extractionPorts.Ports(),
+      extractionPorts,
       {reading.Face(), notes, formats, ocr.WindowReadingPorts().Layer().Ports(),
        textWindows, noSpelling},
       windows,
