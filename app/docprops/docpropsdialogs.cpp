@@ -28,7 +28,7 @@ class Showing {
 void DocPropsDialogs::ShowFileProps() {
   if (showing_) return;
   Showing up(showing_);
-  frmDocProps dialog(ports_, status_, speech_, toolbars_);
+  frmDocProps dialog(ports_, modes_, status_, speech_, toolbars_);
   app::ModalDialogGuard modal;
   dialog.Show(true, frame_.MainWindow());
 }

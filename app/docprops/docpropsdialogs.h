@@ -12,6 +12,7 @@
 #include "app/toolbars/toolbarsface.h"
 
 namespace app {
+class PrintingModes;
 class SpeechPorts;
 class StatusLine;
 }
@@ -23,12 +24,19 @@ namespace DocProps {
 
 class DocPropsDialogs final : public FrameDocProps {
  public:
-  // All outlive this object; status: the frame's status line; speech:
-  // the spoken feedback; toolbars: the documents' own toolbar sets;
-  // frame: the main window the dialogs open over.
-  DocPropsDialogs(DocPropsPorts& ports, app::StatusLine& status, app::SpeechPorts& speech,
-                  Toolbars::DocumentToolbarSet& toolbars, DocPropsCommandFrame& frame)
-      : ports_(ports), status_(status), speech_(speech), toolbars_(toolbars), frame_(frame) {}
+  // All outlive this object; modes: the command states; status: the
+  // frame's status line; speech: the spoken feedback; toolbars: the
+  // documents' own toolbar sets; frame: the main window the dialogs open
+  // over.
+  DocPropsDialogs(DocPropsPorts& ports, app::PrintingModes& modes, app::StatusLine& status,
+                  app::SpeechPorts& speech, Toolbars::DocumentToolbarSet& toolbars,
+                  DocPropsCommandFrame& frame)
+      : ports_(ports),
+        modes_(modes),
+        status_(status),
+        speech_(speech),
+        toolbars_(toolbars),
+        frame_(frame) {}
 
   void ShowFileProps() override;
   // False when no single picture is selected in the active text document
@@ -39,6 +47,7 @@ class DocPropsDialogs final : public FrameDocProps {
 
  private:
   DocPropsPorts& ports_;
+  app::PrintingModes& modes_;
   app::StatusLine& status_;
   app::SpeechPorts& speech_;
   Toolbars::DocumentToolbarSet& toolbars_;

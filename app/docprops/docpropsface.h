@@ -3,7 +3,9 @@
 #define APP_DOCPROPS_DOCPROPSFACE_H
 
 // The document properties as the program's commands open them on the
-// active document.
+// active document, and printing as a document window's Print opens it.
+
+#include <cstdint>
 
 namespace DocProps {
 
@@ -20,5 +22,16 @@ class FrameDocProps {
 };
 
 }  // namespace DocProps
+
+namespace Printing {
+
+// The print options for the window's document, over the main window.
+class WindowPrinting {
+ public:
+  virtual ~WindowPrinting() = default;
+  virtual void PrintFile(int16_t doc) = 0;
+};
+
+}  // namespace Printing
 
 #endif  // APP_DOCPROPS_DOCPROPSFACE_H

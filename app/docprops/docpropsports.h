@@ -3,12 +3,12 @@
 #define APP_DOCPROPS_DOCPROPSPORTS_H
 
 // What the document properties dialogs ask of the rest of the program: the
-// open-documents table, help, the command states and the document
-// window's notes.  The program implements it over its table, the frame
-// and the windows; the dialogs speak through the spoken feedback
-// (app::SpeechPorts) and write the frame's status line (app::StatusLine)
-// and the toolbar set a document may carry (Toolbars::DocumentToolbarSet)
-// themselves.
+// open-documents table, help, page numbers and the document window's
+// notes.  The program implements it over its table, the frame and the
+// windows; the dialogs speak through the spoken feedback
+// (app::SpeechPorts), write the frame's status line (app::StatusLine) and
+// the toolbar set a document may carry (Toolbars::DocumentToolbarSet) and
+// set the command states (app::PrintingModes) themselves.
 
 #include <cstdint>
 #include <string>
@@ -30,8 +30,6 @@ class DocPropsPorts {
   // The message box and the file dialogs the dialogs show.
   virtual app::Dialogs& Dialogs() = 0;
   virtual void ShowHelpTopic(const std::string& topic) = 0;
-  // The print and copy commands follow the document's permissions.
-  virtual void RefreshState() = 0;
   // The page box's text of a page (from 1) with a page number offset.
   virtual std::string PageBoxText(int32_t page, int32_t offset) = 0;
   // A typed page number: true with the shown number in value.

@@ -55,12 +55,13 @@ bool WantsMemoryRendering(PrintWindow& w, const std::string& printer) {
 class SectionPages final : public ImagePages {
  public:
   // intoPdf: the pages go into a PDF file, which paces the window's events.
-  SectionPages(int16_t doc, PrintWindow& w, DocumentPrintPorts& ports, app::StatusLine& status,
-               zt::EventLoop& loop, NotesToPrint& notes, OCR::RecognisedPages& recognised,
-               bool intoPdf)
+  SectionPages(int16_t doc, PrintWindow& w, DocumentPrintPorts& ports, PrintPictures& pictures,
+               app::StatusLine& status, zt::EventLoop& loop, NotesToPrint& notes,
+               OCR::RecognisedPages& recognised, bool intoPdf)
       : doc_(doc),
         w_(w),
         ports_(ports),
+        pictures_(pictures),
         status_(status),
         loop_(loop),
         notes_(notes),
@@ -83,13 +84,13 @@ class SectionPages final : public ImagePages {
   bool Load(int32_t number, bool blackAndWhite, LoadedPage& loaded) override {
     const auto page = Find(number);
     if (!page || !page->ContainsTextPicture()) return false;
-    loaded.hasColour = ports_.PageContainsColour(*page);
+    loaded.hasColour = pictures_.PageContainsColour(*page);
     bool ok = false;
-    if (!blackAndWhite && loaded.hasColour) ok = ports_.LoadColourPicture(doc_, *page);
+    if (!blackAndWhite && loaded.hasColour) ok = pictures_.LoadColourPicture(doc_, *page);
     if (!ok) {
       const std::string file = page->CopyTextPictureFromPage();
       if (file.empty()) return false;
-      ok = ports_.LoadPictureFile(doc_, file);
+      ok = pictures_.LoadPictureFile(doc_, file);
       ports_.RemoveFile(file);
     }
     if (!ok) return false;
@@ -107,7 +108,7 @@ class SectionPages final : public ImagePages {
   bool Stored(int32_t number, bool blackAndWhite, StoredPicture& picture) override {
     const auto page = Find(number);
     if (!page || !page->ContainsTextPicture()) return false;
-    if (!blackAndWhite && ports_.PageContainsColour(*page)) return false;
+    if (!blackAndWhite && pictures_.PageContainsColour(*page)) return false;
     picture.tiffBytes = page->DecompressCPCTextBitmapToPicture();
     picture.page = 0;
     return !picture.tiffBytes.empty();
@@ -118,7 +119,7 @@ class SectionPages final : public ImagePages {
     if (!page) return {};
     // Reading another page's marks loads its recognition in the window's place.
     if (page != shown_ && page->ContainsOCRInfo()) touched_ = true;
-    return ports_.HighlightBoxes(doc_, page);
+    return pictures_.HighlightBoxes(doc_, page);
   }
 
   std::vector<PrintNote> Notes(int32_t number) override { return notes_.PrintedNotes(doc_, number, number); }
@@ -171,6 +172,7 @@ class SectionPages final : public ImagePages {
   int16_t doc_;
   PrintWindow& w_;
   DocumentPrintPorts& ports_;
+  PrintPictures& pictures_;
   app::StatusLine& status_;
   zt::EventLoop& loop_;
   NotesToPrint& notes_;
@@ -198,10 +200,12 @@ class StatusOfPrinting final : public TextPrintPorts {
 
 }  // namespace
 
-DocumentPrinting::DocumentPrinting(DocumentPrintPorts& ports, app::StatusLine& status,
-                                   zt::EventLoop& loop, NotesToPrint& notes, PrintedLists& lists,
+DocumentPrinting::DocumentPrinting(DocumentPrintPorts& ports, PrintPictures& pictures,
+                                   app::StatusLine& status, zt::EventLoop& loop,
+                                   NotesToPrint& notes, PrintedLists& lists,
                                    PrintSettings& settings, OCR::RecognisedPages& pages)
     : ports_(ports),
+      pictures_(pictures),
       status_(status),
       loop_(loop),
       notes_(notes),
@@ -229,11 +233,12 @@ TextPrintRequest DocumentPrinting::TextRequest(bool blackAndWhite, int16_t copie
 
 bool DocumentPrinting::PrintImageDocument(int16_t doc, const Target& target,
                                           const ImagePrintRequest& request) {
-  auto w = ports_.Window(doc);
+  auto w = pictures_.Window(doc);
   if (!w) return false;
   // Every page's stored marks current, the shown page's among them.
   if (w->Data()) w->Data()->CacheHSN(false);
-  SectionPages pages(doc, *w, ports_, status_, loop_, notes_, pages_, target.printer.empty());
+  SectionPages pages(doc, *w, ports_, pictures_, status_, loop_, notes_, pages_,
+                     target.printer.empty());
   ImagePrintRequest r = request;
   r.printerName = target.printer;
   const bool printerWants = !target.printer.empty() && WantsMemoryRendering(*w, target.printer);
@@ -250,7 +255,7 @@ bool DocumentPrinting::PrintImageDocument(int16_t doc, const Target& target,
 
 bool DocumentPrinting::PrintTextDocument(int16_t doc, const Target& target, bool blackAndWhite,
                                          int16_t copies) {
-  auto w = ports_.Window(doc);
+  auto w = pictures_.Window(doc);
   if (!w) return false;
   TextPrintRequest r = TextRequest(blackAndWhite, copies);
   r.whiteText = ports_.WhiteText();
@@ -262,7 +267,7 @@ bool DocumentPrinting::PrintTextDocument(int16_t doc, const Target& target, bool
 
 bool DocumentPrinting::PrintList(int16_t doc, const Target& target, bool blackAndWhite, int16_t copies,
                                  const ATX45Lib::TextDocument& list) {
-  auto w = ports_.Window(doc);
+  auto w = pictures_.Window(doc);
   if (!w) return false;
   StatusOfPrinting host(status_, loop_);
   return Finish(PrintText(list, w->Text().TextBoxPrint(), TextRequest(blackAndWhite, copies), settings_.PrintCancelled,
@@ -272,7 +277,7 @@ bool DocumentPrinting::PrintList(int16_t doc, const Target& target, bool blackAn
 
 bool DocumentPrinting::PrintAllNotes(int16_t doc, const Target& target, bool blackAndWhite, int32_t from,
                                      int32_t to, int16_t copies) {
-  if (!ports_.Window(doc)) return false;
+  if (!pictures_.Window(doc)) return false;
   ATX45Lib::TextDocument list;
   lists_.PrintedNotesList(doc, from, to, list);
   return PrintList(doc, target, blackAndWhite, copies, list);
@@ -280,7 +285,7 @@ bool DocumentPrinting::PrintAllNotes(int16_t doc, const Target& target, bool bla
 
 bool DocumentPrinting::PrintHighlights(int16_t doc, const Target& target, bool blackAndWhite, int32_t from,
                                        int32_t to, int16_t copies) {
-  auto w = ports_.Window(doc);
+  auto w = pictures_.Window(doc);
   if (!w) return false;
   if (!w->IsDisplayingPicture()) from = 1, to = kPrintToTheEnd;
   ATX45Lib::TextDocument list;
@@ -289,7 +294,7 @@ bool DocumentPrinting::PrintHighlights(int16_t doc, const Target& target, bool b
 }
 
 std::string DocumentPrinting::AskPdfFile(int16_t doc) {
-  auto w = ports_.Window(doc);
+  auto w = pictures_.Window(doc);
   std::string name = w && w->Model() ? w->Model()->GetMyFileName() : std::string();
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos) name.erase(dot);

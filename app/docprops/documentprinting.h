@@ -6,8 +6,9 @@
 // page through the window's print control (or as stored into a PDF
 // file), its text, and the lists of its notes and highlighted text, with
 // the settings of the print options.  The window (PrintWindow) and the
-// page view are reached through DocumentPrintPorts, the windows'
-// recognised pages through OCR::RecognisedPages; the status goes to the
+// page view are reached through PrintPictures, the settings and files
+// through DocumentPrintPorts, the windows' recognised pages through
+// OCR::RecognisedPages; the status goes to the
 // frame's status line, and the UI loop runs the window's events (Cancel)
 // and paces them on its clock.  UI thread only.
 
@@ -38,9 +39,11 @@ class Page;
 
 namespace Printing {
 
-class DocumentPrintPorts {
+// The windows' pages as printing loads them: the page view and the
+// highlights answer it.
+class PrintPictures {
  public:
-  virtual ~DocumentPrintPorts() = default;
+  virtual ~PrintPictures() = default;
   // The window of a document tag; null when there is none.
   virtual PrintWindow* Window(int16_t doc) = 0;
   // A page's picture put into the window's print control (its colour
@@ -51,6 +54,12 @@ class DocumentPrintPorts {
   virtual std::vector<PrintHighlight> HighlightBoxes(int16_t doc,
                                                      const std::shared_ptr<zt::docstore::Page>& page) = 0;
   virtual bool PageContainsColour(zt::docstore::Page& page) = 0;
+};
+
+// The settings, files and log a job reads and writes.
+class DocumentPrintPorts {
+ public:
+  virtual ~DocumentPrintPorts() = default;
   // The "RenderPrintViaMem" setting, as stored.
   virtual std::string RenderViaMemorySetting() = 0;
   // The text colour setting is white.
@@ -70,9 +79,9 @@ class DocumentPrinting final : public PrintRoutines {
   // the windows' notes, lists: the highlighted text and the lists as
   // extraction writes them; pages: the windows' recognised pages, as
   // another page's marks are read in their place.
-  DocumentPrinting(DocumentPrintPorts& ports, app::StatusLine& status, zt::EventLoop& loop,
-                   NotesToPrint& notes, PrintedLists& lists, PrintSettings& settings,
-                   OCR::RecognisedPages& pages);
+  DocumentPrinting(DocumentPrintPorts& ports, PrintPictures& pictures, app::StatusLine& status,
+                   zt::EventLoop& loop, NotesToPrint& notes, PrintedLists& lists,
+                   PrintSettings& settings, OCR::RecognisedPages& pages);
 
   // PrintRoutines; false when the job failed (Failure() says why).
   bool PrintImageDocument(int16_t doc, const Target& target, const ImagePrintRequest& request) override;
@@ -94,6 +103,7 @@ class DocumentPrinting final : public PrintRoutines {
   TextPrintRequest TextRequest(bool blackAndWhite, int16_t copies) const;
 
   DocumentPrintPorts& ports_;
+  PrintPictures& pictures_;
   app::StatusLine& status_;
   zt::EventLoop& loop_;
   NotesToPrint& notes_;

@@ -12,6 +12,7 @@
 #include "app/frameface/messagebox.h"
 #include "app/frameface/statusline.h"
 #include "app/modes/featurelocks.h"
+#include "app/modes/printingmodes.h"
 #include "outside/docstore/document.h"
 #include "platform/core/errors.h"
 
@@ -147,8 +148,9 @@ std::string TranslateReadingOrder(const std::string& text) {
 std::string UnTranslateReadingOrder(const std::string& text) { return TranslateReadingOrder(text); }
 }  // namespace DocProps
 
-frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports, app::StatusLine& status,
-                         app::SpeechPorts& speech, Toolbars::DocumentToolbarSet& toolbars)
+frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports, app::PrintingModes& modes,
+                         app::StatusLine& status, app::SpeechPorts& speech,
+                         Toolbars::DocumentToolbarSet& toolbars)
     : Form("frmDocProps"),
       tvCategories(Add<TreeView>("tvCategories")),
       fraGeneral(Add<Frame>("fraGeneral")),
@@ -165,6 +167,7 @@ frmDocProps::frmDocProps(DocProps::DocPropsPorts& ports, app::StatusLine& status
       cmdOptionsCancel(Add<CommandButton>("cmdOptionsCancel")),
       cmdOptionsHelp(Add<CommandButton>("cmdOptionsHelp")),
       ports_(ports),
+      modes_(modes),
       status_(status),
       speech_(speech),
       toolbars_(toolbars) {
@@ -504,7 +507,7 @@ bool frmDocProps::SaveGeneral() {
   }
   if (wrote) {
     m->MarkDirty();
-    ports_.RefreshState();
+    modes_.RefreshState();
   }
   return true;
 }

@@ -28,9 +28,10 @@ extern int16_t CurrentPropsCategory;
 }  // namespace DocProps
 
 namespace app {
+class PrintingModes;
 class SpeechPorts;
 class StatusLine;
-}
+}  // namespace app
 
 namespace DocProps {
 // The reading-order text stored for a shown one and back: one of the
@@ -41,11 +42,12 @@ std::string UnTranslateReadingOrder(const std::string& text);
 
 class frmDocProps : public zt::forms::Form {
  public:
-  // All outlive the dialog; status: the frame's status line, emptied as
-  // the dialog closes; speech: the spoken feedback; toolbars: the
-  // document's own toolbar set.
-  frmDocProps(DocProps::DocPropsPorts& ports, app::StatusLine& status, app::SpeechPorts& speech,
-              Toolbars::DocumentToolbarSet& toolbars);
+  // All outlive the dialog; modes: the command states, which follow the
+  // permissions set; status: the frame's status line, emptied as the
+  // dialog closes; speech: the spoken feedback; toolbars: the document's
+  // own toolbar set.
+  frmDocProps(DocProps::DocPropsPorts& ports, app::PrintingModes& modes, app::StatusLine& status,
+              app::SpeechPorts& speech, Toolbars::DocumentToolbarSet& toolbars);
   ~frmDocProps() override;
 
   void OnLoad() override;
@@ -110,6 +112,7 @@ class frmDocProps : public zt::forms::Form {
   bool ConfirmSavePassword();
 
   DocProps::DocPropsPorts& ports_;
+  app::PrintingModes& modes_;
   app::StatusLine& status_;
   app::SpeechPorts& speech_;
   Toolbars::DocumentToolbarSet& toolbars_;

@@ -110,6 +110,15 @@ class PrintedLists {
                                      ATX45Lib::TextDocument& list) = 0;
 };
 
+// The colours the highlighted text prints in, as their extraction keeps
+// them: the highlight options' dialog, flavor 1 its printing's ("Highlight
+// Setup").  Extraction answers it.
+class HighlightSetup {
+ public:
+  virtual ~HighlightSetup() = default;
+  virtual void ShowHighlightOptions(int16_t flavor) = 0;
+};
+
 // --- page images ------------------------------------------------------------
 
 struct ImagePrintRequest {

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/docprops/docpropsface.h"
 #include "app/docwindow/data/noteoptions.h"
 #include "app/documents/model/docmodel.h"
 #include "app/docwindow/thumbnailevents.h"
@@ -400,12 +401,9 @@ using ThumbnailFactory = std::function<std::unique_ptr<ThumbnailControl>(
     zt::forms::Form& form, const std::string& name, ThumbnailEvents& events)>;
 
 // ---------------------------------------------------------------------------
-// Printing: the print options dialog for the window's document.
-class WindowPrintingPorts {
- public:
-  virtual ~WindowPrintingPorts() = default;
-  virtual void PrintFile(int16_t doc) = 0;
-};
+// Printing: the print options dialog for the window's document, printing's
+// own face.
+using WindowPrintingPorts = Printing::WindowPrinting;
 
 // ---------------------------------------------------------------------------
 // The spoken-word magnifier window, while it is shown.

@@ -88,6 +88,7 @@ class ExtractionPorts {
 
 class DocumentExtraction final : public FrameExtraction,
                                  public Printing::PrintedLists,
+                                 public Printing::HighlightSetup,
                                  public fileFormats::RecognisedPageTexts,
                                  public ExtractPorts,
                                  public StickyOptionsPorts,
@@ -109,8 +110,9 @@ class DocumentExtraction final : public FrameExtraction,
   DocumentExtraction(const DocumentExtraction&) = delete;
   DocumentExtraction& operator=(const DocumentExtraction&) = delete;
 
-  // FrameExtraction: the dialogs, each modal over the frame; a highlight
-  // extraction is under way (stop: it ends at its next page).
+  // FrameExtraction: the dialogs, each modal over the frame (the
+  // highlight options are printing's Printing::HighlightSetup too); a
+  // highlight extraction is under way (stop: it ends at its next page).
   void ShowExtract() override;
   void ShowExtractText() override;
   void ShowNoteOptions() override;

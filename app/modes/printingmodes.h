@@ -3,9 +3,10 @@
 #define APP_MODES_PRINTINGMODES_H
 
 // The mode state as printing meets it: whether a document may be printed,
-// and a command's and a toolbar button's enabled state (the print command
-// and button, off while a job runs).  The modes implement it.  UI thread
-// only.
+// a command's and a toolbar button's enabled state (the print command and
+// button, off while a job runs), and every command set again from the mode
+// word (the print and copy commands following a document's permissions
+// just changed).  The modes implement it.  UI thread only.
 
 #include <cstdint>
 
@@ -19,6 +20,7 @@ class PrintingModes {
   virtual bool DocPrintAllowed(int16_t doc) = 0;
   virtual void EnableTool(CommandId id, bool enabled) = 0;
   virtual void EnableToolbarButton(int16_t number, bool enabled) = 0;
+  virtual void RefreshState() = 0;
 };
 
 }  // namespace app

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "app/common/pagetext.h"
+
 namespace pageview {
 class PageViewSite;
 class PageWindow;
@@ -27,11 +29,6 @@ void UpdatePageSelection(PageViewSite& site, pageview::PageWindow& window);
 void EnablePageSelection(PageViewSite& site, pageview::PageWindow* window, bool enable,
                          int32_t& count, int32_t page);
 void SetTBPageNumber(PageViewSite& site, int32_t page, int32_t offset);
-// The page box text of physical page p.
-std::string PageBoxText(int32_t page, int32_t offset);
-// True when the text is a usable page number; value is the displayed
-// number ("(p)" gives p + offset).
-bool ConvertPageNum(const std::string& text, int32_t& value, int16_t offset);
 // Runs the command-state reset once while the main window loads.
 void ResetCommandState(PageViewSite& site);
 

@@ -21,6 +21,7 @@
 #include "app/docwindow/docstatefacts.h"
 #include "app/docwindow/documentcommands.h"
 #include "app/docwindow/docwindowports.h"
+#include "app/docwindow/docpropswindows.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/formatwindows.h"
 #include "app/docwindow/linkedwindows.h"
@@ -44,7 +45,9 @@
 #include "app/documents/model/conversion.h"
 #include "app/documents/model/docmodel.h"
 #include "app/documents/model/docwindows.h"
+#include "app/docprops/docpropsdialogs.h"
 #include "app/docprops/printing.h"
+#include "app/docprops/programprinting.h"
 #include "app/extraction/documentextraction.h"
 #include "app/extraction/extractioncommands.h"
 #include "app/frame/appbarcommands.h"
@@ -70,6 +73,7 @@
 #include "app/modes/statefacts.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/correctionlist.h"
+#include "app/ocrglue/extractionwindows.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/ocrglue/twopage.h"
 #include "app/ocrglue/windowsearch.h"
@@ -90,6 +94,7 @@
 #include "app/pageview/pagecommands.h"
 #include "app/pageview/pageviewports.h"
 #include "app/pageview/pageviewinstall.h"
+#include "app/pageview/printpictures.h"
 #include "app/pageview/viewermodule.h"
 #include "app/pageview/windowmagnifiersource.h"
 #include "app/prediction/predictioncommands.h"
@@ -100,7 +105,6 @@
 #include "app/reading/audioexport/spoolermachine.h"
 #include "app/reading/listeditors/listeditors.h"
 #include "app/reading/listeditors/programeditorframe.h"
-#include "app/program/extractionwiring.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/highlights/highlightcommands.h"
 #include "app/notes/notecommands.h"
@@ -113,8 +117,6 @@
 #include "app/options/programoptionsports.h"
 #include "app/reading/engine/reading.h"
 #include "app/reading/voices/readmenus.h"
-#include "app/program/docpropswiring.h"
-#include "app/program/printingwiring.h"
 #include "app/textedit/autobackup.h"
 #include "app/textedit/paragraphcommands.h"
 #include "app/textedit/speaktyping.h"
@@ -323,7 +325,7 @@ struct Program {
     docwindow::AddDocumentCommands(commands, documents, windows,
                                    {modes, modes.Facts(), voiceNotes.Notes(),
                                     reading.WindowReadingPorts()});
-    docProps.AddCommands(commands);
+    DocProps::AddDocPropsCommands(commands, docProps, side);
     TextBoxModule::AddSearchCommands(commands, search, {side, windows});
     TextBoxModule::AddParagraphCommands(commands, {windows, side, formatting, writingWindows});
     Toolbars::AddToolbarCommands(commands, toolbars, side, predictionWindows);
@@ -618,7 +620,11 @@ struct Program {
   // The documents' conversion of foreign files, by the control the
   // formats were made with.
   app::ControlConversion textConversion{conversion};
-  ProgramDocProps docProps{side, toolbars.Module(), modes, documents, feedback, prefs};
+  // The document properties dialogs, their commands' face, over the
+  // windows as they see them.
+  docwindow::DocPropsWindows docPropsWindows{documents, windowTags, side, feedback, prefs};
+  DocProps::DocPropsDialogs docProps{docPropsWindows,   modes, side.Face(), feedback,
+                                     toolbars.Module(), side};
   ocrglue::WindowSearch search{documents,  windows,     windowTags,       pageView.Site(), reading,
                                highlights, corrections, spelling.Check(), highlights};
   // The selection's formatting in the writing row's windows.
@@ -626,10 +632,11 @@ struct Program {
                                                 zt::forms::Runtime::TwipsPerPixelY};
   mainframe::WritingRow writing{side, writingWindows, formatting};
   mainframe::FrameWriting writingRow{writingWindows, formatting, writing};
-  ProgramExtraction extractionPorts{pageView.Site(), windowNeighbours, reading.Engine(), feedback, prefs};
+  ocrglue::ExtractionWindows extractionWindows{pageView.Site(), documents, windowTags,
+                                              reading.Engine(), feedback, prefs};
   Extraction::DocumentExtraction extraction{
       documents,
-      extractionPorts.Ports(),
+      extractionWindows,
       {reading.Face(), notes, formats, ocr.WindowReadingPorts().Layer().Ports(),
        textWindows, spelling.AutoSpell()},
       windows,
@@ -637,9 +644,12 @@ struct Program {
       notes,
       feedback,
       ocr.PagePool()};
-  ProgramPrinting printing{pageView.Site(), side,       highlights, notes, extraction,
-                           extraction,      modes,      documents,  feedback,
-                           ocr.PagePool()};
+  // Printing over the windows' pages as the page view loads them; the
+  // highlight options and the printed lists are extraction's.
+  pageview::WindowPrintPictures printPictures{pageView.Site(), windowTags, highlights};
+  Printing::ProgramPrinting printing{printPictures, extraction,    side,  side.Face(),
+                                     notes,         extraction,    modes, documents,
+                                     feedback,      ocr.PagePool()};
   // What the frame's load resets the program state with: the frame's
   // screen, two-page scanning, spelling's dialect.
   app::ResetPorts reset{side, scanning, spelling};

@@ -32,6 +32,7 @@ using doctest::DocTest;
 namespace user = zt::forms::user;
 
 struct FakePorts final : DocProps::NullDocPropsPorts,
+                         DocProps::NullPrintingModes,
                          DocProps::NullStatusLine,
                          DocProps::NullSpeechPorts,
                          Toolbars::DocumentToolbarSet {
@@ -90,7 +91,7 @@ TEST_F(DocPropsTest, PermissionsAreAddedOnlyAfterTheirConfirmation) {
     ASSERT_GT(tag, 0);
     zt::forms::DialogScript script;
     script.AnswerMessage(c.answer);
-    frmDocProps dialog(ports, ports, ports, ports);
+    frmDocProps dialog(ports, ports, ports, ports, ports);
     dialog.Load();
     ASSERT_TRUE(dialog.chkNoCopy.Enabled());
     if (c.copy) user::Press(dialog.chkNoCopy);
@@ -114,7 +115,7 @@ TEST_F(DocPropsTest, PermissionsAreAddedOnlyAfterTheirConfirmation) {
     const std::string path = Doc(tag).ZNDLFile()->FileName();
     fileModule::CloseDoc(Docs(), tag);
     const int16_t again = Open(path);
-    frmDocProps reopened(ports, ports, ports, ports);
+    frmDocProps reopened(ports, ports, ports, ports, ports);
     reopened.Load();
     EXPECT_EQ(reopened.chkNoCopy.Value(), ok && c.copy ? 1 : 0);
     EXPECT_EQ(reopened.chkNoCopy.Enabled(), !(ok && c.copy));
@@ -132,7 +133,7 @@ struct NoMainWindow final : DocProps::NullDocPropsCommandFrame {
 
 TEST_F(DocPropsTest, ACommandWhileOneOfTheirDialogsIsUpDoesNothing) {
   NoMainWindow frame;
-  DocProps::DocPropsDialogs dialogs(ports, ports, ports, ports, frame);
+  DocProps::DocPropsDialogs dialogs(ports, ports, ports, ports, ports, frame);
   zt::forms::DialogScript script;
   // File Join, and meanwhile File Join, Save Page Range and Picture
   // Properties again.
@@ -156,7 +157,7 @@ TEST_F(DocPropsTest, AReadOnlyDocumentKeepsEveryBoxFixed) {
   const int16_t tag = Open(MakeZnd("fixed.znd", 1));
   ASSERT_GT(tag, 0);
   Doc(tag).SetFileReadOnly(true);
-  frmDocProps dialog(ports, ports, ports, ports);
+  frmDocProps dialog(ports, ports, ports, ports, ports);
   dialog.Load();
   EXPECT_FALSE(dialog.chkNoCopy.Enabled());
   EXPECT_FALSE(dialog.chkNoPrint.Enabled());
@@ -172,7 +173,7 @@ TEST_F(DocPropsTest, FeatureLocksAreWrittenOnceAfterTheQuestion) {
   zt::forms::DialogScript script;
   script.AnswerMessage(zt::mb::kAnswerNo);
   script.AnswerMessage(zt::mb::kAnswerYes);
-  frmDocProps dialog(ports, ports, ports, ports);
+  frmDocProps dialog(ports, ports, ports, ports, ports);
   dialog.Load();
   user::Press(dialog.chkSaveLockFeatures);
   user::Press(dialog.cmdOptionsOK);
@@ -183,7 +184,7 @@ TEST_F(DocPropsTest, FeatureLocksAreWrittenOnceAfterTheQuestion) {
   EXPECT_EQ(TagValue(tag, app::kDocLockKey.data()), StateModule::PackLockFeatures());
   // No toolbar set before nor after: none is stored.
   EXPECT_TRUE(ports.toolbarSaves.empty());
-  frmDocProps again(ports, ports, ports, ports);
+  frmDocProps again(ports, ports, ports, ports, ports);
   again.Load();
   EXPECT_EQ(again.chkSaveLockFeatures.Value(), 1);
   EXPECT_FALSE(again.chkSaveLockFeatures.Enabled());
@@ -204,7 +205,7 @@ TEST_F(DocPropsTest, TheToolbarBoxStoresASetOnlyWhereOneIsOrWas) {
   for (const Case& c : cases) {
     ports.hasToolbar = c.had;
     ports.toolbarSaves.clear();
-    frmDocProps dialog(ports, ports, ports, ports);
+    frmDocProps dialog(ports, ports, ports, ports, ports);
     dialog.Load();
     if (c.ticked != c.had) user::Press(dialog.chkSaveToolbars);
     user::Press(dialog.cmdOptionsOK);
@@ -270,7 +271,7 @@ TEST_F(DocPropsTest, EncryptionIsSetChangedAndRemovedThroughTheSave) {
     ASSERT_GT(tag, 0);
     zt::forms::DialogScript script;
     std::vector<std::pair<const char*, bool>> prompts = c.prompts;
-    frmDocProps dialog(ports, ports, ports, ports);
+    frmDocProps dialog(ports, ports, ports, ports, ports);
     dialog.Load();
     if (*c.before) {
       // The present password is asked first, then the dialog opens.
@@ -324,7 +325,7 @@ TEST_F(DocPropsTest, AWrongPresentPasswordKeepsTheEncryptionDialogShut) {
       user::Type(prompt.txtPassword, typed);
       user::Press(ok ? prompt.OKButton : prompt.CancelButton);
     });
-  frmDocProps dialog(ports, ports, ports, ports);
+  frmDocProps dialog(ports, ports, ports, ports, ports);
   dialog.Load();
   user::Press(dialog.cmdEncryption);
   EXPECT_EQ(script.ModalForms(),
@@ -462,7 +463,7 @@ TEST_F(PicturePropsTest, WithoutASelectedPictureEverythingIsDisabled) {
 
 // A text file is saved as text: no password could protect it.
 TEST_F(PicturePropsTest, ATextFileOffersNoEncryption) {
-  frmDocProps dialog(ports, ports, ports, ports);
+  frmDocProps dialog(ports, ports, ports, ports, ports);
   dialog.Load();
   EXPECT_FALSE(dialog.cmdEncryption.Enabled());
   EXPECT_FALSE(dialog.chkNoCopy.Enabled());
@@ -477,6 +478,7 @@ namespace {
 
 // The note panes over a document's own note options.
 struct NotePorts final : DocProps::NullDocPropsPorts,
+                         DocProps::NullPrintingModes,
                          DocProps::NullStatusLine,
                          DocProps::NullSpeechPorts,
                          DocProps::NullDocumentToolbarSet {
@@ -537,7 +539,7 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
     options.LoadNoteOptionsFromGlobalValues();
     NotePorts notePorts{Docs()};
     notePorts.options = &options;
-    frmDocProps dialog(notePorts, notePorts, notePorts, notePorts);
+    frmDocProps dialog(notePorts, notePorts, notePorts, notePorts, notePorts);
     dialog.Load();
     EXPECT_EQ(dialog.fraSticky.comboFont.Text(), c.shownFont);
     EXPECT_EQ(dialog.fraSticky.comboFontSize.Text(), c.shownSize);
@@ -562,7 +564,7 @@ TEST_F(DocPropsTest, TheCategoriesShowTheirPanesAndTheDialogReopensOnTheLast) {
   ASSERT_GT(tag, 0);
   NotePorts notePorts{Docs()};
   {
-    frmDocProps dialog(notePorts, notePorts, notePorts, notePorts);
+    frmDocProps dialog(notePorts, notePorts, notePorts, notePorts, notePorts);
     dialog.Load();
     dialog.tvCategories.NodeClick(3);
     EXPECT_EQ(dialog.Caption(), "Document Properties: Text Note Options");
@@ -573,7 +575,7 @@ TEST_F(DocPropsTest, TheCategoriesShowTheirPanesAndTheDialogReopensOnTheLast) {
     EXPECT_FALSE(dialog.fraText.frame.Enabled());
     user::Press(dialog.cmdOptionsCancel);
   }
-  frmDocProps again(notePorts, notePorts, notePorts, notePorts);
+  frmDocProps again(notePorts, notePorts, notePorts, notePorts, notePorts);
   again.Load();
   EXPECT_EQ(again.Caption(), "Document Properties: Text Note Options");
   EXPECT_EQ(notePorts.said.back(), "Document Properties: Text Note Options");

@@ -137,6 +137,7 @@ class SteppingClock final : public zt::Clock {
 // Document tag 1 has the window; the notes record the pages asked for.
 // The status bar and the passes of the loop's events are counted.
 class FakeDocumentPrintPorts final : public DocumentPrintPorts,
+                                     public PrintPictures,
                                      public app::StatusLine,
                                      public NotesToPrint,
                                      public PrintedLists {
@@ -205,7 +206,7 @@ class DocumentPrintingTest : public ::testing::Test {
   FakeDocumentPrintPorts ports;
   PrintSettings settings;
   FakeRecognisedPages recognised;
-  DocumentPrinting printing{ports, ports, ports.loop, ports, ports, settings, recognised};
+  DocumentPrinting printing{ports, ports, ports, ports.loop, ports, ports, settings, recognised};
   std::string dir = zt::testing::MakeTempDir("documentprinting");
 };
 

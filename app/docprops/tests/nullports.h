@@ -8,6 +8,7 @@
 // marks or printers would; the open documents are the test's table.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,13 @@
 #include "app/docprops/docpropscommands.h"
 #include "app/docprops/docpropsface.h"
 #include "app/docprops/docpropsports.h"
+#include "app/docprops/documentprinting.h"
 #include "app/docprops/printing.h"
 #include "app/docprops/printports.h"
 #include "app/frameface/messagebox.h"
 #include "app/frameface/statusline.h"
+#include "app/modes/printingmodes.h"
+#include "app/scanocr/recognisedpages.h"
 #include "app/toolbars/toolbarsface.h"
 #include "platform/forms/form.h"
 
@@ -38,7 +42,6 @@ class NullDocPropsPorts : public DocPropsPorts {
   app::Documents& Documents() override { return docs_; }
   app::Dialogs& Dialogs() override { return dialogs_; }
   void ShowHelpTopic(const std::string&) override {}
-  void RefreshState() override {}
   // The page box's own rule: a page before the first numbered one shows
   // its place in brackets.
   std::string PageBoxText(int32_t page, int32_t offset) override {
@@ -54,6 +57,15 @@ class NullDocPropsPorts : public DocPropsPorts {
  private:
   app::Documents& docs_;
   app::Dialogs dialogs_;  // standing alone
+};
+
+// Every document may be printed; the command states go nowhere.
+class NullPrintingModes : public app::PrintingModes {
+ public:
+  bool DocPrintAllowed(int16_t) override { return true; }
+  void EnableTool(app::CommandId, bool) override {}
+  void EnableToolbarButton(int16_t, bool) override {}
+  void RefreshState() override {}
 };
 
 // Spoken feedback that nobody hears.
@@ -150,6 +162,45 @@ class NullTextPrintPorts : public TextPrintPorts {
  public:
   void SetStatusText(const std::string&) override {}
   void LetEventsRun() override {}
+};
+
+// No window for any document tag: nothing is loaded, nothing has colour.
+class NullPrintPictures : public PrintPictures {
+ public:
+  PrintWindow* Window(int16_t) override { return nullptr; }
+  bool LoadColourPicture(int16_t, zt::docstore::Page&) override { return false; }
+  bool LoadPictureFile(int16_t, const std::string&) override { return false; }
+  std::vector<PrintHighlight> HighlightBoxes(int16_t,
+                                             const std::shared_ptr<zt::docstore::Page>&) override {
+    return {};
+  }
+  bool PageContainsColour(zt::docstore::Page&) override { return false; }
+};
+
+// Documents without notes, highlights or highlight options.
+class NullNotesToPrint : public NotesToPrint {
+ public:
+  std::vector<PrintNote> PrintedNotes(int16_t, int32_t, int32_t) override { return {}; }
+};
+
+class NullPrintedLists : public PrintedLists {
+ public:
+  std::vector<PrintedHighlight> PrintedHighlights(int16_t, int32_t, int32_t) override { return {}; }
+  void PrintedNotesList(int16_t, int32_t, int32_t, ATX45Lib::TextDocument&) override {}
+  void PrintedHighlightsList(int16_t, int32_t, int32_t, ATX45Lib::TextDocument&) override {}
+};
+
+class NullHighlightSetup : public HighlightSetup {
+ public:
+  void ShowHighlightOptions(int16_t) override {}
+};
+
+// An empty page pool.
+class NullRecognisedPages : public OCR::RecognisedPages {
+ public:
+  std::shared_ptr<zt::ocr::OcrPage> PoolPage(int16_t) const override { return nullptr; }
+  void LoadDocumentOCRPage(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {}
+  void ReleaseOCRPage(int16_t) override {}
 };
 
 }  // namespace Printing

@@ -817,6 +817,7 @@ struct FakePrintPorts final : Printing::NullPrintPorts,
   }
   void EnableToolbarButton(int16_t, bool) override {}
   bool DocPrintAllowed(int16_t) override { return true; }
+  void RefreshState() override {}
   std::vector<std::string> Printers() override { return printers; }
   std::string PrinterInformation(const std::string& printer) override {
     const auto at = information.find(printer);
@@ -1126,7 +1127,6 @@ class JoinTest : public doctest::DocTest {
     void SpeakButtonName(const std::string&) override {}
     void ShutUpAll() override {}
     void ShowHelpTopic(const std::string&) override {}
-    void RefreshState() override {}
     bool ConvertPageNum(const std::string& text, int32_t& value, int32_t) override {
       if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
       value = std::stoi(text);

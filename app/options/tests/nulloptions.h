@@ -4,9 +4,12 @@
 
 // Do-nothing stand-ins for the Options dialog's face and what its command
 // asks of the program, for the tests' fakes to derive from: no dialog, no
-// reading, no prediction window, no document.
+// reading, no prediction window, no document, a main window without
+// controls.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/options/optionscommands.h"
 #include "app/options/optionsports.h"
@@ -20,6 +23,20 @@ class NullFrameOptions : public FrameOptions {
   void ShowOptions() override {}
   bool Showing() override { return false; }
   void TurnTab(bool) override {}
+};
+
+// A main window without a status panel, bars or writing row.
+class NullOptionsFrame : public OptionsFrame {
+ public:
+  void SetStatusText(const std::string&) override {}
+  void ClearStatusText() override {}
+  void ProgramUpdates(bool) override {}
+  void SetStatusBarVisible(bool) override {}
+  void ShowStoredWritingFont() override {}
+  void SetToolbarButtonTip(const std::string&, const std::string&) override {}
+  std::vector<std::string> WritingFontNames(int) override { return {}; }
+  std::vector<std::string> WritingFontSizes(int) override { return {}; }
+  void BuildVoiceCombos(int16_t) override {}
 };
 
 // The Options command's neighbours: nothing read, no prediction window,

@@ -33,6 +33,7 @@
 #include "app/extraction/frmextract.h"
 #include "app/extraction/frmextracttext.h"
 #include "app/frame/frameside.h"
+#include "app/ocrglue/extractionwindows.h"
 #include "app/ocrglue/ocrglue.h"
 #include "app/frameface/messagebox.h"
 #include "app/pageview/frameview.h"
@@ -40,7 +41,6 @@
 #include "app/pageview/pageviewinstall.h"
 #include "app/pageview/tests/nullpageview.h"
 #include "app/pageview/viewermodule.h"
-#include "app/program/extractionwiring.h"
 #include "app/highlights/documenthighlights.h"
 #include "app/docwindow/windownotes.h"
 #include "app/bubblenotes/teachernotewindows.h"
@@ -197,10 +197,12 @@ struct Rig {
   docwindow::NullTextPorts noMainWindow;
   TextBoxModule::TextWindows textWindows{windows, noMainWindow};
   docwindow::NullWindowSpellingPorts noSpelling;
-  ProgramExtraction extractionPorts{pageView.Site(), neighbours, reading.Engine(), speech, prefs};
+  docwindow::TagWindows windowTags{docs};
+  ocrglue::ExtractionWindows extractionPorts{pageView.Site(),  docs,   windowTags,
+                                             reading.Engine(), speech, prefs};
   Extraction::DocumentExtraction extraction{
       docs,
-      extractionPorts.Ports(),
+      extractionPorts,
       {reading.Face(), notes, formats, ocr.WindowReadingPorts().Layer().Ports(),
        textWindows, noSpelling},
       windows,

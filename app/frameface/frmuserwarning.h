@@ -1,6 +1,6 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#ifndef APP_FRAME_FRMUSERWARNING_H
-#define APP_FRAME_FRMUSERWARNING_H
+#ifndef APP_FRAMEFACE_FRMUSERWARNING_H
+#define APP_FRAMEFACE_FRMUSERWARNING_H
 
 // The warning window: a notice with a "Don't Show Me This Message Again"
 // box.  The choice is kept in the user's preference file ("User" group,
@@ -46,4 +46,4 @@ class frmUserWarning : public zt::forms::Form {
   std::string message_;
 };
 
-#endif  // APP_FRAME_FRMUSERWARNING_H
+#endif  // APP_FRAMEFACE_FRMUSERWARNING_H

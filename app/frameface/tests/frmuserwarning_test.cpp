@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/core/apppaths.h"
-#include "app/frame/frmuserwarning.h"
+#include "app/frameface/frmuserwarning.h"
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/core/application.h"

@@ -1,5 +1,5 @@
 // Zandrel Tessaly - GPL-3.0-or-later
-#include "app/frame/frmuserwarning.h"
+#include "app/frameface/frmuserwarning.h"
 
 #include "app/core/application.h"
 #include "app/core/preffilemodule.h"
