@@ -85,7 +85,6 @@ class ScanOptimizer final : public ScanOptimization, public ScanEvents, public S
 
   bool Running() const override { return running_; }
   bool OpenedByRun(int16_t doc) const override { return running_ && doc == doc_; }
-  int16_t RunDocument() const { return doc_; }
   int16_t ScansRemaining() const { return remaining_; }
   std::string Caption() const;
 
