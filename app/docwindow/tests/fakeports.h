@@ -111,6 +111,7 @@ struct FakeReading : docwindow::NullWindowReadingPorts {
     log.push_back("StopReading()");
   }
   void ResetReadingString(bool force) override { log.push_back(Call("ResetReadingString", {force})); }
+  void ReadingSetup() override { log.push_back("ReadingSetup()"); }
   void ReadingMouseDown(int16_t b, int32_t l) override {
     log.push_back(Call("ReadingMouseDown", {b, l}));
     if (b == 1) reading = false;  // a left press stops reading on user action
