@@ -4,8 +4,8 @@
 
 // What the document properties dialogs ask of the rest of the program: the
 // open-documents table, help, page numbers and the document window's
-// notes.  The program implements it over its table, the frame and the
-// windows; the dialogs speak through the spoken feedback
+// notes.  docwindow::DocPropsWindows implements it over the table, the
+// frame and the windows; the dialogs speak through the spoken feedback
 // (app::SpeechPorts), write the frame's status line (app::StatusLine) and
 // the toolbar set a document may carry (Toolbars::DocumentToolbarSet) and
 // set the command states (app::PrintingModes) themselves.

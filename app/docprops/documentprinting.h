@@ -39,8 +39,8 @@ class Page;
 
 namespace Printing {
 
-// The windows' pages as printing loads them: the page view and the
-// highlights answer it.
+// The windows' pages as printing loads them: the page view's
+// pageview::WindowPrintPictures answers it, with the highlights' boxes.
 class PrintPictures {
  public:
   virtual ~PrintPictures() = default;

@@ -5,8 +5,8 @@
 // What the print dialog asks of the rest of the program: the
 // open-documents table, help, the document's pages and marks and the
 // printers and files chosen (it speaks through
-// the spoken feedback, app::SpeechPorts, itself).  The program implements it over the document
-// windows, the page view and the frame; the printing routines of each
+// the spoken feedback, app::SpeechPorts, itself).  ProgramPrinting implements it over the
+// document windows, the page view and the frame; the printing routines of each
 // kind of document are DocumentPrinting's (PrintRoutines).
 
 #include <cstdint>

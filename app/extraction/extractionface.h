@@ -5,7 +5,7 @@
 // What the frame, the keyboard layer, the options and printing ask of
 // extraction: the Extract dialogs and the default note options on the
 // active document, the colour options alone, and whether a highlight
-// extraction runs.  The program's wiring implements it over the document
+// extraction runs.  DocumentExtraction implements it over the document
 // windows.  UI thread only.
 
 #include <cstdint>

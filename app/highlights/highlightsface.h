@@ -4,7 +4,7 @@
 
 // What the main frame asks of the highlights: the highlighter pens, the
 // language of the selection, the Find Object window, and the guards of
-// the page commands.  The program's wiring implements it over the
+// the page commands.  DocumentHighlights implements it over the
 // document windows.  UI thread only.
 
 #include <cstdint>

@@ -21,14 +21,6 @@ class ToolbarSetChoice;
 
 namespace NetworkModule {
 
-// The frame's message box is the program's (app::Dialogs): each message
-// the network shows has its buttons and icon in its style and a spoken
-// hint ("" for the default one, "Press Enter to continue").  Default: the
-// core's notice road (app::ShowCoreMessage), with the same hint.
-
-// The toolbars apply the set the server names (app::ToolbarSetChoice).
-// Default: nothing is applied.
-
 // Reading aloud, stopped when the server is lost, and before a mail
 // command.  Default: never reading.
 class NetworkReading {
@@ -40,7 +32,13 @@ class NetworkReading {
 };
 
 struct NetworkPorts {
+  // The program's message box (app::Dialogs): each message the network
+  // shows has its buttons and icon in its style and a spoken hint ("" for
+  // the default one, "Press Enter to continue").  Null: the core's notice
+  // road (app::ShowCoreMessage), with the same hint.
   app::MessageBoxes* frame = nullptr;
+  // The toolbars, which apply the set the server names.  Null: nothing is
+  // applied.
   app::ToolbarSetChoice* toolbars = nullptr;
   NetworkReading* reading = nullptr;
   // Local time for the requests' date and time fields; empty: the system's.

@@ -127,7 +127,6 @@
 #include "app/toolbars/toolbars.h"
 #include "app/toolbars/toolbarsubsystem.h"
 #include "app/reading/engine/programreading.h"
-#include "app/reading/engine/reading.h"
 #include "app/reading/engine/readingcommands.h"
 #include "app/reading/engine/windowdocuments.h"
 #include "app/reading/voices/programvoices.h"
@@ -168,7 +167,6 @@
 #include "controls/speech/engines/espeakvoices.h"
 #include "controls/speech/engines/hardware/hardwareengines.h"
 #include "outside/gamepad/eventsoundplayer.h"
-#include "platform/core/eventloop.h"
 
 namespace program {
 namespace {
@@ -409,6 +407,9 @@ struct Program {
   app::StoredDocAnswers docAnswers{documents};
   app::Documents documents{{docAnswers, dialogs, prefs, textWindows, ocr, ocr, side, frameView,
                             modes, highlights}};
+  // The windows by their tag, over the table: before every part that
+  // finds a window by it (the highlights first).
+  docwindow::TagWindows windowTags{documents};
   mainframe::FrameSide side;
   // The text box operations over the windows and the frame's controls,
   // with the pointer over every window: before the parts that set it; the
@@ -464,7 +465,6 @@ struct Program {
   frmMAPI mail;
   ThumbnailModule::ProgramThumbnails thumbnails{documents};
   ocrglue::CorrectionList corrections;
-  docwindow::TagWindows windowTags{documents};
   ocrglue::ZoneEditors zones;
   // The underlying text of image pages: the edit mode over the windows
   // and the word layer, and the words edited before a page is recognised

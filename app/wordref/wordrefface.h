@@ -4,8 +4,8 @@
 
 // What the main frame asks of the word reference: its commands, Escape
 // while a picture look-up runs, and the dictionary of the reading language
-// at the frame's activation.  The program's wiring implements it over the
-// look-up (lexicallookup.h); the frame is given it by the program.  UI
+// at the frame's activation.  WordReference implements it over the
+// look-up (lexicallookup.h); ProgramWordRef hands it to the frame.  UI
 // thread only.
 
 #include <string>

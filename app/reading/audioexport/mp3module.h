@@ -9,7 +9,7 @@
 // it runs (audiojob.h, joblist.h, spoolerpaths.h).  It also opens the
 // export dialog and the queue monitor.
 //
-//   MP3Module audio({&documents, &reading, &voices, &frame, &window, &spooler});  // composition root
+//   MP3Module audio({&documents, &reading, &voices, &frame, &window, &spooler, &boxes});  // the root
 //   audio.CreateMP3File();                            // the export command
 //   audio.ShowAudioSpoolerMonitor();                  // the monitor command
 //
