@@ -354,7 +354,10 @@ void frmDocProps::InitNotes() {
     zt::Guard("frmDocProps::InitNotes()", [&] {
       for (ComboBox* c : {&p->comboFont, &p->comboFontSize, &p->comboForeColor, &p->comboReadingOrder})
         c->Clear();
-      for (const std::string& f : fonts) p->comboFont.AddItem(f);
+      // The writing row's blank entry stands for a selection of mixed
+      // fonts; a note has one font, and the first entry is the fallback.
+      for (const std::string& f : fonts)
+        if (!f.empty()) p->comboFont.AddItem(f);
       if (sizes) {
         for (int s : {5, 6, 7, 8, 9, 10}) p->comboFontSize.AddItem(std::to_string(s));
         for (int s = 12; s <= 72; s += 2) p->comboFontSize.AddItem(std::to_string(s));

@@ -269,7 +269,10 @@ void frmStickyOptions::OnLoad() {
                         "Default Note Options");
   const std::vector<std::string> fonts = ports_.WritingFonts();
   for (ComboBox* list : {&comboStickyFont, &comboTextFont}) {
-    for (const std::string& f : fonts) list->AddItem(f);
+    // The writing row's blank entry stands for a selection of mixed fonts;
+    // a note has one font, and the first entry is the fallback.
+    for (const std::string& f : fonts)
+      if (!f.empty()) list->AddItem(f);
     if (list->ListCount() > 0) list->SetListIndex(0);
   }
   if (ports_.WritingSizesListed()) {
