@@ -514,11 +514,11 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
   };
   const Case cases[] = {
       {"as listed", "Verdana", 14, "Before Primary Text", "Verdana", "14", "Before Primary Text", "", ""},
-      {"unknown font", "Courier", 14, "In Place", "Arial", "14", "In Place", "Arial", ""},
+      {"unknown font", "Courier", 14, "In Place", "Arial", "14", "In Place", "", ""},
       {"size not listed", "Arial", 11, "In Place", "Arial", "5", "In Place", "", ""},
       {"manual", "Arial", 14, "Manual", "Arial", "14", "In Place", "", "In Place"},
       {"letter case", "Arial", 14, "after primary text", "Arial", "14", "After Primary Text", "", ""},
-      {"font not installed", "Courier", 14, "In Place", "Arial", "14", "In Place", "Arial", "", true},
+      {"font not installed", "Courier", 14, "In Place", "Arial", "14", "In Place", "", "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -368,8 +368,9 @@ TEST_F(ExtractDialogTest, NoteOptionsDialogShowsTheModelAndSavesWidthsWithTheirM
 }
 
 // The fonts as the writing row lists them, its blank entry for a selection
-// of mixed fonts first; the model's font is not installed.
-TEST_F(ExtractDialogTest, NoteOptionsShowAndSaveTheFirstFontForOneNotInstalled) {
+// of mixed fonts first; the model's font is not installed.  The first font
+// stands in for it, and saving keeps it unless another is chosen.
+TEST_F(ExtractDialogTest, NoteOptionsShowTheFirstFontForOneNotInstalled) {
   ports.fonts = {"", "Arial", "Verdana"};
   NoteDefaultOptions m;
   frmStickyOptions dialog(m, ports);
@@ -380,10 +381,12 @@ TEST_F(ExtractDialogTest, NoteOptionsShowAndSaveTheFirstFontForOneNotInstalled) 
   }
   EXPECT_EQ(dialog.txtStickySample.GetFont().name, "Arial");
   EXPECT_EQ(dialog.txtTextSample.GetFont().name, "Arial");
+  dialog.comboTextFont.SetListIndex(1);
+  EXPECT_EQ(dialog.txtTextSample.GetFont().name, "Verdana");
   user::Press(dialog.cmdOK);
-  EXPECT_EQ(m.values.stickyFontName, "Arial");
-  EXPECT_EQ(Saved("StickyNotes", "FontName"), "Arial");
-  EXPECT_EQ(Saved("TextNotes", "FontName"), "Arial");
+  EXPECT_EQ(m.values.stickyFontName, "Times New Roman");
+  EXPECT_EQ(Saved("StickyNotes", "FontName"), "Times New Roman");
+  EXPECT_EQ(Saved("TextNotes", "FontName"), "Verdana");
 }
 
 TEST_F(ExtractDialogTest, SameStickyColoursAskFirst) {
