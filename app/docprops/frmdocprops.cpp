@@ -120,6 +120,7 @@ void SelectText(ComboBox& list, const std::string& text) {
       return;
     }
 }
+
 // The first entry left standing in for a font the list lacks (one this
 // machine has not installed): OK then keeps the document's own font.
 bool StandsInFor(const ComboBox& list, const std::string& font) {

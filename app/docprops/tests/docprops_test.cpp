@@ -511,6 +511,7 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
     // The fonts as the writing row lists them: first its blank entry for a
     // selection of mixed fonts, which is no note's font.
     bool writingRow = false;
+    const char* chosen = nullptr;  // the font the student picks before OK
   };
   const Case cases[] = {
       {"as listed", "Verdana", 14, "Before Primary Text", "Verdana", "14", "Before Primary Text", "", ""},
@@ -519,6 +520,7 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
       {"manual", "Arial", 14, "Manual", "Arial", "14", "In Place", "", "In Place"},
       {"letter case", "Arial", 14, "after primary text", "Arial", "14", "After Primary Text", "", ""},
       {"font not installed", "Courier", 14, "In Place", "Arial", "14", "In Place", "", "", true},
+      {"font chosen", "Courier", 14, "In Place", "Arial", "14", "In Place", "Verdana", "", true, "Verdana"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -557,6 +559,10 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
     EXPECT_EQ(dialog.fraText.comboForeColor.Text(), "Blue");
     EXPECT_EQ(dialog.fraText.comboFontSize.ListCount(), 37);
     EXPECT_EQ(dialog.fraText.txtSample.Text(), "Text Note");
+    if (c.chosen) {
+      dialog.fraSticky.comboFont.SetText(c.chosen);
+      EXPECT_EQ(dialog.fraSticky.txtSample.GetFont().name, c.chosen);
+    }
     user::Press(dialog.cmdOptionsOK);
     EXPECT_EQ(TagValue(tag, "StickyNoteFont"), c.storedFont);
     EXPECT_EQ(TagValue(tag, "StickyNoteReadingOrder"), c.storedOrder);
