@@ -38,8 +38,8 @@ class DocPropsPorts {
   // giving the window's notes those fonts and colours.
   virtual app::DocumentNoteOptions* NoteOptions(int16_t doc) = 0;
   virtual void UpdateStickyOrTextNoteFontAndColor(int16_t doc) = 0;
-  // The main window's writing fonts, in their order, and whether its
-  // writing-size list has entries.
+  // The main window's writing-font list, in its order (its blank entry
+  // included), and whether its writing-size list has entries.
   virtual std::vector<std::string> WritingFonts() = 0;
   virtual bool WritingSizesListed() = 0;
   // The notice that note options stay with this document (unless the

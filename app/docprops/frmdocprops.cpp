@@ -120,6 +120,15 @@ void SelectText(ComboBox& list, const std::string& text) {
       return;
     }
 }
+
+// The first entry left standing in for a font the list lacks (one this
+// machine has not installed): OK then keeps the document's own font.
+bool StandsInFor(const ComboBox& list, const std::string& font) {
+  if (list.ListIndex() != 0) return false;
+  for (int i = 0; i < list.ListCount(); ++i)
+    if (SameText(list.List(i), font)) return false;
+  return true;
+}
 constexpr int kQuestion = 32, kExclamation = 48, kYesNo = 4, kOkCancel = 1;
 constexpr int16_t kOk = 1, kYes = 6;
 
@@ -354,7 +363,10 @@ void frmDocProps::InitNotes() {
     zt::Guard("frmDocProps::InitNotes()", [&] {
       for (ComboBox* c : {&p->comboFont, &p->comboFontSize, &p->comboForeColor, &p->comboReadingOrder})
         c->Clear();
-      for (const std::string& f : fonts) p->comboFont.AddItem(f);
+      // The writing row's blank entry stands for a selection of mixed
+      // fonts; a note has one font, and the first entry is the fallback.
+      for (const std::string& f : fonts)
+        if (!f.empty()) p->comboFont.AddItem(f);
       if (sizes) {
         for (int s : {5, 6, 7, 8, 9, 10}) p->comboFontSize.AddItem(std::to_string(s));
         for (int s = 12; s <= 72; s += 2) p->comboFontSize.AddItem(std::to_string(s));
@@ -413,7 +425,8 @@ void frmDocProps::SaveNotes() {
     NotePane& s = fraSticky;
     o->StickyForeColorChanged(static_cast<int16_t>(std::max(0, s.comboForeColor.ListIndex())), false);
     o->StickyBackColorChanged(static_cast<int16_t>(std::max(0, s.comboBackColor->ListIndex())), false);
-    if (!s.comboFont.Text().empty()) o->StickyFontChanged(s.comboFont.Text(), false);
+    if (!s.comboFont.Text().empty() && !StandsInFor(s.comboFont, o->GetDocStickyAnnFontName()))
+      o->StickyFontChanged(s.comboFont.Text(), false);
     if (!s.comboFontSize.Text().empty())
       o->StickyFontSizeChanged(static_cast<int16_t>(ToInt(s.comboFontSize.Text())), false);
     o->StickyFontBoldChanged(s.chkFontBold.Value() == 1, false);
@@ -421,7 +434,8 @@ void frmDocProps::SaveNotes() {
     o->StickyReadingOrderChanged(DocProps::UnTranslateReadingOrder(s.comboReadingOrder.Text()), false);
     NotePane& t = fraText;
     o->TextForeColorChanged(static_cast<int16_t>(std::max(0, t.comboForeColor.ListIndex())), false);
-    if (!t.comboFont.Text().empty()) o->TextFontChanged(t.comboFont.Text(), false);
+    if (!t.comboFont.Text().empty() && !StandsInFor(t.comboFont, o->GetDocTextAnnFontName()))
+      o->TextFontChanged(t.comboFont.Text(), false);
     if (!t.comboFontSize.Text().empty())
       o->TextFontSizeChanged(static_cast<int16_t>(ToInt(t.comboFontSize.Text())), false);
     o->TextFontBoldChanged(t.chkFontBold.Value() == 1, false);

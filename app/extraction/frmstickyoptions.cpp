@@ -35,6 +35,15 @@ void SelectFirstNoCase(ComboBox& list, const std::string& text) {
     }
 }
 
+// The first entry left standing in for a font the list lacks (one this
+// machine has not installed): saving then keeps the user's own font.
+std::string ShownFont(const ComboBox& list, const std::string& font) {
+  if (list.ListIndex() != 0) return list.Text();
+  for (int i = 0; i < list.ListCount(); ++i)
+    if (zt::text::EqualsNoCase(list.List(i), font)) return list.Text();
+  return font;
+}
+
 void SelectColour(ComboBox& list, int16_t number) {
   zt::Guard("frmStickyOptions::StickyDefaultValues()", [&] {
     if (number < -1 || number > 15) zt::Raise(380, "Invalid property value");
@@ -269,7 +278,10 @@ void frmStickyOptions::OnLoad() {
                         "Default Note Options");
   const std::vector<std::string> fonts = ports_.WritingFonts();
   for (ComboBox* list : {&comboStickyFont, &comboTextFont}) {
-    for (const std::string& f : fonts) list->AddItem(f);
+    // The writing row's blank entry stands for a selection of mixed fonts;
+    // a note has one font, and the first entry is the fallback.
+    for (const std::string& f : fonts)
+      if (!f.empty()) list->AddItem(f);
     if (list->ListCount() > 0) list->SetListIndex(0);
   }
   if (ports_.WritingSizesListed()) {
@@ -378,14 +390,14 @@ app::NoteOptionValues frmStickyOptions::Shown() const {
   app::NoteOptionValues v = model_.values;
   v.stickyForeColor = static_cast<int16_t>(comboStickyForeColor.ListIndex());
   v.stickyBackColor = static_cast<int16_t>(comboStickyBackColor.ListIndex());
-  v.stickyFontName = comboStickyFont.Text();
+  v.stickyFontName = ShownFont(comboStickyFont, v.stickyFontName);
   if (zt::vb::IsNumeric(comboStickyFontSize.Text()))
     v.stickyFontSize = zt::vb::CInt(comboStickyFontSize.Text());
   v.stickyFontBold = chkStickyFontBold.Value() == 1;
   v.stickyFontItalic = chkStickyFontItalic.Value() == 1;
   v.stickyReadingOrder = TranslateReadingOrder(comboStickyReadingOrder.Text());
   v.textForeColor = static_cast<int16_t>(comboTextForeColor.ListIndex());
-  v.textFontName = comboTextFont.Text();
+  v.textFontName = ShownFont(comboTextFont, v.textFontName);
   if (zt::vb::IsNumeric(comboTextFontSize.Text())) v.textFontSize = zt::vb::CInt(comboTextFontSize.Text());
   v.textFontBold = chkTextFontBold.Value() == 1;
   v.textFontItalic = chkTextFontItalic.Value() == 1;

@@ -31,8 +31,8 @@ namespace Extraction {
 class StickyOptionsPorts {
  public:
   virtual ~StickyOptionsPorts() = default;
-  // The main window's writing-font list, in its order, and whether its
-  // size list has entries.
+  // The main window's writing-font list, in its order (its blank entry
+  // included), and whether its size list has entries.
   virtual std::vector<std::string> WritingFonts() = 0;
   virtual bool WritingSizesListed() = 0;
   virtual void SpeakButtonName(const std::string& text) = 0;

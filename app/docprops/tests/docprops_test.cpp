@@ -489,8 +489,9 @@ struct NotePorts final : DocProps::NullDocPropsPorts,
   void RefreshState() override {}
   app::DocumentNoteOptions* NoteOptions(int16_t) override { return options; }
   void UpdateStickyOrTextNoteFontAndColor(int16_t) override { ++updates; }
-  std::vector<std::string> WritingFonts() override { return {"Arial", "Verdana"}; }
+  std::vector<std::string> WritingFonts() override { return fonts; }
   bool WritingSizesListed() override { return true; }
+  std::vector<std::string> fonts = {"Arial", "Verdana"};
   app::DocumentNoteOptions* options = nullptr;
   std::vector<std::string> said;
   int updates = 0;
@@ -507,13 +508,19 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
     const char* shownOrder;
     const char* storedFont;   // in the tag after OK, "" none
     const char* storedOrder;  // likewise
+    // The fonts as the writing row lists them: first its blank entry for a
+    // selection of mixed fonts, which is no note's font.
+    bool writingRow = false;
+    const char* chosen = nullptr;  // the font the student picks before OK
   };
   const Case cases[] = {
       {"as listed", "Verdana", 14, "Before Primary Text", "Verdana", "14", "Before Primary Text", "", ""},
-      {"unknown font", "Courier", 14, "In Place", "Arial", "14", "In Place", "Arial", ""},
+      {"unknown font", "Courier", 14, "In Place", "Arial", "14", "In Place", "", ""},
       {"size not listed", "Arial", 11, "In Place", "Arial", "5", "In Place", "", ""},
       {"manual", "Arial", 14, "Manual", "Arial", "14", "In Place", "", "In Place"},
       {"letter case", "Arial", 14, "after primary text", "Arial", "14", "After Primary Text", "", ""},
+      {"font not installed", "Courier", 14, "In Place", "Arial", "14", "In Place", "", "", true},
+      {"font chosen", "Courier", 14, "In Place", "Arial", "14", "In Place", "Verdana", "", true, "Verdana"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -539,15 +546,23 @@ TEST_F(DocPropsTest, NotePanesShowTheDocumentsOptionsAndOkWritesOnlyChanges) {
     options.LoadNoteOptionsFromGlobalValues();
     NotePorts notePorts{Docs()};
     notePorts.options = &options;
+    if (c.writingRow) notePorts.fonts.insert(notePorts.fonts.begin(), "");
     frmDocProps dialog(notePorts, notePorts, notePorts, notePorts, notePorts);
     dialog.Load();
     EXPECT_EQ(dialog.fraSticky.comboFont.Text(), c.shownFont);
+    EXPECT_EQ(dialog.fraSticky.comboFont.ListCount(), 2);
+    EXPECT_EQ(dialog.fraSticky.txtSample.GetFont().name, c.shownFont);
+    EXPECT_EQ(dialog.fraText.comboFont.Text(), "Arial");
     EXPECT_EQ(dialog.fraSticky.comboFontSize.Text(), c.shownSize);
     EXPECT_EQ(dialog.fraSticky.comboReadingOrder.Text(), c.shownOrder);
     EXPECT_EQ(dialog.fraSticky.comboBackColor->Text(), "Yellow");
     EXPECT_EQ(dialog.fraText.comboForeColor.Text(), "Blue");
     EXPECT_EQ(dialog.fraText.comboFontSize.ListCount(), 37);
     EXPECT_EQ(dialog.fraText.txtSample.Text(), "Text Note");
+    if (c.chosen) {
+      dialog.fraSticky.comboFont.SetText(c.chosen);
+      EXPECT_EQ(dialog.fraSticky.txtSample.GetFont().name, c.chosen);
+    }
     user::Press(dialog.cmdOptionsOK);
     EXPECT_EQ(TagValue(tag, "StickyNoteFont"), c.storedFont);
     EXPECT_EQ(TagValue(tag, "StickyNoteReadingOrder"), c.storedOrder);

@@ -65,7 +65,8 @@ struct FakePorts : NullExtractPorts, StickyOptionsPorts {
   void ClearStatusText() override {}
   void ShowHelpTopic(const std::string& topic) override { calls.push_back("help " + topic); }
   // StickyOptionsPorts
-  std::vector<std::string> WritingFonts() override { return {"Arial", "Times New Roman", "Verdana"}; }
+  std::vector<std::string> WritingFonts() override { return fonts; }
+  std::vector<std::string> fonts = {"Arial", "Times New Roman", "Verdana"};
   bool WritingSizesListed() override { return true; }
   void SpeakButtonName(const std::string& t) override { calls.push_back("say " + t); }
   app::Dialogs& Dialogs() override { return dialogs; }
@@ -364,6 +365,28 @@ TEST_F(ExtractDialogTest, NoteOptionsDialogShowsTheModelAndSavesWidthsWithTheirM
   EXPECT_EQ(Saved("TextNotes", "InitialWidth"), "-600");
   EXPECT_EQ(Saved("StickyNotes", "InitialWidth"), "750");
   EXPECT_EQ(Saved("TextNotes", "FontItalic"), "True");
+}
+
+// The fonts as the writing row lists them, its blank entry for a selection
+// of mixed fonts first; the model's font is not installed.  The first font
+// stands in for it, and saving keeps it unless another is chosen.
+TEST_F(ExtractDialogTest, NoteOptionsShowTheFirstFontForOneNotInstalled) {
+  ports.fonts = {"", "Arial", "Verdana"};
+  NoteDefaultOptions m;
+  frmStickyOptions dialog(m, ports);
+  dialog.Load();
+  for (const zt::forms::ComboBox* list : {&dialog.comboStickyFont, &dialog.comboTextFont}) {
+    EXPECT_EQ(list->Text(), "Arial");
+    EXPECT_EQ(list->ListCount(), 2);
+  }
+  EXPECT_EQ(dialog.txtStickySample.GetFont().name, "Arial");
+  EXPECT_EQ(dialog.txtTextSample.GetFont().name, "Arial");
+  dialog.comboTextFont.SetListIndex(1);
+  EXPECT_EQ(dialog.txtTextSample.GetFont().name, "Verdana");
+  user::Press(dialog.cmdOK);
+  EXPECT_EQ(m.values.stickyFontName, "Times New Roman");
+  EXPECT_EQ(Saved("StickyNotes", "FontName"), "Times New Roman");
+  EXPECT_EQ(Saved("TextNotes", "FontName"), "Verdana");
 }
 
 TEST_F(ExtractDialogTest, SameStickyColoursAskFirst) {
