@@ -1,6 +1,15 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "outside/ocr/workahead.h"
 
+// A sanitizer's allocator stands in for the C library's.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZT_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZT_OWN_ALLOCATOR 1
+#endif
+#endif
+
 #include <malloc.h>
 #include <sched.h>
 
@@ -147,7 +156,13 @@ class ProcMemInfo final : public MachineMemory {
 
 // What the freed engine held goes back to the system now: the allocator
 // would keep the free blocks of the thread's arena for the next engine.
-void GiveBackFreedMemory() { malloc_trim(0); }
+// A sanitizer brings its own allocator, whose blocks the C library's trim
+// does not reach (and whose arenas it may never have made).
+void GiveBackFreedMemory() {
+#if !defined(ZT_OWN_ALLOCATOR)
+  malloc_trim(0);
+#endif
+}
 
 }  // namespace
 
