@@ -1069,7 +1069,11 @@ int32_t ReadingEngine::NextBubbleNote(int16_t doc, int32_t from, int32_t last, i
   if (from < 1 || last < from) return -1;
   index = 0;
   if (s_.ReadingFromImage) {
-    const int32_t lastWord = VirWordFromChar(last);
+    // A range that reaches the end of the page's text holds the caret
+    // after its last word, where a note placed past the end stands.
+    const int32_t lastWord = last >= s_.ReadingStringLength
+                                 ? static_cast<int32_t>(s_.WordStarts.size()) + 1
+                                 : VirWordFromChar(last);
     const int32_t word = ports_.bubbles->NextTeacherNoteInImage(doc, VirWordFromChar(from), std::max(lastWord, 1),
                                                                option, index);
     if (word < 1 || index <= 0) return -1;

@@ -804,6 +804,20 @@ TEST_F(ReadingTest, BubbleNotesOpenBeforeAfterAndAtTheirPlaceWhileReading) {
                            [](const std::string& l) { return l.rfind("bubble", 0) == 0; }));
 }
 
+// A bubble note placed with the caret after the page's last word stands
+// at word count + 1: it belongs to the last sentence and opens once that
+// sentence has been read.
+TEST_F(ReadingTest, AnAfterUnitNoteAfterThePagesLastWordOpensAfterTheLastSentence) {
+  FakeBubbles bubbles;
+  engine = std::make_unique<ReadingEngine>(ReadingPorts{nullptr, &docs, &speech, &none, &frame, &bubbles});
+  docs.picture = true;
+  docs.pages = {MakePage({{"One", "two."}, {"Three", "four."}})};
+  bubbles.notes = {{5, 0, 4, 1}};
+  engine->PauseOrResumeReadingCommand();
+  for (int guard = 0; guard < 20 && engine->IsReading(); ++guard) PlayCurrent();
+  EXPECT_EQ(bubbles.log, (std::vector<std::string>{"bubble 1 at 0+0"}));
+}
+
 // A voice note in the text: reading stops at it, plays it, and goes on
 // from there once it has played; a bookmark further on then pauses it.
 TEST_F(ReadingTest, AVoiceNotePlaysWhereItStandsAndReadingGoesOnToTheBookmark) {
