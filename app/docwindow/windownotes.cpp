@@ -246,10 +246,13 @@ std::optional<BubbleAnchorRect> ScreenAnchor(WindowNotes::PagePorts& page, TextB
       // The note keeps its OCR word number; the page's words stand in
       // reading order.
       const std::vector<NoteWord> words = page.PageWords(w);
+      // A position past the last word is the caret after it: that word's
+      // right edge.
       const int32_t word = page.ReadingIndexOf(doc, std::abs(w.Data()->Tables().GetNotePosition(index)));
-      if (word < 1 || word > static_cast<int32_t>(words.size())) return;
-      const NoteWord& pw = words[static_cast<std::size_t>(word - 1)];
-      BubbleAnchorRect a{pw.left, pw.top, pw.right, pw.bottom};
+      const auto n = static_cast<int32_t>(words.size());
+      if (word < 1 || n == 0) return;
+      const NoteWord& pw = words[static_cast<std::size_t>(std::min(word, n) - 1)];
+      BubbleAnchorRect a{word > n ? pw.right : pw.left, pw.top, pw.right, pw.bottom};
       if (w.Page().PageRectOnScreen(a.x1, a.y1, a.x2, a.y2)) out = a;
       return;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/bubblenotes/frmbubblehelp.h"
+#include "app/bubblenotes/teachernotetext.h"
 #include "app/bubblenotes/teachernotewindows.h"
 #include "app/core/usersettings.h"
 #include "app/docprops/printing.h"
@@ -198,6 +199,32 @@ TEST_F(WindowNotesTest, AFootnotesAnchorStandsAtItsWord) {
     EXPECT_EQ(page.anchors[0].y, c.anchor->y);
     EXPECT_EQ(page.anchors[0].label, c.anchor->label);
   }
+}
+
+// A bubble note placed with the caret after the page's last word pops up
+// at that word's right edge, as one on the last word does; the window's
+// middle is only for an anchor it does not show.
+TEST_F(WindowNotesTest, ABubbleNoteAfterTheLastWordPopsUpAtThatWordsRightEdge) {
+  page.words = {{10, 20, 50, 40, "one"}, {60, 25, 100, 45, "two"}};
+  WindowNotes& n = Notes();
+  TeacherNotes::TeacherNoteText codec;
+  TeacherNotes::TeacherNote note;
+  note.readFlag = 0;
+  note.keyword = "Why?";
+  auto shownAt = [&](int32_t position) {
+    T().SetNumNotes(0);
+    const int32_t index = n.AddZNDLNoteRecord(doc);
+    T().SetNotePosition(index, position);
+    T().SetNoteText(index, codec.encodeNote(note));
+    std::pair<int32_t, int32_t> at{-1, -1};
+    zt::forms::DialogScript script;
+    script.OnModal([&](zt::forms::Form& f) { at = {f.Left(), f.Top()}; });
+    n.PopupBubbleHelp(doc, static_cast<int16_t>(index), 0, 0);
+    return at;
+  };
+  const auto onLastWord = shownAt(2);
+  ASSERT_NE(onLastWord.first, -1);
+  EXPECT_EQ(shownAt(3), onLastWord);
 }
 
 TEST_F(WindowNotesTest, ANoteIsPlacedAtTheClickOfItsKind) {
