@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>  // std::exchange
 
 #include "outside/richtext/textdocument_p.h"
 #include "platform/core/files.h"
@@ -82,6 +83,9 @@ struct ATX45::View {
   bool marksPending = false;
   bool clipboardKeysToWindow = false;
   bool selectionPending = false;  // the window's caret follows at the end of the pass
+  // The button was pressed the second time of a double click: its release
+  // is no click of its own, as the control this box stands in for tells it.
+  bool doubleClickHeld = false;
 
   void Fire(const std::function<void()>& handler, const char* event) { box->Fire(handler, event); }
   // Shows the box's selection in the window and scrolls to it; waited
@@ -386,11 +390,14 @@ void ATX45::View::Mouse(QMouseEvent* e, int kind) {
     case 1:
       if (box->MouseMove) Fire([&] { box->MouseMove(button, shift, x, y); }, "MouseMove");
       break;
-    case 2:
+    case 2: {
+      const bool endsDoubleClick = std::exchange(doubleClickHeld, false);
       if (box->MouseUp) Fire([&] { box->MouseUp(button, shift, x, y); }, "MouseUp");
-      Fire(box->Click, "Click");
+      if (!endsDoubleClick) Fire(box->Click, "Click");
       break;
+    }
     default:
+      doubleClickHeld = true;
       Fire(box->DblClick, "DblClick");
       break;
   }

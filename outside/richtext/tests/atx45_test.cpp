@@ -233,6 +233,34 @@ TEST_F(BoxTest, MouseClicksMoveTheCaret) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A double click is told as press, release and click, then the double
+// click and its release: no second click, whose handler would take back
+// what the double click opened (a footnote read from its own pane).
+TEST_F(BoxTest, ADoubleClickEndsWithItsReleaseAndNoSecondClick) {
+  box.SetText("first line");
+  std::vector<std::string> told;
+  box.MouseDown = [&](int, int, int32_t, int32_t) { told.push_back("down"); };
+  box.MouseUp = [&](int, int, int32_t, int32_t) { told.push_back("up"); };
+  box.Click = [&] { told.push_back("click"); };
+  box.DblClick = [&] { told.push_back("double"); };
+  QWidget* vp = Widget()->viewport();
+  const QPointF at(20, 8);
+  auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+    QMouseEvent e(type, at, vp->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+  };
+  send(QEvent::MouseButtonPress, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, Qt::NoButton);
+  send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, Qt::NoButton);
+  EXPECT_EQ(told, (std::vector<std::string>{"down", "up", "click", "double", "up"}));
+  // The next single click is a click again.
+  told.clear();
+  send(QEvent::MouseButtonPress, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, Qt::NoButton);
+  EXPECT_EQ(told, (std::vector<std::string>{"down", "up", "click"}));
+}
+
 TEST_F(BoxTest, UserPasteKeepsFormattingAndIsTold) {
   box.SetFText("{\\rtf1 {\\b bold} plain}");
   box.SetSelStart(0);
