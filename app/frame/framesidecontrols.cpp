@@ -194,8 +194,12 @@ Area DesktopPanelsLeftOut() {
 
 }  // namespace
 
-Spelling::WorkArea FrameSide::ScreenWorkArea() { return DesktopPanelsLeftOut<Spelling::WorkArea>(); }
-WPModule::WorkArea FrameSide::DesktopWorkArea() { return DesktopPanelsLeftOut<WPModule::WorkArea>(); }
+Spelling::WorkArea FrameSide::ScreenWorkArea() {
+  return DesktopPanelsLeftOut<Spelling::WorkArea>();
+}
+WPModule::WorkArea FrameSide::DesktopWorkArea() {
+  return DesktopPanelsLeftOut<WPModule::WorkArea>();
+}
 WPModule::PredictionFolders FrameSide::Folders() {
   WPModule::PredictionFolders f;
   f.userFolder = app::Paths.UserDataFolder;

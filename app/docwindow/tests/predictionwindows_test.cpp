@@ -12,8 +12,8 @@
 
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/openwindows.h"
-#include "platform/forms/runtime.h"
 #include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
 
 namespace docwindow {
 namespace {

@@ -178,7 +178,8 @@ TEST(CorrectionDialog, FirstOpensCentredOnTheScreen) {
   script.OnModal([&](Form&) {
     // Window places are whole pixels.
     EXPECT_NEAR(dialog.Left(), zt::forms::Runtime::ScreenWidthTwips() / 2 - dialog.Width() / 2, 15);
-    EXPECT_NEAR(dialog.Top(), zt::forms::Runtime::ScreenHeightTwips() / 2 - dialog.Height() / 2, 15);
+    EXPECT_NEAR(dialog.Top(), zt::forms::Runtime::ScreenHeightTwips() / 2 - dialog.Height() / 2,
+                15);
     user::Press(dialog.DoneButton);
   });
   rig.check->DoSpellCheck(kDoc, true);
