@@ -60,7 +60,12 @@ bool PredictionDocWindows::TextBoxVisible(int16_t doc) {
   return w && w->IsDisplayingText() && w->Text().TextBox().Visible();
 }
 void PredictionDocWindows::FocusTextBox(int16_t doc) {
-  if (frmChildDoc* w = lookup_.WindowOfTag(doc)) w->Text().TextBox().SetFocus();
+  frmChildDoc* w = lookup_.WindowOfTag(doc);
+  if (!w) return;
+  // A click in the prediction window took the keyboard there; the text box
+  // gets it back only with its window.
+  if (!w->IsActiveWindow()) w->Activate();
+  w->Text().TextBox().SetFocus();
 }
 void PredictionDocWindows::FocusImageControl(int16_t doc) {
   if (frmChildDoc* w = lookup_.WindowOfTag(doc)) w->TakeFocus();

@@ -308,7 +308,9 @@ void ComboBars::Impl::MakeItemControls(ComboBarControls& b, int copy, Frame& hol
     for (const char* key : keys) {
       zt::forms::ToolButton& button = t->AddButton(key, "", zt::forms::ButtonStyle::Check);
       button.SetCommand(ToolbarRowIndex(key));
-      button.SetImage(*icon++);
+      // The program's own pictures are files beside it, not the theme's.
+      button.SetImage(*icon, fr.IconFolder() + "/" + *icon + ".svg");
+      ++icon;
       button.SetToolTipText(*tip++);
     }
     t->Move(left - holder.Left(), top, 420 * static_cast<int32_t>(keys.size()) + 180, kRowHeight + 60);

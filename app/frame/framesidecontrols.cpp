@@ -176,17 +176,29 @@ void FrameSide::ScreenTwips(int32_t& width, int32_t& height) {
 }
 int FrameSide::CaretBlinkMs() { return zt::forms::Runtime::CaretBlinkMs(); }
 
-Spelling::WorkArea FrameSide::ScreenWorkArea() {
-  Spelling::WorkArea a;
-  a.width = zt::forms::Runtime::ScreenWidthTwips();
-  a.height = zt::forms::Runtime::ScreenHeightTwips();
+namespace {
+
+// The screen less the desktop's panels: its left and top edges, and its
+// width and height, which the placing rules take as its right and bottom.
+template <class Area>
+Area DesktopPanelsLeftOut() {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  zt::forms::Runtime::WorkArea(left, top, right, bottom);
+  Area a;
+  a.left = left;
+  a.top = top;
+  a.width = right - left;
+  a.height = bottom - top;
   return a;
 }
+
+}  // namespace
+
+Spelling::WorkArea FrameSide::ScreenWorkArea() {
+  return DesktopPanelsLeftOut<Spelling::WorkArea>();
+}
 WPModule::WorkArea FrameSide::DesktopWorkArea() {
-  WPModule::WorkArea a;
-  a.width = zt::forms::Runtime::ScreenWidthTwips();
-  a.height = zt::forms::Runtime::ScreenHeightTwips();
-  return a;
+  return DesktopPanelsLeftOut<WPModule::WorkArea>();
 }
 WPModule::PredictionFolders FrameSide::Folders() {
   WPModule::PredictionFolders f;

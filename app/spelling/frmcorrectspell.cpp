@@ -190,9 +190,10 @@ void frmCorrectSpell::OnLoad() {
     dictionaryHeight_ = correctionHeight_ - 1200;
     auto& position = check_.SpellDialogPosition();
     if (position.top < 0) {
-      const Spelling::WorkArea screen = check_.Ports().frame->ScreenWorkArea();
-      position.top = screen.height / 2 - Height() / 2;
-      position.left = screen.width / 2 - Width() / 2;
+      // The first dialog is centred on the whole screen; only moving it off
+      // the word keeps to the work area.
+      position.top = zt::forms::Runtime::ScreenHeightTwips() / 2 - Height() / 2;
+      position.left = zt::forms::Runtime::ScreenWidthTwips() / 2 - Width() / 2;
     }
     Move(position.left, position.top);
     const int16_t doc = check_.Run().document;

@@ -265,6 +265,9 @@ class HostedControl::Window::Viewport final : public QWidget {
     }
     const QString text = e->text();
     for (const uint cp : text.toUcs4()) {
+      // Ctrl with a key of no control character (Ctrl+`) brings a NUL:
+      // that key types nothing.
+      if (cp == 0) continue;
       bool taken = false;
       w_->Call("KeyPress", [&](HostedControlHandler& h) { taken = h.OnChar(cp); });
       handled = handled || taken;

@@ -102,6 +102,10 @@ void ToolButton::Impl::LoadPendingIcon() {
   iconPending = false;
   action->setIcon(LoadIcon(iconTheme, iconFile));
 }
+bool ToolButton::HasImage() const {
+  d_->LoadPendingIcon();
+  return !d_->action->icon().isNull();
+}
 ToolBar& ToolButton::Parent() const { return *d_->bar; }
 
 void LoadVisibleButtonIcons(ToolBar& bar) {

@@ -46,6 +46,9 @@ class ToolButton {
   int Value() const;
   void SetValue(int value);
   void SetImage(const std::string& themeName, const std::string& fallbackFile = "");
+  // A picture to show: the theme's or the file's (one still waiting for
+  // the bar to show is looked up now).
+  bool HasImage() const;
   ToolBar& Parent() const;
 
   struct Impl;

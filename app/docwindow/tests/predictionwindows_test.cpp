@@ -12,6 +12,8 @@
 
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/openwindows.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
 
 namespace docwindow {
 namespace {
@@ -72,6 +74,26 @@ TEST_F(PredictionWindowsTest, EachWindowAnswersAsWhatItShows) {
   EXPECT_EQ(prediction.NoteBoxOf(nullptr), nullptr);
   prediction.RestoreShownPage(picture);
   EXPECT_EQ(ports.calls, (std::vector<std::string>{"Restore " + std::to_string(picture)}));
+}
+
+// A word chosen with the mouse in the prediction window goes into the text,
+// and the student types on there: focusing the text box brings its window
+// back to the front of the keyboard.
+TEST_F(PredictionWindowsTest, FocusingTheTextBoxTakesTheKeyboardBackFromAnotherWindow) {
+  PredictionDocWindows prediction(*neighbours, ports, ports);
+  const int16_t essay = OpenText("Once upon a time");
+  frmChildDoc* w = ports.WindowOfTag(essay);
+  ASSERT_NE(w, nullptr);
+  zt::forms::Form other("frmWordPrediction");
+  other.Show();
+  other.Activate();
+  zt::forms::Runtime::DoEvents();
+  ASSERT_TRUE(other.IsActiveWindow());
+  prediction.FocusTextBox(essay);
+  zt::forms::Runtime::DoEvents();
+  EXPECT_TRUE(w->IsActiveWindow());
+  EXPECT_FALSE(other.IsActiveWindow());
+  EXPECT_TRUE(w->Text().TextBox().IsWindowFocus());
 }
 
 // What prediction writes into a text box is checked again as typing would

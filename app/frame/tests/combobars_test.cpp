@@ -17,6 +17,7 @@
 #include "platform/forms/lists.h"
 #include "platform/forms/textcontrols.h"
 #include "platform/forms/timer.h"
+#include "platform/forms/toolbar.h"
 #include "platform/forms/userinput.h"
 
 namespace mainframe {
@@ -116,6 +117,16 @@ TEST_F(ComboBarsTest, BothBarsHoldTheReadingRowsAndTheirLists) {
   EXPECT_EQ(B(0).comboLanguage->Left() + frame->fraHideTB2.Left(), 8520);
   EXPECT_EQ(B(1).comboLanguage->Left() + frame->fraHideTB3.Left(), 8400);
   EXPECT_EQ(Bars().Combo("comboReadBy2"), B(1).comboReadBy);
+}
+
+// The writing row's switch for word prediction shows the program's own
+// picture, which no icon theme has.
+TEST_F(ComboBarsTest, TheWordPredictionButtonShowsItsPicture) {
+  for (int copy = 0; copy < 2; ++copy) {
+    zt::forms::ToolButton* button = B(copy).tlbWriting->Button("tlbWordPrediction");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->HasImage()) << copy;
+  }
 }
 
 // Every list shows its widest item whole: the boxes grow from their

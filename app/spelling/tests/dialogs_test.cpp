@@ -16,6 +16,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/eventloop.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/runtime.h"
 #include "platform/forms/userinput.h"
 #include "platform/testing/uiloop.h"
 
@@ -163,6 +164,26 @@ TEST(SpellingDialogs, TheLabelsAccessKeysLeadToTheirBoxes) {
     user::Press(add.cmdCancel);
   });
   add.Show(true);
+}
+
+// The first dialog of a run opens centred on the screen, not on the work
+// area a desktop panel leaves.
+TEST(CorrectionDialog, FirstOpensCentredOnTheScreen) {
+  Rig rig;
+  rig.frame.area = {900, 600, 6000, 9000};
+  frmCorrectSpell dialog(*rig.check);
+  rig.check->SetCorrectionView(&dialog);
+  rig.window.SetTextPages({"Teh end."});
+  zt::forms::DialogScript script;
+  script.OnModal([&](Form&) {
+    // Window places are whole pixels.
+    EXPECT_NEAR(dialog.Left(), zt::forms::Runtime::ScreenWidthTwips() / 2 - dialog.Width() / 2, 15);
+    EXPECT_NEAR(dialog.Top(), zt::forms::Runtime::ScreenHeightTwips() / 2 - dialog.Height() / 2,
+                15);
+    user::Press(dialog.DoneButton);
+  });
+  rig.check->DoSpellCheck(kDoc, true);
+  EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"frmCorrectSpell"});
 }
 
 TEST(CorrectionDialog, MovesOffTheWord) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include <string>
@@ -114,6 +116,18 @@ TEST_F(HostedControlTest, MouseWheelAndKeysReachTheHandler) {
                                          "rdown 1,2 b2 s2", "rup 1,2 b0 s0",   "wheel -120",
                                          "key 40 s2",        "char 233"};
   EXPECT_EQ(recorder.log, want);
+}
+
+// Ctrl with a key that has no control character (Ctrl+` on the X
+// keyboard) comes with a NUL as its text: a key, and no character typed.
+TEST_F(HostedControlTest, ACtrlKeyWithoutACharacterTypesNothing) {
+  QWidget* target = window->Internals().widget->focusProxy();
+  ASSERT_NE(target, nullptr);
+  QKeyEvent grave(QEvent::KeyPress, Qt::Key_QuoteLeft, Qt::ControlModifier, QString(QChar(0)));
+  QApplication::sendEvent(target, &grave);
+  QKeyEvent ctrlA(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+  QApplication::sendEvent(target, &ctrlA);
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"key 192 s2", "key 65 s2", "char 1"}));
 }
 
 TEST_F(HostedControlTest, TabAndEnterAskTheControlBeforeTheForm) {
