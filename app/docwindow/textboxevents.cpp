@@ -58,7 +58,7 @@ void TextBoxEvents::ATXChange(int box, int16_t code, int32_t first, int32_t seco
           if (code == 19)
             n_.Spelling().WindowRecheckRange(doc, first, second);
           else
-            n_.Spelling().WindowRecheckWordKeepSel(doc, first);
+            n_.Spelling().WindowCharacterTyped(doc, first);
         }
         break;
       case 5:

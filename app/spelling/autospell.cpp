@@ -302,6 +302,11 @@ void AutoSpell::WindowRecheckWordKeepSel(int16_t doc, int32_t position) {
   if (TextDocument* box = check_.Ports().documents->TextBox(doc)) autoSpellRecheckWordKeepSel(*box, position);
 }
 
+void AutoSpell::WindowCharacterTyped(int16_t doc, int32_t position) {
+  if (TextDocument* box = check_.Ports().documents->TextBox(doc))
+    autoSpellCharacterTyped(*box, position);
+}
+
 void AutoSpell::autoSpellKeyUp(TextDocument& box, int keyCode) {
   EntryScope scope(box);
   zt::Guard("autoSpellKeyUp", [&] {
@@ -355,6 +360,13 @@ void AutoSpell::autoSpellRecheckRange(TextDocument& box, int32_t first, int32_t 
 void AutoSpell::autoSpellRecheckWordKeepSel(TextDocument& box, int32_t position) {
   EntryScope scope(box);
   autoSpellRecheckWord(box, position);
+}
+
+void AutoSpell::autoSpellCharacterTyped(TextDocument& box, int32_t position) {
+  EntryScope scope(box);
+  box.SetSelect(false);
+  box.SetSelStart(position);
+  if (autoSpellIsMarkedHereOrNext(box)) autoSpellRecheckWord(box, position);
 }
 
 }  // namespace Spelling

@@ -72,8 +72,13 @@ class AutoSpell final : public WindowSpelling,
   void autoSpellLostFocus(ATX45Lib::TextDocument& box, int32_t position);
   // After a paste (the caret before and after it) or a change of a range.
   void autoSpellRecheckRange(ATX45Lib::TextDocument& box, int32_t first, int32_t last);
-  // After a cut, or a typed character's change notice.
+  // After a cut, where two words may have joined.
   void autoSpellRecheckWordKeepSel(ATX45Lib::TextDocument& box, int32_t position);
+  // After a typed character's change notice, at its position: a word that
+  // carries the mark (there or at the next character) is rechecked, so the
+  // mark goes at the key that mends it; a word being typed is left for its
+  // separator, the caret leaving it or the focus going.
+  void autoSpellCharacterTyped(ATX45Lib::TextDocument& box, int32_t position);
 
   // --- the same events of a document window's box; nothing without one ---------------
   void WindowKeyUp(int16_t doc, int keyCode) override;
@@ -81,6 +86,7 @@ class AutoSpell final : public WindowSpelling,
   void WindowLostFocus(int16_t doc, int32_t position) override;
   void WindowRecheckRange(int16_t doc, int32_t first, int32_t last) override;
   void WindowRecheckWordKeepSel(int16_t doc, int32_t position) override;
+  void WindowCharacterTyped(int16_t doc, int32_t position) override;
 
   // --- inner operations (they move the selection) ---------------------------------
   int32_t autoSpellwordStart(ATX45Lib::TextDocument& box, int32_t p);

@@ -29,6 +29,8 @@ class WindowSpelling : public SpellingStart {
   virtual void WindowLostFocus(int16_t doc, int32_t position) = 0;
   virtual void WindowRecheckRange(int16_t doc, int32_t first, int32_t last) = 0;
   virtual void WindowRecheckWordKeepSel(int16_t doc, int32_t position) = 0;
+  // The box's change notice of a typed character, at its position.
+  virtual void WindowCharacterTyped(int16_t doc, int32_t position) = 0;
 };
 
 }  // namespace Spelling

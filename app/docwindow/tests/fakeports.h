@@ -282,6 +282,12 @@ struct FakeSpelling : docwindow::NullWindowSpellingPorts, docwindow::NullWindowP
   void WindowRecheckRange(int16_t doc, int32_t first, int32_t last) override {
     rechecks.push_back(std::to_string(doc) + " " + std::to_string(first) + "-" + std::to_string(last));
   }
+  void WindowRecheckWordKeepSel(int16_t doc, int32_t position) override {
+    rechecks.push_back(std::to_string(doc) + " word " + std::to_string(position));
+  }
+  void WindowCharacterTyped(int16_t doc, int32_t position) override {
+    rechecks.push_back(std::to_string(doc) + " typed " + std::to_string(position));
+  }
   bool WordPredictionOn() const override { return prediction; }
   void WPKeyPressed(int& character) override {
     calls.push_back("WPKeyPressed " + std::to_string(character));

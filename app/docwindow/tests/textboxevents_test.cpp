@@ -33,7 +33,8 @@ struct FakeTextBoxPorts : TextBoxPorts {
   void SetBoxInUse(int b) override { inUse = b; }
   bool FileReadOnly() const override { return readOnly; }
   bool ShowsTip() const override { return false; }
-  bool AutoSpellEnabled() const override { return false; }
+  bool autoSpell = false;
+  bool AutoSpellEnabled() const override { return autoSpell; }
   bool queued = false;
   bool TakeAutoSpellQueued() override { return std::exchange(queued, false); }
   void TakeFocus() override {}
@@ -234,6 +235,17 @@ TEST_F(TextEventsTest, AnEditRebuildsTheReadingText) {
   f.reading.reading = true;
   events.ATXChange(1, 9, 0, 0);
   EXPECT_TRUE(f.log.empty()) << "nothing while reading";
+}
+
+// A typed character's notice goes to spelling as typing, which leaves an
+// unmarked word for its separator; a change of a range is checked again.
+TEST_F(TextEventsTest, ATypedCharacterReachesSpellingAsTypingNotAsACut) {
+  events.ATXChange(1, 20, 5, 5);
+  EXPECT_TRUE(f.spelling.rechecks.empty()) << "nothing while spelling is not kept";
+  host.autoSpell = true;
+  events.ATXChange(1, 19, 0, 4);
+  events.ATXChange(1, 20, 5, 5);
+  EXPECT_EQ(f.spelling.rechecks, (std::vector<std::string>{"1 0-4", "1 typed 5"}));
 }
 
 TEST_F(TextEventsTest, AClickStopsReadingAndARightClickIsNoClick) {

@@ -224,6 +224,29 @@ TEST_F(WritingWiring, AnOpenedTextIsMarkedOnceItsBoxHasTheFocus) {
   EXPECT_FALSE(Marked(box, end - 4, 3));
 }
 
+// A word being typed is checked at its separator, not at each letter; a
+// letter that mends a marked word takes the mark away at that key.
+TEST_F(WritingWiring, AWordBeingTypedIsMarkedAtItsSeparator) {
+  frmChildDoc& w = Open("story.rtf", "Once");
+  ATX45Lib::ATX45& box = w.Text().TextBox1();
+  box.SetSelStart(box.TextLength());
+  Keys(box, " ");
+  const std::string word = "frend";
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    Keys(box, word.substr(i, 1));
+    const int32_t caret = box.SelStart();
+    EXPECT_FALSE(Marked(box, 5, static_cast<int32_t>(i + 1))) << word.substr(0, i + 1);
+    box.SetSelLength(0);
+    box.SetSelStart(caret);
+  }
+  Keys(box, " ");
+  EXPECT_TRUE(Marked(box, 5, 5));
+  box.SetSelStart(7);  // after "fr"
+  Keys(box, "i");
+  EXPECT_NE(box.Text().find("Once friend "), std::string::npos) << box.Text();
+  EXPECT_FALSE(Marked(box, 5, 6));
+}
+
 TEST_F(WritingWiring, TheSpellCheckChangesEveryOccurrenceThroughItsDialog) {
   frmChildDoc& w = Open("letter.rtf", "I saw tehh cat and tehh dog.");
   ASSERT_TRUE(Marked(w.Text().TextBox1(), 6, 3));
@@ -280,7 +303,10 @@ TEST_F(WritingWiring, AChosenPredictionLosesTheMarkOfTheLettersItReplaces) {
   rig->windowsOfPrediction.ToggleWordPrediction();
   w.Activate();
   box.SetFocus();
-  Keys(box, " ther");
+  // The blank marks the word; taking it back leaves the word marked.
+  Keys(box, " ther ");
+  box.SendKey(8, 0);
+  zt::forms::Runtime::DoEvents();
   ASSERT_TRUE(Marked(box, 5, 4)) << "ther";
   box.SetSelStart(9);
   rig->module.WPCaretMoved();  // as the box's caret notice

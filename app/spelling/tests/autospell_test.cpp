@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/core/preffilemodule.h"
 #include "app/core/registrysettings.h"
 #include "app/spelling/tests/fakes.h"
@@ -43,13 +46,16 @@ class AutoSpellTest : public ::testing::Test {
     rig.check->SpellCheckInit();
     spell.SetOn(true);
   }
-  // Types text at the caret, calling the hooks as the window does.
+  // Types text at the caret, calling the hooks as the window does: the
+  // box's change notice of each character, then its key's release.
   void Type(const std::string& text) {
     for (char32_t c : zt::text::Decode(text)) {
       std::string s;
       zt::text::AppendUtf8(s, c);
+      const int32_t at = box().SelStart();
       box().SetSelText(s);
       box().SetSelStart(box().SelStart() + box().SelLength());
+      spell.WindowCharacterTyped(FakeWindow::kDoc, at);
       spell.WindowKeyUp(FakeWindow::kDoc, c == U'\r' ? 13 : static_cast<int>(c));
     }
   }
@@ -78,6 +84,36 @@ TEST_F(AutoSpellTest, TypingMarksAWordWhenItsSeparatorIsTyped) {
   Type("recieve,");
   Type("\r");
   EXPECT_EQ(Marks(box()), "[teh] cat [recieve,]\r");
+}
+
+// The marks after each key: a word being typed waits for its separator,
+// a marked word is checked again at every key.
+TEST_F(AutoSpellTest, AWordIsCheckedAtItsSeparatorAndAMarkedOneAtEveryKey) {
+  struct Case {
+    const char* what;
+    const char* typedFirst;
+    int32_t caret;
+    const char* keys;
+    std::vector<std::string> marks;
+  };
+  const Case cases[] = {
+      {"a wrong word", "", 0, "frend ", {"f", "fr", "fre", "fren", "frend", "[frend] "}},
+      {"a full stop", "", 0, "dogg. ", {"d", "do", "dog", "dogg", "dogg.", "[dogg.] "}},
+      {"a mending letter", "frend ", 2, "i", {"friend "}},
+      {"into a marked word", "btiful ", 1, "eau", {"[betiful] ", "[beatiful] ", "beautiful "}},
+      {"a wrong letter into a right word", "friend ", 2, "x", {"frxiend "}},
+  };
+  for (const Case& c : cases) {
+    rig.window.SetTextPages({""});
+    Type(c.typedFirst);
+    box().SetSelStart(c.caret);
+    std::vector<std::string> marks;
+    for (char k : std::string(c.keys)) {
+      Type(std::string(1, k));
+      marks.push_back(Marks(box()));
+    }
+    EXPECT_EQ(marks, c.marks) << c.what;
+  }
 }
 
 TEST_F(AutoSpellTest, CorrectingAMarkedWordUnmarksItAtTheRightKey) {
@@ -136,6 +172,29 @@ TEST_F(AutoSpellTest, PasteAndCutRecheckTheWordsTheyTouch) {
   spell.autoSpellRecheckWordKeepSel(box(), 7);
   EXPECT_EQ(Marks(box()), "the [catdog]");
   spell.autoSpellRecheckRange(box(), 0, 0);  // nothing
+}
+
+// A cut may join two words or mend one: the word left at the caret is
+// checked again whether it carried the mark or not.
+TEST_F(AutoSpellTest, ACutRechecksTheWordAtTheCaret) {
+  struct Case {
+    const char* page;
+    int32_t from, length;
+    const char* marks;
+  };
+  const Case cases[] = {
+      {"a big red hat", 5, 1, "a [bigred] hat"},
+      {"my frriend", 4, 1, "my friend"},
+  };
+  for (const Case& c : cases) {
+    rig.window.SetTextPages({c.page});
+    spell.autoSpellStartDocument(FakeWindow::kDoc);
+    box().SetSelStart(c.from);
+    box().SetSelLength(c.length);
+    box().SetSelText("");
+    spell.WindowRecheckWordKeepSel(FakeWindow::kDoc, box().SelStart());
+    EXPECT_EQ(Marks(box()), c.marks) << c.page;
+  }
 }
 
 TEST_F(AutoSpellTest, AnEmptyTextChecksNothing) {

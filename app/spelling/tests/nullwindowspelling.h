@@ -22,6 +22,7 @@ class NullWindowSpelling : public WindowSpelling {
   void WindowLostFocus(int16_t, int32_t) override {}
   void WindowRecheckRange(int16_t, int32_t, int32_t) override {}
   void WindowRecheckWordKeepSel(int16_t, int32_t) override {}
+  void WindowCharacterTyped(int16_t, int32_t) override {}
 };
 
 }  // namespace Spelling::testing
