@@ -149,6 +149,9 @@ bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fi
       file = bwTemp;
       page = 1;
     }
+    // The colour picture of the page left goes with it: the page shown
+    // now is black and white until its own colour layer is shown.
+    doc.bDisplayingColor = doc.bDisplaying150DPIColor = false;
     doc.strFormFile.clear();
     bool shown = true;
     if (!file.empty()) {

@@ -1207,6 +1207,22 @@ TEST_F(DocTest, ARecognisedColourPageIsShownOnceByTheQueue) {
   app::Settings.LoadColorAsBlackAndWhite = blackAndWhite;
 }
 
+// A colour page shown at half resolution halves the coordinates of its
+// words; the page turned to next is shown at its own resolution, so its
+// fits, hit tests and marks take its coordinates whole.
+TEST_F(DocTest, APageTurnedToAfterAHalfResolutionColourPageKeepsItsCoordinates) {
+  const std::string path = MakeZnd("halved.znd", 2);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
+  const int16_t tag = Docs().ActiveDocTag();
+  app::DocModel& doc = Doc(tag);
+  doc.bDisplayingColor = doc.bDisplaying150DPIColor = true;
+  EXPECT_EQ(Reading::ScaleDown(Docs(), tag, 640), 320);
+  fileModule::GoToPage(Docs(), tag, 2);
+  EXPECT_FALSE(doc.bDisplayingColor);
+  EXPECT_FALSE(doc.bDisplaying150DPIColor);
+  EXPECT_EQ(Reading::ScaleDown(Docs(), tag, 640), 640);
+}
+
 // The pages around the one shown are decoded on a later turn of the loop;
 // a table gone by then is left alone (under the address checker a decode
 // that reached it would fail).
