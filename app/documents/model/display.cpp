@@ -172,7 +172,8 @@ bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fi
       else
         doc.View().ClearPicture();
     } else if (doc.CurrentPage()->ContainsTextPicture()) {
-      if (!QueueShowsColour(*doc.CurrentPage())) {
+      // A window that shows no page yet is placed by its first picture.
+      if (!doc.View().ImageVisible() || !QueueShowsColour(*doc.CurrentPage())) {
         const std::string temp = doc.CurrentPage()->CopyTextPictureFromPage();
         shown = doc.ShowPicture(temp, 1, firstDisplay);
         SafeKill(temp);

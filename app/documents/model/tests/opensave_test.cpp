@@ -1205,6 +1205,19 @@ TEST_F(DocTest, ARecognisedColourPageIsShownOnceByTheQueue) {
     EXPECT_TRUE(Doc(tag).FormFileIsPicture());
   }
   app::Settings.LoadColorAsBlackAndWhite = blackAndWhite;
+  // Opened on such a page, the window is placed by a picture of its own.
+  page2->SetContainsColorInfo(true);
+  fileModule::CloseDoc(Docs(), tag);
+  {
+    auto stored = Docs().Store().OpenDocument(path);
+    auto first = stored->RootSection()->Pages()->Item(1);
+    first->SetContainsOCRInfo(true);
+    first->SetContainsColorInfo(true);
+    stored->SaveFile();
+  }
+  const int16_t reopened = fileModule::OpenFile(Docs(), path);
+  ASSERT_GT(reopened, 0);
+  EXPECT_EQ(View(reopened).ShowCount(), 1);
 }
 
 // A colour page shown at half resolution halves the coordinates of its
