@@ -360,7 +360,7 @@ class SubWindowStyle final : public QProxyStyle {
     }
     Lay(*painter, bare.rect.topLeft(), picture);
     if (!(bar->subControls & SC_TitleBarLabel)) return;
-    // The text's place painted as the style paints it there, its shadow
+    // The text as the style paints it, clipped to its place, its shadow
     // one pixel to the right included, short of the buttons and the menu
     // icon that reach into it (the picture holds them as the style drew
     // them): asked for the text alone, the style then leaves them out,
