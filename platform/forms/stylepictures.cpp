@@ -2,9 +2,9 @@
 #include "platform/forms/stylepictures_p.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QBrush>
 #include <QByteArray>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QMdiSubWindow>
@@ -72,17 +72,28 @@ class TextOnly final : public QPaintDevice {
   // As the other painter's device measures, so that fonts resolve alike.
   int metric(PaintDeviceMetric m) const override {
     switch (m) {
-      case PdmWidth: return onto_.width();
-      case PdmHeight: return onto_.height();
-      case PdmWidthMM: return onto_.widthMM();
-      case PdmHeightMM: return onto_.heightMM();
-      case PdmNumColors: return onto_.colorCount();
-      case PdmDepth: return onto_.depth();
-      case PdmDpiX: return onto_.logicalDpiX();
-      case PdmDpiY: return onto_.logicalDpiY();
-      case PdmPhysicalDpiX: return onto_.physicalDpiX();
-      case PdmPhysicalDpiY: return onto_.physicalDpiY();
-      case PdmDevicePixelRatio: return onto_.devicePixelRatio();
+      case PdmWidth:
+        return onto_.width();
+      case PdmHeight:
+        return onto_.height();
+      case PdmWidthMM:
+        return onto_.widthMM();
+      case PdmHeightMM:
+        return onto_.heightMM();
+      case PdmNumColors:
+        return onto_.colorCount();
+      case PdmDepth:
+        return onto_.depth();
+      case PdmDpiX:
+        return onto_.logicalDpiX();
+      case PdmDpiY:
+        return onto_.logicalDpiY();
+      case PdmPhysicalDpiX:
+        return onto_.physicalDpiX();
+      case PdmPhysicalDpiY:
+        return onto_.physicalDpiY();
+      case PdmDevicePixelRatio:
+        return onto_.devicePixelRatio();
       case PdmDevicePixelRatioScaled:
         return static_cast<int>(onto_.devicePixelRatioF() * QPaintDevice::devicePixelRatioFScale());
     }
@@ -121,7 +132,8 @@ class TextOnly final : public QPaintDevice {
     void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    }
 
    private:
     QPainter& onto_;

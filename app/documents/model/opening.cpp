@@ -171,8 +171,9 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
   // painted (a folder's listings are no part of what the student waits
   // to see), or at once when the open fails.
   const std::size_t slash = path.rfind('/');
-  const auto leftovers = [folder = slash == std::string::npos ? std::string(".")
-                                                               : path.substr(0, std::max<std::size_t>(slash, 1))] {
+  const auto leftovers = [folder = slash == std::string::npos
+                                       ? std::string(".")
+                                       : path.substr(0, std::max<std::size_t>(slash, 1))] {
     zt::Guard("OpenFile", [&] { DeleteSaveLeftovers(folder); });
   };
   SetStatus(docs, "");

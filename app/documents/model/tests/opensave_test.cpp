@@ -1142,7 +1142,8 @@ TEST_F(DocTest, TheLeftoversOfAKilledSaveGoWhenAFileBesideThemFailsToOpen) {
   const std::string broken = dir_ + "/scan.tif";
   WriteFile(broken, "no picture");
   const std::string dead = std::to_string(DeadProcess());
-  for (const std::string& left : std::vector<std::string>{"/Z~TS4.zbk", "/.Z~TS6.zbk." + dead + "-0a1.tmp"})
+  for (const std::string& left :
+       std::vector<std::string>{"/Z~TS4.zbk", "/.Z~TS6.zbk." + dead + "-0a1.tmp"})
     WriteFile(dir_ + left, "cut off");
   EXPECT_EQ(fileModule::OpenFile(Docs(), broken), 0);
   EXPECT_FALSE(notices.texts.empty()) << "the failure is told";
