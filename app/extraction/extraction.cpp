@@ -268,7 +268,15 @@ class ParagraphText {
     body_ += "\\pard\\li" + std::to_string(indent);
     if (lineSpacing_ > 0) body_ += "\\sl" + std::to_string(lineSpacing_) + "\\slmult0";
     body_ += (background_ ? "{\\highlight" : "{\\cf") + std::to_string(ColourIndex(rgb)) + " ";
-    body_ += Escaped(text);
+    // A line break in the words (a highlight over a paragraph end) is a
+    // paragraph end here, so the paragraph before it keeps the indent too.
+    for (std::size_t from = 0;;) {
+      const std::size_t end = text.find("\r\n", from);
+      body_ += Escaped(text.substr(from, end == std::string::npos ? std::string::npos : end - from));
+      if (end == std::string::npos) break;
+      body_ += "\\par ";
+      from = end + 2;
+    }
     body_ += "}";
   }
   std::string Rtf() const {

@@ -165,7 +165,8 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   }
   bool PageContainsColorInfo() override {
     app::DocModel* m = w_.Model();
-    return m && m->CurrentPage() && m->CurrentPage()->ContainsColorInfo();
+    // A compressed colour layer counts: it is what a processed page holds.
+    return m && m->CurrentPage() && Imaging::PageContainsColorInfo(*m->CurrentPage());
   }
   bool UseHighResColor() override {
     app::DocModel* m = w_.Model();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/common/tagproplist.h"
+#include "app/core/usersettings.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/documents/model/filemodule_p.h"
@@ -89,6 +90,14 @@ void KeepNeighboursDecoded(app::Documents& docs, int16_t tag,
   }
 }
 
+// A recognised colour page is shown in colour by the recognition queue,
+// which makes the page's one zoom decision; its black-and-white picture
+// shown first would be zoomed as well.
+bool QueueShowsColour(zt::docstore::Page& page) {
+  return !app::Settings.LoadColorAsBlackAndWhite && page.ContainsOCRInfo() &&
+         (page.ContainsColorInfo() || page.ContainsColorJPEG());
+}
+
 void ShowText(DocModel& doc, DisplayKind kind) {
   doc.View().ClearPicture();
   doc.SetDisplay(kind);
@@ -140,6 +149,9 @@ bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fi
       file = bwTemp;
       page = 1;
     }
+    // The colour picture of the page left goes with it: the page shown
+    // now is black and white until its own colour layer is shown.
+    doc.bDisplayingColor = doc.bDisplaying150DPIColor = false;
     doc.strFormFile.clear();
     bool shown = true;
     if (!file.empty()) {
@@ -160,9 +172,12 @@ bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fi
       else
         doc.View().ClearPicture();
     } else if (doc.CurrentPage()->ContainsTextPicture()) {
-      const std::string temp = doc.CurrentPage()->CopyTextPictureFromPage();
-      shown = doc.ShowPicture(temp, 1, firstDisplay);
-      SafeKill(temp);
+      // A window that shows no page yet is placed by its first picture.
+      if (!doc.View().ImageVisible() || !QueueShowsColour(*doc.CurrentPage())) {
+        const std::string temp = doc.CurrentPage()->CopyTextPictureFromPage();
+        shown = doc.ShowPicture(temp, 1, firstDisplay);
+        SafeKill(temp);
+      }
       if (shown) KeepNeighboursDecoded(docs, tag, doc.CurrentPage());
     } else {
       doc.View().ClearPicture();

@@ -310,6 +310,27 @@ TEST(HighlightExtractionTest, ImagePagesGiveAnOutlineInDocumentOrder) {
   EXPECT_EQ(t.box.FontBackColor(), static_cast<int32_t>(FakeRgb(10)));
 }
 
+// One highlight over the end of a paragraph and the start of the next
+// (a stroke over the last word of one and the first of the other) is one
+// outline entry in two paragraphs: both stand at the colour's indent, in
+// its colour.
+TEST(HighlightExtractionTest, AHighlightOverAParagraphEndIndentsBothParagraphs) {
+  FakeSource src;
+  src.pages = {{1, {}, {{14, "Rocks"}, {10, "end.\r\nNext words"}}}};
+  OutlineNumbering numbering(Options({{1, {0, "%I. "}}, {2, {0.5, "%a) "}}}), FakeRgb);
+  Target t;
+  ATX45Lib::TextDocument* target = nullptr;
+  EXPECT_EQ(ExtractImageHighlightsTextbox(src, numbering, target, t.Maker(), 0, 9, true, 1), 2);
+  EXPECT_EQ(Plain(t.box), "I. Rocks\na) end.\nNext words");
+  for (const char* word : {"Rocks", "end.", "Next"}) {
+    SCOPED_TRACE(word);
+    t.box.SetSelStart(static_cast<int32_t>(t.box.Text().find(word)));
+    t.box.SetSelLength(2);
+    EXPECT_EQ(t.box.LeftIndent(), std::string(word) == "Rocks" ? 0 : 720);
+    EXPECT_EQ(t.box.FontBackColor(), static_cast<int32_t>(FakeRgb(std::string(word) == "Rocks" ? 14 : 10)));
+  }
+}
+
 TEST(HighlightExtractionTest, EmptyLinesDisabledColoursAndStop) {
   FakeSource src;
   src.pages = {{1, {}, {{14, "one"}, {11, "skip"}, {14, "two"}, {14, "three"}}}};

@@ -352,6 +352,20 @@ TEST(PageViewInProgram, ThePageSelectionOffersCopy) {
 }
 
 #ifdef ZT_HAVE_COLORLAYER
+// The page's colour layer, compressed as processing leaves it: blue over
+// its white text picture.
+void GiveBlueColourLayer(PageViewSite& site, zt::docstore::Page& page) {
+  ImageControl* bg = site.Ports().BackgroundImageControl();
+  ASSERT_NE(bg, nullptr);
+  ASSERT_TRUE(Imaging::BkgdImgControlLoadCPCPicture(site, page));
+  zt::gdi::Bitmap blue(bg->PictureWidth(), bg->PictureHeight());
+  blue.Fill(zt::gdi::Rgb(0x20, 0x40, 0xC0));
+  std::string stream;
+  ASSERT_TRUE(CompressColourLayer(bg->Picture()->Bitmap(), blue, false, 90, stream));
+  page.ColorInfoStream()->Write(stream);
+  page.SetContainsColorJPEG(true);
+}
+
 // A colour page filled in a real window: the rectangle reaches the page's
 // stored text picture and its colour layer, so the page shown again shows
 // the fill; outside it the page is as it was.
@@ -386,13 +400,7 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
     ASSERT_NE(bg, nullptr);
 
     // The page in blue: a colour layer over its white text picture.
-    ASSERT_TRUE(Imaging::BkgdImgControlLoadCPCPicture(site, *page));
-    zt::gdi::Bitmap blue(bg->PictureWidth(), bg->PictureHeight());
-    blue.Fill(zt::gdi::Rgb(0x20, 0x40, 0xC0));
-    std::string stream;
-    ASSERT_TRUE(CompressColourLayer(bg->Picture()->Bitmap(), blue, false, 90, stream));
-    page->ColorInfoStream()->Write(stream);
-    page->SetContainsColorJPEG(true);
+    GiveBlueColourLayer(site, *page);
     PageWindow* w = site.Ports().Window(tag);
     Imaging::ImgControlLoadCompressedColorPicture(site, w, *page, false);
     ASSERT_TRUE(w->DisplayingColor());
@@ -426,6 +434,43 @@ TEST(PageViewInProgram, AColourPageKeepsItsFill) {
   }
   zt::forms::Runtime::DoEvents();
   zt::SetReporter(nullptr);
+}
+
+// A page whose colour layer is compressed is a colour page too: shown at
+// half resolution, its anchors are drawn and hit at half their edge, so
+// they stand as large on the screen as on a black-and-white page.
+TEST(PageViewInProgram, AnchorsOfACompressedColourPageAreHalved) {
+  {
+    struct OnePageWindow {
+      bool started = (zt::forms::Runtime::Start(), true);
+      zt::testing::ScopedRoots roots;
+      std::string user = Made(roots.Base() + "/user"), temp = Made(roots.Base() + "/temp");
+      doctest::NullDocPorts docPorts;
+      app::ScopedDocuments docs{docPorts, user, temp};
+      docwindow::DocWindowPortSet seams;
+      PageViewParts parts{*docs, seams};
+      docwindow::DocumentWindows windows{parts.neighbours, nullptr};
+      zt::testing::RecordedNotices notices;
+      static std::string Made(const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        return folder;
+      }
+    } f;
+    PageViewSite& site = f.parts.view.Site();
+    doctest::WriteTiff(f.user + "/scan.tif", 1, 400, 600);
+    ASSERT_GT(f.windows.OpenDocument(f.user + "/scan.tif"), 0);
+    const int16_t tag = f.docs->ActiveDocTag();
+    const std::shared_ptr<zt::docstore::Page> page = f.docs->Doc(tag)->CurrentPage();
+    PageWindow* w = site.Ports().Window(tag);
+    ASSERT_NE(w, nullptr);
+    const int16_t whole = Imaging::GetFootnoteAnchorDimension(site, w);
+    GiveBlueColourLayer(site, *page);
+    Imaging::ImgControlLoadCompressedColorPicture(site, w, *page, false);
+    ASSERT_TRUE(w->Displaying150DPIColor());
+    EXPECT_EQ(Imaging::GetFootnoteAnchorDimension(site, w), whole / 2);
+    zt::forms::Runtime::DoEvents();
+  }
+  zt::forms::Runtime::DoEvents();
 }
 #endif
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/common/tagproplist.h"
+#include "app/core/usersettings.h"
 #include "app/documents/model/frmopenfilepassword.h"
 #include "app/documents/model/pictures.h"
 #include "app/documents/model/tests/docfixture.h"
@@ -1136,6 +1137,20 @@ TEST_F(DocTest, TheLeftoversOfAKilledSaveGoWhenADocumentBesideThemOpens) {
   EXPECT_TRUE(Matching(user_, "Z~T*").empty()) << ::testing::PrintToString(Matching(user_, "Z~T*"));
 }
 
+// A file that does not open leaves no window to wait for: what a killed
+// save left beside it goes all the same.
+TEST_F(DocTest, TheLeftoversOfAKilledSaveGoWhenAFileBesideThemFailsToOpen) {
+  const std::string broken = dir_ + "/scan.tif";
+  WriteFile(broken, "no picture");
+  const std::string dead = std::to_string(DeadProcess());
+  for (const std::string& left :
+       std::vector<std::string>{"/Z~TS4.zbk", "/.Z~TS6.zbk." + dead + "-0a1.tmp"})
+    WriteFile(dir_ + left, "cut off");
+  EXPECT_EQ(fileModule::OpenFile(Docs(), broken), 0);
+  EXPECT_FALSE(notices.texts.empty()) << "the failure is told";
+  EXPECT_EQ(Matching(dir_, "*Z~T*"), std::vector<std::string>{});
+}
+
 TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
   const std::string path = MakeZnd("five.znd", 5);
   ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
@@ -1172,6 +1187,67 @@ TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
   fileModule::DeleteCurrentPage(Docs(), false);
   EXPECT_EQ(PageCount(tag), 1);
   EXPECT_EQ(notices.texts, std::vector<std::string>{"Cannot delete the only page in a ZNDL file!"});
+}
+
+// A recognised colour page is shown in colour by the recognition queue,
+// with the page's one zoom decision: the page turn shows no black-and-white
+// picture of its own first, which would be zoomed too.  Pages the queue
+// leaves alone, and every page when colour is read as black and white, are
+// shown by the turn.
+TEST_F(DocTest, ARecognisedColourPageIsShownOnceByTheQueue) {
+  const std::string path = MakeZnd("colour.znd", 2);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
+  const int16_t tag = Docs().ActiveDocTag();
+  const auto page2 = Doc(tag).CurrentSection->Pages()->Item(2);
+  const bool blackAndWhite = app::Settings.LoadColorAsBlackAndWhite;
+  struct Case {
+    bool recognised, colour, jpeg, asBlackAndWhite, turnShows;
+  };
+  for (const Case c : {Case{true, true, false, false, false}, Case{true, false, true, false, false},
+                       Case{true, true, false, true, true}, Case{false, true, false, false, true},
+                       Case{true, false, false, false, true}}) {
+    SCOPED_TRACE(testing::Message() << c.recognised << c.colour << c.jpeg << c.asBlackAndWhite);
+    page2->SetContainsOCRInfo(c.recognised);
+    page2->SetContainsColorInfo(c.colour);
+    page2->SetContainsColorJPEG(c.jpeg);
+    app::Settings.LoadColorAsBlackAndWhite = c.asBlackAndWhite;
+    fileModule::GoToPage(Docs(), tag, 1);
+    const int shows = View(tag).ShowCount();
+    fileModule::GoToPage(Docs(), tag, 2);
+    EXPECT_EQ(Doc(tag).CurrentPage(), page2);
+    EXPECT_EQ(View(tag).ShowCount() - shows, c.turnShows ? 1 : 0);
+    EXPECT_TRUE(Doc(tag).FormFileIsPicture());
+  }
+  app::Settings.LoadColorAsBlackAndWhite = blackAndWhite;
+  // Opened on such a page, the window is placed by a picture of its own.
+  page2->SetContainsColorInfo(true);
+  fileModule::CloseDoc(Docs(), tag);
+  {
+    auto stored = Docs().Store().OpenDocument(path);
+    auto first = stored->RootSection()->Pages()->Item(1);
+    first->SetContainsOCRInfo(true);
+    first->SetContainsColorInfo(true);
+    stored->SaveFile();
+  }
+  const int16_t reopened = fileModule::OpenFile(Docs(), path);
+  ASSERT_GT(reopened, 0);
+  EXPECT_EQ(View(reopened).ShowCount(), 1);
+}
+
+// A colour page shown at half resolution halves the coordinates of its
+// words; the page turned to next is shown at its own resolution, so its
+// fits, hit tests and marks take its coordinates whole.
+TEST_F(DocTest, APageTurnedToAfterAHalfResolutionColourPageKeepsItsCoordinates) {
+  const std::string path = MakeZnd("halved.znd", 2);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
+  const int16_t tag = Docs().ActiveDocTag();
+  app::DocModel& doc = Doc(tag);
+  doc.bDisplayingColor = doc.bDisplaying150DPIColor = true;
+  EXPECT_EQ(Reading::ScaleDown(Docs(), tag, 640), 320);
+  fileModule::GoToPage(Docs(), tag, 2);
+  EXPECT_FALSE(doc.bDisplayingColor);
+  EXPECT_FALSE(doc.bDisplaying150DPIColor);
+  EXPECT_EQ(Reading::ScaleDown(Docs(), tag, 640), 640);
 }
 
 // The pages around the one shown are decoded on a later turn of the loop;
