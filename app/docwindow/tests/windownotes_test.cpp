@@ -227,6 +227,33 @@ TEST_F(WindowNotesTest, ABubbleNoteAfterTheLastWordPopsUpAtThatWordsRightEdge) {
   EXPECT_EQ(shownAt(3), onLastWord);
 }
 
+// A sticky note whose text wraps onto a second line is drawn again whole
+// when the page's notes are redrawn (a footnote closed or deleted, an
+// anchor dragged): its box grows with its text as when it was typed.
+TEST_F(WindowNotesTest, AWrappedStickyNoteKeepsItsLinesWhenTheNotesAreDrawnAgain) {
+  WindowNotes& n = Notes();
+  const int32_t index = n.AddZNDLNoteRecord(doc);
+  int32_t top = 300;
+  const app::AnnotationRef typed = w->Notes().CreateStickyOrText(nt::kSticky, index, 100, top, "", false);
+  ASSERT_NE(typed, nullptr);
+  typed->put_Text("Cirrus, cumulus, stratus and nimbus are clouds of many kinds and heights");
+  w->Notes().UpdateStickyOrTextNoteInfo(typed, -1);  // as when it loses the focus
+  auto heightOf = [](const app::AnnotationRef& a) {
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    a->GetImagePosition(l, t, r, b);
+    return b - t;
+  };
+  const int32_t lines = heightOf(typed);
+  int32_t pw = 0, ph = 0;
+  typed->GetPreferredImageSize(pw, ph);
+  ASSERT_GT(lines, ph * 3 / 2) << "the text wraps";
+  n.AnnotateNotes(doc);
+  const app::AnnotationRef drawn = T().GetNoteObject(index);
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_NE(drawn, typed);
+  EXPECT_EQ(heightOf(drawn), lines);
+}
+
 TEST_F(WindowNotesTest, ANoteIsPlacedAtTheClickOfItsKind) {
   // The button of the kind being placed is pressed, the others are not.
   auto pressed = [&] {
