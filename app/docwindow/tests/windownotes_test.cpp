@@ -20,6 +20,7 @@
 #include "app/docprops/printing.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/data/packing.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/pageimageevents.h"
@@ -252,6 +253,25 @@ TEST_F(WindowNotesTest, AWrappedStickyNoteKeepsItsLinesWhenTheNotesAreDrawnAgain
   ASSERT_NE(drawn, nullptr);
   ASSERT_NE(drawn, typed);
   EXPECT_EQ(heightOf(drawn), lines);
+}
+
+// The note table keeps the size the redrawn box has, not one caught while
+// its text was still being laid out: the stored size orders the page's
+// notes.
+TEST_F(WindowNotesTest, ARedrawnStickyNoteStoresTheSizeItsBoxHas) {
+  WindowNotes& n = Notes();
+  const int32_t index = n.AddZNDLNoteRecord(doc);
+  int32_t top = 300;
+  const app::AnnotationRef typed = w->Notes().CreateStickyOrText(nt::kSticky, index, 100, top, "", false);
+  ASSERT_NE(typed, nullptr);
+  typed->put_Text("Cirrus, cumulus, stratus and nimbus are clouds of many kinds and heights");
+  w->Notes().UpdateStickyOrTextNoteInfo(typed, -1);
+  n.AnnotateNotes(doc);
+  const app::AnnotationRef drawn = T().GetNoteObject(index);
+  ASSERT_NE(drawn, nullptr);
+  int32_t l = 0, t = 0, r = 0, b = 0;
+  drawn->GetImagePosition(l, t, r, b);
+  EXPECT_EQ(app::PackedHeightWidth::Height(T().GetNoteHeightWidth(index)), b - t);
 }
 
 TEST_F(WindowNotesTest, ANoteIsPlacedAtTheClickOfItsKind) {
