@@ -132,6 +132,17 @@ class WindowNotesTest : public ::testing::Test {
     return *notes;
   }
   app::AnnotationTables& T() { return w->Data()->Tables(); }
+  // A sticky note typed until its text wraps, its size stored as when it
+  // loses the focus.
+  app::AnnotationRef WrappedStickyNote(WindowNotes& n, int32_t& index) {
+    index = n.AddZNDLNoteRecord(doc);
+    int32_t top = 300;
+    const app::AnnotationRef a = w->Notes().CreateStickyOrText(nt::kSticky, index, 100, top, "", false);
+    if (!a) return a;
+    a->put_Text("Cirrus, cumulus, stratus and nimbus are clouds of many kinds and heights");
+    w->Notes().UpdateStickyOrTextNoteInfo(a, -1);
+    return a;
+  }
 
   zt::testing::ScopedRoots roots;
   std::string user = roots.Base() + "/user";
@@ -233,12 +244,9 @@ TEST_F(WindowNotesTest, ABubbleNoteAfterTheLastWordPopsUpAtThatWordsRightEdge) {
 // anchor dragged): its box grows with its text as when it was typed.
 TEST_F(WindowNotesTest, AWrappedStickyNoteKeepsItsLinesWhenTheNotesAreDrawnAgain) {
   WindowNotes& n = Notes();
-  const int32_t index = n.AddZNDLNoteRecord(doc);
-  int32_t top = 300;
-  const app::AnnotationRef typed = w->Notes().CreateStickyOrText(nt::kSticky, index, 100, top, "", false);
+  int32_t index = 0;
+  const app::AnnotationRef typed = WrappedStickyNote(n, index);
   ASSERT_NE(typed, nullptr);
-  typed->put_Text("Cirrus, cumulus, stratus and nimbus are clouds of many kinds and heights");
-  w->Notes().UpdateStickyOrTextNoteInfo(typed, -1);  // as when it loses the focus
   auto heightOf = [](const app::AnnotationRef& a) {
     int32_t l = 0, t = 0, r = 0, b = 0;
     a->GetImagePosition(l, t, r, b);
@@ -260,12 +268,8 @@ TEST_F(WindowNotesTest, AWrappedStickyNoteKeepsItsLinesWhenTheNotesAreDrawnAgain
 // notes.
 TEST_F(WindowNotesTest, ARedrawnStickyNoteStoresTheSizeItsBoxHas) {
   WindowNotes& n = Notes();
-  const int32_t index = n.AddZNDLNoteRecord(doc);
-  int32_t top = 300;
-  const app::AnnotationRef typed = w->Notes().CreateStickyOrText(nt::kSticky, index, 100, top, "", false);
-  ASSERT_NE(typed, nullptr);
-  typed->put_Text("Cirrus, cumulus, stratus and nimbus are clouds of many kinds and heights");
-  w->Notes().UpdateStickyOrTextNoteInfo(typed, -1);
+  int32_t index = 0;
+  ASSERT_NE(WrappedStickyNote(n, index), nullptr);
   n.AnnotateNotes(doc);
   const app::AnnotationRef drawn = T().GetNoteObject(index);
   ASSERT_NE(drawn, nullptr);
