@@ -375,17 +375,6 @@ void WindowNotes::AnnotateNotes(int16_t doc) {
         int32_t top = t.GetNoteTop(i), left = t.GetNoteLeft(i);
         w->Notes().ImageControlAddStickyOrTextNote(top, left, t.GetNoteWidth(i), i, t.GetNoteText(i),
                                            t.GetNoteType(i) == nt::kText ? 9 : 10, false);
-        // The size the note had is the size it keeps, inside the page.
-        if (const AnnotationRef a = t.GetNoteObject(i)) {
-          const int32_t hw = t.GetNoteHeightWidth(i);
-          const int32_t h = app::PackedHeightWidth::Height(hw),
-                        wd = std::abs(app::PackedHeightWidth::Width(hw));
-          if (h > 0 && wd > 0 && !app::PackedHeightWidth::IsAutoWidth(hw)) {
-            left = w->Notes().NoteLeftInsidePage(left, wd);
-            a->Move(left, top, left + wd, top + h);
-          }
-          t.SetNoteHeightWidth(i, hw);
-        }
       }
     }
     if (!drawsAnchors) return;

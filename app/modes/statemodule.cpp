@@ -569,9 +569,30 @@ void Modes::EnableTool(CommandId id, bool enabled) {
   }
 }
 
-void Modes::ShowTool(CommandId id, bool visible) { ShowAddedTool(CommandName(id), visible); }
+// A command's tool as EnableTool reaches it, kept by its command: the
+// command sets show and check hundreds of them at each activation.
+void Modes::ShowTool(CommandId id, bool visible) {
+  try {
+    if (zt::commandbar::Tool* tool = CommandTool(id))
+      tool->SetVisible(visible);
+    else
+      Lookup(ActiveTB(), CommandName(id)).SetVisible(visible);  // says what is missing
+  } catch (...) {
+    zt::ReportCurrentException("ShowTool: " + std::string(CommandName(id)));
+  }
+}
 
-void Modes::CheckTool(CommandId id, bool checked) { CheckAddedTool(CommandName(id), checked); }
+void Modes::CheckTool(CommandId id, bool checked) {
+  try {
+    EchoSuppressed echo;
+    if (zt::commandbar::Tool* tool = CommandTool(id))
+      tool->SetState(checked ? 1 : 0);
+    else
+      Lookup(ActiveTB(), CommandName(id)).SetState(checked ? 1 : 0);  // says what is missing
+  } catch (...) {
+    zt::ReportCurrentException("CheckTool: " + std::string(CommandName(id)));
+  }
+}
 
 void Modes::EnableAddedTool(std::string_view id, bool enabled) {
   if (StateUpdatesSuspended()) return;

@@ -36,8 +36,10 @@ class TextServices final : public forms::ITextServices {
     ApplyFormat();
     QObject::connect(&doc_, &QTextDocument::contentsChanged, [this] {
       if (quiet_) return;
-      host_.TxTextChanged();
+      // The box is fitted before the change is told, so that whoever hears
+      // of it reads the box's new size.
       RequestSize();
+      host_.TxTextChanged();
     });
   }
 
@@ -58,8 +60,8 @@ class TextServices final : public forms::ITextServices {
       doc_.setUndoRedoEnabled(true);
     }
     cursor_ = QTextCursor(&doc_);
-    host_.TxTextChanged();
     RequestSize();
+    host_.TxTextChanged();
     SelectionMaybeChanged();
     host_.TxInvalidate();
   }

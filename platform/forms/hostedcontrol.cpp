@@ -384,10 +384,12 @@ void HostedControl::Window::Layout() {
   const bool showH = BarShown(0), showV = BarShown(1);
   const int w = std::max(inside.width() - (showV ? vw : 0), 0);
   const int h = std::max(inside.height() - (showH ? hh : 0), 0);
-  bars[0]->setVisible(showH);
-  bars[1]->setVisible(showV);
+  // Placed before they are shown: a bar shown first is sized to its hint
+  // and then moved and sized again while it shows.
   if (showH) bars[0]->setGeometry(inside.left(), inside.top() + h, w, hh);
   if (showV) bars[1]->setGeometry(inside.left() + w, inside.top(), vw, h);
+  bars[0]->setVisible(showH);
+  bars[1]->setVisible(showV);
   // Last: the control answers the client area's resize, and may set its
   // bars and so lay them out again from within it; nothing here may then
   // undo that lay-out with the bars as they were.

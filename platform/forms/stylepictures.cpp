@@ -2,15 +2,17 @@
 #include "platform/forms/stylepictures_p.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QBrush>
 #include <QByteArray>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QMdiSubWindow>
+#include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
+#include <QPen>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QProxyStyle>
@@ -55,6 +57,93 @@ QImage Drawn(const QRect& area, const QPainter& like, Draw&& draw) {
   draw(p);
   return picture;
 }
+
+// A device that takes what a style paints on it and hands its text alone
+// to another painter, in that painter's own state (its transform, clip
+// and hints), with the pen the style gave it: where the other painter
+// already holds all but the text as the style paints it, the style's
+// fills and lines would only paint the same pixels again, pixel by pixel.
+class TextOnly final : public QPaintDevice {
+ public:
+  explicit TextOnly(QPainter& onto) : onto_(*onto.device()), engine_(onto) {}
+  QPaintEngine* paintEngine() const override { return &engine_; }
+
+ protected:
+  // As the other painter's device measures, so that fonts resolve alike.
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth:
+        return onto_.width();
+      case PdmHeight:
+        return onto_.height();
+      case PdmWidthMM:
+        return onto_.widthMM();
+      case PdmHeightMM:
+        return onto_.heightMM();
+      case PdmNumColors:
+        return onto_.colorCount();
+      case PdmDepth:
+        return onto_.depth();
+      case PdmDpiX:
+        return onto_.logicalDpiX();
+      case PdmDpiY:
+        return onto_.logicalDpiY();
+      case PdmPhysicalDpiX:
+        return onto_.physicalDpiX();
+      case PdmPhysicalDpiY:
+        return onto_.physicalDpiY();
+      case PdmDevicePixelRatio:
+        return onto_.devicePixelRatio();
+      case PdmDevicePixelRatioScaled:
+        return static_cast<int>(onto_.devicePixelRatioF() * QPaintDevice::devicePixelRatioFScale());
+    }
+    return 0;
+  }
+
+ private:
+  class Engine final : public QPaintEngine {
+   public:
+    explicit Engine(QPainter& onto) : QPaintEngine(AllFeatures), onto_(onto) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return User; }
+    void updateState(const QPaintEngineState& now) override {
+      if (now.state() & DirtyPen) pen_ = now.pen();
+      if (now.state() & DirtyTransform) transform_ = now.transform();
+    }
+    void drawTextItem(const QPointF& at, const QTextItem& text) override {
+      onto_.save();
+      onto_.setPen(pen_);
+      onto_.setTransform(transform_, true);
+      onto_.drawTextItem(at, text);
+      onto_.restore();
+    }
+    // Everything else the style paints is dropped.
+    void drawRects(const QRect*, int) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawLines(const QLine*, int) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawEllipse(const QRect&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPoints(const QPointF*, int) override {}
+    void drawPoints(const QPoint*, int) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    }
+
+   private:
+    QPainter& onto_;
+    QPen pen_;
+    QTransform transform_;
+  };
+
+  const QPaintDevice& onto_;
+  mutable Engine engine_;
+};
 
 // Laid over the painter clipped to its own place: where the window clips
 // the paint to more than a rectangle (a frame around its opaque client
@@ -283,7 +372,7 @@ class SubWindowStyle final : public QProxyStyle {
     }
     Lay(*painter, bare.rect.topLeft(), picture);
     if (!(bar->subControls & SC_TitleBarLabel)) return;
-    // The text's place painted as the style paints it there, its shadow
+    // The text as the style paints it, clipped to its place, its shadow
     // one pixel to the right included, short of the buttons and the menu
     // icon that reach into it (the picture holds them as the style drew
     // them): asked for the text alone, the style then leaves them out,
@@ -308,7 +397,18 @@ class SubWindowStyle final : public QProxyStyle {
     text.activeSubControls = SC_None;
     painter->save();
     painter->setClipRect(place, Qt::IntersectClip);
-    QProxyStyle::drawComplexControl(control, &text, painter, widget);
+    // The place holds the bar as the style paints it there but for the
+    // text (the picture): the style's text alone goes over it.
+    TextOnly textOnly(*painter);
+    {
+      QPainter p(&textOnly);
+      p.setRenderHints(painter->renderHints());
+      p.setFont(painter->font());
+      p.setPen(painter->pen());
+      p.setBrush(painter->brush());
+      p.setLayoutDirection(painter->layoutDirection());
+      QProxyStyle::drawComplexControl(control, &text, &p, widget);
+    }
     painter->restore();
   }
 

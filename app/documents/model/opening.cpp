@@ -166,12 +166,16 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
     docs.AddRecentFile(path);
     return -1;
   }
-  // What a save killed beside the document left goes now, not only at the
-  // next save into its folder.
-  zt::Guard("OpenFile", [&] {
-    const std::size_t slash = path.rfind('/');
-    DeleteSaveLeftovers(slash == std::string::npos ? std::string(".") : path.substr(0, std::max<std::size_t>(slash, 1)));
-  });
+  // What a save killed beside the document left goes with this open, not
+  // only at the next save into its folder: once the document's window is
+  // painted (a folder's listings are no part of what the student waits
+  // to see), or at once when the open fails.
+  const std::size_t slash = path.rfind('/');
+  const auto leftovers = [folder = slash == std::string::npos
+                                       ? std::string(".")
+                                       : path.substr(0, std::max<std::size_t>(slash, 1))] {
+    zt::Guard("OpenFile", [&] { DeleteSaveLeftovers(folder); });
+  };
   SetStatus(docs, "");
   const int16_t previous = docs.ActiveDocTag();
   int16_t tag = 0;
@@ -265,6 +269,7 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
       FindLocalPronFile(docs, tag, path);
       SetStatus(docs, openedStatus);
       docs.SetActiveDocTag(tag);
+      doc.View().AfterShown(leftovers);
       return kind;
     }
     if (!quiet) FileError(docs, false, path, 0, {});
@@ -280,6 +285,7 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
   if (tag > 0) docs.Unload(tag);
   if (docs.IsOpenDocTag(previous)) docs.SetActiveDocTag(previous);
   SetStatus(docs, "");
+  leftovers();
   return 0;
 }
 

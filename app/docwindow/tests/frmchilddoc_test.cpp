@@ -293,6 +293,18 @@ TEST_F(ChildDocTest, ASessionsFirstPictureTakesTheWindowAndWorkingCopyMadeAtTheS
   zt::forms::Runtime::DoEvents();
 }
 
+// What a killed save left beside a picture goes with its open, once the
+// window shows the page.
+TEST_F(ChildDocTest, TheLeftoversOfAKilledSaveBesideAPictureGoOnceItsWindowIsPainted) {
+  const std::string path = Tiff("beside.tif");
+  const std::string left = user + "/Z~TS4.zbk";
+  zt::testing::WriteFile(left, "cut off");
+  frmChildDoc& page = Open(path);
+  for (int i = 0; i < 50 && std::filesystem::exists(left); ++i) zt::forms::Runtime::DoEvents();
+  EXPECT_TRUE(page.PageShown());
+  EXPECT_FALSE(std::filesystem::exists(left));
+}
+
 // A click into another window makes it the program's active document as
 // choosing it from the Window menu does: its zoom shows in the frame.
 TEST_F(ChildDocTest, AClickedWindowBecomesTheActiveDocument) {

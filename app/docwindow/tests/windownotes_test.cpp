@@ -20,6 +20,7 @@
 #include "app/docprops/printing.h"
 #include "app/documents/model/tests/docfixture.h"
 #include "app/docwindow/data/childdocdata.h"
+#include "app/docwindow/data/packing.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/pageimageevents.h"
@@ -131,6 +132,17 @@ class WindowNotesTest : public ::testing::Test {
     return *notes;
   }
   app::AnnotationTables& T() { return w->Data()->Tables(); }
+  // A sticky note typed until its text wraps, its size stored as when it
+  // loses the focus.
+  app::AnnotationRef WrappedStickyNote(WindowNotes& n, int32_t& index) {
+    index = n.AddZNDLNoteRecord(doc);
+    int32_t top = 300;
+    const app::AnnotationRef a = w->Notes().CreateStickyOrText(nt::kSticky, index, 100, top, "", false);
+    if (!a) return a;
+    a->put_Text("Cirrus, cumulus, stratus and nimbus are clouds of many kinds and heights");
+    w->Notes().UpdateStickyOrTextNoteInfo(a, -1);
+    return a;
+  }
 
   zt::testing::ScopedRoots roots;
   std::string user = roots.Base() + "/user";
@@ -225,6 +237,45 @@ TEST_F(WindowNotesTest, ABubbleNoteAfterTheLastWordPopsUpAtThatWordsRightEdge) {
   const auto onLastWord = shownAt(2);
   ASSERT_NE(onLastWord.first, -1);
   EXPECT_EQ(shownAt(3), onLastWord);
+}
+
+// A sticky note whose text wraps onto a second line is drawn again whole
+// when the page's notes are redrawn (a footnote closed or deleted, an
+// anchor dragged): its box grows with its text as when it was typed.
+TEST_F(WindowNotesTest, AWrappedStickyNoteKeepsItsLinesWhenTheNotesAreDrawnAgain) {
+  WindowNotes& n = Notes();
+  int32_t index = 0;
+  const app::AnnotationRef typed = WrappedStickyNote(n, index);
+  ASSERT_NE(typed, nullptr);
+  auto heightOf = [](const app::AnnotationRef& a) {
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    a->GetImagePosition(l, t, r, b);
+    return b - t;
+  };
+  const int32_t lines = heightOf(typed);
+  int32_t pw = 0, ph = 0;
+  typed->GetPreferredImageSize(pw, ph);
+  ASSERT_GT(lines, ph * 3 / 2) << "the text wraps";
+  n.AnnotateNotes(doc);
+  const app::AnnotationRef drawn = T().GetNoteObject(index);
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_NE(drawn, typed);
+  EXPECT_EQ(heightOf(drawn), lines);
+}
+
+// The note table keeps the size the redrawn box has, not one caught while
+// its text was still being laid out: the stored size orders the page's
+// notes.
+TEST_F(WindowNotesTest, ARedrawnStickyNoteStoresTheSizeItsBoxHas) {
+  WindowNotes& n = Notes();
+  int32_t index = 0;
+  ASSERT_NE(WrappedStickyNote(n, index), nullptr);
+  n.AnnotateNotes(doc);
+  const app::AnnotationRef drawn = T().GetNoteObject(index);
+  ASSERT_NE(drawn, nullptr);
+  int32_t l = 0, t = 0, r = 0, b = 0;
+  drawn->GetImagePosition(l, t, r, b);
+  EXPECT_EQ(app::PackedHeightWidth::Height(T().GetNoteHeightWidth(index)), b - t);
 }
 
 TEST_F(WindowNotesTest, ANoteIsPlacedAtTheClickOfItsKind) {

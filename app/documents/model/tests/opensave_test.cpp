@@ -1137,6 +1137,20 @@ TEST_F(DocTest, TheLeftoversOfAKilledSaveGoWhenADocumentBesideThemOpens) {
   EXPECT_TRUE(Matching(user_, "Z~T*").empty()) << ::testing::PrintToString(Matching(user_, "Z~T*"));
 }
 
+// A file that does not open leaves no window to wait for: what a killed
+// save left beside it goes all the same.
+TEST_F(DocTest, TheLeftoversOfAKilledSaveGoWhenAFileBesideThemFailsToOpen) {
+  const std::string broken = dir_ + "/scan.tif";
+  WriteFile(broken, "no picture");
+  const std::string dead = std::to_string(DeadProcess());
+  for (const std::string& left :
+       std::vector<std::string>{"/Z~TS4.zbk", "/.Z~TS6.zbk." + dead + "-0a1.tmp"})
+    WriteFile(dir_ + left, "cut off");
+  EXPECT_EQ(fileModule::OpenFile(Docs(), broken), 0);
+  EXPECT_FALSE(notices.texts.empty()) << "the failure is told";
+  EXPECT_EQ(Matching(dir_, "*Z~T*"), std::vector<std::string>{});
+}
+
 TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
   const std::string path = MakeZnd("five.znd", 5);
   ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
