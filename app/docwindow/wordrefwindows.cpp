@@ -126,11 +126,10 @@ DocTag WordRefWindows::OpenReadOnlyDocument(const std::string& path, const std::
   if (app::DocModel* doc = documents_.Table().Doc(tag)) doc->SetFileReadOnly(true);
   return tag;
 }
-// Both windows are laid out for their new places: the one not active
-// leaves its layout for its next activation otherwise.
+// The tiling lays out the master it placed; the result window is laid out
+// for its new place here.
 void WordRefWindows::TileDocs(DocTag master, DocTag sub) {
   neighbours_.PageView().PlaceBeside(master, sub);
-  documents_.SizeDocControls(master);
   documents_.SizeDocControls(sub);
 }
 void WordRefWindows::OpenInBrowserAddOn(int32_t socket, const std::string& path) {

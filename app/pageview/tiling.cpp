@@ -109,6 +109,11 @@ void TileDocs(PageViewSite& site, int16_t type, int16_t master, int16_t sub) {
       e->SetPlacement(0, 0, clientW - frameW, height);
       e->EditView([](pageview::WindowViewState& v) { v.BeingDeactivated = false; });
       site.Ports().DoEvents();
+      // The window's resize arrived while it was placed, before the flag was
+      // cleared, and an inactive window's resize leaves its controls as they
+      // were (the extraction's new document is the active one): laid out
+      // here, its page follows the new size at once.
+      e->SizeDocControls();
     });
     e->EditView([](pageview::WindowViewState& v) { v.BeingTiled = false; });
   }

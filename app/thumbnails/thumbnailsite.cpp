@@ -36,7 +36,9 @@ zt::thumbnails::Miniara* WindowControl(app::Documents& docs, int16_t doc) {
 zt::thumbnails::Miniara* ThumbnailView(app::Documents& docs, int16_t doc) { return WindowControl(docs, doc); }
 
 zt::thumbnails::Miniara* WindowSite::Control(int16_t doc) { return WindowControl(docs_, doc); }
-bool WindowSite::PageContainsColorInfo(int16_t, zt::docstore::Page& page) { return page.ContainsColorInfo(); }
+bool WindowSite::PageContainsColorInfo(int16_t, zt::docstore::Page& page) {
+  return page.ContainsColorInfo() || page.ContainsColorJPEG();
+}
 bool WindowSite::UseHighResColor(int16_t doc, zt::docstore::Page&) {
   const app::DocModel* model = docs_.Doc(doc);
   return model && model->bDisplayingColor && !model->bDisplaying150DPIColor;

@@ -198,6 +198,18 @@ TEST_F(ViewCommandsTest, TilingPlacesMasterAndCascadesSubWindows) {
   EXPECT_EQ(win->view.SubDocumentType, 0);
 }
 
+// An extraction tiles its source while the new document is the active
+// window: the source's own resize handling leaves an inactive window as it
+// is, so the tiling lays the placed window out to its new size itself.
+TEST_F(ViewCommandsTest, TilingLaysOutTheInactiveMasterAtItsNewSize) {
+  host.Add(2);
+  host.active = 2;
+  win->layouts = 0;
+  captureModule::TileDocs(site, 0, 1, 2);
+  EXPECT_EQ(win->placement.width, 12000 - 60);
+  EXPECT_GT(win->layouts, 0);
+}
+
 TEST_F(ViewCommandsTest, ThumbnailsNavigatorAndNextWindow) {
   const std::pair<int16_t, int16_t> percents[] = {{1, 25}, {2, 37}, {3, 50}, {4, 75},
                                                   {5, 100}, {6, 140}, {0, 50}, {9, 50}};

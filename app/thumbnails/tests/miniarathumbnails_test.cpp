@@ -16,6 +16,8 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/nullports.h"
 #include "app/thumbnails/thumbnailmodule.h"
+#include "app/thumbnails/thumbnailsite.h"
+#include "outside/docstore/page.h"
 #include "outside/thumbnails/miniara.h"
 #include "platform/core/errors.h"
 #include "platform/forms/runtime.h"
@@ -91,6 +93,20 @@ TEST_F(WindowThumbnailsTest, TheWindowsViewShowsItsPagesAndItsDeletionAsks) {
   w->bThumbView = true;
   view->PageChosen(1);
   EXPECT_FALSE(w->bThumbView);
+}
+
+// A page whose colour layer is kept compressed is a colour page too: its
+// thumbnail is taken from the colour picture shown, not the black-and-white.
+TEST_F(WindowThumbnailsTest, ACompressedColourLayerCountsAsColour) {
+  const std::string path = user + "/one.tif";
+  doctest::WriteTiff(path, 1, 400, 600);
+  ASSERT_GT(windows->OpenDocument(path), 0);
+  const int16_t tag = (*docs)->ActiveDocTag();
+  zt::docstore::Page& page = *(*docs)->Doc(tag)->CurrentPage();
+  WindowSite site(**docs);
+  EXPECT_FALSE(site.PageContainsColorInfo(tag, page));
+  page.SetContainsColorJPEG(true);
+  EXPECT_TRUE(site.PageContainsColorInfo(tag, page));
 }
 
 }  // namespace
