@@ -224,12 +224,21 @@ std::vector<int> CellOf(const std::vector<int>& spans, int textSide) {
 // around it.  A photograph's text picture is the photograph thresholded:
 // its dark areas are large components and the speckle along their edges
 // has the colour of its surroundings; laying those black would hide the
-// picture.
+// picture.  A stroke is laid in its ink: black, or its own colour when the
+// colours under it are clearly coloured (red or blue words stay red or
+// blue, only sharper).
 constexpr uint8_t kStroke = 3;  // a text pixel laid over the colours
+constexpr int kInkChroma = 80;  // a stroke's mean colour this far from grey is coloured ink
+
+// The ink of each colour cell a kept stroke covers, its channels in the
+// colour row's byte order.
+struct Ink {
+  uint8_t c[3] = {0, 0, 0};
+};
 
 const std::vector<uint8_t>& TextStrokes(const zt::gdi::Bitmap& text, const zt::gdi::Bitmap& colour,
                                  const std::vector<int>& xs, const std::vector<int>& ys,
-                                 int textResolution) {
+                                 int textResolution, std::vector<Ink>& inks) {
   constexpr uint8_t kWhite = 0, kBlack = 1, kSeen = 2;
   constexpr int kContrast = 32;
   const int tw = text.Width(), th = text.Height(), cw = colour.Width(), ch = colour.Height();
@@ -239,6 +248,7 @@ const std::vector<uint8_t>& TextStrokes(const zt::gdi::Bitmap& text, const zt::g
   thread_local std::vector<uint8_t> mask, covered;
   mask.assign(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th), kWhite);
   covered.assign(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch), 0);
+  inks.assign(covered.size(), Ink{});
   const std::vector<int> cx = CellOf(xs, tw), cy = CellOf(ys, th);
   for (int y = 0; y < th; ++y) {
     const uint8_t* row = text.Row(y);
@@ -256,6 +266,7 @@ const std::vector<uint8_t>& TextStrokes(const zt::gdi::Bitmap& text, const zt::g
     mask[start] = kSeen;
     int left = tw, top = th, right = -1, bottom = -1;
     int64_t inside = 0;
+    int64_t sum[3] = {0, 0, 0};
     while (!pending.empty()) {
       const int32_t i = pending.back();
       pending.pop_back();
@@ -263,7 +274,9 @@ const std::vector<uint8_t>& TextStrokes(const zt::gdi::Bitmap& text, const zt::g
       const int x = i % tw, y = i / tw;
       left = std::min(left, x), right = std::max(right, x);
       top = std::min(top, y), bottom = std::max(bottom, y);
-      inside += Luminance(colour.Row(cy[static_cast<std::size_t>(y)]) + 4 * cx[static_cast<std::size_t>(x)]);
+      const uint8_t* under = colour.Row(cy[static_cast<std::size_t>(y)]) + 4 * cx[static_cast<std::size_t>(x)];
+      inside += Luminance(under);
+      for (int c = 0; c < 3; ++c) sum[c] += under[c];
       for (int dy = -1; dy <= 1; ++dy) {
         const int ny = y + dy;
         if (ny < 0 || ny >= th) continue;
@@ -296,17 +309,27 @@ const std::vector<uint8_t>& TextStrokes(const zt::gdi::Bitmap& text, const zt::g
     if (count == 0) continue;
     const int64_t n = static_cast<int64_t>(component.size());
     if (around * n - inside * count < static_cast<int64_t>(kContrast) * n * count) continue;
-    for (int32_t i : component) mask[static_cast<std::size_t>(i)] = kStroke;
+    Ink ink;
+    for (int c = 0; c < 3; ++c) ink.c[c] = static_cast<uint8_t>(sum[c] / n);
+    const auto [low, high] = std::minmax({ink.c[0], ink.c[1], ink.c[2]});
+    if (high - low < kInkChroma) ink = Ink{};
+    for (int32_t i : component) {
+      mask[static_cast<std::size_t>(i)] = kStroke;
+      const int x = i % tw, y = i / tw;
+      inks[static_cast<std::size_t>(cy[static_cast<std::size_t>(y)]) * cw + cx[static_cast<std::size_t>(x)]] = ink;
+    }
   }
   return mask;
 }
 
-// Darkens each colour pixel by the share of text strokes under it.
+// Takes each colour pixel towards its strokes' ink by the share of text
+// strokes under it.
 void LayText(const zt::gdi::Bitmap& text, zt::gdi::Bitmap& colour, int textResolution) {
   const int w = colour.Width(), h = colour.Height(), tw = text.Width();
   const std::vector<int> xs = Spans(text.Width(), w);
   const std::vector<int> ys = Spans(text.Height(), h);
-  const std::vector<uint8_t>& strokes = TextStrokes(text, colour, xs, ys, textResolution);
+  thread_local std::vector<Ink> inks;
+  const std::vector<uint8_t>& strokes = TextStrokes(text, colour, xs, ys, textResolution, inks);
   auto laid = [&](int tx, int ty) {
     return strokes[static_cast<std::size_t>(ty) * tw + tx] == kStroke ? 1 : 0;
   };
@@ -319,7 +342,8 @@ void LayText(const zt::gdi::Bitmap& text, zt::gdi::Bitmap& colour, int textResol
                           laid(2 * x + 1, 2 * y + 1);
         if (black == 0) continue;
         const int keep = 4 - black;
-        for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(o[c] * keep / 4);
+        const Ink& ink = inks[static_cast<std::size_t>(y) * w + x];
+        for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>((o[c] * keep + ink.c[c] * black) / 4);
       }
     }
     return;
@@ -332,7 +356,8 @@ void LayText(const zt::gdi::Bitmap& text, zt::gdi::Bitmap& colour, int textResol
         for (int tx = xs[static_cast<std::size_t>(x)]; tx < xs[static_cast<std::size_t>(x) + 1]; ++tx, ++n)
           black += laid(tx, ty);
       if (black == 0) continue;
-      for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(o[c] * (n - black) / n);
+      const Ink& ink = inks[static_cast<std::size_t>(y) * w + x];
+      for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>((o[c] * (n - black) + ink.c[c] * black) / n);
     }
   }
 }

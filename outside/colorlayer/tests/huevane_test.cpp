@@ -122,6 +122,41 @@ TEST(ColourStream, PhotographKeepsItsDarkAreasAndSpeckle) {
   EXPECT_EQ(shown.Pixel(51, 80), zt::gdi::Rgb(0, 0, 0));
 }
 
+// Words printed in a colour on white: their strokes are laid in that
+// colour, not black; dark grey print is still laid black.
+TEST(ColourStream, ColouredWordsKeepTheirInk) {
+  struct Case {
+    const char* name;
+    zt::gdi::Colour ink;
+    zt::gdi::Colour shown;
+  };
+  const Case cases[] = {
+      {"red", zt::gdi::Rgb(255, 0, 0), zt::gdi::Rgb(255, 0, 0)},
+      {"blue", zt::gdi::Rgb(0, 0, 255), zt::gdi::Rgb(0, 0, 255)},
+      {"dark grey", zt::gdi::Rgb(30, 30, 30), zt::gdi::Rgb(0, 0, 0)},
+  };
+  using zt::gdi::BlueOf, zt::gdi::GreenOf, zt::gdi::RedOf;
+  for (const Case& c : cases) {
+    Bitmap colour(240, 180, 24), text(240, 180, 1);
+    colour.Fill(zt::gdi::Rgb(255, 255, 255));
+    text.Fill(zt::gdi::Rgb(255, 255, 255));
+    for (int y = 60; y < 76; ++y)
+      for (int x = 40; x < 56; ++x) {
+        colour.SetPixel(x, y, c.ink);
+        text.SetPixel(x, y, zt::gdi::Rgb(0, 0, 0));
+      }
+    std::string stream;
+    int32_t quality = 90;
+    ASSERT_TRUE(Huevane().CompressImage(text, colour, stream, quality));
+    // The ink comes through the JPEG: near its colour, not exact.
+    const Colour stroke = Huevane().DecompressImage(text, stream, 1).Pixel(24, 34);
+    const auto close = [](int a, int b) { return std::abs(a - b) <= 40; };
+    EXPECT_TRUE(close(RedOf(stroke), RedOf(c.shown)) && close(GreenOf(stroke), GreenOf(c.shown)) &&
+                close(BlueOf(stroke), BlueOf(c.shown)))
+        << c.name << ": " << RedOf(stroke) << "," << GreenOf(stroke) << "," << BlueOf(stroke);
+  }
+}
+
 TEST(ColourStream, RoundTripsByteExactThroughTheDocument) {
   const Page page;
   const std::string stream = Compressed(page);
