@@ -198,6 +198,17 @@ void GivePending(ATX45Lib::ATX45& box, std::array<frmChildDoc::Impl::Setting, fr
   }
 }
 
+// Whether the document's current page holds a colour layer, in either
+// storage; a flag that cannot be read counts as colour.
+bool PageHoldsColour(app::DocModel* doc) {
+  const auto page = doc ? doc->CurrentPage() : nullptr;
+  if (!page) return false;
+  bool colour = true;
+  zt::Guard("Imaging::PageContainsColorInfo()",
+            [&] { colour = page->ContainsColorInfo() || page->ContainsColorJPEG(); });
+  return colour;
+}
+
 }  // namespace
 
 ATX45Lib::ATX45& frmChildDoc::Impl::Upper() {
@@ -669,7 +680,7 @@ void frmChildDoc::OnActivate() {
       n_.Ocr().InvalidatePageCaches();
       d_->image->put_ImageQuality(kShownImageQuality);
       d_->pageEvents.HighlightImageSelection(0);
-      if (doc_) doc_->bDisplayingColor = false;  // the colour layer is not shown yet
+      if (doc_) doc_->bDisplayingColor = PageHoldsColour(doc_) && !app::Settings.LoadColorAsBlackAndWhite;
     } else {
       Text().SetTextCaretWidth();
       if (doc_) doc_->bDisplayingColor = doc_->bDisplaying150DPIColor = false;

@@ -467,6 +467,25 @@ TEST_F(ChildDocTest, ActivationIsRefusedWhileAnotherDocumentsTextIsEdited) {
   fakes.ocr.editUnderlying = false;
 }
 
+// A picture window activated again shows its page's colour layer, unless
+// colour pages are to be shown black and white; a page without one does not.
+TEST_F(ChildDocTest, ActivationShowsColourExactlyWhenThePageHoldsItAndItIsWanted) {
+  frmChildDoc& page = Open(Tiff("colour.tif"));
+  app::DocModel& doc = *(*docs)->Doc(page.DocTag());
+  const bool blackAndWhite = app::Settings.LoadColorAsBlackAndWhite;
+  struct Case {
+    bool layer, asBlackAndWhite, shown;
+  };
+  for (const Case c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}}) {
+    doc.CurrentPage()->SetContainsColorJPEG(c.layer);
+    app::Settings.LoadColorAsBlackAndWhite = c.asBlackAndWhite;
+    doc.bDisplayingColor = !c.shown;
+    page.OnActivate();
+    EXPECT_EQ(doc.bDisplayingColor, c.shown) << c.layer << c.asBlackAndWhite;
+  }
+  app::Settings.LoadColorAsBlackAndWhite = blackAndWhite;
+}
+
 TEST_F(ChildDocTest, ScanOptimisationClosesOnlyItsOwnUnchangedWindows) {
   fakes.ocr.scanOptimization = true;
   frmChildDoc& own = Open(Tiff("scan.tif"));
