@@ -379,7 +379,10 @@ TEST(ScanJoints, CancelDuringAFeederRunEndsTheScan) {
         run.Menu("mnuScanCancelScanning");
         ASSERT_TRUE(run.WaitUntil([&] { return run.Offered("mnuScanNew"); }))
             << run.Frame().StatusText();
-        ASSERT_TRUE(run.WaitUntil([&] { return QueueIdle(run); }));
+        // The file queue keeps the document until its last scanned page is
+        // in: leaving before would ask whether to quit during the recognition.
+        ASSERT_TRUE(run.WaitUntil(
+            [&] { return QueueIdle(run) && !run.Recognition().IsDocInFileQueue(doc); }));
         EXPECT_LT(fileModule::GetNumPages(run.Documents(), doc), 10);  // the feeder stopped
       },
       {.args = {}, .environment = {"SANE_CONFIG_DIR=" + dir}});
