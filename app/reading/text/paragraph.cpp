@@ -461,12 +461,19 @@ int32_t FindBeginOfParagraph(ReadingText& rt, int32_t offset) {
   paragraph::EnsureParagraphsThrough(rt, offset);
   const auto& ends = rt.Paragraphs.ParagraphEnds;
   const int32_t count = rt.Paragraphs.ParagraphCount;
-  if (count >= 1 && ends[1] > offset) return rt.ReadPos;
-  for (int32_t k = 2; k <= count; ++k) {
-    if (ends[static_cast<std::size_t>(k)] > offset) {
-      return SkipWhitespace(rt, ends[static_cast<std::size_t>(k - 1)]);
-    }
+  int32_t holder = 0;  // the entry that ends the offset's paragraph
+  for (int32_t k = 1; k <= count && holder == 0; ++k) {
+    if (ends[static_cast<std::size_t>(k)] > offset) holder = k;
   }
+  // The final entry is taken one lower than the others: on a text that
+  // ends in a non-blank it stands on the last character, which is still
+  // the last paragraph's.
+  if (holder == 0 && count >= 1 && offset == rt.ReadingStringLength &&
+      ends[static_cast<std::size_t>(count)] == offset && !IsBlankChar(CharAt(rt, offset))) {
+    holder = count;
+  }
+  if (holder == 1) return rt.ReadPos;
+  if (holder > 1) return SkipWhitespace(rt, ends[static_cast<std::size_t>(holder - 1)]);
   // Past the last entry: the text after it is the last paragraph.
   if (count >= 1) {
     const int32_t begin = SkipWhitespace(rt, ends[static_cast<std::size_t>(count)]);

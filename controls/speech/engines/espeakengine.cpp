@@ -267,6 +267,9 @@ struct EspeakEngine::Impl {
         // it skipped are reported with this one, in the text's order.
         std::size_t i = request.nextMark;
         while (i < marks.size() && marks[i].number != number) ++i;
+        // Already reported with the word behind it (espeak-ng can give a
+        // mark after a sentence's end late): nothing more is due now.
+        if (i == marks.size()) continue;
         ReportMarks(request, i + 1, sample);
         continue;
       } else if (e->type == espeakEVENT_WORD) {

@@ -115,6 +115,30 @@ TEST(TextParagraphs, TheLastParagraphBeginsAfterTheLastEntry) {
   EXPECT_EQ(FindBeginOfParagraph(r.rt, 5), 3);
 }
 
+// A text that ends in its last word: the final entry stands on that
+// word's last character, which still belongs to the last paragraph, so
+// stepping back from the end of the text goes to that paragraph's start.
+TEST(TextParagraphs, TheLastCharacterBelongsToTheLastParagraph) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int32_t lastBegin;  // where the paragraph holding the last characters begins
+  } cases[] = {
+      {"two paragraphs", "Para one text\r\n\r\nPara two text", 18},
+      {"one paragraph of two lines",
+       "My dog runs fast. The cat sleeps all day.A new paragraph starts here.\r\n"
+       "It has two sentences.",
+       1},
+  };
+  for (const Case& c : cases) {
+    Reader r(c.text);
+    const int32_t length = r.rt.ReadingStringLength;
+    for (int32_t at = c.lastBegin; at <= length; ++at)
+      EXPECT_EQ(FindBeginOfParagraph(r.rt, at), c.lastBegin) << c.name << " at " << at;
+    EXPECT_EQ(FindEndOfParagraph(r.rt, length), r.rt.ReadEnd) << c.name;
+  }
+}
+
 TEST(TextParagraphs, BuiltOnDemand) {
   Reader r;
   SetReadingStringUtf8(r.rt, "One.\r\n\r\nTwo.");

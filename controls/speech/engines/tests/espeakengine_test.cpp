@@ -366,6 +366,40 @@ TEST_F(EngineFixture, MarksCostNoTimeAndStandWhereTheirWordsAreHeard) {
   EXPECT_EQ(got, numbers);
 }
 
+// Marks in the gaps after each word, as the reading engine writes them:
+// espeak-ng may give the mark after a sentence's end only once the word
+// behind it was heard, and that late mark must not bring on the marks of
+// the words still to come.
+TEST_F(EngineFixture, AMarkGivenLateAfterASentenceEndLeavesTheLaterMarksToTheirWords) {
+  const std::string plain =
+      "Ab fast. The cat sleeps all day. A new paragraph starts here. It has two sentences.";
+  std::string marked;
+  std::vector<std::pair<int64_t, std::size_t>> markAt;  // number, where in the marked text
+  for (std::size_t at = 0; at < plain.size();) {
+    const std::size_t end = std::min(plain.find(' ', at), plain.size());
+    if (at > 0) {
+      const auto number = static_cast<int64_t>(at);
+      markAt.push_back({number, marked.size()});
+      marked += " \\mrk=" + std::to_string(number) + "\\ ";
+    }
+    marked += plain.substr(at, end - at);
+    at = end + 1;
+  }
+  engine_->Speak(marked);
+  ASSERT_TRUE(RunUntil([&] { return Stopped() == 1; }));
+  const auto marks = Of(Kind::kBookmark);
+  const auto words = Of(Kind::kWord);
+  ASSERT_EQ(marks.size(), markAt.size());
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    SCOPED_TRACE(marks[i].event.value);
+    EXPECT_EQ(marks[i].event.value, markAt[i].first);
+    // Not before the word in front of the mark is heard.
+    for (const auto& word : words)
+      if (word.event.value < static_cast<int64_t>(markAt[i].second))
+        EXPECT_GE(marks[i].event.frame, word.event.frame) << "word at " << word.event.value;
+  }
+}
+
 TEST_F(EngineFixture, AFileThatCannotBeCreatedIsAnErrorAndTheDeviceStays) {
   const std::string bad = zt::testing::MakeTempDir("badwav") + "/no-such-folder/x.wav";
   try {
