@@ -3,7 +3,9 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include "platform/core/errors.h"
@@ -58,12 +60,29 @@ class PressWatcher final : public QObject {
   bool& pressing_;
 };
 
+// Enter in a label's edit box ends the edit and goes no further: passed
+// on, it would reach the window and press its default button, which
+// closes a dialog before the new label is taken.
+class LabelDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  bool eventFilter(QObject* editor, QEvent* event) override {
+    const bool handled = QStyledItemDelegate::eventFilter(editor, event);
+    if (event->type() != QEvent::KeyPress) return handled;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return handled || key == Qt::Key_Return || key == Qt::Key_Enter;
+  }
+};
+
 }  // namespace
 
 ListView::ListView(Form& form, std::string name, Control* container)
     : Control(MakeControlImpl(form, std::move(name), new QTreeWidget, container)) {
   QTreeWidget* view = ViewOf(*this);
   view->setRootIsDecorated(false);
+  view->setItemDelegate(new LabelDelegate(view));
   view->setUniformRowHeights(true);
   view->setColumnCount(0);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
