@@ -113,15 +113,23 @@ ListView::ListView(Form& form, std::string name, Control* container)
     const QString before = item->data(0, kLabelRole).toString();
     if (item->text(0) != before) {
       bool keep = true;
-      const std::string text = item->text(0).toStdString();
+      const QString edited = item->text(0);
+      const std::string text = edited.toStdString();
       if (AfterLabelEdit) {
+        // The handler sees the row as it stood (it finds its own record by
+        // the old label); the new one goes in only when it is kept.
+        {
+          const QSignalBlocker block(v);
+          item->setText(0, before);
+        }
         keep = zt::GuardValue(EventName(*this, "AfterLabelEdit"), false, [&] { return AfterLabelEdit(index, text); });
       }
       // The handler may have emptied the list.
       if (v->indexOfTopLevelItem(item) < 0) return;
       const QSignalBlocker block(v);
       if (keep) {
-        item->setData(0, kLabelRole, item->text(0));
+        item->setText(0, edited);
+        item->setData(0, kLabelRole, edited);
       } else {
         item->setText(0, before);
       }

@@ -348,6 +348,37 @@ TEST(ControlsTest, ListViewLabelEditKeepsEnterAndEscape) {
   }
 }
 
+// While AfterLabelEdit decides, the row still shows the label it had, as
+// the handler finds its own record by it; the typed one goes in only when
+// the handler keeps it.
+TEST(ControlsTest, ListViewAfterLabelEditSeesTheOldLabel) {
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    Form f("frmTest");
+    auto& view = f.Add<ListView>("vocabLists");
+    view.Move(0, 0, 4000, 2000);
+    view.AddColumn("List", "", 3000);
+    view.SetLabelEdit(true);
+    view.AddItem("Weather");
+    std::string seen;
+    view.AfterLabelEdit = [&](int i, const std::string& text) {
+      seen = view.ItemText(i) + " -> " + text;
+      return keep;
+    };
+    f.Show();
+    view.SelectItem(1);
+    view.StartLabelEdit(1);
+    QCoreApplication::processEvents();
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(line, nullptr);
+    line->setText("Sky");
+    user::PressKeyAtFocus(13);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, "Weather -> Sky");
+    EXPECT_EQ(view.ItemText(1), keep ? "Sky" : "Weather");
+  }
+}
+
 TEST(ControlsTest, TimerRunsOnTheUiLoopClock) {
   ManualClock clock;
   EventLoop loop(&clock);
