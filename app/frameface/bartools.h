@@ -35,7 +35,9 @@ class BarTools {
                            const std::string& caption) = 0;
   virtual void RemoveMenuTool(const std::string& band, const std::string& id) = 0;
   // A vocabulary list's entry on its band, and the separators above the
-  // entries; without an active bar these leave everything alone.
+  // entries; RemoveListEntry takes any tool the program added off the bar
+  // (its bands included).  Without an active bar these leave everything
+  // alone.
   virtual void AddListEntry(const std::string& id, const std::string& caption,
                             const std::string& band) = 0;
   virtual void RemoveListEntry(const std::string& id) = 0;

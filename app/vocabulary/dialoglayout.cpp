@@ -1,6 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/vocabulary/dialoglayout.h"
 
+#include <algorithm>  // std::max
+
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 
@@ -35,6 +37,11 @@ void DialogLayout::Apply(const zt::forms::Form& form) {
 
 bool DialogLayout::Enlarged(const zt::forms::Form& form) const {
   return width_ > 0 && form.Width() * 10 > width_ * 12 && form.Height() * 10 > height_ * 12;
+}
+
+void PlaceStatusBar(zt::forms::Control& bar, const zt::forms::Form& form) {
+  constexpr int32_t kHeight = 315;
+  bar.Move(0, std::max(0, form.Height() - kHeight), form.Width(), kHeight);
 }
 
 }  // namespace Vocabulary

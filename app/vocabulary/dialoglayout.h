@@ -47,6 +47,10 @@ class DialogLayout {
   int32_t width_ = 0, height_ = 0;
 };
 
+// A dialog's status bar along its bottom edge, as wide as the dialog, at
+// every size (also below the captured one): the bar places itself nowhere.
+void PlaceStatusBar(zt::forms::Control& bar, const zt::forms::Form& form);
+
 }  // namespace Vocabulary
 
 #endif  // APP_VOCABULARY_DIALOGLAYOUT_H

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/vocabulary/dialoglayout.h"
 #include "app/vocabulary/vocabularylists.h"
 #include "outside/prediction/foresel.h"
 #include "platform/core/errors.h"
@@ -446,6 +447,7 @@ void frmVocabularyLists::CancelButtonClick() {
 }
 
 void frmVocabularyLists::FormResize() {
+  PlaceStatusBar(*status_, *this);
   if (baseWidth_ == 0 || Width() < baseWidth_ || Height() < baseHeight_) return;
   const int32_t dw = Width() - baseWidth_, dh = Height() - baseHeight_;
   CommandButton* bottom[] = {ok_, cancel_, apply_, help_};

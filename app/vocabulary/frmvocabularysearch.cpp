@@ -174,6 +174,7 @@ frmVocabularySearch::frmVocabularySearch(VocabularyLists& lists)
   zt::forms::WatchFrame(
       *this,
       [this] {
+        PlaceStatusBar(*status_, *this);
         layout_.Apply(*this);
         SetBoxFontSize(layout_.Enlarged(*this) ? 18 : 14);
       },

@@ -184,8 +184,8 @@ frmVocabularyWizard::frmVocabularyWizard(VocabularyLists& lists) : Form("frmVoca
     lists_.Frame().ShowHelpTopic(step_ == 1 ? "dboxes/tools_menu/db_create_vocab_list_1"
                                             : "dboxes/tools_menu/db_create_vocab_list_2");
   };
-  auto& status = Add<zt::forms::StatusBar>("StatusBar1");
-  status.AddPanel("status", zt::forms::PanelAutoSize::Spring);
+  status_ = &Add<zt::forms::StatusBar>("StatusBar1");
+  status_->AddPanel("status", zt::forms::PanelAutoSize::Spring);
 
   Resize(kWidth, kHeight);
   layout_.Add(*step3_, kGrowWidth | kGrowHeight);
@@ -199,7 +199,13 @@ frmVocabularyWizard::frmVocabularyWizard(VocabularyLists& lists) : Form("frmVoca
   layout_.Add(*removeFrame_, kMoveRightHalf | kMoveDown);
   layout_.Add(*count_, kMoveDown);
   layout_.Capture(*this);
-  zt::forms::WatchFrame(*this, [this] { layout_.Apply(*this); }, nullptr);
+  zt::forms::WatchFrame(
+      *this,
+      [this] {
+        PlaceStatusBar(*status_, *this);
+        layout_.Apply(*this);
+      },
+      nullptr);
 }
 
 frmVocabularyWizard::~frmVocabularyWizard() {

@@ -30,6 +30,7 @@ class Frame;
 class Label;
 class ListBox;
 class OptionButton;
+class StatusBar;
 }  // namespace zt::forms
 
 namespace Vocabulary {
@@ -120,6 +121,7 @@ class frmVocabularyWizard : public zt::forms::Form {
   zt::forms::Label *advice_ = nullptr, *found_ = nullptr, *count_ = nullptr, *removedCount_ = nullptr;
   zt::forms::ListBox *words_ = nullptr, *removed_ = nullptr;
   zt::forms::CheckBox *misspelled_ = nullptr, *common_ = nullptr;
+  zt::forms::StatusBar* status_ = nullptr;
   zt::forms::CommandButton *previous_ = nullptr, *next_ = nullptr, *cancel_ = nullptr, *help_ = nullptr,
                            *rmWord_ = nullptr, *addWord_ = nullptr, *powerRemove_ = nullptr;
   DialogLayout layout_;

@@ -146,8 +146,9 @@ void PictureDictionaries::LoadPictureDictionaries(bool reload, PrefFileModule::P
   auto& store = lookup_.Store();
   if (reload) {
     if (menuBuilt_) {
-      for (std::size_t i = 0; i < std::max<std::size_t>(menuCount_, 1); ++i)
-        bar.RemoveMenuTool(kPictureBand, EntryId(i));
+      // Off the bar altogether, not just its band: a kept tool would keep
+      // the state of the entry it was ("(none)" stays disabled).
+      for (std::size_t i = 0; i < std::max<std::size_t>(menuCount_, 1); ++i) bar.RemoveListEntry(EntryId(i));
       bar.RemoveMenuTool(kDictionaryBand, Name(Cmd::mnuPictDictSeparator));
       bar.RemoveMenuTool(kDictionaryBand, Name(Cmd::mnuSelectPictDict));
       bar.RemoveMenuTool(kPictureBand, Name(Cmd::mnuPicDictSetupSeparator));

@@ -3,7 +3,9 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include "platform/core/errors.h"
@@ -58,12 +60,29 @@ class PressWatcher final : public QObject {
   bool& pressing_;
 };
 
+// Enter in a label's edit box ends the edit and goes no further: passed
+// on, it would reach the window and press its default button, which
+// closes a dialog before the new label is taken.
+class LabelDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  bool eventFilter(QObject* editor, QEvent* event) override {
+    const bool handled = QStyledItemDelegate::eventFilter(editor, event);
+    if (event->type() != QEvent::KeyPress) return handled;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    return handled || key == Qt::Key_Return || key == Qt::Key_Enter;
+  }
+};
+
 }  // namespace
 
 ListView::ListView(Form& form, std::string name, Control* container)
     : Control(MakeControlImpl(form, std::move(name), new QTreeWidget, container)) {
   QTreeWidget* view = ViewOf(*this);
   view->setRootIsDecorated(false);
+  view->setItemDelegate(new LabelDelegate(view));
   view->setUniformRowHeights(true);
   view->setColumnCount(0);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -94,15 +113,23 @@ ListView::ListView(Form& form, std::string name, Control* container)
     const QString before = item->data(0, kLabelRole).toString();
     if (item->text(0) != before) {
       bool keep = true;
-      const std::string text = item->text(0).toStdString();
+      const QString edited = item->text(0);
+      const std::string text = edited.toStdString();
       if (AfterLabelEdit) {
+        // The handler sees the row as it stood (it finds its own record by
+        // the old label); the new one goes in only when it is kept.
+        {
+          const QSignalBlocker block(v);
+          item->setText(0, before);
+        }
         keep = zt::GuardValue(EventName(*this, "AfterLabelEdit"), false, [&] { return AfterLabelEdit(index, text); });
       }
       // The handler may have emptied the list.
       if (v->indexOfTopLevelItem(item) < 0) return;
       const QSignalBlocker block(v);
       if (keep) {
-        item->setData(0, kLabelRole, item->text(0));
+        item->setText(0, edited);
+        item->setData(0, kLabelRole, edited);
       } else {
         item->setText(0, before);
       }

@@ -49,7 +49,8 @@ class ListView : public Control {
 
   // Labels the user may edit (F2, or a click on the selected row); set
   // before rows are added.  AfterLabelEdit gets the row and the new text
-  // once the edit ends; false puts the old text back.  Not fired from code.
+  // once the edit ends, the row still showing its old text; true puts the
+  // new text in, false keeps the old.  Not fired from code.
   void SetLabelEdit(bool on);
   void StartLabelEdit(int index);
   void SetItemText(int index, const std::string& text);

@@ -100,6 +100,11 @@ TEST_F(ListsDialogTest, ShowsLoadedAndUnregisteredListsAndAppliesChecks) {
   EXPECT_TRUE(menus.entries.empty());  // Animals' entries went with it
 }
 
+TEST_F(ListsDialogTest, StatusBarLiesAlongTheBottomAtEverySize) {
+  Open();
+  EXPECT_EQ(StatusBarOffTheBottom(*dialog, "StatusBar1", {{5370, 4020}, {7200, 5400}, {4600, 3400}}), "");
+}
+
 TEST_F(ListsDialogTest, EmptyFolderDisablesOptionsAndDelete) {
   std::filesystem::remove(user + "/Animals.zwl");
   std::filesystem::remove(user + "/Plants.zwl");

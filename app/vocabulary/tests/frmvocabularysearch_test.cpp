@@ -127,6 +127,14 @@ TEST_F(SearchTest, FindNextFromListWalksTheTextAndStopsAtTheEnd) {
   EXPECT_EQ(Selected(), "dog");  // the selection before the command
 }
 
+// The status line ("Hit end of document.", a word not in the list) is
+// read where the student sees it: along the bottom edge, at any size.
+TEST_F(SearchTest, StatusLineLiesAlongTheBottomAtEverySize) {
+  docs.box.SetText("dogs");
+  ASSERT_TRUE(dialog->PrepareSearch("VLSearch_Words"));
+  EXPECT_EQ(StatusBarOffTheBottom(*dialog, "StatusBar", {{7425, 3570}, {9900, 4800}, {6000, 2800}}), "");
+}
+
 TEST_F(SearchTest, SelectionIsTrimmedAndCheckedAgainstTheList) {
   docs.box.SetText("See (their), and Their theirs.");
   docs.box.SetSelStart(4);

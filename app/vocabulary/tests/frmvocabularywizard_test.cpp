@@ -106,6 +106,11 @@ TEST_F(WizardTest, FirstPageOffersTheDocumentOrSaysWhyNot) {
   EXPECT_EQ(wizard->CreateFromDocumentCaption(), "Create Vocabulary List from");
 }
 
+TEST_F(WizardTest, StatusBarLiesAlongTheBottomAtEverySize) {
+  Open();
+  EXPECT_EQ(StatusBarOffTheBottom(*wizard, "StatusBar1", {{7215, 8220}, {9000, 9600}, {6400, 7400}}), "");
+}
+
 TEST_F(WizardTest, DocumentWordsThenCommonAndMisspelledWordsSetAside) {
   Open();
   wizard->ChooseCreateHow(1);

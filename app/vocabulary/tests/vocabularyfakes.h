@@ -5,6 +5,7 @@
 // Fakes of the vocabulary lists' neighbours: a registry in memory, a real
 // engine, menus and a frame that record what they are asked.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -16,6 +17,9 @@
 #include "app/vocabulary/tests/nullports.h"
 #include "app/vocabulary/vocabularyports.h"
 #include "outside/prediction/foresel.h"
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
+#include "platform/forms/runtime.h"
 #include "platform/testing/testroots.h"
 
 namespace Vocabulary::testing {
@@ -140,6 +144,31 @@ inline void WriteList(const std::string& path, const std::vector<std::pair<std::
   p.CreateList("w");
   for (const auto& [word, definition] : entries) p.AddListEntry("w", word, definition, "", 0);
   if (p.SaveList("w", path) == 0) throw std::runtime_error("cannot write " + path);
+}
+
+// Shows the dialog at each size and tells where its status bar fails to
+// lie along the bottom edge at the dialog's full width; empty when it does
+// at every size.
+inline std::string StatusBarOffTheBottom(zt::forms::Form& dialog, const std::string& barName,
+                                         const std::vector<std::pair<int32_t, int32_t>>& sizes) {
+  dialog.Show(false);
+  const zt::forms::Control* bar = dialog.FindControl(barName);
+  if (!bar) return "no " + barName;
+  const int32_t px = zt::forms::Runtime::TwipsPerPixelY();
+  std::string wrong;
+  for (const auto& [width, height] : sizes) {
+    dialog.Resize(width, height);
+    const int32_t bottom = bar->Top() + bar->Height();
+    if (!bar->Visible() || bar->Height() < px || bottom < dialog.Height() - px || bottom > dialog.Height() + px ||
+        bar->Left() != 0 || bar->Width() < dialog.Width() - px) {
+      wrong += " at " + std::to_string(width) + "x" + std::to_string(height) + ": " + std::to_string(bar->Left()) +
+               "," + std::to_string(bar->Top()) + " " + std::to_string(bar->Width()) + "x" +
+               std::to_string(bar->Height()) + " in " + std::to_string(dialog.Width()) + "x" +
+               std::to_string(dialog.Height()) + ";";
+    }
+  }
+  dialog.Hide();
+  return wrong;
 }
 
 }  // namespace Vocabulary::testing

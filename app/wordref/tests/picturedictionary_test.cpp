@@ -248,6 +248,19 @@ TEST_F(PictureLookup, TheListIsLoadedSavedAndToggled) {
   EXPECT_EQ(b.store.localWrites, (std::vector<std::string>{"PictureDictionaryFlags=2"}));
 }
 
+// A rebuild takes the old entries off the bar, so the first dictionary
+// added after the disabled "(none)" can be chosen.
+TEST_F(PictureLookup, ARebuiltMenuOffersTheNewEntriesEnabled) {
+  b.store.local.clear();
+  Pictures().LoadPictureDictionaries(true);
+  ASSERT_FALSE(b.frame.addedEnabled["mnuPictDictChoice_0"]);  // "(none)"
+  b.store.local = {{"PictureDictionaryCount", "1"}, {"PictDictName1", "Animals"}, {"PictDictPath1", "/p/animals"},
+                   {"PictDictOptions1", "1"}};
+  Pictures().LoadPictureDictionaries(true);
+  EXPECT_TRUE(b.frame.addedEnabled["mnuPictDictChoice_0"]);
+  EXPECT_TRUE(b.frame.checks["mnuPictDictChoice_0"]);
+}
+
 TEST(PictureWords, OtherFormsOfAWord) {
   struct Case {
     const char* word;

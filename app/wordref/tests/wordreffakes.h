@@ -111,14 +111,17 @@ class FakeFrame : public NullLookupFrame,
       tools.emplace_back(band, *command);
     } else {
       menu.push_back("add " + band + ":" + id + ":" + caption);
+      addedEnabled.try_emplace(id, true);  // a new tool stands enabled; a kept one keeps its state
     }
   }
   void RemoveMenuTool(const std::string& band, const std::string& id) override {
     if (!app::FindCommand(id)) menu.push_back("remove " + band + ":" + id);
   }
+  void RemoveListEntry(const std::string& id) override { addedEnabled.erase(id); }
   void EnableTool(app::CommandId id, bool on) override { enabledTools[id] = on; }
   void EnableAddedTool(std::string_view id, bool on) override {
     menu.push_back("enable " + std::string(id) + ":" + std::to_string(on));
+    addedEnabled[std::string(id)] = on;
   }
   void CheckAddedTool(std::string_view id, bool on) override { checks[std::string(id)] = on; }
   void LetEventsRun() override {
@@ -134,6 +137,8 @@ class FakeFrame : public NullLookupFrame,
   std::deque<int> answers;
   std::vector<std::string> status, help, menu, addresses;
   std::map<std::string, bool> checks;  // the dictionaries' entries
+  // The tools of the program's own on the bar, enabled or not.
+  std::map<std::string, bool> addedEnabled;
   // The catalogue's tools added to a band, and enabled.
   std::vector<std::pair<std::string, app::CommandId>> tools;
   std::map<app::CommandId, bool> enabledTools;

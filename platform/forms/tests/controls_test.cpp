@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QApplication>
 #include <QMouseEvent>
 
 #include <string>
@@ -297,6 +299,84 @@ TEST(ControlsTest, ListViewRowsAndClicks) {
   EXPECT_EQ(view.ListCount(), 1);
   view.Clear();
   EXPECT_EQ(view.SelectedIndex(), 0);
+}
+
+// Enter and Escape in a label being edited end the edit (keeping or
+// dropping the text) and go no further: the dialog's default and cancel
+// buttons stay unpressed, as a renamed list must not close its dialog.
+TEST(ControlsTest, ListViewLabelEditKeepsEnterAndEscape) {
+  struct Case {
+    int key;
+    std::vector<std::string> fired;
+    const char* label;
+  } cases[] = {
+      {13, {"edit 1 Sky"}, "Sky"},
+      {27, {}, "Weather"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Form f("frmTest");
+    f.Resize(5000, 3000);
+    auto& view = f.Add<ListView>("vocabLists");
+    view.Move(0, 0, 4000, 2000);
+    view.AddColumn("List", "", 3000);
+    view.SetLabelEdit(true);
+    view.AddItem("Weather");
+    auto& ok = f.Add<CommandButton>("OKButton");
+    ok.SetDefault(true);
+    auto& cancel = f.Add<CommandButton>("CancelButton");
+    cancel.SetCancel(true);
+    std::vector<std::string> fired;
+    view.AfterLabelEdit = [&](int i, const std::string& text) {
+      fired.push_back("edit " + std::to_string(i) + " " + text);
+      return true;
+    };
+    ok.Click = [&] { fired.push_back("OK"); };
+    cancel.Click = [&] { fired.push_back("Cancel"); };
+    f.Show();
+    view.SelectItem(1);
+    view.StartLabelEdit(1);
+    QCoreApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, view.Internals().widget.data());  // the label's edit box has the keys
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setText("Sky");
+    user::PressKeyAtFocus(c.key);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fired, c.fired);
+    EXPECT_EQ(view.ItemText(1), c.label);
+  }
+}
+
+// While AfterLabelEdit decides, the row still shows the label it had, as
+// the handler finds its own record by it; the typed one goes in only when
+// the handler keeps it.
+TEST(ControlsTest, ListViewAfterLabelEditSeesTheOldLabel) {
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    Form f("frmTest");
+    auto& view = f.Add<ListView>("vocabLists");
+    view.Move(0, 0, 4000, 2000);
+    view.AddColumn("List", "", 3000);
+    view.SetLabelEdit(true);
+    view.AddItem("Weather");
+    std::string seen;
+    view.AfterLabelEdit = [&](int i, const std::string& text) {
+      seen = view.ItemText(i) + " -> " + text;
+      return keep;
+    };
+    f.Show();
+    view.SelectItem(1);
+    view.StartLabelEdit(1);
+    QCoreApplication::processEvents();
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(line, nullptr);
+    line->setText("Sky");
+    user::PressKeyAtFocus(13);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, "Weather -> Sky");
+    EXPECT_EQ(view.ItemText(1), keep ? "Sky" : "Weather");
+  }
 }
 
 TEST(ControlsTest, TimerRunsOnTheUiLoopClock) {
