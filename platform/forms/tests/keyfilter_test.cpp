@@ -104,5 +104,38 @@ TEST_F(KeyFilterTest, KeypadKeysAndPunctuationHaveTheirCodes) {
   }
 }
 
+// Shift with a digit or a punctuation key brings Qt the symbol on it; the
+// program still hears the key itself, with Shift, so a zone's override
+// text can hold "!" or ":".
+TEST_F(KeyFilterTest, ShiftedSymbolsHaveTheirKeysCodes) {
+  user::Focus(box);
+  QWidget* target = QApplication::focusWidget();
+  ASSERT_NE(target, nullptr);
+  struct Case {
+    int qtKey;
+    Qt::KeyboardModifiers mods;
+    const char* seen;
+  } cases[] = {
+      {Qt::Key_Exclam, Qt::ShiftModifier, "down 49/1"},
+      {Qt::Key_At, Qt::ShiftModifier, "down 50/1"},
+      {Qt::Key_Asterisk, Qt::ShiftModifier, "down 56/1"},
+      {Qt::Key_ParenRight, Qt::ShiftModifier, "down 48/1"},
+      {Qt::Key_Colon, Qt::ShiftModifier, "down 186/1"},
+      {Qt::Key_Semicolon, Qt::NoModifier, "down 186/0"},
+      {Qt::Key_Period, Qt::NoModifier, "down 190/0"},
+      {Qt::Key_Question, Qt::ShiftModifier, "down 191/1"},
+      {Qt::Key_Bar, Qt::ShiftModifier, "down 220/1"},
+      {Qt::Key_QuoteDbl, Qt::ShiftModifier, "down 222/1"},
+      {Qt::Key_Asterisk, Qt::KeypadModifier, "down 106/0"},
+  };
+  for (const Case& c : cases) {
+    seen.clear();
+    QKeyEvent press(QEvent::KeyPress, c.qtKey, c.mods);
+    QApplication::sendEvent(target, &press);
+    ASSERT_EQ(seen.size(), 1u) << c.seen;
+    EXPECT_EQ(seen[0], c.seen);
+  }
+}
+
 }  // namespace
 }  // namespace zt::forms
