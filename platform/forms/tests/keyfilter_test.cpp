@@ -94,28 +94,9 @@ TEST_F(KeyFilterTest, KeypadKeysAndPunctuationHaveTheirCodes) {
       {Qt::Key_BracketLeft, Qt::ControlModifier, "down 219/2"},
       {Qt::Key_BraceRight, Qt::ShiftModifier, "down 221/1"},
       {Qt::Key_Menu, Qt::NoModifier, "down 93/0"},
-  };
-  for (const Case& c : cases) {
-    seen.clear();
-    QKeyEvent press(QEvent::KeyPress, c.qtKey, c.mods);
-    QApplication::sendEvent(target, &press);
-    ASSERT_EQ(seen.size(), 1u) << c.seen;
-    EXPECT_EQ(seen[0], c.seen);
-  }
-}
-
-// Shift with a digit or a punctuation key brings Qt the symbol on it; the
-// program still hears the key itself, with Shift, so a zone's override
-// text can hold "!" or ":".
-TEST_F(KeyFilterTest, ShiftedSymbolsHaveTheirKeysCodes) {
-  user::Focus(box);
-  QWidget* target = QApplication::focusWidget();
-  ASSERT_NE(target, nullptr);
-  struct Case {
-    int qtKey;
-    Qt::KeyboardModifiers mods;
-    const char* seen;
-  } cases[] = {
+      // Shift with a digit or a punctuation key brings Qt the symbol on
+      // it; the program still hears the key itself, with Shift, so a
+      // zone's override text can hold "!" or ":".
       {Qt::Key_Exclam, Qt::ShiftModifier, "down 49/1"},
       {Qt::Key_At, Qt::ShiftModifier, "down 50/1"},
       {Qt::Key_Asterisk, Qt::ShiftModifier, "down 56/1"},
@@ -136,6 +117,7 @@ TEST_F(KeyFilterTest, ShiftedSymbolsHaveTheirKeysCodes) {
     EXPECT_EQ(seen[0], c.seen);
   }
 }
+
 
 }  // namespace
 }  // namespace zt::forms
