@@ -206,6 +206,7 @@ PixPtr FramedArea(Pix* image, const OcrRect& a) {
   if (!beyond) return nullptr;
   BOX* inner = boxCreate(x, y, width, height);
   pixClearInRect(beyond.get(), inner);
+  boxDestroy(&inner);
   // The letters that reach beyond the area, each with its pixels inside.
   PixPtr reaching(pixSeedfillBinary(nullptr, beyond.get(), ink.get(), 8));
   PIXA* letters = nullptr;
@@ -226,7 +227,6 @@ PixPtr FramedArea(Pix* image, const OcrRect& a) {
   boxaDestroy(&boxes);
   pixaDestroy(&letters);
   PixPtr clip = Clip(around.get(), x, y, width, height);
-  boxDestroy(&inner);
   if (!clip) return nullptr;
   return PixPtr(pixAddBlackOrWhiteBorder(clip.get(), kZoneFrame, kZoneFrame, kZoneFrame,
                                          kZoneFrame, L_GET_WHITE_VAL));
