@@ -123,8 +123,34 @@ void Control::SetEnabled(bool enabled) {
 // Visible as the program set it: a control on a hidden form is still
 // "visible".
 bool Control::Visible() const { return d_->widget && !d_->widget->isHidden(); }
+namespace {
+
+// The control that holds its window's keyboard, about to be hidden, hands
+// it to the next control of its own form, or to the form itself.  Left to
+// the window system, the keyboard goes to the next widget of the whole
+// window once it is active again (a message box just answered), and that
+// may be another document window's, which it then activates.
+void KeepKeyboardInForm(QWidget* leaving, QWidget* form) {
+  QWidget* focus = leaving->window()->focusWidget();
+  if (!form || !focus || (focus != leaving && !leaving->isAncestorOf(focus))) return;
+  for (QWidget* next = focus->nextInFocusChain(); next && next != focus;
+       next = next->nextInFocusChain()) {
+    if (next == leaving || leaving->isAncestorOf(next) || !form->isAncestorOf(next)) continue;
+    if (next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+      next->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+  form->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
 void Control::SetVisible(bool visible) {
-  if (d_->widget) d_->widget->setVisible(visible);
+  if (!d_->widget) return;
+  if (!visible && d_->form && d_->form->Internals().window)
+    KeepKeyboardInForm(d_->widget, d_->form->Internals().window);
+  d_->widget->setVisible(visible);
 }
 std::string Control::Tag() const { return d_->tag; }
 void Control::SetTag(std::string tag) { d_->tag = std::move(tag); }
