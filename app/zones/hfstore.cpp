@@ -31,7 +31,8 @@ void HFStore::GetHFs(HFDocument& doc) {
       const int32_t t = Next(s), r = Next(s), b = Next(s);
       PageList.push_back({l, t, r, b, 0});
     }
-    if (!IsHFGroupLoaded(doc.DocTag()) || GroupsStale) GetHFGroup(doc);
+    if (!IsHFGroupLoaded(doc.DocTag()) || GroupsStale || doc.DocValue("HFGroup") != GroupsRead)
+      GetHFGroup(doc);
     if (Groups.empty()) return;
     // A group drawn on a page of another size never marks outside this
     // page: its rectangle is cut to the page's picture.
@@ -79,8 +80,8 @@ void HFStore::PutHFs(HFDocument& doc) {
 void HFStore::GetHFGroup(HFDocument& doc) {
   zt::Guard("GetHFGroup", [&] {
     Groups.clear();
-    const std::string groups = doc.DocValue("HFGroup");
-    std::string_view s = groups;
+    GroupsRead = doc.DocValue("HFGroup");
+    std::string_view s = GroupsRead;
     while (!s.empty()) {
       const int32_t id = Next(s);
       const int32_t l = Next(s);
@@ -110,6 +111,7 @@ void HFStore::PutHFGroup(HFDocument& doc) {
 
 void HFStore::ResetHFGroups() {
   Groups.clear();
+  GroupsRead.clear();
   GroupsStale = false;
   GroupsDoc = -1;
 }

@@ -52,6 +52,9 @@ class HFStore {
   std::vector<HFRect> Groups;
   int16_t GroupsDoc = -1;
   bool GroupsStale = false;
+  // The document's "HFGroup" value the table was read from: reading keeps
+  // a store of its own, which another store's writes do not mark stale.
+  std::string GroupsRead;
 
   int16_t HFCount() const { return static_cast<int16_t>(PageList.size()); }
 

@@ -130,6 +130,108 @@ std::vector<EngineBlock> Results(tesseract::TessBaseAPI& api, const std::string&
 }
 
 
+// Tesseract misreads a rectangle whose edges touch its ink (the top of an
+// "h" against the edge makes it an "n"), and a zone round a recognised
+// line does.  So a zone is read from a copy of its pixels in a white frame
+// this wide, and the boxes found are moved back onto the page.
+constexpr int kZoneFrame = 16;
+
+void Move(OcrRect& rect, int dx, int dy) {
+  rect.left += dx;
+  rect.right += dx;
+  rect.top += dy;
+  rect.bottom += dy;
+}
+
+// Onto the page from the framed area; a block the frame widened ends at
+// the area's edges.
+void MoveOntoPage(std::vector<EngineBlock>& blocks, const OcrRect& area) {
+  const int dx = area.left - kZoneFrame;
+  const int dy = area.top - kZoneFrame;
+  for (EngineBlock& block : blocks) {
+    Move(block.rect, dx, dy);
+    block.rect = OcrRect{std::max(block.rect.left, area.left), std::max(block.rect.top, area.top),
+                         std::min(block.rect.right, area.right),
+                         std::min(block.rect.bottom, area.bottom)};
+    for (EngineLine& line : block.lines) {
+      Move(line.rect, dx, dy);
+      for (EngineWord& word : line.words) Move(word.rect, dx, dy);
+    }
+  }
+}
+
+struct PixDeleter {
+  void operator()(Pix* pix) const { pixDestroy(&pix); }
+};
+
+using PixPtr = std::unique_ptr<Pix, PixDeleter>;
+
+PixPtr Clip(Pix* image, int left, int top, int width, int height) {
+  BOX* box = boxCreate(left, top, width, height);
+  PixPtr clip(pixClipRectangle(image, box, nullptr));
+  boxDestroy(&box);
+  return clip;
+}
+
+// How far beyond a zone's edge a letter it cuts is followed.
+constexpr int kLetterReach = 64;
+
+// Clears in image (at x, y) the ink of the 1-bit mask.
+void Whiten(Pix* image, Pix* mask, int x, int y, l_uint32 white) {
+  if (pixGetDepth(image) == 1) {
+    pixRasterop(image, x, y, pixGetWidth(mask), pixGetHeight(mask), PIX_DST & PIX_NOT(PIX_SRC),
+                mask, 0, 0);
+  } else {
+    pixSetMaskedGeneral(image, mask, white, x, y);
+  }
+}
+
+// The area's pixels in a white frame; null when leptonica fails.  A letter
+// that the area's edge cuts stays when most of it lies inside and is left
+// out when most of it lies beyond (a zone drawn through the first letter
+// of the next column), so that the frame does not make a letter of its
+// piece.
+PixPtr FramedArea(Pix* image, const OcrRect& a) {
+  const int left = std::max(0, a.left - kLetterReach);
+  const int top = std::max(0, a.top - kLetterReach);
+  const int right = std::min(static_cast<int>(pixGetWidth(image)) - 1, a.right + kLetterReach);
+  const int bottom = std::min(static_cast<int>(pixGetHeight(image)) - 1, a.bottom + kLetterReach);
+  PixPtr around = Clip(image, left, top, right - left + 1, bottom - top + 1);
+  if (!around) return nullptr;
+  const int x = a.left - left, y = a.top - top;
+  const int width = a.right - a.left + 1, height = a.bottom - a.top + 1;
+  PixPtr ink(pixGetDepth(around.get()) == 1 ? pixCopy(nullptr, around.get())
+                                            : pixConvertTo1(around.get(), 128));
+  PixPtr beyond(ink ? pixCopy(nullptr, ink.get()) : nullptr);
+  if (!beyond) return nullptr;
+  BOX* inner = boxCreate(x, y, width, height);
+  pixClearInRect(beyond.get(), inner);
+  boxDestroy(&inner);
+  // The letters that reach beyond the area, each with its pixels inside.
+  PixPtr reaching(pixSeedfillBinary(nullptr, beyond.get(), ink.get(), 8));
+  PIXA* letters = nullptr;
+  BOXA* boxes = reaching ? pixConnComp(reaching.get(), &letters, 8) : nullptr;
+  l_uint32 white = 0;
+  pixGetBlackOrWhiteVal(around.get(), L_GET_WHITE_VAL, &white);
+  for (l_int32 i = 0; boxes && i < boxaGetCount(boxes); ++i) {
+    l_int32 bx = 0, by = 0, bw = 0, bh = 0;
+    boxaGetBoxGeometry(boxes, i, &bx, &by, &bw, &bh);
+    PixPtr letter(pixaGetPix(letters, i, L_CLONE));
+    l_int32 all = 0, inside = 0;
+    pixCountPixels(letter.get(), &all, nullptr);
+    BOX* part = boxCreate(x - bx, y - by, width, height);
+    pixCountPixelsInRect(letter.get(), part, &inside, nullptr);
+    boxDestroy(&part);
+    if (inside > 0 && inside * 2 < all) Whiten(around.get(), letter.get(), bx, by, white);
+  }
+  boxaDestroy(&boxes);
+  pixaDestroy(&letters);
+  PixPtr clip = Clip(around.get(), x, y, width, height);
+  if (!clip) return nullptr;
+  return PixPtr(pixAddBlackOrWhiteBorder(clip.get(), kZoneFrame, kZoneFrame, kZoneFrame,
+                                         kZoneFrame, L_GET_WHITE_VAL));
+}
+
 // Tesseract's OpenMP teams spin while they wait; on a desktop whose cores
 // are busy that makes a page many times slower (0.5 s becomes 27 s on a
 // loaded machine).  The setting is the calling thread's: the worker runs
@@ -182,12 +284,13 @@ class Engine final : public TesseractEngine {
     api.SetPageSegMode(request.area           ? tesseract::PSM_SINGLE_BLOCK
                        : request.singleColumn ? tesseract::PSM_SINGLE_COLUMN
                                               : tesseract::PSM_AUTO);
-    api.SetImage(image);
-    api.SetSourceResolution(std::max<l_int32>(pixGetXRes(image), 70));
+    PixPtr framed;
     if (request.area) {
-      const OcrRect& a = *request.area;
-      api.SetRectangle(a.left, a.top, a.right - a.left + 1, a.bottom - a.top + 1);
+      framed = FramedArea(image, *request.area);
+      if (!framed) return Outcome::kFailed;
     }
+    api.SetImage(framed ? framed.get() : image);
+    api.SetSourceResolution(std::max<l_int32>(pixGetXRes(image), 70));
     blocks.clear();
     if (request.layoutOnly) {
       std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
@@ -201,6 +304,7 @@ class Engine final : public TesseractEngine {
       blocks = Results(api, request.illegibleText);
     }
     api.Clear();
+    if (request.area) MoveOntoPage(blocks, *request.area);
     return Outcome::kDone;
   }
 

@@ -41,9 +41,7 @@ class ControlWatcher final : public QObject {
         break;
       case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        int code = VirtualKeyOf(key->key());
-        // The keypad's digits have codes of their own (96-105).
-        if ((key->modifiers() & Qt::KeypadModifier) && code >= 48 && code <= 57) code += 48;
+        int code = VirtualKeyOf(key->key(), (key->modifiers() & Qt::KeypadModifier) != 0);
         if (code == 0) break;
         if (c_->KeyDown) {
           const int shift = ShiftFlagsOf(static_cast<int>(key->modifiers()));
@@ -125,8 +123,34 @@ void Control::SetEnabled(bool enabled) {
 // Visible as the program set it: a control on a hidden form is still
 // "visible".
 bool Control::Visible() const { return d_->widget && !d_->widget->isHidden(); }
+namespace {
+
+// The control that holds its window's keyboard, about to be hidden, hands
+// it to the next control of its own form, or to the form itself.  Left to
+// the window system, the keyboard goes to the next widget of the whole
+// window once it is active again (a message box just answered), and that
+// may be another document window's, which it then activates.
+void KeepKeyboardInForm(QWidget* leaving, QWidget* form) {
+  QWidget* focus = leaving->window()->focusWidget();
+  if (!form || !focus || (focus != leaving && !leaving->isAncestorOf(focus))) return;
+  for (QWidget* next = focus->nextInFocusChain(); next && next != focus;
+       next = next->nextInFocusChain()) {
+    if (next == leaving || leaving->isAncestorOf(next) || !form->isAncestorOf(next)) continue;
+    if (next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+      next->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+  form->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
 void Control::SetVisible(bool visible) {
-  if (d_->widget) d_->widget->setVisible(visible);
+  if (!d_->widget) return;
+  if (!visible && d_->form && d_->form->Internals().window)
+    KeepKeyboardInForm(d_->widget, d_->form->Internals().window);
+  d_->widget->setVisible(visible);
 }
 std::string Control::Tag() const { return d_->tag; }
 void Control::SetTag(std::string tag) { d_->tag = std::move(tag); }
@@ -255,12 +279,46 @@ int VirtualKeyOf(int key) {
     case Qt::Key_QuoteLeft: return 192;
     case Qt::Key_Menu: return 93;
     // The punctuation keys of the US layout, shifted or not.
+    case Qt::Key_Semicolon: case Qt::Key_Colon: return 186;
     case Qt::Key_Equal: case Qt::Key_Plus: return 187;
+    case Qt::Key_Comma: case Qt::Key_Less: return 188;
     case Qt::Key_Minus: case Qt::Key_Underscore: return 189;
+    case Qt::Key_Period: case Qt::Key_Greater: return 190;
+    case Qt::Key_Slash: case Qt::Key_Question: return 191;
+    case Qt::Key_AsciiTilde: return 192;
     case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return 219;
+    case Qt::Key_Backslash: case Qt::Key_Bar: return 220;
     case Qt::Key_BracketRight: case Qt::Key_BraceRight: return 221;
+    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return 222;
+    // Shift with a digit key brings the symbol above it: the key is still
+    // the digit's, as the program reads keys.
+    case Qt::Key_ParenRight: return 48;
+    case Qt::Key_Exclam: return 49;
+    case Qt::Key_At: return 50;
+    case Qt::Key_NumberSign: return 51;
+    case Qt::Key_Dollar: return 52;
+    case Qt::Key_Percent: return 53;
+    case Qt::Key_AsciiCircum: return 54;
+    case Qt::Key_Ampersand: return 55;
+    case Qt::Key_Asterisk: return 56;
+    case Qt::Key_ParenLeft: return 57;
     default: return 0;
   }
+}
+
+int VirtualKeyOf(int key, bool keypad) {
+  if (keypad) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
+    switch (key) {
+      case Qt::Key_Asterisk: return 106;
+      case Qt::Key_Plus: return 107;
+      case Qt::Key_Minus: return 109;
+      case Qt::Key_Period: case Qt::Key_Comma: return 110;
+      case Qt::Key_Slash: return 111;
+      default: break;
+    }
+  }
+  return VirtualKeyOf(key);
 }
 
 int QtKeyOfVirtualKey(int code) {
@@ -273,8 +331,9 @@ int QtKeyOfVirtualKey(int code) {
       Qt::Key_Alt,       Qt::Key_Pause,   Qt::Key_Escape, Qt::Key_Space,   Qt::Key_PageUp,
       Qt::Key_PageDown,  Qt::Key_End,     Qt::Key_Home,   Qt::Key_Left,    Qt::Key_Up,
       Qt::Key_Right,     Qt::Key_Down,    Qt::Key_Insert, Qt::Key_Delete,  Qt::Key_NumLock,
-      Qt::Key_ScrollLock, Qt::Key_QuoteLeft, Qt::Key_Menu, Qt::Key_Equal, Qt::Key_Minus,
-      Qt::Key_BracketLeft, Qt::Key_BracketRight};
+      Qt::Key_ScrollLock, Qt::Key_QuoteLeft, Qt::Key_Menu, Qt::Key_Semicolon, Qt::Key_Equal,
+      Qt::Key_Comma, Qt::Key_Minus, Qt::Key_Period, Qt::Key_Slash, Qt::Key_BracketLeft,
+      Qt::Key_Backslash, Qt::Key_BracketRight, Qt::Key_Apostrophe};
   for (int key : keys) {
     if (VirtualKeyOf(key) == code) return key;
   }

@@ -17,6 +17,9 @@ constexpr int kVkScrollLock = 145;
 // keypad's digits (96-105) are told apart by the event's keypad modifier,
 // which the control's key events add.
 int VirtualKeyOf(int qtKey);
+// The same for a key of the keypad (the event's keypad modifier): its
+// digits and operators have codes of their own (96-111).
+int VirtualKeyOf(int qtKey, bool keypad);
 // The Qt key number of a virtual-key code; 0 when there is none.
 int QtKeyOfVirtualKey(int keyCode);
 

@@ -14,19 +14,7 @@ namespace {
 
 // The code of a key event, the keypad's keys with codes of their own.
 int CodeOf(const QKeyEvent& key) {
-  const int qtKey = key.key();
-  if (key.modifiers() & Qt::KeypadModifier) {
-    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 96 + (qtKey - Qt::Key_0);
-    switch (qtKey) {
-      case Qt::Key_Asterisk: return 106;
-      case Qt::Key_Plus: return 107;
-      case Qt::Key_Minus: return 109;
-      case Qt::Key_Period: case Qt::Key_Comma: return 110;
-      case Qt::Key_Slash: return 111;
-      default: break;
-    }
-  }
-  return VirtualKeyOf(qtKey);
+  return VirtualKeyOf(key.key(), (key.modifiers() & Qt::KeypadModifier) != 0);
 }
 
 // An event is the user's key at its first receiver: an open menu, else

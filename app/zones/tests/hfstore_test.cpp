@@ -135,6 +135,30 @@ TEST(HFStoreTest, AGroupAppliedToAllPagesMarksEveryPageAndLeavesAsAWhole) {
   EXPECT_EQ(doc.PageValue(2, "HFGroupID"), "");
 }
 
+// Reading keeps a store of its own beside the editor's: a group the
+// editor applies, changes or removes after reading took the table is
+// seen by reading's store on its next page.
+TEST(HFStoreTest, AStoreThatReadTheGroupsSeesTheGroupsAnotherStoreWrites) {
+  FakeDocument doc(2);
+  HFStore reading, editor;
+  reading.GetHFs(doc);
+  EXPECT_TRUE(reading.PageList.empty());
+  editor.GetHFs(doc);
+  editor.Groups.push_back({0, 0, 2550, 150, editor.NewHFGroupID()});
+  editor.PutHFGroup(doc);
+  editor.AddGroupToPages(doc, 1);
+  doc.current = 2;
+  reading.GetHFs(doc);
+  EXPECT_EQ(reading.PageList, (std::vector<HFRect>{{0, 0, 2550, 150, 1}}));
+  editor.Groups[0].Bottom = 200;
+  editor.PutHFGroup(doc);
+  reading.GetHFs(doc);
+  EXPECT_EQ(reading.PageList, (std::vector<HFRect>{{0, 0, 2550, 200, 1}}));
+  editor.HFClearAll(doc);
+  reading.GetHFs(doc);
+  EXPECT_TRUE(reading.PageList.empty());
+}
+
 TEST(HFStoreTest, AGroupOnASmallerPageIsCutToThatPage) {
   FakeDocument doc(2);
   doc.SetDocValue("HFGroup", "1,100,3100,2550,3300,2,3000,3400,3500,3500");

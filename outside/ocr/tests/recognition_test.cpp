@@ -1,9 +1,10 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // Tesseract behind the control: pages of known text rendered in DejaVu
 // Sans at 300 dpi come back word for word, each box around its glyphs.
-// Kept to two pages: a recognition takes about a second.
+// A recognition takes about a second, so each page here earns its place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "outside/ocr/glyphor.h"
@@ -105,6 +106,32 @@ TEST(Recognition, ATurnedPageIsTurnedUprightFirst) {
   page->AsyncMultipleTasks(tasks, true);
   ASSERT_TRUE(sink.WaitDone(2));
   ExpectWordsAndBoxes(*page, upright);
+}
+
+// A zone round a line's ink, as the zone editor keeps the zones of a
+// recognised page, reads that line's words where they are: read without a
+// margin, the "h" of "has" lost its top and came back as "n".
+TEST(Recognition, AZoneHuggingItsLinesInkReadsItsWords) {
+  const std::string dir = zt::testing::MakeTempDir("recognise");
+  const auto rendered = testing::RenderTextPage(dir + "/page.png", {"Second page has other words."});
+  OcrRect ink = rendered.words.front().ink;
+  for (const auto& w : rendered.words) {
+    ink = OcrRect{std::min(ink.left, w.ink.left), std::min(ink.top, w.ink.top),
+                  std::max(ink.right, w.ink.right), std::max(ink.bottom, w.ink.bottom)};
+  }
+  Glyphor control;
+  testing::RecordingSink sink;
+  control.SetEventSink(&sink);
+  auto page = control.Pages().Add(1);
+  page->Image().LoadImage(rendered.path, 1, 1);
+  page->Template().Add(1, ink.left, ink.top, ink.right, ink.bottom);
+  int16_t tasks = task::kRecognize;
+  page->AsyncMultipleTasks(tasks, false);
+  ASSERT_TRUE(sink.WaitDone());
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"done 1"})) << page->ErrorText();
+  ExpectWordsAndBoxes(*page, rendered);
+  ASSERT_EQ(page->Regions().Count(), 1);
+  EXPECT_EQ(page->Regions().Item(1)->FromArea(), 1);
 }
 
 }  // namespace

@@ -343,6 +343,28 @@ TEST(FormTest, TheActiveChildIsNotActivatedAgainWhenTheFrameGetsTheKeyboardBack)
   EXPECT_EQ(b.events, std::vector<std::string>{"Activate"});
 }
 
+// A control with the keyboard hidden while another window has the
+// activation (a message box answered, then the control put away) leaves
+// the keyboard in its own form: the frame activated again keeps that
+// child, not the window whose control comes next in the frame.
+TEST(FormTest, AHiddenControlLeavesTheKeyboardInItsOwnChild) {
+  TwoMdiChildren f;
+  MdiForm& frame = f.frame;
+  TestDialog &a = f.a, &b = f.b;
+  a.Activate();
+  Runtime::DoEvents();
+  user::Focus(a.cmdCancel);
+  TestDialog other;
+  other.Show();
+  Runtime::DoEvents();
+  a.cmdCancel.SetVisible(false);
+  other.Unload();
+  frame.Activate();
+  Runtime::DoEvents();
+  EXPECT_EQ(frame.ActiveChild(), &a);
+  EXPECT_NE(frame.ActiveChild(), &b);
+}
+
 // A child made in the frame and placed before it is shown keeps its size
 // and place once shown, and its caption, whenever it was set, reads back
 // and titles its sub-window once it is shown.

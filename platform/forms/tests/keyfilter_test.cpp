@@ -94,6 +94,20 @@ TEST_F(KeyFilterTest, KeypadKeysAndPunctuationHaveTheirCodes) {
       {Qt::Key_BracketLeft, Qt::ControlModifier, "down 219/2"},
       {Qt::Key_BraceRight, Qt::ShiftModifier, "down 221/1"},
       {Qt::Key_Menu, Qt::NoModifier, "down 93/0"},
+      // Shift with a digit or a punctuation key brings Qt the symbol on
+      // it; the program still hears the key itself, with Shift, so a
+      // zone's override text can hold "!" or ":".
+      {Qt::Key_Exclam, Qt::ShiftModifier, "down 49/1"},
+      {Qt::Key_At, Qt::ShiftModifier, "down 50/1"},
+      {Qt::Key_Asterisk, Qt::ShiftModifier, "down 56/1"},
+      {Qt::Key_ParenRight, Qt::ShiftModifier, "down 48/1"},
+      {Qt::Key_Colon, Qt::ShiftModifier, "down 186/1"},
+      {Qt::Key_Semicolon, Qt::NoModifier, "down 186/0"},
+      {Qt::Key_Period, Qt::NoModifier, "down 190/0"},
+      {Qt::Key_Question, Qt::ShiftModifier, "down 191/1"},
+      {Qt::Key_Bar, Qt::ShiftModifier, "down 220/1"},
+      {Qt::Key_QuoteDbl, Qt::ShiftModifier, "down 222/1"},
+      {Qt::Key_Asterisk, Qt::KeypadModifier, "down 106/0"},
   };
   for (const Case& c : cases) {
     seen.clear();
@@ -103,6 +117,7 @@ TEST_F(KeyFilterTest, KeypadKeysAndPunctuationHaveTheirCodes) {
     EXPECT_EQ(seen[0], c.seen);
   }
 }
+
 
 }  // namespace
 }  // namespace zt::forms
