@@ -50,7 +50,8 @@ const char* Bool(bool b) { return b ? "True" : "False"; }
 std::string ViewKey() { return varModule::SettingsKey("View"); }
 bool IsClassic(const std::string& name) { return zt::text::EqualsNoCase(name, "Classic"); }
 
-ToolbarModule::ToolbarModule(ToolbarPorts ports) : ports_(ports) {}
+ToolbarModule::ToolbarModule(ToolbarPorts ports, BackColorFollower& backColor)
+    : ports_(ports), backColor_(backColor) {}
 
 // --- start-up ----------------------------------------------------------------
 
@@ -319,6 +320,9 @@ void ToolbarModule::RefreshBar(int bar) {
   if (bar <= kButtonBarTwo) {
     ClearButtonBar(bar);
     BuildButtonBar(bar);
+    // Built anew, the background-colour button shows the catalogue's white
+    // until it is told the colour its next click applies.
+    backColor_.TweakBackColorButton();
   } else {
     for (int id = 1; id <= kComboItemCount; ++id) ports_.frame.HideComboItem(bar, id);
     BuildComboBar(bar);

@@ -33,7 +33,9 @@ inline constexpr const char* kDocToolbarKey = "WinV10DocTB";
 
 class ToolbarModule final : public DocumentToolbarSet, public OpenedDocToolbars {
  public:
-  explicit ToolbarModule(ToolbarPorts ports);
+  // backColor: the background-colour button, whose picture a button bar
+  // built anew takes from the active document again.
+  ToolbarModule(ToolbarPorts ports, BackColorFollower& backColor);
   ToolbarModule(const ToolbarModule&) = delete;
   ToolbarModule& operator=(const ToolbarModule&) = delete;
 
@@ -128,6 +130,7 @@ class ToolbarModule final : public DocumentToolbarSet, public OpenedDocToolbars 
   void ReadSetIntoLayout(const std::string& file, PrefFileModule::PendingWrites* pending);
 
   ToolbarPorts ports_;
+  BackColorFollower& backColor_;
   ToolbarLayoutState layout_;
   std::string chosenSetName_;
   int rebuilds_ = 0;

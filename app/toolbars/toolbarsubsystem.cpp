@@ -19,7 +19,7 @@ ToolbarSubsystem::ToolbarSubsystem(ToolbarPorts ports,
                                    zt::EventLoop& loop)
     : sounds_(std::move(sounds)),
       pad_(std::move(pad)),
-      module_(ports),
+      module_(ports, *this),
       quickPicks_(ports.tools, ports.windows, ports.userFolder, ports.commandFrame, ports.spelling,
                   ports.modes, ports.prefs),
       backColor_(ports.frame, ports.windows, ports.documents, ports.modes, ports.prefs),

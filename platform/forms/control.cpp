@@ -37,6 +37,9 @@ class ControlWatcher final : public QObject {
         if (c_->GotFocus) zt::Guard(EventName(*c_, "GotFocus"), c_->GotFocus);
         break;
       case QEvent::FocusOut:
+        // A form that hides takes the keyboard with it: no other control
+        // gets the focus, so the box's check of what it holds does not run.
+        if (c_->Parent().Internals().hiding) break;
         if (c_->LostFocus) zt::Guard(EventName(*c_, "LostFocus"), c_->LostFocus);
         break;
       case QEvent::KeyPress: {

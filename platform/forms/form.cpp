@@ -492,6 +492,11 @@ void Form::Hide() {
   // Before the window goes: the window manager may hand the keyboard back
   // as it hides.
   if (d_->modal && LastActivatedForm() == this) d_->HandBackActivation();
+  d_->hiding = true;
+  struct Hidden {
+    bool& hiding;
+    ~Hidden() { hiding = false; }
+  } hidden{d_->hiding};
   d_->TopWidget()->hide();
   if (LastActivatedForm() == this) LastActivatedForm() = nullptr;
 }

@@ -72,6 +72,9 @@ struct Form::Impl {
   // while it is modal, so the other cannot hide it.
   bool modalOverTopmost = false;
   bool unloading = false;
+  // Inside Hide: the window takes the keyboard away with it, which moves no
+  // focus between its controls.
+  bool hiding = false;
   QEventLoop* modalLoop = nullptr;
   // The form that was active when this one was shown modally: active again
   // as this one closes, so the window manager handing it the keyboard back

@@ -2,6 +2,7 @@
 #include "platform/forms/toolbar.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QToolBar>
 
@@ -180,20 +181,26 @@ void ToolBar::RemoveButton(int index) {
 }
 
 namespace {
-QWidget* ButtonWidget(const ToolBar& bar, int index) {
+// The button's widget laid out on its bar, or null for a hidden button.
+// A bar that is not on screen (on a page not shown yet) lays its buttons
+// out only when asked, so it is laid out here first.
+QWidget* LaidOutButton(const ToolBar& bar, int index) {
   if (index < 1 || index > bar.ButtonCount()) return nullptr;
-  return WidgetOf(bar)->widgetForAction(bar.ButtonAt(index).Internals().action);
+  QToolBar* tb = WidgetOf(bar);
+  if (!tb->isVisible() && tb->layout()) tb->layout()->setGeometry(tb->rect());
+  QWidget* w = tb->widgetForAction(bar.ButtonAt(index).Internals().action);
+  return w && w->isVisibleTo(tb) ? w : nullptr;
 }
 }  // namespace
 
 int32_t ToolBar::ButtonLeft(int index) const {
-  QWidget* w = ButtonWidget(*this, index);
-  return w && w->isVisible() ? PixelsToTwipsX(w->x()) : 0;
+  QWidget* w = LaidOutButton(*this, index);
+  return w ? PixelsToTwipsX(w->x()) : 0;
 }
 
 int32_t ToolBar::ButtonWidth(int index) const {
-  QWidget* w = ButtonWidget(*this, index);
-  return w && w->isVisible() ? PixelsToTwipsX(w->width()) : 0;
+  QWidget* w = LaidOutButton(*this, index);
+  return w ? PixelsToTwipsX(w->width()) : 0;
 }
 
 void ToolBar::SetIconSize(int pixels) { WidgetOf(*this)->setIconSize(QSize(pixels, pixels)); }

@@ -76,8 +76,8 @@ class ToolBar : public Control {
   void RemoveButton(int index);
   // The edge of the buttons' pictures, in pixels.
   void SetIconSize(int pixels);
-  // Where the button at 1-based index stands on the bar, twips; 0 while
-  // it is not laid out (hidden, or the bar not shown).
+  // Where the button at 1-based index stands on the bar, twips, also
+  // while the bar is not on screen; 0 for a hidden button.
   int32_t ButtonLeft(int index) const;
   int32_t ButtonWidth(int index) const;
   // Captions under the icons, or icons alone.

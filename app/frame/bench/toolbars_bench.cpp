@@ -77,10 +77,12 @@ struct Bench {
   Spelling::testing::NullWindowSpelling spelling;
   app::testing::NullReadingStop reading;
   const std::string noFolder;
+  Toolbars::testing::NullBackColorFollower backColor;
   Toolbars::ToolbarModule module{Toolbars::ToolbarPorts{
       frame.BarParts(), frame.BarParts(), windows,     documents,    server,       commandFrame,
       spelling,         reading,          fakes.modes, fakes.speech, fakes.dialogs, fakes.prefs,
-      noFolder}};
+      noFolder},
+      backColor};
 };
 
 void BM_ApplyToolbarSet(benchmark::State& state) {

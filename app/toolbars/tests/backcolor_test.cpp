@@ -80,5 +80,33 @@ TEST_F(BackColorTest, WithoutADocumentNothingChanges) {
   EXPECT_EQ(PictureForColour(-1, true), "");
 }
 
+// A button bar built anew (a size chosen from the toolbar pop-up, the
+// Options dialog, a document's own set) shows the colour the next click
+// applies, not the catalogue's white.
+TEST_F(BackColorTest, ABarBuiltAnewShowsTheNextColour) {
+  struct Follower final : Toolbars::BackColorFollower {
+    explicit Follower(BackColorButton& b) : button(b) {}
+    void TweakBackColorButton() override { button.TweakBackColorButton(); }
+    BackColorButton& button;
+  } follower{button};
+  Toolbars::ToolbarModule module{
+      Toolbars::ToolbarPorts{frame, tools, docs, docs, server, around, around, around, modeState.modes, speech,
+                             dialogs, prefs, noFolder},
+      follower};
+  module.Layout().SetButtonPosition(0, Toolbars::kBackColorButton, 1);
+  struct Case {
+    int16_t active;
+    const char* picture;
+  } cases[] = {{2, "BackColorRose"}, {1, "BackColorRose"}, {0, "BackColorWhite"}};
+  app::Settings.BackgroundColorNumber = 15;
+  app::Settings.ImageBackgroundColor = 15;
+  for (const Case& c : cases) {
+    docs.active = c.active;
+    module.Layout().SetTBDirty(0);
+    module.ApplyToolbarLayout(false);
+    EXPECT_EQ(Picture(0), c.picture) << "active document " << c.active;
+  }
+}
+
 }  // namespace
 }  // namespace BackColorModule

@@ -177,7 +177,8 @@ TEST_F(ToolbarsFixture, SaveToolbarViewChecksTheName) {
   zt::testing::WriteFile(app::Paths.SettingsFolder + "/ToolbarSet_Taken.zqs", "[ToolbarSet]\n");
   ToolbarModule module{
       ToolbarPorts{frame,  tools,           docs,   docs,    server, around,
-                   around, around,          modeState.modes, speech, dialogs, prefs, noFolder}};
+                   around, around,          modeState.modes, speech, dialogs, prefs, noFolder},
+      noBackColor};
   for (const Case& c : cases) {
     frmButtonSet dialog(module);
     dialog.Load();
@@ -250,7 +251,8 @@ TEST_F(ToolbarsFixture, AViewKeptOnTheClassroomServerLoadsIntoTheDialog) {
   PrefFileModule::PrefFiles classroomPrefs(&store);
   ToolbarModule module{
       ToolbarPorts{frame,  tools,  docs,            docs,   classroom, around,
-                   around, around, modeState.modes, speech, dialogs,   classroomPrefs, noFolder}};
+                   around, around, modeState.modes, speech, dialogs,   classroomPrefs, noFolder},
+      noBackColor};
   module.InitToolbars();
   frmToolbars customize{module};
   customize.Load();

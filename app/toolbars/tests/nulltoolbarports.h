@@ -52,6 +52,11 @@ class NullToolbarDocuments : public ToolbarDocuments {
   void SetImageBackgroundColor(int16_t) override {}
 };
 
+class NullBackColorFollower : public BackColorFollower {
+ public:
+  void TweakBackColorButton() override {}
+};
+
 class NullToolbarSetServer : public app::NetworkToolbarSets {
  public:
   bool IsConnected() override { return false; }

@@ -219,9 +219,11 @@ class ToolbarsFixture : public ::testing::Test {
   app::Dialogs dialogs;  // standing alone
   PrefFileModule::PrefFiles prefs;
   const std::string noFolder;  // no user's folder: every recent file by its path
+  NullBackColorFollower noBackColor;
   ToolbarModule toolbars{
       ToolbarPorts{frame,  tools,           docs,   docs,    server, around,
-                   around, around,          modeState.modes, speech, dialogs, prefs, noFolder}};
+                   around, around,          modeState.modes, speech, dialogs, prefs, noFolder},
+      noBackColor};
 };
 
 inline std::vector<std::string> Keys(std::initializer_list<int> ids) {

@@ -157,6 +157,40 @@ TEST(FormTest, DisabledDefaultButtonIgnoresEnterAndPress) {
   EXPECT_EQ(std::count(f.events.begin(), f.events.end(), "Cancel"), 1);
 }
 
+// A dialog that goes away takes the keyboard with it: the box that had the
+// focus loses it to no other control, so its LostFocus (which checks what
+// the box holds, and may say so) does not run as Esc, Enter or the code
+// closes the form.  Moving to another control still runs it.
+TEST(FormTest, ClosingAFormRunsNoLostFocus) {
+  struct Case {
+    const char* name;
+    std::function<void(TestDialog&)> act;
+    int lost;
+  };
+  const std::vector<Case> cases = {
+      {"Esc", [](TestDialog&) { user::PressKeyAtFocus(27); }, 0},
+      {"Enter", [](TestDialog&) { user::PressKeyAtFocus(13); }, 0},
+      {"hidden by code", [](TestDialog& f) { f.Hide(); }, 0},
+      {"focus moved, then Esc", [](TestDialog& f) {
+         user::Focus(f.cmdOK);
+         user::PressKeyAtFocus(27);
+       }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDialog f;
+    int lost = 0;
+    f.txtName.LostFocus = [&] { ++lost; };
+    DialogScript script;
+    script.OnModal([&](Form&) {
+      user::Focus(f.txtName);
+      c.act(f);
+    });
+    f.Show(true);
+    EXPECT_EQ(lost, c.lost);
+  }
+}
+
 TEST(FormTest, QueryUnloadCanRefuseTheCloseBox) {
   TestDialog f;
   DialogScript script;

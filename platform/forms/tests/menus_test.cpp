@@ -313,6 +313,28 @@ TEST(ToolBarTest, APictureIsLookedUpWhenItsButtonIsAboutToBeSeen) {
   EXPECT_FALSE(hasPicture(later)) << "a picture that is not there is none";
 }
 
+// A bar on a page not shown yet (another tab of a dialog) still tells
+// where its buttons stand, so what is placed under them lines up when the
+// page comes up; a hidden button has no place.
+TEST(ToolBarTest, ButtonsOfABarNotOnScreenHaveTheirPlaces) {
+  Form form("frmBars");
+  form.Resize(9000, 4000);
+  auto& page = form.Add<Frame>("fraOtherTab");
+  page.SetVisible(false);
+  auto& bar = form.Add<ToolBar>("tlbOnPage", &page);
+  bar.Move(0, 0, 8000, 600);
+  bar.AddButton("tlbFirst", "First");
+  bar.AddButton("tlbSlot", "", ButtonStyle::Separator).SetVisible(false);
+  bar.AddButton("tlbSecond", "Second");
+  form.Show();
+  const int32_t second = bar.ButtonLeft(3);
+  EXPECT_GT(bar.ButtonWidth(1), 0);
+  EXPECT_GT(second, bar.ButtonLeft(1));
+  EXPECT_EQ(bar.ButtonWidth(2), 0);
+  page.SetVisible(true);
+  EXPECT_EQ(bar.ButtonLeft(3), second) << "the same place once the page is shown";
+}
+
 }  // namespace
 }  // namespace zt::forms
 
