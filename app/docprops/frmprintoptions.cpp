@@ -37,6 +37,13 @@ void PrintBox(app::Dialogs& dialogs, const std::string& text, int icon, Form* ow
   dialogs.ZNDLBox(text, &prompt, 0, icon, 0, owner);
 }
 
+// A margin as its box shows it: in the ruler units, two decimals.
+std::string ShowMargin(double inches, bool cm) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", cm ? inches * 2.54 : inches);
+  return buffer;
+}
+
 // A number as the boxes show it: at most two decimals, no trailing zeros.
 std::string ShowNumber(double v) {
   char buffer[32];
@@ -370,7 +377,7 @@ void frmPrintOptions::ShowDevice() {
 
 void frmPrintOptions::ShowMargins() {
   const bool cm = ports_.RulerUnits() == 1;
-  auto show = [cm](double inches) { return ShowNumber(cm ? inches * 2.54 : inches); };
+  auto show = [cm](double inches) { return ShowMargin(inches, cm); };
   const bool loading = bPrintLoading;
   bPrintLoading = true;
   txtLeftMargin.SetText(show(settings_.LeftMargin));
@@ -399,7 +406,7 @@ void frmPrintOptions::MarginLeft(TextBox& box, double margin) {
   const bool cm = ports_.RulerUnits() == 1;
   const bool loading = bPrintLoading;
   bPrintLoading = true;
-  box.SetText(ShowNumber(cm ? margin * 2.54 : margin));
+  box.SetText(ShowMargin(margin, cm));
   bPrintLoading = loading;
 }
 
