@@ -1240,6 +1240,26 @@ TEST_F(JoinTest, DocumentsJoinPageByPageWithoutAQuestionWhenAskedNotTo) {
   frmFileJoin::SetNoWarning(false);
 }
 
+// The two name boxes are only shown: the focus that comes into one goes on
+// to its browse button, whether by Tab or by the mouse.
+TEST_F(JoinTest, TheNameBoxesPassTheFocusOnToTheirBrowseButtons) {
+  zt::forms::DialogScript script;
+  frmFileJoin dialog(ports, ports);
+  dialog.Show(false);
+  struct Case {
+    zt::forms::Control* box;
+    const char* next;
+  };
+  const Case cases[] = {{&dialog.txtFileTo, "frmFileJoin.cmdBrowseTo"},
+                        {&dialog.txtFileFrom, "frmFileJoin.cmdBrowseFrom"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.next);
+    user::Focus(*c.box);
+    EXPECT_EQ(user::FocusedControl(), c.next);
+  }
+  dialog.Unload();
+}
+
 TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {
   const std::string source = MakeZnd("source.znd", 5);
   ASSERT_GT(fileModule::OpenFile(Docs(), source), 0);
