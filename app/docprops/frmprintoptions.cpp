@@ -231,6 +231,10 @@ frmPrintOptions::frmPrintOptions(Printing::PrintPorts& ports, app::PrintingModes
   cmdPrintOK.GotFocus = [this] { Say("Print the current file"); };
   cmdPrintCancel.GotFocus = [this] { Say("Forget changes and exit"); };
   cmdSelectPrinter.GotFocus = [this] { Say("Printer selection"); };
+  // The printer's name is only shown: the focus goes on to the button
+  // that changes it.
+  txtDevice.SetTabStop(false);
+  txtDevice.GotFocus = [this] { cmdSelectPrinter.SetFocus(); };
 
   static const char* const kItems[] = {"document", "notes only", "highlighted text only"};
   OptionButton* items[] = {&optPrint0, &optPrint1, &optPrint2};

@@ -1080,6 +1080,17 @@ TEST_F(PrintDialogTest, MarginBoxesShowTwoDecimalsInTheRulerUnits) {
   }
 }
 
+// The printer's name is only shown: the focus goes on to the set-up button.
+TEST_F(PrintDialogTest, ThePrinterBoxPassesTheFocusOn) {
+  ASSERT_GT(OpenDoc(), 0);
+  zt::forms::DialogScript script;
+  frmPrintOptions dialog(ports, ports, ports, ports, settings);
+  dialog.Show(false);
+  user::Focus(dialog.txtDevice);
+  EXPECT_EQ(user::FocusedControl(), "frmPrintOptions.cmdSelectPrinter");
+  dialog.Unload();
+}
+
 TEST_F(PrintDialogTest, CopiesSpinAndCollationFollowsThem) {
   ASSERT_GT(OpenDoc(), 0);
   zt::forms::DialogScript script;
