@@ -134,6 +134,7 @@ class ProgramOcr final : public Options::OptionsOcr,
   // file is still being added: the file's pages up to it added at once, or
   // where they cannot be (a PDF's), the page shown once its turn adds it
   // (true).
+  QueuedPage AskQueuedPage(int16_t tag, int32_t page) override;
   bool BringInQueuedPages(int16_t tag, int32_t throughPage) override;
 
   // What the settings load hands on: the scanning language and the text

@@ -458,6 +458,18 @@ bool ProgramOcr::ReadAddedPage(int16_t tag, const std::shared_ptr<zt::docstore::
   return d_->queue.ReadAddedPage(tag, page, colourFile);
 }
 bool ProgramOcr::IsDocInFileQueue(int16_t tag) { return d_->files.IsDocInFileQueue(tag); }
+app::DocRecognition::QueuedPage ProgramOcr::AskQueuedPage(int16_t tag, int32_t page) {
+  return zt::GuardValue("AskQueuedPage", QueuedPage::kNone, [&] {
+    app::DocModel* doc = d_->glue.documents.Doc(tag);
+    if (!doc || !doc->CurrentSection) return QueuedPage::kNone;
+    const int32_t in = doc->CurrentSection->Pages()->Count();
+    if (page <= in || !d_->files.IsDocInFileQueue(tag)) return QueuedPage::kNone;
+    if (d_->files.CanAddPagesAhead(tag)) return QueuedPage::kBroughtIn;
+    return d_->files.ShowWhenAdded(tag, page - in, doc->CurrentPage()) ? QueuedPage::kInItsTurn
+                                                                       : QueuedPage::kNone;
+  });
+}
+
 bool ProgramOcr::BringInQueuedPages(int16_t tag, int32_t throughPage) {
   return zt::GuardValue("BringInQueuedPages", false, [&] {
     app::DocModel* doc = d_->glue.documents.Doc(tag);

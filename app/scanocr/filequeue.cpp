@@ -321,21 +321,23 @@ int16_t FileQueue::GetQueuedFilePageCount(int16_t doc) const {
   return files_.front().pageCount;
 }
 
+bool FileQueue::CanAddPagesAhead(int16_t doc) const {
+  // Not while a procedure of the queue is at work on the record.
+  if (busy_ || files_.empty()) return false;
+  const QueuedFileRecord& r = files_.front();
+  // Only pages that follow the document's last page, of a file whose first
+  // page is in, and a TIFF file's: a PDF page is drawn, which takes a
+  // page's time and its words.
+  return r.doc == doc && IsTiff(r.path) && r.colourFile.empty() && r.replacePage < 0 &&
+         r.insertPosition < 0 && r.pagesAdded > 0 && r.pagesTaken < r.pageCount && HasData(r.path);
+}
+
 int32_t FileQueue::AddPagesAhead(int16_t doc, int32_t count) {
   int32_t added = 0;
-  // Not while a procedure of the queue is at work on the record.
-  if (busy_ || count <= 0) return 0;
+  if (count <= 0 || !CanAddPagesAhead(doc)) return 0;
   zt::Guard("AddPagesAhead", [&] {
     BusyScope busy(busy_);
-    if (files_.empty()) return;
     const QueuedFileRecord& r = files_.front();
-    // Only pages that follow the document's last page, of a file whose
-    // first page is in, and a TIFF file's: a PDF page is drawn, which takes
-    // a page's time and its words.
-    if (r.doc != doc || !IsTiff(r.path) || !r.colourFile.empty() || r.replacePage >= 0 ||
-        r.insertPosition >= 0 || r.pagesAdded == 0 || r.pagesTaken >= r.pageCount ||
-        !HasData(r.path))
-      return;
     const int32_t first = r.pagesTaken + 1;
     const int32_t last = std::min<int32_t>(r.pageCount, r.pagesTaken + count);
     const std::string path = r.path;

@@ -199,6 +199,8 @@ class FileQueue final : public FileIntake {
   // becomes idle, but for a page shown before its turn, which its showing
   // queues.  The number of pages added.
   int32_t AddPagesAhead(int16_t doc, int32_t count);
+  // Whether AddPagesAhead would add doc's next pages now.
+  bool CanAddPagesAhead(int16_t doc) const;
   // A page asked for count pages past those of doc's file in, which cannot
   // come ahead (a PDF's pages are drawn in turn): shown as soon as its turn
   // adds it, while the page shown now (shown) still is; a later ask

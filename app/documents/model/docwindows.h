@@ -95,10 +95,16 @@ class DocRecognition {
   // is none (the opening adds the pages itself).
   virtual bool QueueOpenedFile(int16_t tag, const std::string& path, bool deleteWhenDone) = 0;
   // A page (from 1) asked for beyond the document's pages while a file is
-  // still being added to it: the file's pages up to that page added at once,
-  // their recognition left to its turn; true when they cannot be (a PDF's
-  // pages are drawn in turn) and the page is shown once its turn adds it,
-  // the page shown now staying meanwhile.
+  // still being added to it.  kBroughtIn: the file's pages up to it can be
+  // added at once (BringInQueuedPages); kInItsTurn: they cannot (a PDF's
+  // pages are drawn in turn), and the page is shown once its turn adds it,
+  // the page shown now staying meanwhile; kNone: the file brings no such
+  // page, or no file is being added.
+  enum class QueuedPage { kNone, kBroughtIn, kInItsTurn };
+  virtual QueuedPage AskQueuedPage(int16_t tag, int32_t page) = 0;
+  // The pages AskQueuedPage found can come in: the file's pages up to
+  // throughPage added at once, their recognition left to its turn; true
+  // when they stopped short and the page is shown once its turn adds it.
   virtual bool BringInQueuedPages(int16_t tag, int32_t throughPage) = 0;
   // Queues the page shown (or added quietly) for recognition with its
   // colour file; false when it cannot.  Without a queue the colour file is

@@ -49,21 +49,22 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
   if (count == 0) return;
   if (p < 1) p = 1;
   // A page of a file still being added, asked for before its turn, is
-  // brought in to be shown now rather than the last page in.
-  if (p > count) {
-    bool later = false;
-    zt::Guard("GoToPage", [&] { later = docs.Recognition().BringInQueuedPages(tag, p); });
-    count = PageCount(*doc);
-    // One that comes only in its turn is shown then; the page in view
-    // stays meanwhile, rather than one the user did not ask for.
-    if (later && p > count) {
-      SetStatus(docs, "Loading page " + std::to_string(p) + ", please wait...");
-      return;
-    }
-  }
-  if (p > count) p = count;
+  // brought in to be shown now rather than the last page in; one that comes
+  // only in its turn is shown then, the page in view staying meanwhile,
+  // rather than one the user did not ask for.
+  using Queued = app::DocRecognition::QueuedPage;
+  const Queued queued =
+      p > count ? zt::GuardValue("GoToPage", Queued::kNone,
+                                 [&] { return docs.Recognition().AskQueuedPage(tag, p); })
+                : Queued::kNone;
+  const auto waitForTurn = [&] {
+    SetStatus(docs, "Loading page " + std::to_string(p) + ", please wait...");
+  };
+  if (queued == Queued::kInItsTurn) return waitForTurn();
+  if (queued == Queued::kNone && p > count) p = count;
   int32_t fallback = 0;
-  if (const auto current = doc->CurrentPage()) {
+  const auto current = doc->CurrentPage();
+  if (current) {
     const int32_t at = current->PageNumber();
     if (!force && p == at) return;
     if (!zt::GuardValue("GoToPage", true, [&] { return docs.Editors().EditorPageChanging(tag, p); }))
@@ -73,13 +74,25 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
     // The user's changes on the page left reach the disk before the next
     // page, which may be damaged, is decoded; the page shown alone waits
     // for the next save, as a durable write would cost the turn its speed.
+    // Pages brought in come after it: they are copies of a file still on
+    // the disk, which their adding writes once the page is shown.
     zt::Guard("GoToPage", [&] {
       if (ChangedBeyondViewState(docs, tag)) doc->ZNDLFile()->Flush();
     });
     fallback = at;
-  } else {
-    fallback = p > 1 ? p - 1 : (p < count ? p + 1 : 0);
   }
+  if (queued == Queued::kBroughtIn) {
+    bool later = false;
+    zt::Guard("GoToPage", [&] { later = docs.Recognition().BringInQueuedPages(tag, p); });
+    count = PageCount(*doc);
+    if (later && p > count) {
+      // The file stopped short of the page: the page left stays in view.
+      if (current) zt::Guard("GoToPage", [&] { docs.Editors().EditorPageChanged(tag); });
+      return waitForTurn();
+    }
+    if (p > count) p = count;
+  }
+  if (!current) fallback = p > 1 ? p - 1 : (p < count ? p + 1 : 0);
   SetStatus(docs, "Loading page " + std::to_string(p) + ", please wait...");
   bool shown = false;
   zt::Guard("GoToPage", [&] {

@@ -837,6 +837,9 @@ std::vector<PageAddedAhead> AddTIFFPagesAhead(app::Documents& docs, int16_t tag,
   if (added.empty()) return added;
   doc->MarkExtraDirty();
   doc->Notify(app::docchange::kPages);
+  // Copies of a file still on the disk, as an opened file's pages are: the
+  // student waits for the page asked for, not for their copy.
+  CommitOnceShown(docs, tag, tiffFile);
   return added;
 }
 

@@ -10,8 +10,6 @@
 // its picture (Group 4, as scanned pages are kept) and its words.  The
 // rounds alternate the peer and the program; the counters are medians.
 #include <benchmark/benchmark.h>
-#include <leptonica/allheaders.h>
-#include <tiffio.h>
 
 #include <algorithm>
 #include <chrono>
@@ -56,23 +54,6 @@ double Median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// A letter page of 30 lines of the book at 300 dpi, bilevel, Group 4.
-void WriteScannedPage(const std::string& path) {
-  std::vector<std::string> lines;
-  for (int line = 0; line < 30; ++line) lines.push_back(zt::ocr::testing::BookLine(1, line));
-  const zt::ocr::testing::RenderedPage page =
-      zt::ocr::testing::RenderTextPage(path + ".png", lines, 2550, 3300);
-  PIX* grey = pixRead(page.path.c_str());
-  std::filesystem::remove(page.path);
-  if (!grey) throw std::runtime_error("cannot read the rendered page");
-  PIX* bilevel = pixConvertTo1(grey, 128);
-  pixSetResolution(bilevel, 300, 300);
-  const bool ok = pixWrite(path.c_str(), bilevel, IFF_TIFF_G4) == 0;
-  pixDestroy(&grey);
-  pixDestroy(&bilevel);
-  if (!ok) throw std::runtime_error("cannot write " + path);
-}
-
 // The recognised page, in the program's own format; the path.  With
 // ZT_BENCH_RECOGNISED_PAGE naming a file, the first run keeps the page
 // there and the next runs take it (a run under an instruction counter
@@ -81,7 +62,7 @@ std::string RecognisedPage(ProgramRun& run) {
   const char* kept = std::getenv("ZT_BENCH_RECOGNISED_PAGE");
   if (kept && *kept && std::filesystem::exists(kept)) return kept;
   const std::string scan = run.Home() + "/Scan.tif";
-  WriteScannedPage(scan);
+  zt::ocr::testing::WriteScannedBookPage(scan);
   const int16_t doc = run.Open(scan);
   frmChildDoc* w = doc > 0 ? docwindow::Window(run.Documents(), doc) : nullptr;
   if (!w || !w->Data()) throw std::runtime_error("the page did not open");
@@ -109,38 +90,7 @@ void WriteBook(const std::string& page, int pages, const std::string& book, cons
   const std::string picture = tiff + ".page.tif";
   zt::testing::WriteFile(picture,
                          one->RootSection()->Pages()->Item(1)->DecompressCPCTextBitmapToPicture());
-  // The page's code copied as it is, page after page.
-  TIFF* in = TIFFOpen(picture.c_str(), "r");
-  TIFF* out = in ? TIFFOpen(tiff.c_str(), "w") : nullptr;
-  if (!out) throw std::runtime_error("cannot copy the page's picture");
-  std::vector<std::string> strips(TIFFNumberOfStrips(in));
-  for (tstrip_t i = 0; i < strips.size(); ++i) {
-    strips[i].resize(static_cast<std::size_t>(TIFFRawStripSize(in, i)));
-    TIFFReadRawStrip(in, i, strips[i].data(), static_cast<tmsize_t>(strips[i].size()));
-  }
-  for (int n = 0; n < pages; ++n) {
-    for (uint32_t tag : {TIFFTAG_IMAGEWIDTH, TIFFTAG_IMAGELENGTH, TIFFTAG_ROWSPERSTRIP}) {
-      uint32_t v = 0;
-      TIFFGetField(in, tag, &v);
-      TIFFSetField(out, tag, v);
-    }
-    for (uint32_t tag : {TIFFTAG_BITSPERSAMPLE, TIFFTAG_SAMPLESPERPIXEL, TIFFTAG_PHOTOMETRIC,
-                         TIFFTAG_COMPRESSION, TIFFTAG_FILLORDER, TIFFTAG_RESOLUTIONUNIT}) {
-      uint16_t v = 0;
-      if (TIFFGetFieldDefaulted(in, tag, &v)) TIFFSetField(out, tag, v);
-    }
-    for (uint32_t tag : {TIFFTAG_XRESOLUTION, TIFFTAG_YRESOLUTION}) {
-      float v = 0;
-      if (TIFFGetField(in, tag, &v)) TIFFSetField(out, tag, v);
-    }
-    TIFFSetField(out, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-    TIFFSetField(out, TIFFTAG_PAGENUMBER, n, pages);
-    for (tstrip_t i = 0; i < strips.size(); ++i)
-      TIFFWriteRawStrip(out, i, strips[i].data(), static_cast<tmsize_t>(strips[i].size()));
-    TIFFWriteDirectory(out);
-  }
-  TIFFClose(out);
-  TIFFClose(in);
+  zt::ocr::testing::RepeatTiffPage(picture, pages, tiff);
   std::filesystem::remove(picture);
 }
 

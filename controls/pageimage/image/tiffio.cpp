@@ -783,8 +783,10 @@ namespace {
 // needs present once, of its usual type, and none that changes how it
 // reads: tiles, the uncompressed mode, another orientation); for anything
 // else the answer is libtiff's.
-// The file begins where file stands, as libtiff's reading takes it.
-bool QuickG4Strip(CFile* file, TiffG4Strip& out) {
+// The file begins where file stands, as libtiff's reading takes it; the
+// page is the one whose directory lies at directory (from there), the
+// first page's without.
+bool QuickG4Strip(CFile* file, TiffG4Strip& out, std::optional<uint64_t> directoryAt = {}) {
   const uint64_t base = file->GetPosition(), whole = file->GetLength();
   const uint64_t length = whole > base ? whole - base : 0;
   auto readAt = [&](uint64_t at, void* buffer, std::size_t n) {
@@ -804,13 +806,13 @@ bool QuickG4Strip(CFile* file, TiffG4Strip& out) {
                   : uint32_t{b[3]} | uint32_t{b[2]} << 8 | uint32_t{b[1]} << 16 | uint32_t{b[0]} << 24;
   };
   if (u16(head + 2) != 42) return false;
-  const uint32_t directory = u32(head + 4);
+  const uint64_t directory = directoryAt ? *directoryAt : u32(head + 4);
   uint8_t countBytes[2];
   if (!readAt(directory, countBytes, 2)) return false;
   const uint32_t count = u16(countBytes);
   if (count == 0 || count > 512) return false;
   std::vector<uint8_t> entries(12 * std::size_t{count});
-  if (!readAt(uint64_t{directory} + 2, entries.data(), entries.size())) return false;
+  if (!readAt(directory + 2, entries.data(), entries.size())) return false;
 
   enum Tag : uint32_t {
     kWidth = 256, kHeight = 257, kBits = 258, kCompression = 259, kPhotometric = 262,
@@ -879,7 +881,14 @@ bool ReadG4StripTIFF(CFile* file, uint32_t page, TiffG4Strip& out) {
   out = TiffG4Strip{};
   const uint64_t base = file->GetPosition();
   try {
-    if (page == 0 && QuickG4Strip(file, out)) return true;
+    // A later page's directory from the file's kept chain: a page copied
+    // out of a long book opens no libtiff handle either.
+    std::optional<uint64_t> directory;
+    if (page > 0) {
+      const std::optional<TiffDirectoryAt> at = PageDirectory(file, base, page);
+      if (at && !at->bigTiff) directory = at->offset;
+    }
+    if ((page == 0 || directory) && QuickG4Strip(file, out, directory)) return true;
   } catch (const CFileException&) {
     // A read that failed: libtiff's reading answers.
   }
@@ -929,28 +938,38 @@ bool ReadG4StripTIFF(CFile* file, uint32_t page, TiffG4Strip& out) {
 
 bool WriteG4StripTIFF(CFile* file, const TiffG4Strip& strip) {
   if (strip.width == 0 || strip.height == 0 || strip.width > kMaxSide || strip.height > kMaxSide ||
-      strip.data.empty())
+      strip.data.empty() || strip.data.size() > UINT32_MAX - 512)
     return false;
-  TiffHandle handle(file, "w");
-  TIFF* tif = handle.get();
-  if (tif == nullptr) return false;
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, strip.width);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, strip.height);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
-               strip.blackIsZero ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_MINISWHITE);
-  TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-  TIFFSetField(tif, TIFFTAG_XRESOLUTION, static_cast<float>(strip.xResolution));
-  TIFFSetField(tif, TIFFTAG_YRESOLUTION, static_cast<float>(strip.yResolution));
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, strip.height);
-  // libtiff may change the buffer it is handed.
-  std::string code = strip.data;
-  const auto size = static_cast<tmsize_t>(code.size());
-  const bool ok = TIFFWriteRawStrip(tif, 0, code.data(), size) == size;
-  return handle.Close() && ok;  // a failed file write is rethrown here
+  // Laid out by hand, as the uncompressed writers are: one directory, the
+  // two resolutions, then the code as it is.
+  constexpr uint32_t kEntries = 13;
+  constexpr uint32_t xResAt = 10 + kEntries * 12 + 4, yResAt = xResAt + 8, codeAt = yResAt + 8;
+  std::string head;
+  head += "II";
+  Put16(head, 42);
+  Put32(head, 8);
+  Put16(head, kEntries);
+  Entry(head, 256, kLong, 1, strip.width);
+  Entry(head, 257, kLong, 1, strip.height);
+  Entry(head, 258, kShort, 1, 1);
+  Entry(head, 259, kShort, 1, COMPRESSION_CCITTFAX4);
+  Entry(head, 262, kShort, 1, strip.blackIsZero ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_MINISWHITE);
+  Entry(head, 273, kLong, 1, codeAt);
+  Entry(head, 277, kShort, 1, 1);
+  Entry(head, 278, kLong, 1, strip.height);
+  Entry(head, 279, kLong, 1, static_cast<uint32_t>(strip.data.size()));
+  Entry(head, 282, kRational, 1, xResAt);
+  Entry(head, 283, kRational, 1, yResAt);
+  Entry(head, 284, kShort, 1, PLANARCONFIG_CONTIG);
+  Entry(head, 296, kShort, 1, RESUNIT_INCH);
+  Put32(head, 0);  // no next directory
+  Put32(head, static_cast<uint32_t>(std::max(strip.xResolution, 0)));
+  Put32(head, 1);
+  Put32(head, static_cast<uint32_t>(std::max(strip.yResolution, 0)));
+  Put32(head, 1);
+  file->Write(head.data(), head.size());  // a failed write throws
+  file->Write(strip.data.data(), strip.data.size());
+  return true;
 }
 
 int GetTIFFBitsPerPixel(CFile* file, uint32_t page) {

@@ -2,6 +2,7 @@
 #include "outside/ocr/tests/testpictures.h"
 
 #include <leptonica/allheaders.h>
+#include <tiffio.h>
 
 #include <QFont>
 #include <QFontInfo>
@@ -14,7 +15,9 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -262,6 +265,58 @@ void WriteSpreadTiff(const std::string& path, const std::vector<std::string>& le
   const bool ok = pixWrite(path.c_str(), spread, IFF_TIFF_G4) == 0;
   for (PIX* p : {lp, rp, lb, rb, spread}) pixDestroy(&p);
   if (!ok) throw std::runtime_error("cannot write " + path);
+}
+
+void WriteScannedBookPage(const std::string& path) {
+  std::vector<std::string> lines;
+  for (int line = 0; line < 30; ++line) lines.push_back(BookLine(1, line));
+  const RenderedPage page = RenderTextPage(path + ".png", lines, 2550, 3300);
+  PIX* grey = pixRead(page.path.c_str());
+  std::filesystem::remove(page.path);
+  if (!grey) throw std::runtime_error("cannot read the rendered page");
+  PIX* bilevel = pixConvertTo1(grey, 128);
+  pixSetResolution(bilevel, 300, 300);
+  const bool ok = pixWrite(path.c_str(), bilevel, IFF_TIFF_G4) == 0;
+  pixDestroy(&grey);
+  pixDestroy(&bilevel);
+  if (!ok) throw std::runtime_error("cannot write " + path);
+}
+
+void RepeatTiffPage(const std::string& page, int pages, const std::string& tiff) {
+  TIFF* in = TIFFOpen(page.c_str(), "r");
+  TIFF* out = in ? TIFFOpen(tiff.c_str(), "w") : nullptr;
+  if (!out) {
+    if (in) TIFFClose(in);
+    throw std::runtime_error("cannot copy the page's picture");
+  }
+  std::vector<std::string> strips(TIFFNumberOfStrips(in));
+  for (tstrip_t i = 0; i < strips.size(); ++i) {
+    strips[i].resize(static_cast<std::size_t>(TIFFRawStripSize(in, i)));
+    TIFFReadRawStrip(in, i, strips[i].data(), static_cast<tmsize_t>(strips[i].size()));
+  }
+  for (int n = 0; n < pages; ++n) {
+    for (uint32_t tag : {TIFFTAG_IMAGEWIDTH, TIFFTAG_IMAGELENGTH, TIFFTAG_ROWSPERSTRIP}) {
+      uint32_t v = 0;
+      TIFFGetField(in, tag, &v);
+      TIFFSetField(out, tag, v);
+    }
+    for (uint32_t tag : {TIFFTAG_BITSPERSAMPLE, TIFFTAG_SAMPLESPERPIXEL, TIFFTAG_PHOTOMETRIC,
+                         TIFFTAG_COMPRESSION, TIFFTAG_FILLORDER, TIFFTAG_RESOLUTIONUNIT}) {
+      uint16_t v = 0;
+      if (TIFFGetFieldDefaulted(in, tag, &v)) TIFFSetField(out, tag, v);
+    }
+    for (uint32_t tag : {TIFFTAG_XRESOLUTION, TIFFTAG_YRESOLUTION}) {
+      float v = 0;
+      if (TIFFGetField(in, tag, &v)) TIFFSetField(out, tag, v);
+    }
+    TIFFSetField(out, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    TIFFSetField(out, TIFFTAG_PAGENUMBER, n, pages);
+    for (tstrip_t i = 0; i < strips.size(); ++i)
+      TIFFWriteRawStrip(out, i, strips[i].data(), static_cast<tmsize_t>(strips[i].size()));
+    TIFFWriteDirectory(out);
+  }
+  TIFFClose(out);
+  TIFFClose(in);
 }
 
 }  // namespace zt::ocr::testing

@@ -72,6 +72,14 @@ struct RenderedPage {
 RenderedPage RenderTextPage(const std::string& path, const std::vector<std::string>& lines,
                             int width = 2000, int height = 1000, int degrees = 0);
 
+// A Letter page of 30 lines of the book (BookLine of page 1) at 300 dpi,
+// black and white, Group 4: a scanned page of a book.
+void WriteScannedBookPage(const std::string& path);
+
+// The one-page TIFF page repeated pages times into tiff, its code copied
+// as it is: a long book of that page, written in a moment.
+void RepeatTiffPage(const std::string& page, int pages, const std::string& tiff);
+
 // An open book scanned in one pass: two facing pages of lines (rendered
 // as RenderTextPage does), a wide gutter between them and the right
 // page's lines half a line lower, as a book lies; a black-and-white TIFF.

@@ -84,6 +84,7 @@ class NullDocPorts : public app::DocAnswers,
   bool ImageQueueBusy() override { return false; }
   bool IsDocInFileQueue(int16_t) override { return false; }
   bool QueueOpenedFile(int16_t, const std::string&, bool) override { return false; }
+  QueuedPage AskQueuedPage(int16_t, int32_t) override { return QueuedPage::kNone; }
   bool BringInQueuedPages(int16_t, int32_t) override { return false; }
   bool ReadCurrentPage(int16_t, bool, const std::string& colourFile) override {
     fileModule::SafeKill(colourFile);

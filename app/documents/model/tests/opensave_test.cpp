@@ -1336,6 +1336,43 @@ TEST_F(DocTest, APageTurnCommitsOnlyTheChangesOfThePageLeftAndBeforeTheNextPage)
             "2");
 }
 
+// A page asked for past those of a book still being added: the user's
+// changes on the page left reach the disk before the book's pages up to it
+// come in, and those pages, copies of the file, are written by their
+// adding, not by the turn (a durable write of hundreds of pages held the
+// page asked for back).
+TEST_F(DocTest, APageBroughtInPastABooksPagesCommitsThePageLeftBeforeThePagesComeIn) {
+  const std::string path = MakeZnd("book.znd", 3);
+  const std::string book = dir_ + "/book.tif";
+  WriteTiff(book, 6);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
+  const int16_t tag = Docs().ActiveDocTag();
+  MarkCache cache;
+  Doc(tag).AddObserver(&cache);
+  cache.unstored = "Note=on page 1";
+  const std::string working = Doc(tag).ZNDLFile()->TempFileName();
+  // The working copy's pages, and the marks of its first page.
+  auto onDisk = [&] {
+    auto kept = Docs().Store().OpenDocument(working);
+    auto pages = kept->RootSection()->Pages();
+    return std::pair{pages->Count(), pages->Item(1)->Highlights()->Count()};
+  };
+  int32_t notesBefore = -1, pagesBefore = -1;
+  services.bringInQueuedPages = [&](int16_t t, int32_t through) {
+    std::tie(pagesBefore, notesBefore) = onDisk();
+    EXPECT_EQ(fileModule::AddTIFFPagesAhead(Docs(), t, book, 4, through).size(), 2u);
+    return false;
+  };
+  fileModule::GoToPage(Docs(), tag, 5);
+  EXPECT_EQ(notesBefore, 1) << "the page left was not written before the pages came in";
+  EXPECT_EQ(pagesBefore, 3);
+  EXPECT_EQ(PageCount(tag), 5);
+  EXPECT_EQ(Doc(tag).CurrentPage() ? Doc(tag).CurrentPage()->PageNumber() : 0, 5);
+  // Their adding writes them once the page is shown (at once, headless).
+  EXPECT_EQ(onDisk().first, 5);
+  Doc(tag).RemoveObserver(&cache);
+}
+
 TEST_F(DocTest, NotePagesAreMadeOnDemandAndNumbered) {
   const std::string path = MakeZnd("notes.znd", 1);
   ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
