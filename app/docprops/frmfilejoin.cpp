@@ -113,6 +113,12 @@ frmFileJoin::frmFileJoin(DocProps::DocPropsPorts& ports, app::SpeechPorts& speec
   NoWarningCheckBox.Move(120, 2880, 5910, 315);
   NoWarningCheckBox.SetCaption("Do not show warning message.");
 
+  // The name boxes only show the choice: the focus goes on to the button
+  // that makes it.
+  txtFileTo.SetTabStop(false);
+  txtFileFrom.SetTabStop(false);
+  txtFileTo.GotFocus = [this] { cmdBrowseTo.SetFocus(); };
+  txtFileFrom.GotFocus = [this] { cmdBrowseFrom.SetFocus(); };
   cmdBrowseTo.Click = [this] { Browse(true); };
   cmdBrowseFrom.Click = [this] { Browse(false); };
   cmdJoin.Click = [this] { JoinClick(); };

@@ -37,6 +37,13 @@ void PrintBox(app::Dialogs& dialogs, const std::string& text, int icon, Form* ow
   dialogs.ZNDLBox(text, &prompt, 0, icon, 0, owner);
 }
 
+// A margin as its box shows it: in the ruler units, two decimals.
+std::string ShowMargin(double inches, bool cm) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", cm ? inches * 2.54 : inches);
+  return buffer;
+}
+
 // A number as the boxes show it: at most two decimals, no trailing zeros.
 std::string ShowNumber(double v) {
   char buffer[32];
@@ -224,6 +231,10 @@ frmPrintOptions::frmPrintOptions(Printing::PrintPorts& ports, app::PrintingModes
   cmdPrintOK.GotFocus = [this] { Say("Print the current file"); };
   cmdPrintCancel.GotFocus = [this] { Say("Forget changes and exit"); };
   cmdSelectPrinter.GotFocus = [this] { Say("Printer selection"); };
+  // The printer's name is only shown: the focus goes on to the button
+  // that changes it.
+  txtDevice.SetTabStop(false);
+  txtDevice.GotFocus = [this] { cmdSelectPrinter.SetFocus(); };
 
   static const char* const kItems[] = {"document", "notes only", "highlighted text only"};
   OptionButton* items[] = {&optPrint0, &optPrint1, &optPrint2};
@@ -370,7 +381,7 @@ void frmPrintOptions::ShowDevice() {
 
 void frmPrintOptions::ShowMargins() {
   const bool cm = ports_.RulerUnits() == 1;
-  auto show = [cm](double inches) { return ShowNumber(cm ? inches * 2.54 : inches); };
+  auto show = [cm](double inches) { return ShowMargin(inches, cm); };
   const bool loading = bPrintLoading;
   bPrintLoading = true;
   txtLeftMargin.SetText(show(settings_.LeftMargin));
@@ -399,7 +410,7 @@ void frmPrintOptions::MarginLeft(TextBox& box, double margin) {
   const bool cm = ports_.RulerUnits() == 1;
   const bool loading = bPrintLoading;
   bPrintLoading = true;
-  box.SetText(ShowNumber(cm ? margin * 2.54 : margin));
+  box.SetText(ShowMargin(margin, cm));
   bPrintLoading = loading;
 }
 

@@ -591,12 +591,12 @@ void frmChildDoc::DefaultDocumentData() {
     page_.ForgetRubberBand();
     d_->pageEvents.ResetSoundDrag();
     n_.VoiceNotes().ResetBookmarkCache(DocTag());
+    // The model is attached at its first notice, which may come while its
+    // file opens: what the file set (its page numbering among it) stays; a
+    // new model starts with those at their defaults.
     if (doc_) {
       doc_->FootnoteID = -1;
       doc_->TextPages = 1;
-      doc_->nPageOffset = 0;
-      doc_->bOCRPageDirty = false;
-      doc_->ContainsComplexText = false;
     }
     MarkClean();
     DocZoomPercent = DocLastZoomPercent = NoteZoomPercent = 100;

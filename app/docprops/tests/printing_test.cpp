@@ -1045,6 +1045,52 @@ TEST_F(PrintDialogTest, MarginsAreCheckedInTheRulerUnitsAndKeptInInches) {
   }
 }
 
+// The boxes show the kept inches in the ruler units with two decimals, at
+// load and again when the student leaves a box.
+TEST_F(PrintDialogTest, MarginBoxesShowTwoDecimalsInTheRulerUnits) {
+  ASSERT_GT(OpenDoc(), 0);
+  ports.images = false;
+  struct Case {
+    int16_t units;
+    double inches;
+    const char* shown;
+    const char* typed;
+    const char* left;
+  };
+  const Case cases[] = {
+      {0, 1.0, "1.00", ".5", "0.50"},
+      {0, 0.25, "0.25", "2", "2.00"},
+      {1, 1.0, "2.54", "5", "5.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ports.units = c.units;
+    settings.LeftMargin = settings.TopMargin = c.inches;
+    zt::forms::DialogScript script;
+    frmPrintOptions dialog(ports, ports, ports, ports, settings);
+    dialog.Show(false);
+    EXPECT_EQ(dialog.txtLeftMargin.Text(), c.shown);
+    EXPECT_EQ(dialog.txtTopMargin.Text(), c.shown);
+    user::Focus(dialog.txtLeftMargin);
+    user::Type(dialog.txtLeftMargin, c.typed);
+    user::Focus(dialog.txtTopMargin);
+    EXPECT_EQ(dialog.txtLeftMargin.Text(), c.left);
+    EXPECT_TRUE(script.Messages().empty());
+    dialog.Unload();
+  }
+}
+
+// The printer's name is only shown: the focus goes on to the set-up button.
+TEST_F(PrintDialogTest, ThePrinterBoxPassesTheFocusOn) {
+  ASSERT_GT(OpenDoc(), 0);
+  zt::forms::DialogScript script;
+  frmPrintOptions dialog(ports, ports, ports, ports, settings);
+  dialog.Show(false);
+  user::Focus(dialog.txtDevice);
+  EXPECT_EQ(user::FocusedControl(), "frmPrintOptions.cmdSelectPrinter");
+  dialog.Unload();
+}
+
 TEST_F(PrintDialogTest, CopiesSpinAndCollationFollowsThem) {
   ASSERT_GT(OpenDoc(), 0);
   zt::forms::DialogScript script;
@@ -1203,6 +1249,26 @@ TEST_F(JoinTest, DocumentsJoinPageByPageWithoutAQuestionWhenAskedNotTo) {
   ASSERT_GT(fileModule::OpenFile(Docs(), one), 0);
   EXPECT_EQ(PageCount(Docs().ActiveDocTag()), 5);
   frmFileJoin::SetNoWarning(false);
+}
+
+// The two name boxes are only shown: the focus that comes into one goes on
+// to its browse button, whether by Tab or by the mouse.
+TEST_F(JoinTest, TheNameBoxesPassTheFocusOnToTheirBrowseButtons) {
+  zt::forms::DialogScript script;
+  frmFileJoin dialog(ports, ports);
+  dialog.Show(false);
+  struct Case {
+    zt::forms::Control* box;
+    const char* next;
+  };
+  const Case cases[] = {{&dialog.txtFileTo, "frmFileJoin.cmdBrowseTo"},
+                        {&dialog.txtFileFrom, "frmFileJoin.cmdBrowseFrom"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.next);
+    user::Focus(*c.box);
+    EXPECT_EQ(user::FocusedControl(), c.next);
+  }
+  dialog.Unload();
 }
 
 TEST_F(JoinTest, APageRangeIsSavedAsADocumentOfItsOwnOrNotAtAll) {

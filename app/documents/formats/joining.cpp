@@ -131,7 +131,17 @@ bool SavePartialZndFiles(app::Documents& docs, const std::string& target, int32_
     file->SetTempFileName(keptTemp);
     file->SetFileName(keptName);
     {
-      auto copy = docs.Store().OpenDocument(part);
+      // The copy carries the seal the document was opened with.
+      docs.reopenPassword = &doc->FileOpenPassword;
+      std::shared_ptr<zt::docstore::Document> copy;
+      try {
+        copy = docs.Store().OpenDocument(part);
+      } catch (...) {
+        docs.reopenPassword = nullptr;
+        throw;
+      }
+      docs.reopenPassword = nullptr;
+      if (!copy) zt::Raise(zt::errnum::kPathFileAccess, "The saved pages cannot be reopened.");
       auto pages = copy->RootSection()->Pages();
       while (pages->Count() > last) pages->Remove(pages->Count());
       for (int32_t p = first - 1; p >= 1; --p) pages->Remove(p);

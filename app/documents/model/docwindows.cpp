@@ -57,6 +57,13 @@ Documents::Documents(const DocNeighbours& neighbours)
       JoinRefused = true;
       return;
     }
+    if (reopenPassword) {
+      if (attempt == 1) {
+        password = *reopenPassword;
+        cancel = 0;
+      }
+      return;
+    }
     DocModel* doc = Doc(openingTag);
     if (!doc) return;  // the store's default: cancel
     const std::optional<std::string> answer = Answers().AskOpenPassword(attempt);

@@ -352,6 +352,9 @@ class Documents final : public captureModule::ScanDocumentFocus {
   uint32_t BackupCounter = 0;
   // The tag whose document is being opened, for the password request.
   int16_t openingTag = 0;
+  // While the program reopens a copy it wrote itself, the password it was
+  // written with answers the request and nobody is asked.
+  const std::string* reopenPassword = nullptr;
   // While documents are joined an encrypted one is refused: the password
   // request sets JoinRefused and asks nothing.
   bool JoinInProgress = false;

@@ -1,7 +1,8 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 // The document windows as the document properties dialogs see them, on
 // the offscreen display: a window's own note options, the writing row's
-// first copy of fonts, and a tag with no window left alone.
+// first copy of fonts, a tag with no window left alone, and the page
+// numbering an opened document brings.
 
 #include "app/docwindow/docpropswindows.h"
 
@@ -12,11 +13,16 @@
 
 #include "app/core/preffilemodule.h"
 #include "app/core/tests/nullspeech.h"
+#include "app/documents/model/docmodel.h"
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/tests/openwindows.h"
 #include "app/options/tests/nulloptions.h"
+#include "outside/docstore/document.h"
+#include "outside/docstore/page.h"
+#include "outside/docstore/pagivane.h"
+#include "outside/docstore/section.h"
 
 namespace docwindow {
 namespace {
@@ -61,6 +67,26 @@ TEST_F(DocPropsWindowsTest, NoteOptionsAreTheWindowsOwn) {
     EXPECT_EQ(ports.NoteOptions(c.doc), c.options);
     ports.UpdateStickyOrTextNoteFontAndColor(c.doc);
   }
+}
+
+// The page numbering a document carries: the page range and print
+// dialogs read it off the window, so opening must keep it.
+TEST_F(DocPropsWindowsTest, AnOpenedDocumentKeepsItsPageNumberOffset) {
+  const std::string tiff = user + "/page.tif";
+  doctest::WriteTiff(tiff, 1);
+  const std::string path = user + "/numbered.znd";
+  {
+    auto doc = (*docs)->Store().CreateDocument();
+    for (int i = 0; i < 3; ++i) doc->RootSection()->Pages()->Add()->CopyTextPictureToPage(tiff, false);
+    doc->SetTag("PageNumberOffset=2");
+    doc->SetFileName(path);
+    doc->SaveFile();
+  }
+  const int16_t tag = Open(path);
+  ASSERT_GT(tag, 0);
+  const app::DocModel& m = *(*docs)->Doc(tag);
+  EXPECT_EQ(m.nPageOffset, 2);
+  EXPECT_EQ(ports.PageBoxText(m.CurrentPage()->PageNumber(), m.nPageOffset), "3");
 }
 
 TEST_F(DocPropsWindowsTest, WritingFontsAreTheWritingRowsFirstCopy) {

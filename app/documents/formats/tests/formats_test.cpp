@@ -595,6 +595,27 @@ TEST_F(FormatsTest, PageRangeKeepsItsDisplayedNumbers) {
   }
 }
 
+// The copy of an encrypted document is written with its password and
+// reopened to cut its pages: that is the program's own doing, so nobody is
+// asked for the password again, and the copy opens with it.
+TEST_F(FormatsTest, PageRangeOfAnEncryptedDocumentAsksNoPasswordAgain) {
+  int asked = 0;
+  services.askOpenPassword = [&](int) -> std::optional<std::string> {
+    ++asked;
+    return std::string("secret");
+  };
+  ASSERT_GT(fileModule::OpenFile(Docs(), MakeZnd("sealed.znd", 3, "secret")), 0);
+  ASSERT_EQ(asked, 1);
+  const std::string target = dir_ + "/range.znd";
+  ASSERT_TRUE(fileModule::SavePartialZndFiles(Docs(), target, 2, 3));
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(Matching(dir_, "Z~TR*").empty());
+  // The range keeps the document's password.
+  ASSERT_GT(fileModule::OpenFile(Docs(), target), 0);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(Order(Docs().ActiveDocTag()), "2 3");
+}
+
 }  // namespace
 }  // namespace fileFormats
 
