@@ -68,7 +68,10 @@ class ChildDocView : public app::DocView {
     if (!form_->Model()) {
       if (app::DocModel* doc = docs_.Doc(tag_); doc && &doc->View() == this) {
         form_->Attach(doc);
-        form_->DefaultDocumentData();  // again, now that the slot is the window's
+        // Again, now that the slot is the window's: the document's own
+        // state was emptied when the slot was taken (Bind), and what the
+        // opener put into it since stays.
+        form_->DefaultWindowData();
       }
     }
     return *form_;
@@ -89,6 +92,9 @@ class ChildDocView : public app::DocView {
     frmChildDoc& w = Form();
     w.ImageControl().Clear();
     w.ShowPage(false);
+  }
+  void Bind() override {
+    if (app::DocModel* doc = docs_.Doc(tag_)) frmChildDoc::EmptyDocumentState(*doc);
   }
   void TextShown() override { Form().CheckItems(); }
   ATX45Lib::TextDocument& TextBox() override { return Form().Text().TextBox(); }

@@ -569,7 +569,23 @@ void frmChildDoc::OnLoad() {
   });
 }
 
+void frmChildDoc::EmptyDocumentState(app::DocModel& doc) {
+  doc.FootnoteID = -1;
+  doc.TextPages = 1;
+  doc.nPageOffset = 0;
+  doc.bOCRPageDirty = false;
+  doc.ContainsComplexText = false;
+  doc.MarkClean();
+}
+
 void frmChildDoc::DefaultDocumentData() {
+  DefaultWindowData();
+  zt::Guard("DefaultDocumentData", [&] {
+    if (doc_) EmptyDocumentState(*doc_);
+  });
+}
+
+void frmChildDoc::DefaultWindowData() {
   zt::Guard("DefaultDocumentData", [&] {
     unloading_ = false;
     Text().SetBoxInUse(1);
@@ -591,14 +607,6 @@ void frmChildDoc::DefaultDocumentData() {
     page_.ForgetRubberBand();
     d_->pageEvents.ResetSoundDrag();
     n_.VoiceNotes().ResetBookmarkCache(DocTag());
-    // The model is attached at its first notice, which may come while its
-    // file opens: what the file set (its page numbering among it) stays; a
-    // new model starts with those at their defaults.
-    if (doc_) {
-      doc_->FootnoteID = -1;
-      doc_->TextPages = 1;
-    }
-    MarkClean();
     DocZoomPercent = DocLastZoomPercent = NoteZoomPercent = 100;
     DocZoomFactor = 1.0;
     bFitToTextWidth = bFitToTextHeight = false;

@@ -96,7 +96,12 @@ class frmChildDoc : public zt::forms::Form,
 
   // ---- life cycle
   void OnLoad() override;
+  // The window's and its document's state of an empty, untitled document.
   void DefaultDocumentData();
+  // The window's part alone, for a window bound to a document already filled.
+  void DefaultWindowData();
+  // The document's part: what its window keeps of it in an empty document.
+  static void EmptyDocumentState(app::DocModel& doc);
   void OnActivate() override;
   void Deactivate();
   void OnQueryUnload(bool& cancel, int unloadMode) override;

@@ -186,7 +186,7 @@ void frmSetPageNumber::OnLoad() {
   chkFront.SetValue(doc->nPageOffset < 0 ? 1 : 0);
   txtPage.SetText(std::to_string(doc->nPageOffset < 0 ? -doc->nPageOffset : doc->nPageOffset + 1));
   FollowCheckBox();
-  txtPage.SelectAll();
+  SelectAgain(txtPage);
 }
 
 void frmSetPageNumber::Ok() {

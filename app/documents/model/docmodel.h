@@ -93,6 +93,9 @@ struct Picture {
 // (PictureNotShown).
 class DocView : public DocEvents {
  public:
+  // The slot's document is the view's from now on: what the window keeps
+  // of it takes its empty-document values, before an opener fills it.
+  virtual void Bind() = 0;
   // Takes the page image away (a page without a picture).
   virtual void ClearPicture() = 0;
   // The page's text is shown (plain or rich, the display kind set): the

@@ -131,6 +131,7 @@ int16_t Documents::GetNewDocumentIndex() {
       std::make_unique<DocModel>(tag, makeView(tag), [this] { return NextUntitledNumber(); });
   slot.free = false;
   active_ = tag;
+  slot.doc->View().Bind();
   return tag;
 }
 

@@ -23,6 +23,7 @@ class HeadlessDocView : public DocView {
   // saved view when it keeps one.
   void DocumentChanged(DocModel& doc, uint32_t what) override;
   void ClearPicture() override;
+  void Bind() override {}
   void TextShown() override {}
   ATX45Lib::TextDocument& TextBox() override;
   ATX45Lib::TextDocument* LowerTextBox() override;

@@ -204,6 +204,9 @@ void DeleteCurrentPage(app::Documents& docs, bool skipChecks) {
     doc->CurrentSection->Pages()->Remove(n);
     doc->Notify(app::docchange::kPages);
   });
+  // No page is left for the next turn to commit: the working copy, which a
+  // crash leaves to be restored, loses the page now.
+  zt::Guard("DeleteCurrentPage", [&] { doc->ZNDLFile()->Flush(); });
   const int32_t count = PageCount(*doc);
   if (n > count) n = count;
   if (n > 0)

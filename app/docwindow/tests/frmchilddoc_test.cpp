@@ -178,6 +178,24 @@ TEST_F(ChildDocTest, APictureAndARichTextOpenInWindows) {
   EXPECT_EQ(text.GetMyCaptionName(), "essay.rtf");
 }
 
+// What an opener reads from the document into its window stays: the
+// window takes its empty-document state when its slot is taken, not when
+// it first shows the page.
+TEST_F(ChildDocTest, AnOpenedDocumentKeepsItsPageNumbering) {
+  const std::string picture = Tiff("page.tif");
+  const std::string path = user + "/numbered.znd";
+  {
+    auto made = (*docs)->Store().CreateDocument();
+    made->RootSection()->Pages()->Add()->CopyTextPictureToPage(picture, false);
+    made->SetTag("PageNumberOffset=10");
+    made->SetFileName(path);
+    made->SaveFile();
+  }
+  frmChildDoc& w = Open(path);
+  ASSERT_NE(w.Model(), nullptr);
+  EXPECT_EQ(w.Model()->nPageOffset, 10);
+}
+
 using docwindow_test::MdiFrame;
 
 // An opened text or page in the frame takes the keys at once: the focus

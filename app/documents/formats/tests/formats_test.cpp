@@ -268,6 +268,21 @@ TEST_F(FormatsTest, SetPageNumberSetsTheOffsetAndMarksTheDocument) {
   EXPECT_EQ(Doc(tag).nPageOffset, -3);
 }
 
+// The number is what the student came to change: it is typed over at once,
+// with no click into the box first.
+TEST_F(FormatsTest, SetPageNumberTakesTheTypedNumberWithoutAClick) {
+  const int16_t tag = OpenPages(10);
+  frmSetPageNumber dialog(ports);
+  script.OnModal([&](Form&) {
+    zt::forms::Runtime::DoEvents();
+    user::TypeAtFocus("37");
+    user::Press(dialog.cmdOK);
+  });
+  dialog.Show(true);
+  EXPECT_EQ(Doc(tag).nPageOffset, 36);
+  EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(FormatsTest, MoveExistingPagePutsThePageBeforeTheCurrentOne) {
   const int16_t tag = OpenPages(4);
   fileModule::GoToPage(Docs(), tag, 3);

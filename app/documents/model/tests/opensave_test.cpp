@@ -1189,6 +1189,22 @@ TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
   EXPECT_EQ(notices.texts, std::vector<std::string>{"Cannot delete the only page in a ZNDL file!"});
 }
 
+// What a crash leaves is the working copy: a page the student deleted
+// stays deleted there, with no page turned after the deletion.
+TEST_F(DocTest, ADeletedPageIsGoneFromTheWorkingCopyAtOnce) {
+  const std::string path = MakeZnd("three.znd", 3);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
+  const int16_t tag = Docs().ActiveDocTag();
+  fileModule::GoToPage(Docs(), tag, 2);
+  fileModule::DeleteCurrentPage(Docs(), false);
+  ASSERT_EQ(PageCount(tag), 2);
+  auto kept = Docs().Store().OpenDocument(Doc(tag).ZNDLFile()->TempFileName());
+  ASSERT_TRUE(kept);
+  auto pages = kept->RootSection()->Pages();
+  ASSERT_EQ(pages->Count(), 2);
+  EXPECT_EQ(fileModule::GetPropValueFromObjTag(*pages->Item(2), "P"), "3");
+}
+
 // A recognised colour page is shown in colour by the recognition queue,
 // with the page's one zoom decision: the page turn shows no black-and-white
 // picture of its own first, which would be zoomed too.  Pages the queue
