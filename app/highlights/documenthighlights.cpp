@@ -262,6 +262,9 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
   void SelectImageWords(int32_t word) override {
     if (W()) windows_.PageView().SelectImageWordsAndScroll(activeDoc_.ActiveDocTag(), word);
   }
+  void RestorePendingSelection() override {
+    if (W()) windows_.PageView().RestorePendingSelection(activeDoc_.ActiveDocTag());
+  }
   template <class F>
   auto OnImage(F&& f) {
     const int16_t doc = activeDoc_.ActiveDocTag();

@@ -130,6 +130,7 @@ class FakeVoicePages final : public VoiceNotePages,
   void SetImageSelection(int16_t, int32_t, int32_t) override {}
   void CollapseImageSelection(int16_t) override {}
   void SelectImageWordsAndScroll(int16_t, int32_t) override {}
+  void RestorePendingSelection(int16_t) override {}
   bool HasPageImage(int16_t) override { return true; }
   app::AnnotationRef DrawShape(int16_t, const Highlight::Box&, uint32_t, bool) override {
     return nullptr;
