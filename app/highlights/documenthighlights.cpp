@@ -571,6 +571,16 @@ bool DocumentHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
   });
 }
 
+bool DocumentHighlights::FootnoteAnchorAtPosition(int32_t position, int16_t doc) {
+  return zt::GuardValue("NoteAnchorAtPosition", false, [&] {
+    auto w = n_.windows.HighlightedWindowOf(doc);
+    if (!w || !w->Data()) return false;
+    LayerWords words(doc, *w, windows_.Ocr().Layer());
+    WindowAnnotations facts(doc, *w, voice_);
+    return ImagePositions(w->Data()->Tables(), words, facts).NoteAnchorAtPosition(position);
+  });
+}
+
 bool DocumentHighlights::IsFootnoteWindow(int16_t doc) {
   auto w = n_.windows.HighlightedWindowOf(doc);
   app::DocModel* m = w ? w->Model() : nullptr;

@@ -334,6 +334,8 @@ bool VoiceNotes::AddFIBSoundAnnotation(int16_t doc, int32_t x, int32_t y) {
     OCR::WordLayer& layer = windows_.Ocr().Layer();
     const int32_t position = ComputeSoundNotePosition(
         layer, doc, x, y, windows_.PageView().FootnoteAnchorDimension(doc));
+    // The word before the blank may carry a footnote: no voice note then.
+    if (windows_.Highlights().FootnoteAnchorAtPosition(position, doc)) return;
     const int32_t word = layer.VirIndexToWordNumber(position);
     // Beside the blank, by the icon's size.
     y -= 10;

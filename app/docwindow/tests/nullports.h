@@ -152,6 +152,7 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   int32_t SoundAnchorFrom(int16_t, int32_t, bool, int16_t&) override { return -1; }
   bool IsFootnoteWindow(int16_t) override { return false; }
   bool AnnotationAtPosition(int32_t, int16_t) override { return false; }
+  bool FootnoteAnchorAtPosition(int32_t, int16_t) override { return false; }
   bool FindObjectActive() const override { return false; }
   void HighlightPointers(int16_t) override {}
   void NormalPointers(int16_t) override {}

@@ -161,6 +161,8 @@ class FakeVoicePages final : public VoiceNotePages,
 
   bool IsFootnoteWindow(int16_t) override { return false; }
   bool AnnotationAtPosition(int32_t, int16_t) override { return false; }
+  bool FootnoteAnchorAtPosition(int32_t position, int16_t) override { return position == footnoteAt; }
+  int32_t footnoteAt = -1;  // the word a footnote is anchored at
 
   void ReleaseOCRPage(int16_t) override {}
   void LoadDocumentOCRPage(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {}

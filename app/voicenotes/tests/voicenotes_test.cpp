@@ -86,6 +86,23 @@ TEST_F(VoiceNotesOnAPage, ABlanksVoiceNoteIsReadAfterTheWordBeforeTheBlank) {
   }
 }
 
+// One anchor a word: a blank whose word before it carries a footnote gets
+// no voice note and is not counted.
+TEST_F(VoiceNotesOnAPage, NoBlanksVoiceNoteAtTheWordOfAFootnote) {
+  OCR::testing::FakeWordLayerPorts& host = ports.pages.unbuilt.host;
+  host.poolPage = OCR::testing::HandBuiltPage({{"Name of the river"}});
+  ports.pages.unbuilt.layer.VirBuild(host.poolPage, 1, false, nullptr);
+  host.closestLineWord = [&](int32_t, int32_t) {
+    return OCR::ClosestWord{host.poolPage->GetWordN(4), true, false};
+  };
+  ports.pages.footnoteAt = 4;
+  EXPECT_FALSE(notes.AddFIBSoundAnnotation(1, 300, 400));
+  EXPECT_EQ(Tables().GetNumSounds(), 0);
+  ports.pages.footnoteAt = 2;
+  EXPECT_TRUE(notes.AddFIBSoundAnnotation(1, 300, 400));
+  EXPECT_EQ(Tables().GetSoundPosition(1), 4);
+}
+
 TEST_F(VoiceNotesOnAPage, NoSecondBlanksVoiceNoteNextToOneAndNoneWithoutAWindow) {
   ASSERT_TRUE(notes.AddFIBSoundAnnotation(1, 300, 400));
   ASSERT_EQ(ports.document.anchors.size(), 1u);
