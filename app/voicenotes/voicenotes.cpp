@@ -318,6 +318,10 @@ void VoiceNotes::PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) {
     w->Data()->CacheHSN(false);
     w->MarkExtraDirty();
     AnnotateSounds(doc);
+    // The student goes on from the word: its selection is shown again and
+    // the window has the keyboard.
+    if (atWord) w->Page().HighlightImageSelection(1);
+    w->TakeFocus();
   });
 }
 

@@ -65,6 +65,7 @@ struct FakeVoiceDocument {
   };
   std::vector<Anchor> anchors;
   int dirty = 0;
+  int focused = 0;  // the window took the keyboard
 };
 
 // The document's window, its text boxes and its page image.
@@ -86,7 +87,8 @@ class FakeVoiceText final : public VoiceNoteText {
 
 class FakeVoicePage final : public VoiceNotePage {
  public:
-  void HighlightImageSelection(int16_t) override {}
+  void HighlightImageSelection(int16_t scrollType) override { drawnSelections.push_back(scrollType); }
+  std::vector<int16_t> drawnSelections;  // the scroll kinds asked for, in order
 };
 
 class FakeVoiceWindow final : public VoiceNoteWindow {
@@ -96,7 +98,7 @@ class FakeVoiceWindow final : public VoiceNoteWindow {
   app::DocModel* Model() const override { return &d_.model; }
   bool IsDisplayingPicture() const override { return true; }
   bool IsDisplayingText() const override { return false; }
-  void TakeFocus() override {}
+  void TakeFocus() override { ++d_.focused; }
   void MarkDirty() override { ++d_.dirty; }
   VoiceNoteText& Text() override { return text_; }
   int32_t ShownFootnote() const override { return -1; }

@@ -5,6 +5,10 @@
 
 #include "app/voicenotes/soundmodule.h"
 #include "app/voicenotes/tests/fakevoicenoteports.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/userinput.h"
 
 namespace {
 
@@ -192,6 +196,35 @@ TEST_F(VoiceNotesOnAPage, DeletingAsksUnlessTheUserTurnedTheQuestionOff) {
     EXPECT_EQ(!p.asked.empty(), c.asked);
     EXPECT_EQ(v.GetSoundNumFromID(1, id) == -1, c.deleted);
     EXPECT_EQ(v.Selected() == -1, c.deleted);
+  }
+}
+
+// After a voice note is placed the student goes on where the word
+// selection is: placed at a word, the selection is drawn again; either
+// way the window has the keyboard.
+TEST_F(VoiceNotesOnAPage, APlacedVoiceNoteGivesBackTheSelectionAndTheKeyboard) {
+  zt::forms::Runtime::Start();
+  const struct {
+    const char* what;
+    int32_t hitPosition;
+    std::vector<int16_t> drawn;
+  } cases[] = {{"at word 3", 6, {1}}, {"off the words", -1, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeVoiceNotePorts p;
+    VoiceNotes v{p, p, p.windows, recorder, p.dialogs, p, p};
+    p.document.hit = {c.hitPosition, false};
+    zt::forms::DialogScript script;
+    script.OnModal([](zt::forms::Form& form) {
+      auto* ok = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("cmdOK"));
+      ASSERT_TRUE(ok) << form.Name();
+      zt::forms::user::Press(*ok);
+    });
+    script.AnswerMessage(zt::forms::kAnswerYes);  // an empty voice note
+    v.PlaceVoiceNote(1, 300, 400);
+    ASSERT_EQ(p.document.data->Tables().GetNumSounds(), 1);
+    EXPECT_EQ(static_cast<SoundModule::testing::FakeVoicePage&>(p.window.Page()).drawnSelections, c.drawn);
+    EXPECT_EQ(p.document.focused, 1);
   }
 }
 
