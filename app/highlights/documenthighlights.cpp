@@ -262,6 +262,9 @@ class DocumentHighlights::ActiveTarget final : public FindTarget {
   void SelectImageWords(int32_t word) override {
     if (W()) windows_.PageView().SelectImageWordsAndScroll(activeDoc_.ActiveDocTag(), word);
   }
+  void RestorePendingSelection() override {
+    if (W()) windows_.PageView().RestorePendingSelection(activeDoc_.ActiveDocTag());
+  }
   template <class F>
   auto OnImage(F&& f) {
     const int16_t doc = activeDoc_.ActiveDocTag();
@@ -565,6 +568,16 @@ bool DocumentHighlights::AnnotationAtPosition(int32_t position, int16_t doc) {
     if (message.empty()) return false;
     WarnBox(n_.boxes, message);
     return true;
+  });
+}
+
+bool DocumentHighlights::FootnoteAnchorAtPosition(int32_t position, int16_t doc) {
+  return zt::GuardValue("NoteAnchorAtPosition", false, [&] {
+    auto w = n_.windows.HighlightedWindowOf(doc);
+    if (!w || !w->Data()) return false;
+    LayerWords words(doc, *w, windows_.Ocr().Layer());
+    WindowAnnotations facts(doc, *w, voice_);
+    return ImagePositions(w->Data()->Tables(), words, facts).NoteAnchorAtPosition(position);
   });
 }
 

@@ -124,6 +124,7 @@ class DocumentHighlights : public FrameHighlights,
   // position or the page may not lose its marks; false when the user
   // keeps the page's marks from a turn.
   bool AnnotationAtPosition(int32_t position, int16_t doc) override;
+  bool FootnoteAnchorAtPosition(int32_t position, int16_t doc) override;
   bool ConfirmRotateLoss(int16_t doc) override;
   bool RefuseIfPageAnnotated(int16_t doc) override;
   bool RefuseIfPageMarked(int16_t doc) override;

@@ -75,6 +75,7 @@ bool FindObjectSearch::FindNextNote() {
       return false;
     }
   }
+  target_.RestorePendingSelection();
   target_.SelectImageWords(r);
   target_.FoundNote(index);
   return true;
@@ -101,6 +102,7 @@ bool FindObjectSearch::FindNextSound() {
       return false;
     }
   }
+  target_.RestorePendingSelection();
   target_.SelectImageWords(r);
   target_.FoundSound(index);
   return true;

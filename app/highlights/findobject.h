@@ -36,6 +36,9 @@ class FindTarget {
   virtual int32_t SelectStartWord() = 0;
   virtual void SetSelectStartWord(int32_t word) = 0;
   virtual void SelectImageWords(int32_t word) = 0;
+  // The selected footnote and voice note let go of, so that the note or
+  // voice note found becomes the only one selected.
+  virtual void RestorePendingSelection() = 0;
   virtual int32_t NextNotePosInImage(int32_t word, int16_t& noteIndex) = 0;
   virtual int32_t NextSoundPosInImage(int32_t word, int16_t& soundIndex) = 0;
   virtual int32_t NextHighlightPosInImage(int32_t word, int32_t& length) = 0;

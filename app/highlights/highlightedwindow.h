@@ -96,6 +96,8 @@ class HighlightPages {
   virtual void CollapseImageSelection(int16_t doc) = 0;
   // The word selected and scrolled into view.
   virtual void SelectImageWordsAndScroll(int16_t doc, int32_t word) = 0;
+  // The selected footnote and voice note are no longer selected.
+  virtual void RestorePendingSelection(int16_t doc) = 0;
   // The page image can be drawn on; DrawShape draws one box (null when
   // the image keeps no annotation of it).
   virtual bool HasPageImage(int16_t doc) = 0;

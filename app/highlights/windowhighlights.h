@@ -19,6 +19,8 @@ class AnchorGuards {
   virtual bool IsFootnoteWindow(int16_t doc) = 0;
   // True, after telling the user, when an annotation sits at the word.
   virtual bool AnnotationAtPosition(int32_t position, int16_t doc) = 0;
+  // True when a footnote is anchored at the word; nothing is told.
+  virtual bool FootnoteAnchorAtPosition(int32_t position, int16_t doc) = 0;
 };
 
 class WindowHighlights : public AnchorGuards {

@@ -373,6 +373,7 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
     if (PageWindow* w = site_.WindowOf(doc))
       Selection::SetImageSelectionAndScroll(site_, *w, word, 0);
   }
+  void RestorePendingSelection(int16_t doc) override { site_.Ports().RestorePendingSelection(doc); }
   void SelectAndScrollImageWords(int16_t doc, int32_t start, int32_t length) override {
     SelectAndScrollWords(site_, doc, start, length);
   }

@@ -5,9 +5,11 @@
 
 #include "app/docwindow/data/annotationtables.h"
 #include "app/documents/model/filemodule.h"
+#include "app/documents/wordlayer/virlayer.h"
 #include "controls/pageimage/annotationsite.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
+#include "outside/ocr/ocrpage.h"
 #include "outside/richtext/textdocument.h"
 #include "platform/audio/wavfile.h"
 #include "platform/core/convert.h"
@@ -137,6 +139,30 @@ int32_t AddSoundToTable(app::AnnotationTables& t, int32_t& highestId, int32_t wo
   t.SetSoundIdent(n, ++highestId);
   t.SetSoundTopLeft(n, 0);
   return n;
+}
+
+int32_t ComputeSoundNotePosition(OCR::WordLayer& layer, int16_t doc, int32_t x, int32_t y,
+                                 int32_t anchorDimension) {
+  int32_t count = 0;
+  zt::Guard("SoundModule::computeSoundNotePosition", [&] {
+    OCR::WordLayerPorts& host = layer.Ports();
+    const std::shared_ptr<zt::ocr::OcrPage> page = host.PoolPage(host.NumOcrPage(doc));
+    y -= anchorDimension / 2;
+    OCR::ClosestWord found = host.FindClosestOCRWord(doc, page, x, y);
+    if (!found.word) found = host.FindClosestOCRLineWord(doc, page, x, y);
+    if (!found.word || !page) return;
+    // The found word's place among the recognised words of the layer; a
+    // word the searches found at or after the point is not the one before.
+    const int32_t k = page->GetIndexOfWord(found.word);
+    const VirLayerState& s = layer.VirLayer;
+    for (int32_t i = 1; i <= s.NumWords && i < static_cast<int32_t>(s.Words.size()); ++i) {
+      const int32_t id = s.Words[static_cast<std::size_t>(i)].WordID;
+      if (id > 0) ++count;
+      if (id == k) break;
+    }
+    if (found.before && count > 0) --count;
+  });
+  return count;
 }
 
 void FreeSoundEntry(app::AnnotationTables& t, int32_t id) {

@@ -27,6 +27,9 @@ class AnnotationTables;
 namespace ATX45Lib {
 class TextDocument;
 }
+namespace OCR {
+class WordLayer;
+}
 
 namespace SoundModule {
 
@@ -68,6 +71,12 @@ int32_t AddSoundToTable(app::AnnotationTables& t, int32_t& highestId, int32_t wo
 void FreeSoundEntry(app::AnnotationTables& t, int32_t id);
 // The row of the id; 0 when none.
 int32_t FindSoundIndex(const app::AnnotationTables& t, int32_t id);
+// The number of the recognised word before a page point (0: none before
+// it), by the closest-word searches of the layer's recognised page, the
+// point taken half an anchor higher: a voice note placed at the point is
+// read after that word.
+int32_t ComputeSoundNotePosition(OCR::WordLayer& layer, int16_t doc, int32_t x, int32_t y,
+                                 int32_t anchorDimension);
 // A live voice note at the OCR word number.
 bool SoundAtWord(const app::AnnotationTables& t, int32_t wordNumber);
 bool PageHasSounds(const app::AnnotationTables& t);

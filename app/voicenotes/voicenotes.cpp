@@ -33,11 +33,6 @@ constexpr const char* kVoiceNotesOwnFormatOnly =
 
 SoundSections SectionsOf(app::DocModel& m) { return {m.CurrentSection, m.SoundSection}; }
 
-// A click on a word of the page image, not between words nor beside them.
-bool HitsWord(const VoiceNotePages::WordHit& hit) {
-  return hit.position > 0 && hit.position % 2 == 0 && !hit.nearestOnly;
-}
-
 // The top-left corner of a word of the page shown by its OCR word number;
 // false when the page has no such word.
 struct Corner {
@@ -323,6 +318,10 @@ void VoiceNotes::PlaceVoiceNote(int16_t doc, int32_t x, int32_t y) {
     w->Data()->CacheHSN(false);
     w->MarkExtraDirty();
     AnnotateSounds(doc);
+    // The student goes on from the word: its selection is shown again and
+    // the window has the keyboard.
+    if (atWord) w->Page().HighlightImageSelection(1);
+    w->TakeFocus();
   });
 }
 
@@ -335,9 +334,13 @@ bool VoiceNotes::AddFIBSoundAnnotation(int16_t doc, int32_t x, int32_t y) {
     StopReading();
     app::AnnotationTables& t = w->Data()->Tables();
     if (SoundAnchorNear(t, x, y)) return;
-    const VoiceNotePages::WordHit hit = windows_.PageView().GetWordXY(doc, x, y);
-    const int32_t word =
-        HitsWord(hit) ? windows_.Ocr().Layer().VirIndexToWordNumber(hit.position / 2) : 0;
+    // Read after the word before the blank.
+    OCR::WordLayer& layer = windows_.Ocr().Layer();
+    const int32_t position = ComputeSoundNotePosition(
+        layer, doc, x, y, windows_.PageView().FootnoteAnchorDimension(doc));
+    // The word before the blank may carry a footnote: no voice note then.
+    if (windows_.Highlights().FootnoteAnchorAtPosition(position, doc)) return;
+    const int32_t word = layer.VirIndexToWordNumber(position);
     // Beside the blank, by the icon's size.
     y -= 10;
     x += windows_.PageView().AnchorSize() == 0 ? 40 : 20;

@@ -163,6 +163,7 @@ struct FakeHighlights : docwindow::NullWindowHighlightPorts,
     log.push_back(Call("AnnotationAtPosition", {p}));
     return annotationAt;
   }
+  bool FootnoteAnchorAtPosition(int32_t, int16_t) override { return false; }
   void DoHighlight(int16_t, int32_t c, bool circle) override { log.push_back(Call("DoHighlight", {c, circle})); }
 };
 

@@ -75,6 +75,7 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   void SetImageSelection(int16_t, int32_t, int32_t) override {}
   void CollapseImageSelection(int16_t) override {}
   void SelectImageWordsAndScroll(int16_t, int32_t) override {}
+  void RestorePendingSelection(int16_t) override {}
   bool HasPageImage(int16_t) override { return false; }
   app::AnnotationRef DrawShape(int16_t, const Highlight::Box&, uint32_t, bool) override { return nullptr; }
   void GoToPage(int16_t, int32_t) override {}
@@ -151,6 +152,7 @@ class NullWindowHighlightPorts : public WindowHighlightPorts {
   int32_t SoundAnchorFrom(int16_t, int32_t, bool, int16_t&) override { return -1; }
   bool IsFootnoteWindow(int16_t) override { return false; }
   bool AnnotationAtPosition(int32_t, int16_t) override { return false; }
+  bool FootnoteAnchorAtPosition(int32_t, int16_t) override { return false; }
   bool FindObjectActive() const override { return false; }
   void HighlightPointers(int16_t) override {}
   void NormalPointers(int16_t) override {}

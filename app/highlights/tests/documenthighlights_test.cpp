@@ -137,6 +137,7 @@ class TestDocuments final : public HighlightedWindows,
   void SelectImageWordsAndScroll(int16_t doc, int32_t word) override {
     SetImageSelection(doc, word, 0);
   }
+  void RestorePendingSelection(int16_t) override {}
   bool HasPageImage(int16_t) override { return true; }
   app::AnnotationRef DrawShape(int16_t doc, const Box& b, uint32_t rgb, bool circle) override {
     Doc(doc)->drawn.push_back({b, rgb, circle});

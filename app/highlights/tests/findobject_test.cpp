@@ -121,6 +121,44 @@ TEST(FindObjectTest, LastPageWithNothingTurnsNoPage) {
   EXPECT_TRUE(doc.turned.empty());
 }
 
+// A note or voice note found becomes the only selected one: the footnote
+// or voice note selected before is let go of before the caret moves and
+// the found one is selected.
+TEST(FindObjectTest, AFoundNoteOrVoiceNoteIsTheOnlyOneSelected) {
+  struct Selecting : Doc {
+    std::vector<std::string> steps;
+    int32_t NextNotePosInImage(int32_t w, int16_t& index) override {
+      index = 2;
+      return w < 6 ? 6 : -1;
+    }
+    int32_t NextSoundPosInImage(int32_t w, int16_t& index) override {
+      index = 1;
+      return w <= 4 ? 4 : -1;
+    }
+    void RestorePendingSelection() override { steps.push_back("let go"); }
+    void SelectImageWords(int32_t w) override {
+      Doc::SelectImageWords(w);
+      steps.push_back("caret " + std::to_string(w));
+    }
+    void FoundNote(int16_t i) override { steps.push_back("note " + std::to_string(i)); }
+    void FoundSound(int16_t i) override { steps.push_back("voice note " + std::to_string(i)); }
+  };
+  const struct {
+    ObjectKind kind;
+    std::vector<std::string> steps;
+  } cases[] = {
+      {ObjectKind::kNote, {"let go", "caret 6", "note 2"}},
+      {ObjectKind::kVoiceNote, {"let go", "caret 4", "voice note 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    Selecting doc;
+    FindObjectSearch search(doc);
+    EXPECT_EQ(search.Find(c.kind, {}), Outcome::kFound);
+    EXPECT_EQ(doc.steps, c.steps);
+  }
+}
+
 TEST(FindObjectTest, ConfirmedStopEndsLikeTheEnd) {
   Doc doc;
   doc.highlights = {{3, {1}}};

@@ -45,6 +45,7 @@ class NullFindTarget : public FindTarget {
   int32_t SelectStartWord() override { return 1; }
   void SetSelectStartWord(int32_t) override {}
   void SelectImageWords(int32_t) override {}
+  void RestorePendingSelection() override {}
   int32_t NextNotePosInImage(int32_t, int16_t&) override { return -1; }
   int32_t NextSoundPosInImage(int32_t, int16_t&) override { return -1; }
   int32_t NextHighlightPosInImage(int32_t, int32_t&) override { return -1; }

@@ -65,6 +65,7 @@ struct FakeVoiceDocument {
   };
   std::vector<Anchor> anchors;
   int dirty = 0;
+  int focused = 0;  // the window took the keyboard
 };
 
 // The document's window, its text boxes and its page image.
@@ -86,7 +87,8 @@ class FakeVoiceText final : public VoiceNoteText {
 
 class FakeVoicePage final : public VoiceNotePage {
  public:
-  void HighlightImageSelection(int16_t) override {}
+  void HighlightImageSelection(int16_t scrollType) override { drawnSelections.push_back(scrollType); }
+  std::vector<int16_t> drawnSelections;  // the scroll kinds asked for, in order
 };
 
 class FakeVoiceWindow final : public VoiceNoteWindow {
@@ -96,7 +98,7 @@ class FakeVoiceWindow final : public VoiceNoteWindow {
   app::DocModel* Model() const override { return &d_.model; }
   bool IsDisplayingPicture() const override { return true; }
   bool IsDisplayingText() const override { return false; }
-  void TakeFocus() override {}
+  void TakeFocus() override { ++d_.focused; }
   void MarkDirty() override { ++d_.dirty; }
   VoiceNoteText& Text() override { return text_; }
   int32_t ShownFootnote() const override { return -1; }
@@ -130,6 +132,7 @@ class FakeVoicePages final : public VoiceNotePages,
   void SetImageSelection(int16_t, int32_t, int32_t) override {}
   void CollapseImageSelection(int16_t) override {}
   void SelectImageWordsAndScroll(int16_t, int32_t) override {}
+  void RestorePendingSelection(int16_t) override {}
   bool HasPageImage(int16_t) override { return true; }
   app::AnnotationRef DrawShape(int16_t, const Highlight::Box&, uint32_t, bool) override {
     return nullptr;
@@ -160,6 +163,8 @@ class FakeVoicePages final : public VoiceNotePages,
 
   bool IsFootnoteWindow(int16_t) override { return false; }
   bool AnnotationAtPosition(int32_t, int16_t) override { return false; }
+  bool FootnoteAnchorAtPosition(int32_t position, int16_t) override { return position == footnoteAt; }
+  int32_t footnoteAt = -1;  // the word a footnote is anchored at
 
   void ReleaseOCRPage(int16_t) override {}
   void LoadDocumentOCRPage(int16_t, const std::shared_ptr<zt::docstore::Page>&) override {}

@@ -5,6 +5,10 @@
 
 #include "app/voicenotes/soundmodule.h"
 #include "app/voicenotes/tests/fakevoicenoteports.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/userinput.h"
 
 namespace {
 
@@ -21,35 +25,86 @@ class VoiceNotesOnAPage : public ::testing::Test {
 };
 
 // A fill-in-the-blanks voice note sits beside the blank's corner, by the
-// icon's size, at the word under the corner when there is one.
-TEST_F(VoiceNotesOnAPage, ABlanksVoiceNoteSitsBesideItsCornerAtTheWordUnderIt) {
+// icon's size.
+TEST_F(VoiceNotesOnAPage, ABlanksVoiceNoteSitsBesideItsCornerByTheIconSize) {
   struct Case {
     const char* what;
-    int32_t hitPosition;
-    bool nearestOnly;
     int16_t anchorSize;
-    int32_t word, dx;
+    int32_t dx;
   };
-  const Case cases[] = {
-      {"on word 3, large icons", 6, false, 0, 3, 40}, {"on word 3, small icons", 6, false, 1, 3, 20},
-      {"between words", 5, false, 0, 0, 40},          {"only near a word", 6, true, 0, 0, 40},
-      {"off the words", -1, false, 0, 0, 40},
-  };
+  const Case cases[] = {{"large icons", 0, 40}, {"small icons", 1, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FakeVoiceNotePorts p;
     VoiceNotes v{p, p, p.windows, recorder, p.dialogs, p, p};
-    p.document.hit = {c.hitPosition, c.nearestOnly};
     p.anchorSize = c.anchorSize;
     ASSERT_TRUE(v.AddFIBSoundAnnotation(1, 300, 400));
     app::AnnotationTables& t = p.document.data->Tables();
     ASSERT_EQ(t.GetNumSounds(), 1);
-    EXPECT_EQ(t.GetSoundPosition(1), c.word);
     EXPECT_EQ(t.GetSoundTopLeft(1), SoundModule::PackedCornerForPoint(300 + c.dx, 390));
     EXPECT_EQ(p.document.data->Fields.soundID, t.GetSoundIdent(1));
     ASSERT_EQ(p.document.anchors.size(), 1u) << "the new anchor is drawn";
     EXPECT_GT(p.document.dirty, 0);
   }
+}
+
+// A blank's voice note is read after the recognised word before the
+// blank, so reading pauses there and Find Object finds it: the word the
+// searches find at or after the point (half an anchor above the blank's
+// corner) is not counted.
+TEST_F(VoiceNotesOnAPage, ABlanksVoiceNoteIsReadAfterTheWordBeforeTheBlank) {
+  struct Case {
+    const char* what;
+    int32_t regionWord, lineWord;  // 1-based words the searches find; 0 none
+    bool lineWordBefore;           // the point lies before the line's word
+    int32_t position;
+  };
+  const Case cases[] = {
+      {"the region's search finds the word after the blank", 4, 0, false, 3},
+      {"it finds the page's first word", 1, 0, false, 0},
+      {"only the closest line's word, the blank after it", 0, 4, false, 4},
+      {"only the closest line's word, the blank before it", 0, 4, true, 3},
+      {"no word at all", 0, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeVoiceNotePorts p;
+    VoiceNotes v{p, p, p.windows, recorder, p.dialogs, p, p};
+    OCR::testing::FakeWordLayerPorts& host = p.pages.unbuilt.host;
+    host.poolPage = OCR::testing::HandBuiltPage({{"Name of the river"}, {"The capital city"}});
+    p.pages.unbuilt.layer.VirBuild(host.poolPage, 1, false, nullptr);
+    const auto word = [&](int32_t n) {
+      return n > 0 ? host.poolPage->GetWordN(n) : std::shared_ptr<zt::ocr::Word>();
+    };
+    int32_t askedY = 0;
+    host.closestWord = [&](int32_t, int32_t y) {
+      askedY = y;
+      return OCR::ClosestWord{word(c.regionWord), true, c.regionWord > 0};
+    };
+    host.closestLineWord = [&](int32_t, int32_t) {
+      return OCR::ClosestWord{word(c.lineWord), true, c.lineWordBefore};
+    };
+    ASSERT_TRUE(v.AddFIBSoundAnnotation(1, 300, 400));
+    EXPECT_EQ(askedY, 390) << "half the anchor's 20 pixels above the point";
+    EXPECT_EQ(p.document.data->Tables().GetSoundPosition(1), c.position);
+  }
+}
+
+// One anchor a word: a blank whose word before it carries a footnote gets
+// no voice note and is not counted.
+TEST_F(VoiceNotesOnAPage, NoBlanksVoiceNoteAtTheWordOfAFootnote) {
+  OCR::testing::FakeWordLayerPorts& host = ports.pages.unbuilt.host;
+  host.poolPage = OCR::testing::HandBuiltPage({{"Name of the river"}});
+  ports.pages.unbuilt.layer.VirBuild(host.poolPage, 1, false, nullptr);
+  host.closestLineWord = [&](int32_t, int32_t) {
+    return OCR::ClosestWord{host.poolPage->GetWordN(4), true, false};
+  };
+  ports.pages.footnoteAt = 4;
+  EXPECT_FALSE(notes.AddFIBSoundAnnotation(1, 300, 400));
+  EXPECT_EQ(Tables().GetNumSounds(), 0);
+  ports.pages.footnoteAt = 2;
+  EXPECT_TRUE(notes.AddFIBSoundAnnotation(1, 300, 400));
+  EXPECT_EQ(Tables().GetSoundPosition(1), 4);
 }
 
 TEST_F(VoiceNotesOnAPage, NoSecondBlanksVoiceNoteNextToOneAndNoneWithoutAWindow) {
@@ -141,6 +196,35 @@ TEST_F(VoiceNotesOnAPage, DeletingAsksUnlessTheUserTurnedTheQuestionOff) {
     EXPECT_EQ(!p.asked.empty(), c.asked);
     EXPECT_EQ(v.GetSoundNumFromID(1, id) == -1, c.deleted);
     EXPECT_EQ(v.Selected() == -1, c.deleted);
+  }
+}
+
+// After a voice note is placed the student goes on where the word
+// selection is: placed at a word, the selection is drawn again; either
+// way the window has the keyboard.
+TEST_F(VoiceNotesOnAPage, APlacedVoiceNoteGivesBackTheSelectionAndTheKeyboard) {
+  zt::forms::Runtime::Start();
+  const struct {
+    const char* what;
+    int32_t hitPosition;
+    std::vector<int16_t> drawn;
+  } cases[] = {{"at word 3", 6, {1}}, {"off the words", -1, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeVoiceNotePorts p;
+    VoiceNotes v{p, p, p.windows, recorder, p.dialogs, p, p};
+    p.document.hit = {c.hitPosition, false};
+    zt::forms::DialogScript script;
+    script.OnModal([](zt::forms::Form& form) {
+      auto* ok = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("cmdOK"));
+      ASSERT_TRUE(ok) << form.Name();
+      zt::forms::user::Press(*ok);
+    });
+    script.AnswerMessage(zt::forms::kAnswerYes);  // an empty voice note
+    v.PlaceVoiceNote(1, 300, 400);
+    ASSERT_EQ(p.document.data->Tables().GetNumSounds(), 1);
+    EXPECT_EQ(static_cast<SoundModule::testing::FakeVoicePage&>(p.window.Page()).drawnSelections, c.drawn);
+    EXPECT_EQ(p.document.focused, 1);
   }
 }
 
