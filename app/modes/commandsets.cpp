@@ -7,6 +7,7 @@
 
 #include <array>
 #include <charconv>
+#include <functional>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -510,7 +511,32 @@ std::vector<Compiled> Compile(const CommandSet& set) {
   return out;
 }
 
+// Every set of the tables compiled, once, and found by its name in one
+// look-up: a window's activation runs a few dozen sets by name.
+struct CompiledTables {
+  std::vector<std::vector<Compiled>> sets;  // in the order of AllSets()
+  std::unordered_map<std::string_view, std::size_t> byName;
+};
+const CompiledTables& Tables() {
+  static const CompiledTables tables = [] {
+    CompiledTables t;
+    const std::span<const CommandSet> all = AllSets();
+    t.sets.reserve(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      t.sets.push_back(Compile(all[i]));
+      t.byName.emplace(all[i].name, i);  // the first of a name, as FindSet finds it
+    }
+    return t;
+  }();
+  return tables;
+}
+
 const std::vector<Compiled>& CompiledSet(const CommandSet& set) {
+  const std::span<const CommandSet> all = AllSets();
+  const std::less<const CommandSet*> before;
+  if (!all.empty() && !before(&set, all.data()) && before(&set, all.data() + all.size()))
+    return Tables().sets[static_cast<std::size_t>(&set - all.data())];
+  // A set of no table is compiled once too.
   static std::mutex lock;
   static std::map<const CommandSet*, std::unique_ptr<std::vector<Compiled>>> cache;
   std::lock_guard<std::mutex> hold(lock);
@@ -573,7 +599,9 @@ const CommandSet* FindSet(std::string_view name) {
 namespace app {
 
 void Modes::RunSet(std::string_view name, int16_t doc, bool arg) {
-  if (const sets::CommandSet* set = sets::FindSet(name)) RunSet(*set, doc, arg);
+  const auto& byName = sets::Tables().byName;
+  if (const auto found = byName.find(name); found != byName.end())
+    RunSet(sets::AllSets()[found->second], doc, arg);
 }
 
 void Modes::RunSet(const sets::CommandSet& set, int16_t doc, bool arg) {

@@ -113,6 +113,10 @@ bool NoTextRefusedButton(int16_t n) {
   }
 }
 
+// The families of commands gated by their prefix (Modes::PrefixAllowed).
+constexpr std::string_view kToolbarPopupPrefix = "mnuToolbarPopup";
+constexpr std::string_view kFeederPrefix = "mnuUseADF";
+
 // The lock gates of commands: what must be true for the command to be
 // enabled.
 enum class Gate : uint8_t { kFlag, kNoScannerDialog };
@@ -151,6 +155,17 @@ const Gates& CommandGates() {
     add({Cmd::mnuSaveToLibrary}, &FeatureLockFlags::SaveToLibraryEnabled);
     add({Cmd::mnuConfigureLibrary}, &FeatureLockFlags::ConfigureLibraryEnabled);
     m[static_cast<std::size_t>(Cmd::mnuBatchMode)] = GateRow{Gate::kNoScannerDialog, nullptr};
+    // The prefix families (Modes::PrefixAllowed) of the catalogue's own
+    // commands, so that a typed command's gate is one look-up, its name
+    // unread: a command set enables hundreds.
+    for (std::size_t i = 0; i < m.size(); ++i) {
+      if (m[i]) continue;
+      const std::string_view name = kCommandNames[i];
+      if (name.starts_with(kToolbarPopupPrefix))
+        m[i] = GateRow{Gate::kFlag, &FeatureLockFlags::CustomizableToolbarsEnabled};
+      else if (name.starts_with(kFeederPrefix))
+        m[i] = GateRow{Gate::kNoScannerDialog, nullptr};
+    }
     return m;
   }();
   return gates;
@@ -521,8 +536,8 @@ bool Modes::ReadsOnceRecognised(std::optional<CommandId> id, int16_t button) {
 // are gated by their prefix, so the toolbar sets the program adds to the
 // pop-up are gated as the catalogue's entries are.
 bool Modes::PrefixAllowed(std::string_view id) {
-  if (id.starts_with("mnuToolbarPopup")) return FeatureLocks.CustomizableToolbarsEnabled;
-  if (id.starts_with("mnuUseADF")) return !(owners.scanning && owners.scanning->ScannerOwnDialogInUse());
+  if (id.starts_with(kToolbarPopupPrefix)) return FeatureLocks.CustomizableToolbarsEnabled;
+  if (id.starts_with(kFeederPrefix)) return !(owners.scanning && owners.scanning->ScannerOwnDialogInUse());
   return true;
 }
 
@@ -533,7 +548,7 @@ bool Modes::CommandAllowed(CommandId id) {
     }
     return FeatureLocks.*(row->flag);
   }
-  return PrefixAllowed(CommandName(id));
+  return true;  // the prefix families are rows of the table
 }
 
 zt::commandbar::Tool* Modes::CommandTool(CommandId id) {
