@@ -204,14 +204,17 @@ void SaveTextPictureToCurrentPage(app::Documents& docs, int16_t tag, const std::
                                   int16_t page) {
   DocModel& doc = DocOrRaise(docs, tag);
   if (!doc.CurrentPage()) return;
-  if (page == 1 && app::pictures::IsOneBilevelPage(tiffFile)) {
-    // The bytes read for the page's decode ahead, if they are this file's.
+  if (page == 1) {
+    // The bytes read for the page's decode ahead, if they are this file's
+    // as it is: only a file of one bilevel page is read so.
     if (auto bytes = app::pictures::TakePageFileReadAhead(tiffFile)) {
       doc.CurrentPage()->SetTextPicture(std::move(bytes));
       return;
     }
-    doc.CurrentPage()->CopyTextPictureToPage(tiffFile, false);
-    return;
+    if (app::pictures::IsOneBilevelPage(tiffFile)) {
+      doc.CurrentPage()->CopyTextPictureToPage(tiffFile, false);
+      return;
+    }
   }
   const std::string single = GetUniqueFileNameInTemp(docs, "ZNDtemp", "tif");
   try {

@@ -156,9 +156,11 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
   LexicalModule::DebugLog("OpenFile " + requested);
   const HourglassWhile busy(docs);
   const std::string path = ValidateOpenFileName(docs, requested);
-  if (path.empty() || !Exists(path)) return 0;
+  // One look at the name: whether it is there and whether it is a file.
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return 0;
   // A FIFO or a device under a document's name would block every reader.
-  if (!zt::files::IsRegularFile(path)) {
+  if (!S_ISREG(st.st_mode)) {
     FileError(docs, false, path, zt::errnum::kPathFileAccess, path + " is not a file.");
     return 0;
   }
@@ -612,7 +614,7 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
   }
   // A file of no page is refused here, with its reason, rather than left
   // to the queue, which would find nothing to add.
-  const int pages = app::pictures::CountPages(path);
+  const auto [pages, cutShort] = app::pictures::CountPagesOf(path);
   if (pages <= 0) {
     SafeKill(converted);
     if (deleteWhenDone) SafeKill(pathIn);
@@ -620,7 +622,6 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
   }
   // A file that breaks off opens with the pages before the break; the
   // user learns that the rest are missing, or takes it for the whole.
-  const bool cutShort = app::pictures::IsCutShort(path);
   const auto tellCutShort = [&] {
     if (!cutShort) return;
     FileError(docs, false, pathIn, 0,
