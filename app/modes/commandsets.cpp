@@ -5,10 +5,12 @@
 // procedures a row may call.
 #include "app/modes/commandsets.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
-#include <functional>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -511,20 +513,44 @@ std::vector<Compiled> Compile(const CommandSet& set) {
   return out;
 }
 
-// Every set of the tables compiled, once, and found by its name in one
-// look-up: a window's activation runs a few dozen sets by name.
+// A set's name as a short key: its length and its first eight bytes, so
+// that finding a set by its name reads one small array and compares in
+// full only the name that matches.
+struct NameKey {
+  std::size_t size = 0;
+  uint64_t head = 0;
+  bool operator==(const NameKey&) const = default;
+};
+NameKey KeyOf(std::string_view name) {
+  NameKey key{name.size(), 0};
+  std::memcpy(&key.head, name.data(), std::min(name.size(), sizeof key.head));
+  return key;
+}
+
+// Every set of the tables compiled, once, and the keys of their names: a
+// window's activation runs a few dozen sets by name.
 struct CompiledTables {
   std::vector<std::vector<Compiled>> sets;  // in the order of AllSets()
-  std::unordered_map<std::string_view, std::size_t> byName;
+  std::vector<NameKey> keys;
+
+  // The first set of that name, as FindSet finds it; null when none.
+  const CommandSet* Find(std::string_view name) const {
+    const NameKey key = KeyOf(name);
+    const std::span<const CommandSet> all = AllSets();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == key && all[i].name == name) return &all[i];
+    }
+    return nullptr;
+  }
 };
 const CompiledTables& Tables() {
   static const CompiledTables tables = [] {
     CompiledTables t;
     const std::span<const CommandSet> all = AllSets();
     t.sets.reserve(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      t.sets.push_back(Compile(all[i]));
-      t.byName.emplace(all[i].name, i);  // the first of a name, as FindSet finds it
+    for (const CommandSet& set : all) {
+      t.sets.push_back(Compile(set));
+      t.keys.push_back(KeyOf(set.name));
     }
     return t;
   }();
@@ -599,9 +625,7 @@ const CommandSet* FindSet(std::string_view name) {
 namespace app {
 
 void Modes::RunSet(std::string_view name, int16_t doc, bool arg) {
-  const auto& byName = sets::Tables().byName;
-  if (const auto found = byName.find(name); found != byName.end())
-    RunSet(sets::AllSets()[found->second], doc, arg);
+  if (const sets::CommandSet* set = sets::Tables().Find(name)) RunSet(*set, doc, arg);
 }
 
 void Modes::RunSet(const sets::CommandSet& set, int16_t doc, bool arg) {
