@@ -139,6 +139,12 @@ int BitsPerPixel(const std::string& tiffPath, int32_t page) {
   }
 }
 
+PageFacts PageFactsOf(const std::string& tiffPath, int32_t page) {
+  if (page != 1) return {BitsPerPixel(tiffPath, page), false};
+  const ZNDImage::TiffFileFacts facts = ProbedFacts(tiffPath);
+  return {facts.firstPageBits, OneBilevelPage(facts)};
+}
+
 void ConvertToTiff(const std::string& picture, const std::string& tiffOut) {
   ImageRef ref;
   ref.image = ZNDImage::LoadImageWithGdiplus(picture.c_str(), 0);

@@ -38,6 +38,14 @@ struct PageCount {
 };
 PageCount CountPagesOf(const std::string& tiffPath);
 int BitsPerPixel(const std::string& tiffPath, int32_t page);
+// A page's depth (BitsPerPixel) and whether the file holds that page alone
+// and it is black and white (IsOneBilevelPage, for page 1), of the file as
+// it is at one moment.
+struct PageFacts {
+  int bits = 0;
+  bool oneBilevelPage = false;
+};
+PageFacts PageFactsOf(const std::string& tiffPath, int32_t page);
 // Whether a TIFF file holds one page and that page is black and white,
 // in one reading of the file.
 bool IsOneBilevelPage(const std::string& tiffPath);
