@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include "app/common/tagproplist.h"
@@ -75,16 +76,20 @@ std::string GetOpenFilter() {
          "All Files (*.*)|*.*|";
 }
 
-std::string ValidateOpenFileName(app::Documents& docs, std::string name) {
+std::string ValidateOpenFileName(app::Documents& docs, std::string name, std::optional<bool>* regular) {
   if (name.size() >= 2 && name.front() == '"' && name.back() == '"' &&
       name.find('.') != std::string::npos)
     name = name.substr(1, name.size() - 2);
   if (name.empty()) {
     name = docs.Answers().FileDialog(0, GetOpenFilter(), 1, {}, {});
     if (name.empty()) return {};
-  } else if (!Exists(name)) {
-    zt::ShowNotice("The file " + name + " cannot be found.", zt::mb::kOk | zt::mb::kCritical);
-    return {};
+  } else {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) {
+      zt::ShowNotice("The file " + name + " cannot be found.", zt::mb::kOk | zt::mb::kCritical);
+      return {};
+    }
+    if (regular) *regular = S_ISREG(st.st_mode);
   }
   if (!HasFileExtension(FileNameFromPath(name))) {
     zt::ShowNotice("The selected file type is not supported.\r\n" + name,
@@ -155,12 +160,17 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
   if (!Reading::AllowAnotherDoc(docs)) return 0;
   LexicalModule::DebugLog("OpenFile " + requested);
   const HourglassWhile busy(docs);
-  const std::string path = ValidateOpenFileName(docs, requested);
   // One look at the name: whether it is there and whether it is a file.
-  struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return 0;
+  std::optional<bool> regular;
+  const std::string path = ValidateOpenFileName(docs, requested, &regular);
+  if (path.empty()) return 0;
+  if (!regular) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    regular = S_ISREG(st.st_mode);
+  }
   // A FIFO or a device under a document's name would block every reader.
-  if (!S_ISREG(st.st_mode)) {
+  if (!*regular) {
     FileError(docs, false, path, zt::errnum::kPathFileAccess, path + " is not a file.");
     return 0;
   }
