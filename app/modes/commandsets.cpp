@@ -5,9 +5,12 @@
 // procedures a row may call.
 #include "app/modes/commandsets.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -276,7 +279,7 @@ class Parser {
   std::string error_;
 };
 
-bool Eval(const Program& p, Context& ctx) {
+bool Eval(std::span<const Instr> p, Context& ctx) {
   bool stack[32];
   int top = 0;
   for (const Instr& in : p) {
@@ -428,18 +431,34 @@ static_assert(
 enum class Kind : uint8_t { kCommand, kButton, kControl };
 struct Target {
   Kind kind;
-  std::string id;  // a frame control's name
+  std::string_view id;  // a frame control's name, in the table's text
   int16_t number = 0;
   CommandId command{};
 };
+// A step, its targets, numbers and condition in the arrays of its set.
 struct Compiled {
   Verb verb;
-  std::vector<Target> targets;
+  std::span<const Target> targets;
   ProcFn proc = nullptr;
+  std::span<const int> nums;
+  std::span<const Instr> cond;
+  std::string_view text;  // a caption, in the table's text
+  size_t jump = 0;        // if/else: where to go when the branch is not taken
+};
+// A compiled set: its steps and the arrays they point into, each of one
+// piece, so that a run reads few places in memory.  Moved, never copied:
+// a move keeps the arrays where they are.
+struct CompiledSteps {
+  std::vector<Compiled> steps;
+  std::vector<Target> targets;
   std::vector<int> nums;
-  Program cond;
-  std::string text;  // a caption
-  size_t jump = 0;   // if/else: where to go when the branch is not taken
+  std::vector<Instr> instrs;
+
+  CompiledSteps() = default;
+  CompiledSteps(CompiledSteps&&) noexcept = default;
+  CompiledSteps& operator=(CompiledSteps&&) noexcept = default;
+  CompiledSteps(const CompiledSteps&) = delete;
+  CompiledSteps& operator=(const CompiledSteps&) = delete;
 };
 
 std::vector<std::string_view> Words(std::string_view s) {
@@ -460,11 +479,18 @@ bool IsNumber(std::string_view w) {
   return ec == std::errc() && p == w.data() + w.size();
 }
 
-std::vector<Compiled> Compile(const CommandSet& set) {
-  std::vector<Compiled> out;
+CompiledSteps Compile(const CommandSet& set) {
+  CompiledSteps out;
+  // Where each step's parts begin in the arrays; the spans are laid once
+  // the arrays have stopped growing.
+  struct Parts {
+    size_t targets, targetCount, nums, numCount, instrs, instrCount;
+  };
+  std::vector<Parts> parts;
   std::vector<size_t> open;
   for (const Step& s : set.steps) {
     Compiled c{s.verb, {}, nullptr, {}, {}, {}, 0};
+    Parts at{out.targets.size(), 0, out.nums.size(), 0, out.instrs.size(), 0};
     const std::vector<std::string_view> words = Words(s.target ? s.target : "");
     if (s.verb == Verb::kCall) {
       c.proc = kProcs[static_cast<std::size_t>(s.proc)].run;
@@ -472,50 +498,112 @@ std::vector<Compiled> Compile(const CommandSet& set) {
       for (std::string_view w : words) {
         int v = 0;
         std::from_chars(w.data(), w.data() + w.size(), v);
-        c.nums.push_back(v);
+        out.nums.push_back(v);
       }
     } else {
       for (std::string_view w : words) {
-        Target t{Kind::kControl, std::string(w)};
+        Target t{Kind::kControl, w};
         if (w.starts_with("mnu")) {
           // Checked against the catalogue as the tables compiled.
           t.kind = Kind::kCommand;
           t.command = *FindCommand(w);
         } else if (IsNumber(w)) {
           t.kind = Kind::kButton;
-          t.number = static_cast<int16_t>(std::atoi(t.id.c_str()));
+          int v = 0;
+          std::from_chars(w.data(), w.data() + w.size(), v);
+          t.number = static_cast<int16_t>(v);
         }
-        c.targets.push_back(std::move(t));
+        out.targets.push_back(t);
       }
     }
     if (s.verb == Verb::kName) {
       c.text = s.cond ? s.cond : "";
     } else if (s.cond && *s.cond) {
       std::string error;
-      c.cond = Parser(s.cond).Parse(error);
+      const Program cond = Parser(s.cond).Parse(error);
       if (!error.empty()) std::abort();  // the table tests keep this from happening
+      out.instrs.insert(out.instrs.end(), cond.begin(), cond.end());
     }
-    out.push_back(std::move(c));
-    const size_t at = out.size() - 1;
-    if (s.verb == Verb::kIf) open.push_back(at);
+    at.targetCount = out.targets.size() - at.targets;
+    at.numCount = out.nums.size() - at.nums;
+    at.instrCount = out.instrs.size() - at.instrs;
+    parts.push_back(at);
+    out.steps.push_back(c);
+    const size_t step = out.steps.size() - 1;
+    if (s.verb == Verb::kIf) open.push_back(step);
     if (s.verb == Verb::kElse && !open.empty()) {
-      out[open.back()].jump = at + 1;
-      open.back() = at;
+      out.steps[open.back()].jump = step + 1;
+      open.back() = step;
     }
     if (s.verb == Verb::kEnd && !open.empty()) {
-      out[open.back()].jump = at + 1;
+      out.steps[open.back()].jump = step + 1;
       open.pop_back();
     }
+  }
+  for (size_t i = 0; i < out.steps.size(); ++i) {
+    const Parts& at = parts[i];
+    out.steps[i].targets = std::span<const Target>(out.targets).subspan(at.targets, at.targetCount);
+    out.steps[i].nums = std::span<const int>(out.nums).subspan(at.nums, at.numCount);
+    out.steps[i].cond = std::span<const Instr>(out.instrs).subspan(at.instrs, at.instrCount);
   }
   return out;
 }
 
-const std::vector<Compiled>& CompiledSet(const CommandSet& set) {
+// A set's name as a short key: its length and its first eight bytes, so
+// that finding a set by its name reads one small array and compares in
+// full only the name that matches.
+struct NameKey {
+  std::size_t size = 0;
+  uint64_t head = 0;
+  bool operator==(const NameKey&) const = default;
+};
+NameKey KeyOf(std::string_view name) {
+  NameKey key{name.size(), 0};
+  std::memcpy(&key.head, name.data(), std::min(name.size(), sizeof key.head));
+  return key;
+}
+
+// Every set of the tables compiled, once, and the keys of their names: a
+// window's activation runs a few dozen sets by name.
+struct CompiledTables {
+  std::vector<CompiledSteps> sets;  // in the order of AllSets()
+  std::vector<NameKey> keys;
+
+  // The first set of that name, as FindSet finds it; null when none.
+  const CommandSet* Find(std::string_view name) const {
+    const NameKey key = KeyOf(name);
+    const std::span<const CommandSet> all = AllSets();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == key && all[i].name == name) return &all[i];
+    }
+    return nullptr;
+  }
+};
+const CompiledTables& Tables() {
+  static const CompiledTables tables = [] {
+    CompiledTables t;
+    const std::span<const CommandSet> all = AllSets();
+    t.sets.reserve(all.size());
+    for (const CommandSet& set : all) {
+      t.sets.push_back(Compile(set));
+      t.keys.push_back(KeyOf(set.name));
+    }
+    return t;
+  }();
+  return tables;
+}
+
+const CompiledSteps& CompiledSet(const CommandSet& set) {
+  const std::span<const CommandSet> all = AllSets();
+  const std::less<const CommandSet*> before;
+  if (!all.empty() && !before(&set, all.data()) && before(&set, all.data() + all.size()))
+    return Tables().sets[static_cast<std::size_t>(&set - all.data())];
+  // A set of no table is compiled once too.
   static std::mutex lock;
-  static std::map<const CommandSet*, std::unique_ptr<std::vector<Compiled>>> cache;
+  static std::map<const CommandSet*, std::unique_ptr<CompiledSteps>> cache;
   std::lock_guard<std::mutex> hold(lock);
   auto& slot = cache[&set];
-  if (!slot) slot = std::make_unique<std::vector<Compiled>>(Compile(set));
+  if (!slot) slot = std::make_unique<CompiledSteps>(Compile(set));
   return *slot;
 }
 
@@ -573,12 +661,12 @@ const CommandSet* FindSet(std::string_view name) {
 namespace app {
 
 void Modes::RunSet(std::string_view name, int16_t doc, bool arg) {
-  if (const sets::CommandSet* set = sets::FindSet(name)) RunSet(*set, doc, arg);
+  if (const sets::CommandSet* set = sets::Tables().Find(name)) RunSet(*set, doc, arg);
 }
 
 void Modes::RunSet(const sets::CommandSet& set, int16_t doc, bool arg) {
   using namespace sets;
-  const std::vector<Compiled>& steps = CompiledSet(set);
+  const std::vector<Compiled>& steps = CompiledSet(set).steps;
   Context ctx{*this};
   ctx.doc = doc;
   ctx.arg = arg;
@@ -608,7 +696,7 @@ void Modes::RunSet(const sets::CommandSet& set, int16_t doc, bool arg) {
           for (const Target& t : c.targets) {
             zt::commandbar::Tavrix* bar = ActiveTB();
             if (bar && t.kind == Kind::kCommand)
-              bar->Tools(CommandName(t.command))->SetName(c.text);
+              bar->Tools(CommandName(t.command))->SetName(std::string(c.text));
           }
           break;
         default:

@@ -1,10 +1,12 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "app/modes/statemodule.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "app/modes/commandsets.h"
 #include "app/modes/commandstate.h"
@@ -113,20 +115,40 @@ bool NoTextRefusedButton(int16_t n) {
   }
 }
 
+// The families of commands gated by their prefix (Modes::PrefixAllowed).
+constexpr std::string_view kToolbarPopupPrefix = "mnuToolbarPopup";
+constexpr std::string_view kFeederPrefix = "mnuUseADF";
+
 // The lock gates of commands: what must be true for the command to be
 // enabled.
 enum class Gate : uint8_t { kFlag, kNoScannerDialog };
 struct GateRow {
   Gate gate;
   bool FeatureLockFlags::*flag;
+  bool operator==(const GateRow&) const = default;
 };
 
-using Gates = std::array<std::optional<GateRow>, app::kCommandCount>;
+// Each command's gate as a byte (0: none, else one past its row), so that
+// the gates of the hundreds of commands a set enables are a small table.
+struct Gates {
+  std::vector<GateRow> rows;
+  std::array<uint8_t, app::kCommandCount> of{};
+
+  void Set(std::size_t id, GateRow row) {
+    auto at = std::find(rows.begin(), rows.end(), row);
+    if (at == rows.end()) at = rows.insert(rows.end(), row);
+    of[id] = static_cast<uint8_t>(at - rows.begin() + 1);
+  }
+  const GateRow* Of(CommandId id) const {
+    const uint8_t row = of[static_cast<std::size_t>(id)];
+    return row ? &rows[row - 1] : nullptr;
+  }
+};
 const Gates& CommandGates() {
   static const Gates gates = [] {
     Gates m;
     auto add = [&m](std::initializer_list<Cmd> ids, bool FeatureLockFlags::*flag) {
-      for (Cmd id : ids) m[static_cast<std::size_t>(id)] = GateRow{Gate::kFlag, flag};
+      for (Cmd id : ids) m.Set(static_cast<std::size_t>(id), GateRow{Gate::kFlag, flag});
     };
     add({Cmd::mnuGetDefinition, Cmd::mnuGetWordPicture, Cmd::mnuGetDefinitionPopUp},
         &FeatureLockFlags::DictionaryEnabled);
@@ -150,7 +172,18 @@ const Gates& CommandGates() {
     add({Cmd::mnuOpenFromLibrary}, &FeatureLockFlags::OpenFromLibraryEnabled);
     add({Cmd::mnuSaveToLibrary}, &FeatureLockFlags::SaveToLibraryEnabled);
     add({Cmd::mnuConfigureLibrary}, &FeatureLockFlags::ConfigureLibraryEnabled);
-    m[static_cast<std::size_t>(Cmd::mnuBatchMode)] = GateRow{Gate::kNoScannerDialog, nullptr};
+    m.Set(static_cast<std::size_t>(Cmd::mnuBatchMode), GateRow{Gate::kNoScannerDialog, nullptr});
+    // The prefix families (Modes::PrefixAllowed) of the catalogue's own
+    // commands, so that a typed command's gate is one look-up, its name
+    // unread.
+    for (std::size_t i = 0; i < m.of.size(); ++i) {
+      if (m.of[i]) continue;
+      const std::string_view name = kCommandNames[i];
+      if (name.starts_with(kToolbarPopupPrefix))
+        m.Set(i, GateRow{Gate::kFlag, &FeatureLockFlags::CustomizableToolbarsEnabled});
+      else if (name.starts_with(kFeederPrefix))
+        m.Set(i, GateRow{Gate::kNoScannerDialog, nullptr});
+    }
     return m;
   }();
   return gates;
@@ -521,19 +554,19 @@ bool Modes::ReadsOnceRecognised(std::optional<CommandId> id, int16_t button) {
 // are gated by their prefix, so the toolbar sets the program adds to the
 // pop-up are gated as the catalogue's entries are.
 bool Modes::PrefixAllowed(std::string_view id) {
-  if (id.starts_with("mnuToolbarPopup")) return FeatureLocks.CustomizableToolbarsEnabled;
-  if (id.starts_with("mnuUseADF")) return !(owners.scanning && owners.scanning->ScannerOwnDialogInUse());
+  if (id.starts_with(kToolbarPopupPrefix)) return FeatureLocks.CustomizableToolbarsEnabled;
+  if (id.starts_with(kFeederPrefix)) return !(owners.scanning && owners.scanning->ScannerOwnDialogInUse());
   return true;
 }
 
 bool Modes::CommandAllowed(CommandId id) {
-  if (const std::optional<GateRow>& row = CommandGates()[static_cast<std::size_t>(id)]) {
+  if (const GateRow* row = CommandGates().Of(id)) {
     if (row->gate == Gate::kNoScannerDialog) {
       return !(owners.scanning && owners.scanning->ScannerOwnDialogInUse());
     }
     return FeatureLocks.*(row->flag);
   }
-  return PrefixAllowed(CommandName(id));
+  return true;  // the prefix families are rows of the table
 }
 
 zt::commandbar::Tool* Modes::CommandTool(CommandId id) {
@@ -554,7 +587,6 @@ zt::commandbar::Tool* Modes::CommandTool(CommandId id) {
 // thousands of times while the command sets are applied.
 void Modes::EnableTool(CommandId id, bool enabled) {
   if (StateUpdatesSuspended()) return;
-  const std::string_view name = CommandName(id);
   try {
     if (enabled && (flags_ & kNoText) && NoTextRefused(id) && !ReadsOnceRecognised(id, 0)) {
       enabled = false;
@@ -563,9 +595,9 @@ void Modes::EnableTool(CommandId id, bool enabled) {
     if (zt::commandbar::Tool* tool = CommandTool(id))
       tool->SetEnabled(enabled);
     else
-      Lookup(ActiveTB(), name).SetEnabled(enabled);  // says what is missing
+      Lookup(ActiveTB(), CommandName(id)).SetEnabled(enabled);  // says what is missing
   } catch (...) {
-    zt::ReportCurrentException("EnableTool: " + std::string(name));
+    zt::ReportCurrentException("EnableTool: " + std::string(CommandName(id)));
   }
 }
 

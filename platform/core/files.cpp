@@ -259,33 +259,50 @@ ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes, int* 
   return ReplaceResult::kOk;
 }
 
-int OpenRegular(const std::string& path, int* error) {
-  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
-  // writer that never comes.
+namespace {
+
+// A regular file opened for reading, never blocking on a FIFO or a device
+// (O_NONBLOCK), its facts in st; -1 on failure.
+int OpenRegularFile(const std::string& path, int* error, struct stat& st) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     SetError(error, errno);
     return -1;
   }
-  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     SetError(error, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     ::close(fd);
     return -1;
   }
+  return fd;
+}
+
+void ClearNonBlocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+}  // namespace
+
+int OpenRegular(const std::string& path, int* error) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
+  // writer that never comes.  The caller reads as it likes: blocking.
+  struct stat st {};
+  const int fd = OpenRegularFile(path, error, st);
+  if (fd >= 0) ClearNonBlocking(fd);
   return fd;
 }
 
 namespace {
 
-// The rest of a regular file opened for reading, which it closes.
-std::optional<std::string> ReadOpened(int fd, int* error, uint64_t maxBytes) {
+// The rest of a regular file opened for reading, which it closes; st is
+// what fstat said of it once opened.  A regular file's reads ignore
+// O_NONBLOCK on the common file systems, so it is cleared only where a
+// read answers EAGAIN.
+std::optional<std::string> ReadOpened(int fd, const struct stat& st, int* error, uint64_t maxBytes) {
   // A file already longer than the limit is refused before a byte is read;
   // the check in the loop catches one that grows while it is read.
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes) {
+  if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes) {
     SetError(error, EFBIG);
     ::close(fd);
     return std::nullopt;
@@ -298,11 +315,17 @@ std::optional<std::string> ReadOpened(int fd, int* error, uint64_t maxBytes) {
   const uint64_t known = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
   out.resize(static_cast<std::size_t>(std::min<uint64_t>(known, maxBytes) + 1));
   std::size_t used = 0;
+  bool nonBlocking = true;
   for (;;) {
     if (used == out.size()) out.resize(std::max<std::size_t>(out.size() * 2, 1 << 16));
     const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN && nonBlocking) {
+        ClearNonBlocking(fd);
+        nonBlocking = false;
+        continue;
+      }
       SetError(error, errno);
       ::close(fd);
       return std::nullopt;
@@ -359,9 +382,10 @@ void RemoveDeadWritersFiles(const std::string& target) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path, int* error, uint64_t maxBytes) {
-  const int fd = OpenRegular(path, error);
+  struct stat st {};
+  const int fd = OpenRegularFile(path, error, st);
   if (fd < 0) return std::nullopt;
-  return ReadOpened(fd, error, maxBytes);
+  return ReadOpened(fd, st, error, maxBytes);
 }
 
 std::optional<std::string> ReadFileIn(const std::string& folder, const std::string& name, int* error,
@@ -390,9 +414,7 @@ std::optional<std::string> ReadFileIn(const std::string& folder, const std::stri
     ::close(fd);
     return std::nullopt;
   }
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  return ReadOpened(fd, error, maxBytes);
+  return ReadOpened(fd, st, error, maxBytes);
 }
 
 bool CopyFile(const std::string& source, const std::string& target, int* error, int mode) {

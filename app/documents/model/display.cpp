@@ -138,16 +138,22 @@ bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fi
   std::string bwTemp;
   bool ok = false;
   try {
-    if (!file.empty() && app::pictures::BitsPerPixel(file, page) != 1) {
+    // The page's depth and, for a first page, whether the file is that
+    // page alone, from one probe of the file.
+    const app::pictures::PageFacts facts =
+        file.empty() ? app::pictures::PageFacts{} : app::pictures::PageFactsOf(file, page);
+    bool oneBilevelPage = facts.oneBilevelPage;
+    if (!file.empty() && facts.bits != 1) {
       // A colour or gray page: shown black and white, the colour picture
       // goes to the page's colour layer by the background processing.
       if (!colour.empty()) zt::Report(false, "DisplayTextPicture: strColorFile");
       bwTemp = GetUniqueFileNameInTemp(docs, "ZNDNewTiff", "tif");
-      const bool isColour = app::pictures::BitsPerPixel(file, page) == 24;
+      const bool isColour = facts.bits == 24;
       colour = isColour ? GetUniqueFileNameInTemp(docs, "ZNDNewTiffColor", "tif") : std::string();
       app::pictures::WriteBilevelPage(file, page, bwTemp, colour);
       file = bwTemp;
       page = 1;
+      oneBilevelPage = app::pictures::IsOneBilevelPage(file);
     }
     // The colour picture of the page left goes with it: the page shown
     // now is black and white until its own colour layer is shown.
@@ -158,7 +164,7 @@ bool DisplayTextPicture(app::Documents& docs, int16_t tag, const std::string& fi
       // A one-page bilevel file's picture is stored by copying it, which
       // needs no decode: it is stored while the page view still waits for
       // the page.
-      const bool saveFirst = page == 1 && doc.CurrentPage() && app::pictures::IsOneBilevelPage(file);
+      const bool saveFirst = page == 1 && doc.CurrentPage() && oneBilevelPage;
       if (saveFirst) SaveTextPictureToCurrentPage(docs, tag, file, page);
       shown = doc.ShowPicture(file, page, firstDisplay);
       if (shown) {
@@ -204,14 +210,17 @@ void SaveTextPictureToCurrentPage(app::Documents& docs, int16_t tag, const std::
                                   int16_t page) {
   DocModel& doc = DocOrRaise(docs, tag);
   if (!doc.CurrentPage()) return;
-  if (page == 1 && app::pictures::IsOneBilevelPage(tiffFile)) {
-    // The bytes read for the page's decode ahead, if they are this file's.
+  if (page == 1) {
+    // The bytes read for the page's decode ahead, if they are this file's
+    // as it is: only a file of one bilevel page is read so.
     if (auto bytes = app::pictures::TakePageFileReadAhead(tiffFile)) {
       doc.CurrentPage()->SetTextPicture(std::move(bytes));
       return;
     }
-    doc.CurrentPage()->CopyTextPictureToPage(tiffFile, false);
-    return;
+    if (app::pictures::IsOneBilevelPage(tiffFile)) {
+      doc.CurrentPage()->CopyTextPictureToPage(tiffFile, false);
+      return;
+    }
   }
   const std::string single = GetUniqueFileNameInTemp(docs, "ZNDtemp", "tif");
   try {

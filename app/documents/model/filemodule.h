@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,11 @@ inline constexpr int16_t kDeclined = 3;
 // question about its changes.
 int16_t OpenFile(app::Documents& docs, const std::string& path, bool asNew = false,
                  const std::string& caption = {}, bool noRecent = false, bool showOnly = false);
-std::string ValidateOpenFileName(app::Documents& docs, std::string name);
+// The name to open, or empty (told to the user when it names nothing);
+// regular, when given, is set to whether a name looked at (given, not
+// chosen in the dialog) is a regular file.
+std::string ValidateOpenFileName(app::Documents& docs, std::string name,
+                                 std::optional<bool>* regular = nullptr);
 bool ActivateIfAlreadyOpen(app::Documents& docs, const std::string& path, bool showOnly);
 std::string GetDocFileName(app::Documents& docs, int16_t tag);
 bool FilenameIsUsedByDocument(app::Documents& docs, const std::string& name);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include "app/common/tagproplist.h"
@@ -75,16 +76,20 @@ std::string GetOpenFilter() {
          "All Files (*.*)|*.*|";
 }
 
-std::string ValidateOpenFileName(app::Documents& docs, std::string name) {
+std::string ValidateOpenFileName(app::Documents& docs, std::string name, std::optional<bool>* regular) {
   if (name.size() >= 2 && name.front() == '"' && name.back() == '"' &&
       name.find('.') != std::string::npos)
     name = name.substr(1, name.size() - 2);
   if (name.empty()) {
     name = docs.Answers().FileDialog(0, GetOpenFilter(), 1, {}, {});
     if (name.empty()) return {};
-  } else if (!Exists(name)) {
-    zt::ShowNotice("The file " + name + " cannot be found.", zt::mb::kOk | zt::mb::kCritical);
-    return {};
+  } else {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) {
+      zt::ShowNotice("The file " + name + " cannot be found.", zt::mb::kOk | zt::mb::kCritical);
+      return {};
+    }
+    if (regular) *regular = S_ISREG(st.st_mode);
   }
   if (!HasFileExtension(FileNameFromPath(name))) {
     zt::ShowNotice("The selected file type is not supported.\r\n" + name,
@@ -155,10 +160,17 @@ int16_t OpenFile(app::Documents& docs, const std::string& requested, bool asNew,
   if (!Reading::AllowAnotherDoc(docs)) return 0;
   LexicalModule::DebugLog("OpenFile " + requested);
   const HourglassWhile busy(docs);
-  const std::string path = ValidateOpenFileName(docs, requested);
-  if (path.empty() || !Exists(path)) return 0;
+  // One look at the name: whether it is there and whether it is a file.
+  std::optional<bool> regular;
+  const std::string path = ValidateOpenFileName(docs, requested, &regular);
+  if (path.empty()) return 0;
+  if (!regular) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    regular = S_ISREG(st.st_mode);
+  }
   // A FIFO or a device under a document's name would block every reader.
-  if (!zt::files::IsRegularFile(path)) {
+  if (!*regular) {
     FileError(docs, false, path, zt::errnum::kPathFileAccess, path + " is not a file.");
     return 0;
   }
@@ -612,7 +624,7 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
   }
   // A file of no page is refused here, with its reason, rather than left
   // to the queue, which would find nothing to add.
-  const int pages = app::pictures::CountPages(path);
+  const auto [pages, cutShort] = app::pictures::CountPagesOf(path);
   if (pages <= 0) {
     SafeKill(converted);
     if (deleteWhenDone) SafeKill(pathIn);
@@ -620,7 +632,6 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
   }
   // A file that breaks off opens with the pages before the break; the
   // user learns that the rest are missing, or takes it for the whole.
-  const bool cutShort = app::pictures::IsCutShort(path);
   const auto tellCutShort = [&] {
     if (!cutShort) return;
     FileError(docs, false, pathIn, 0,

@@ -40,7 +40,11 @@ namespace {
 // page file's page count, its first page's depth and whether it is one
 // bilevel page, one after the other, and each probe read the file's
 // directories anew; the facts stand while the file's stamp does.
-ZNDImage::TiffFileFacts ProbedFacts(const std::string& tiffPath) {
+struct Probed {
+  std::optional<zt::files::FileStamp> stamp;  // the file's when the facts were asked for
+  ZNDImage::TiffFileFacts facts;
+};
+Probed ProbedFile(const std::string& tiffPath) {
   struct Probe {
     std::string path;
     zt::files::FileStamp stamp;
@@ -50,11 +54,17 @@ ZNDImage::TiffFileFacts ProbedFacts(const std::string& tiffPath) {
   const std::optional<zt::files::FileStamp> stamp = zt::files::StampOf(tiffPath);
   if (!stamp) {
     last = {};
-    return ZNDImage::ProbeTIFFFile(tiffPath.c_str());
+    return {stamp, ZNDImage::ProbeTIFFFile(tiffPath.c_str())};
   }
-  if (last.path == tiffPath && last.stamp == *stamp) return last.facts;
-  last = {tiffPath, *stamp, ZNDImage::ProbeTIFFFile(tiffPath.c_str())};
-  return last.facts;
+  if (last.path != tiffPath || last.stamp != *stamp)
+    last = {tiffPath, *stamp, ZNDImage::ProbeTIFFFile(tiffPath.c_str())};
+  return {stamp, last.facts};
+}
+
+ZNDImage::TiffFileFacts ProbedFacts(const std::string& tiffPath) { return ProbedFile(tiffPath).facts; }
+
+bool OneBilevelPage(const ZNDImage::TiffFileFacts& facts) {
+  return facts.pages == 1 && facts.firstPageBits == 1;
 }
 
 }  // namespace
@@ -77,11 +87,13 @@ ReadAhead& LastReadAhead() {
 
 void DecodeFirstPageAhead(const std::string& tiffPath) {
   LastReadAhead() = {};
-  // The probe's facts stand for the open's own questions after it.
-  if (BitsPerPixel(tiffPath, 1) != 1) return;
+  // The probe's facts stand for the open's own questions after it; the
+  // stamp they were checked against is the file's before its read.
+  const Probed probed = ProbedFile(tiffPath);
+  if (probed.facts.firstPageBits != 1) return;
   // The store copies such a file whole: one read serves both.
-  if (IsOneBilevelPage(tiffPath)) {
-    const std::optional<zt::files::FileStamp> before = zt::files::StampOf(tiffPath);
+  if (OneBilevelPage(probed.facts)) {
+    const std::optional<zt::files::FileStamp>& before = probed.stamp;
     std::optional<std::string> bytes =
         before ? zt::files::ReadFile(tiffPath, nullptr, ZNDImage::kKeptFileBytes) : std::nullopt;
     if (bytes && zt::files::StampOf(tiffPath) == before) {
@@ -109,12 +121,12 @@ void KeepPagesDecoded(std::vector<std::string> tiffs) { ZNDImage::KeepDecoded(st
 
 int CountPages(const std::string& tiffPath) { return ProbedFacts(tiffPath).pages; }
 
-bool IsCutShort(const std::string& tiffPath) { return ProbedFacts(tiffPath).cutShort; }
-
-bool IsOneBilevelPage(const std::string& tiffPath) {
+PageCount CountPagesOf(const std::string& tiffPath) {
   const ZNDImage::TiffFileFacts facts = ProbedFacts(tiffPath);
-  return facts.pages == 1 && facts.firstPageBits == 1;
+  return {facts.pages, facts.cutShort};
 }
+
+bool IsOneBilevelPage(const std::string& tiffPath) { return OneBilevelPage(ProbedFacts(tiffPath)); }
 
 int BitsPerPixel(const std::string& tiffPath, int32_t page) {
   // The first page's depth is one of the probe's facts.
@@ -125,6 +137,12 @@ int BitsPerPixel(const std::string& tiffPath, int32_t page) {
   } catch (const ZNDImage::CFileException&) {
     return 0;  // unreadable: no depth
   }
+}
+
+PageFacts PageFactsOf(const std::string& tiffPath, int32_t page) {
+  if (page != 1) return {BitsPerPixel(tiffPath, page), false};
+  const ZNDImage::TiffFileFacts facts = ProbedFacts(tiffPath);
+  return {facts.firstPageBits, OneBilevelPage(facts)};
 }
 
 void ConvertToTiff(const std::string& picture, const std::string& tiffOut) {

@@ -30,10 +30,22 @@ void DropPageDecodedAhead();
 // named here are let go (ZNDImage::KeepDecoded).
 void KeepPagesDecoded(std::vector<std::string> tiffs);
 int CountPages(const std::string& tiffPath);
-// Whether the pages CountPages counts end where the file breaks off, not
-// at its last page.
-bool IsCutShort(const std::string& tiffPath);
+// The pages CountPages counts, and whether they end where the file breaks
+// off, not at its last page.
+struct PageCount {
+  int pages = 0;
+  bool cutShort = false;
+};
+PageCount CountPagesOf(const std::string& tiffPath);
 int BitsPerPixel(const std::string& tiffPath, int32_t page);
+// A page's depth (BitsPerPixel) and whether the file holds that page alone
+// and it is black and white (IsOneBilevelPage, for page 1), of the file as
+// it is at one moment.
+struct PageFacts {
+  int bits = 0;
+  bool oneBilevelPage = false;
+};
+PageFacts PageFactsOf(const std::string& tiffPath, int32_t page);
 // Whether a TIFF file holds one page and that page is black and white,
 // in one reading of the file.
 bool IsOneBilevelPage(const std::string& tiffPath);

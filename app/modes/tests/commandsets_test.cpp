@@ -74,6 +74,29 @@ TEST_F(ModesTest, EveryRowNamesWhatExists) {
   EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
+// A set run by its name is the set of that name, also beside sets whose
+// names have its length and begin alike ("SetState...Editor").
+TEST_F(ModesTest, ASetRunsByItsOwnName) {
+  struct Case {
+    std::string_view set;
+    app::CommandId enabled;  // a command that set enables, and the others not
+  } cases[] = {
+      {"SetStateHFEditor", app::CommandId::mnuHFEditor},
+      {"SetStateNoEditor", app::CommandId::mnuViewMagnifySpokenWord},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    for (const Case& other : cases) modes.EnableTool(other.enabled, false);
+    modes.RunSet(c.set, 0);
+    for (const Case& other : cases) EXPECT_EQ(On(other.enabled), &other == &c) << app::CommandName(other.enabled);
+  }
+  // A name of no set runs nothing.
+  modes.EnableTool(app::CommandId::mnuHFEditor, false);
+  modes.RunSet("SetStateHFEditors", 0);
+  modes.RunSet("SetState", 0);
+  EXPECT_FALSE(On(app::CommandId::mnuHFEditor));
+}
+
 TEST(CommandSetConditions, FaultsAreNamed) {
   EXPECT_EQ(app::sets::CheckCondition("not Thumb and (Page or Edit)"), "");
   EXPECT_EQ(app::sets::CheckCondition("Thumb and Pages"), "unknown label \"Pages\"");

@@ -282,10 +282,11 @@ void CIplImage::Draw(DrawTarget& target, const Rect& destination,
     return static_cast<uint8_t>((~src & ~dst & m[0]) | (~src & dst & m[1]) |
                                 (src & ~dst & m[2]) | (src & dst & m[3]));
   };
-  // Operations that ignore the destination reduce to a table per channel.
+  // Operations that ignore the destination reduce to a table per channel;
+  // a copy (every repaint of the page) needs none.
   const bool readsDestination = ((rop >> 1) & 0x55) != (rop & 0x55);
   uint8_t table[3][256];
-  if (!readsDestination)
+  if (!readsDestination && rop != 0xCC)
     for (int c = 0; c < 3; ++c)
       for (int v = 0; v < 256; ++v) table[c][v] = apply(c, static_cast<uint8_t>(v), 0);
   std::vector<uint8_t> bgrRow(kit_.bitsPerPixel == 8 ? 0 : static_cast<std::size_t>(w) * 3);
