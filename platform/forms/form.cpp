@@ -141,7 +141,15 @@ class FirstPaintWatch : public QObject {
 
 void Form::Impl::WatchFirstPaint() {
   if (painted || paintWatch || afterPaint.empty()) return;
-  QObject* watched = window->windowHandle();
+  QWindow* handle = window->windowHandle();
+  // A window the display exposed before anyone waited for it has had its
+  // first paint: its next expose may never come (a window left uncovered).
+  if (handle && handle->isExposed()) {
+    painted = true;
+    RunAfterPaintSoon();
+    return;
+  }
+  QObject* watched = handle;
   if (!watched && mdiParent && window->isVisible()) watched = window;
   if (!watched) return;  // the show makes it, and comes back here
   paintWatch = new FirstPaintWatch(*this, watched);

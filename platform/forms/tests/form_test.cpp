@@ -564,6 +564,26 @@ TEST(FormTest, AfterFirstPaintRunsOnceTheWindowIsPainted) {
   EXPECT_EQ(ran.size(), 4u) << "a second show runs nothing again";
 }
 
+// A window already on the screen when something first waits for its paint
+// runs that on the loop's next pass: the display exposes an uncovered
+// window no more, and the wait never ended.
+TEST(FormTest, AfterFirstPaintOfAWindowExposedBeforeRunsOnTheNextPass) {
+  MdiForm frame("frmMDI");
+  frame.Resize(6000, 4000);
+  frame.Show();
+  const QWindow* shown = frame.Internals().window->windowHandle();
+  for (int i = 0; i < 50 && !(shown && shown->isExposed()); ++i) {
+    Runtime::DoEvents();
+    shown = frame.Internals().window->windowHandle();
+  }
+  ASSERT_TRUE(shown && shown->isExposed());
+  bool ran = false;
+  frame.AfterFirstPaint([&] { ran = true; });
+  EXPECT_FALSE(ran) << "not before the loop runs";
+  for (int i = 0; i < 5 && !ran; ++i) Runtime::DoEvents();
+  EXPECT_TRUE(ran);
+}
+
 // Counts the paints of the widget it watches.
 struct PaintCounter final : QObject {
   int count = 0;
