@@ -18,6 +18,18 @@ bool RunLoopUntil(zt::EventLoop& loop, const std::function<bool()>& done, int ti
   return true;
 }
 
+bool PumpLoopUntil(zt::EventLoop& loop, const std::function<bool()>& done, int timeoutMs) {
+  Clock& real = RealClock();
+  const int64_t until = real.NowMs() + timeoutMs;
+  static const int key = 0;
+  while (!done()) {
+    if (real.NowMs() > until) return false;
+    loop.DoEvents(&key);
+    if (!done()) SleepFor(1, real);
+  }
+  return true;
+}
+
 bool PollUntil(const std::function<bool()>& done, int timeoutMs) {
   Clock& real = RealClock();
   const int64_t until = real.NowMs() + timeoutMs;

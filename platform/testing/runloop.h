@@ -13,6 +13,9 @@ namespace zt::testing {
 // Runs the loop until done() holds; false after timeoutMs, so a fault fails
 // the test instead of hanging it.
 bool RunLoopUntil(zt::EventLoop& loop, const std::function<bool()>& done, int timeoutMs = 20000);
+// The same, each pass through the loop's pump as a program's DoEvents runs
+// it: the window system's events too (paints, and what waits for them).
+bool PumpLoopUntil(zt::EventLoop& loop, const std::function<bool()>& done, int timeoutMs = 20000);
 
 // Looks at done() every millisecond until it holds; false after timeoutMs
 // of real time, for what another thread or program brings about.

@@ -254,13 +254,13 @@ int main(int argc, char** argv) {
       app::DocModel* m = docs->Doc(docs->ActiveDocTag());
       return m && m->CurrentSection ? m->CurrentSection->Pages()->Count() : 0;
     };
-    zt::testing::RunLoopUntil(
+    zt::testing::PumpLoopUntil(
         loop, [&] { return inDocument() >= 1; }, 30 * 60 * 1000);
     firstSeconds = seconds();
-    zt::testing::RunLoopUntil(
+    zt::testing::PumpLoopUntil(
         loop, [&] { return inDocument() >= pages; }, 30 * 60 * 1000);
     allInSeconds = seconds();
-    const bool done = zt::testing::RunLoopUntil(
+    const bool done = zt::testing::PumpLoopUntil(
         loop,
         [&] {
           return !parts.ocr.IsDocInFileQueue(docs->ActiveDocTag()) && !parts.ocr.ImageQueueBusy();
@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
     loop.StopTimer(tick);
     doneKb = StatusKb("VmRSS");
     // The engines ahead end once idle; the document stays open.
-    zt::testing::RunLoopUntil(loop, [] { return false; }, 4000);
+    zt::testing::PumpLoopUntil(loop, [] { return false; }, 4000);
     settledKb = StatusKb("VmRSS");
     peakKb = StatusKb("VmHWM");
     const int16_t tag = docs->ActiveDocTag();
