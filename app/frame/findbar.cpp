@@ -150,7 +150,7 @@ void FindBar::Layout() { mainframe::Layout(frame_, *bar_); }
 
 void FindBar::Shown() {
   if (frame_.Ports().search) {
-    const std::string kept = frame_.Ports().search->RememberedSearch();
+    const std::string kept = frame_.Ports().search->TakeRememberedSearch();
     if (!kept.empty()) bar_->searchText = kept;
   }
   bar_->txtFind->SetText(bar_->searchText);

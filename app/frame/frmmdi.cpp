@@ -922,23 +922,24 @@ void frmMDI::ShowMainMenuBar() {
 }
 
 void frmMDI::SetMDICaption() {
-  bool show = true;
-  zt::Guard("frmMDI::SetMDICaption()", [&] {
-    if (zt::text::EqualsNoCase(varModule::GetRegistrySettingQuiet(
-                                          varModule::SettingsKey("User"),
-                                          "SuppressUserNameList", "False", false),
-                                      "True")) {
-      show = false;
-    }
-  });
-  // In network mode the server decides whether the name shows.
+  // Logged on to the classroom server, the server decides whether the name
+  // shows, whatever this machine says; a failing test leaves the name out.
+  bool show = false, connected = false;
   zt::Guard("frmMDI::SetMDICaption()", [&] {
     NetworkModule::FrameNetwork* network = d_->neighbours.network;
-    if (show && network && network->IsConnectedToServer() &&
-        !network->GetNetworkAccountListOption()) {
-      show = false;
-    }
+    connected = network && network->IsConnectedToServer();
+    show = !connected || network->GetNetworkAccountListOption();
   });
+  if (show && !connected) {
+    zt::Guard("frmMDI::SetMDICaption()", [&] {
+      if (zt::text::EqualsNoCase(varModule::GetRegistrySettingQuiet(
+                                     varModule::SettingsKey("User"), "SuppressUserNameList",
+                                     "False", false),
+                                 "True")) {
+        show = false;
+      }
+    });
+  }
   std::string caption = "Zandrel Tessaly";
   if (show && !app::CurrentUserName.empty()) caption += " (" + app::CurrentUserName + ")";
   SetCaption(caption);

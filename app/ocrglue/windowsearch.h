@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/docwindow/windowlookup.h"
 #include "app/pageview/pageviewinstall.h"
@@ -64,7 +65,7 @@ class WindowSearch final : public TextBoxModule::FrameSearch,
   bool FindInPage(int16_t doc, const std::string& phrase) override;
   void MoveToPageTop(int16_t doc) override;
   void ShowReplaceDialog(bool replaceLayout, const std::string& searchText) override;
-  std::string RememberedSearch() override { return remembered_; }
+  std::string TakeRememberedSearch() override { return std::exchange(remembered_, {}); }
 
   // ---- TextBoxModule::ReplaceDialogCloser: the dialog goes when open.
   void CloseReplaceDialog() override;

@@ -22,8 +22,9 @@ class FrameSearch {
   // Pages of the window's current section (1 without one).
   virtual int32_t PageCount(int16_t doc) = 0;
   virtual void ShowReplaceDialog(bool replaceLayout, const std::string& searchText) = 0;
-  // The dialog's phrase as it closed ("" when it has not been open).
-  virtual std::string RememberedSearch() = 0;
+  // The dialog's phrase as it closed, once: "" when it has not closed since
+  // the last call, so a phrase searched later from the bar stays the bar's.
+  virtual std::string TakeRememberedSearch() = 0;
 };
 
 // The Find Object window, closed as the find and replace dialog opens.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/core/registrysettings.h"
 #include "app/frame/tests/framefixture.h"
 
 namespace mainframe {
@@ -33,19 +34,24 @@ TEST_F(NetworkFrameTest, TheFirstActivationFetchesWhatTheServerLeftAndTheUnloadL
 
 TEST_F(NetworkFrameTest, TheServerDecidesWhetherTheCaptionNamesTheUser) {
   struct Case {
-    bool connected, showAccountList;
+    bool connected, showAccountList, suppressed;
     const char* caption;
   } cases[] = {
-      {false, false, "Zandrel Tessaly (ANN)"},
-      {true, true, "Zandrel Tessaly (ANN)"},
-      {true, false, "Zandrel Tessaly"},
+      {false, false, false, "Zandrel Tessaly (ANN)"},
+      {true, true, false, "Zandrel Tessaly (ANN)"},
+      {true, false, false, "Zandrel Tessaly"},
+      // This machine's wish counts only off the network.
+      {false, true, true, "Zandrel Tessaly"},
+      {true, true, true, "Zandrel Tessaly (ANN)"},
   };
   frmMDI& f = ShowFrame();
   for (const Case& c : cases) {
     network.connected = c.connected;
     network.showAccountList = c.showAccountList;
+    varModule::SaveRegistrySetting(varModule::SettingsKey("User"), "SuppressUserNameList",
+                                   c.suppressed ? "True" : "False");
     f.SetMDICaption();
-    EXPECT_EQ(f.Caption(), c.caption) << c.connected << c.showAccountList;
+    EXPECT_EQ(f.Caption(), c.caption) << c.connected << c.showAccountList << c.suppressed;
   }
 }
 

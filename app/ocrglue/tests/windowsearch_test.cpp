@@ -115,7 +115,9 @@ TEST_F(WindowSearchTest, EachWindowIsSearchedAsWhatItShows) {
   EXPECT_FALSE(s.MatchScreenPoint(picture, x, y)) << "no word selected on the page";
   EXPECT_FALSE(s.FindInPage(40, "words"));
   s.RememberFindBarSearch("words");
-  EXPECT_EQ(s.RememberedSearch(), "words");
+  EXPECT_EQ(s.TakeRememberedSearch(), "words");
+  // Taken once: the bar's own later phrase is not overwritten by it again.
+  EXPECT_EQ(s.TakeRememberedSearch(), "");
 }
 
 // The find and replace dialog is the search's own: Find Object closes as

@@ -54,7 +54,7 @@ class NullFrameSearch : public FrameSearch {
   void MoveToPageTop(int16_t) override {}
   int32_t PageCount(int16_t) override { return 1; }
   void ShowReplaceDialog(bool, const std::string&) override {}
-  std::string RememberedSearch() override { return ""; }
+  std::string TakeRememberedSearch() override { return ""; }
 };
 
 // No find bar, no document window.
