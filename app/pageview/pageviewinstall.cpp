@@ -553,7 +553,6 @@ ProgramPageView::ProgramPageView(app::Documents& documents, const docwindow::Doc
     : d_(std::make_unique<Impl>(documents, windows, thumbnails, frame, state, program)) {
   ViewState& s = d_->host.State();
   s.thumbnailPaneShown = app::Settings.ShowThumbnail;
-  s.thumbnailSizeCode = app::Settings.ThumbnailSize;
   s.anchorSize = app::Settings.AnchorSize;
 }
 
