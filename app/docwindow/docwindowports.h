@@ -143,6 +143,8 @@ class WindowPageViewPorts : public SoundModule::VoiceNotePages {
   // fractions of the page.
   virtual bool ThumbnailPaneShown() = 0;
   virtual void ShowThumbnailViewRect(double left, double top, double width, double height) = 0;
+  // The thumbnail size the user chose, as a percentage.
+  virtual int16_t ThumbnailPercent() = 0;
   // False when the page keeps no stored view.
   virtual bool RestorePageView(int16_t doc) = 0;
   // The page's scroll position in zoomed image units, as a page view is

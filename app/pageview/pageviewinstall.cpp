@@ -482,6 +482,7 @@ class PageViewForWindows : public docwindow::WindowPageViewPorts {
   }
   void SetThumbnailView(bool on) override { viewerModule::SetThumbnailView(site_, on); }
   bool ThumbnailPaneShown() override { return site_.Ports().State().thumbnailPaneShown; }
+  int16_t ThumbnailPercent() override { return viewerModule::GetThumbnailPercent(site_); }
   void ShowThumbnailViewRect(double l, double t, double w, double h) override {
     viewerModule::ShowThumbnailViewRect(site_, l, t, w, h);
   }
@@ -553,7 +554,6 @@ ProgramPageView::ProgramPageView(app::Documents& documents, const docwindow::Doc
     : d_(std::make_unique<Impl>(documents, windows, thumbnails, frame, state, program)) {
   ViewState& s = d_->host.State();
   s.thumbnailPaneShown = app::Settings.ShowThumbnail;
-  s.thumbnailSizeCode = app::Settings.ThumbnailSize;
   s.anchorSize = app::Settings.AnchorSize;
 }
 

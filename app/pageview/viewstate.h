@@ -56,8 +56,9 @@ struct ViewState {
   bool autoScrollImagesOff = false;
   // The navigator pane is shown ("ShowThumbnail").
   bool thumbnailPaneShown = false;
-  // 1..6, "ThumbnailSize".
-  int16_t thumbnailSizeCode = 3;
+  // 1..6, "ThumbnailSize"; 0 until the settings hand theirs in, so that
+  // the first size given is taken and its menu entry checked.
+  int16_t thumbnailSizeCode = 0;
   // 0 large, 1 small, "AnchorSize".
   int16_t anchorSize = 0;
   // The image background colour number ("ImageBackgroundColor").

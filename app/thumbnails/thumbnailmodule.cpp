@@ -197,7 +197,7 @@ void ShowThumbnails(app::Documents& docs, int16_t doc, ThumbnailSite* site) {
   zt::Guard(kName, [&] { has = File(w, doc).HasThumbnails(); });
   if (has && w.site.Control(doc)) {
     bool shown = true;
-    zt::Guard(kName, [&] { View(w, doc).SetThumbnailSize(w.site.ThumbnailPercent()); });
+    zt::Guard(kName, [&] { View(w, doc).SetThumbnailSize(w.site.ThumbnailPercent(doc)); });
     zt::Guard(kName, [&] { View(w, doc).SetPageNumberOffset(Model(w, doc).nPageOffset); });
     zt::Guard(kName, [&] { FillView(w, doc, shown); });
     zt::Guard(kName, [&] { MarkLowConfidence(w, doc, View(w, doc)); });

@@ -43,7 +43,12 @@ bool WindowSite::UseHighResColor(int16_t doc, zt::docstore::Page&) {
   const app::DocModel* model = docs_.Doc(doc);
   return model && model->bDisplayingColor && !model->bDisplaying150DPIColor;
 }
-int16_t WindowSite::ThumbnailPercent() { return ThumbnailPercentOfCode(app::Settings.ThumbnailSize); }
+// The page view keeps the size chosen; the settings hold it only as loaded.
+int16_t WindowSite::ThumbnailPercent(int16_t doc) {
+  frmChildDoc* w = docwindow::Window(docs_, doc);
+  return w ? w->Ports().PageView().ThumbnailPercent()
+           : ThumbnailPercentOfCode(app::Settings.ThumbnailSize);
+}
 zt::gdi::Bitmap WindowSite::ShownPicture(int16_t doc) {
   frmChildDoc* w = docwindow::Window(docs_, doc);
   return w ? PictureOf(w->ImageControl()) : zt::gdi::Bitmap();

@@ -39,9 +39,9 @@ class ThumbnailSite {
   virtual bool PageContainsColorInfo(int16_t doc, zt::docstore::Page& page) = 0;
   // The page's colour is shown at full resolution on the screen.
   virtual bool UseHighResColor(int16_t doc, zt::docstore::Page& page) = 0;
-  // The thumbnail size percent (the View setting "ThumbnailSize" as a
-  // percentage).
-  virtual int16_t ThumbnailPercent() = 0;
+  // The thumbnail size the user chose for the window's view, as a
+  // percentage.
+  virtual int16_t ThumbnailPercent(int16_t doc) = 0;
 
   // The picture the window's page image control shows now, at most the
   // size of a stored thumbnail; empty when none.
@@ -74,7 +74,7 @@ class WindowSite final : public ThumbnailSite {
   zt::thumbnails::Miniara* Control(int16_t doc) override;
   bool PageContainsColorInfo(int16_t doc, zt::docstore::Page& page) override;
   bool UseHighResColor(int16_t doc, zt::docstore::Page& page) override;
-  int16_t ThumbnailPercent() override;
+  int16_t ThumbnailPercent(int16_t doc) override;
   zt::gdi::Bitmap ShownPicture(int16_t doc) override;
   void ClearPrintControl(int16_t doc) override;
   zt::gdi::Bitmap LoadPrintControl(int16_t doc, const std::string& tiffPath) override;

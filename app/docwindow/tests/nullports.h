@@ -104,6 +104,7 @@ class NullWindowPageViewPorts : public WindowPageViewPorts {
   void EnablePageSelection(int16_t, bool, int32_t, int32_t) override {}
   void SetThumbnailView(bool) override {}
   bool ThumbnailPaneShown() override { return false; }
+  int16_t ThumbnailPercent() override { return 50; }
   void ShowThumbnailViewRect(double, double, double, double) override {}
   bool RestorePageView(int16_t) override { return false; }
   int32_t ImageScrollX(int16_t) override { return 0; }

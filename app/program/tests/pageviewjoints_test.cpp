@@ -27,11 +27,13 @@
 #include "app/pageview/pageviewface.h"
 #include "app/program/tests/wholeprogram.h"
 #include "app/reading/engine/readingface.h"
+#include "app/thumbnails/miniarathumbnails.h"
 #include "controls/pageimage/annotationsite.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/ocr/tests/testpictures.h"
 #include "outside/docstore/page.h"
 #include "outside/docstore/section.h"
+#include "outside/thumbnails/miniara.h"
 #include "outside/richtext/atx45.h"
 #include "platform/core/clock.h"
 #include "platform/forms/buttons.h"
@@ -869,6 +871,21 @@ TEST(PageViewJoints, APdfPageAskedForWhileItIsReadIsShownOnceIn) {
     }));
     EXPECT_EQ(seen, (std::set<int32_t>{1, kPages}));
     EXPECT_EQ(fileModule::GetNumPages(run.Documents(), doc), kPages);
+  });
+}
+
+// The thumbnail view of a page shows its thumbnails at the size chosen
+// from the View menu, not at the size the settings held at the start.
+TEST(PageViewJoints, TheThumbnailViewShowsTheSizeChosen) {
+  InWholeProgram([](ProgramRun& run) {
+    frmChildDoc* w = OpenRecognisedPage(run);
+    ASSERT_NE(w, nullptr);
+    run.Menu("mnuThumbnailSize6");
+    run.Menu("mnuThumbnailView");
+    run.Settle();
+    zt::thumbnails::Miniara* thumbnails = ThumbnailModule::ViewOf(w->Miniara());
+    ASSERT_NE(thumbnails, nullptr);
+    EXPECT_EQ(thumbnails->ThumbnailSize(), 140);
   });
 }
 

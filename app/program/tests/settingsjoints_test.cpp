@@ -94,6 +94,15 @@ TEST(SettingsJoints, ALoadHandsItsValuesToTheirOwners) {
   });
 }
 
+// The start's load hands the page view the thumbnail size the settings
+// hold (a new user's: medium), and the View menu shows it checked.
+TEST(SettingsJoints, TheStartChecksTheThumbnailSizeTheSettingsHold) {
+  InWholeProgram([](ProgramRun& run) {
+    EXPECT_TRUE(run.Checked("mnuThumbnailSize3"));
+    EXPECT_FALSE(run.Checked("mnuThumbnailSize5"));
+  });
+}
+
 // How many times a file of that name was put in place in its folder (a
 // preference file is rewritten whole and renamed over the old one).
 class Replacements {

@@ -15,7 +15,7 @@ class NullThumbnailSite : public ThumbnailSite {
   zt::thumbnails::Miniara* Control(int16_t) override { return nullptr; }
   bool PageContainsColorInfo(int16_t, zt::docstore::Page&) override { return false; }
   bool UseHighResColor(int16_t, zt::docstore::Page&) override { return false; }
-  int16_t ThumbnailPercent() override { return 50; }
+  int16_t ThumbnailPercent(int16_t) override { return 50; }
   zt::gdi::Bitmap ShownPicture(int16_t) override { return {}; }
   void ClearPrintControl(int16_t) override {}
   zt::gdi::Bitmap LoadPrintControl(int16_t, const std::string&) override { return {}; }

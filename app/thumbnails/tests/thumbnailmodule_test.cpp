@@ -60,7 +60,7 @@ struct FakeSite : testing::NullThumbnailSite {
     const app::DocModel* model = docs->Doc(doc);
     return model && model->bDisplayingColor && !model->bDisplaying150DPIColor;
   }
-  int16_t ThumbnailPercent() override { return ThumbnailPercentOfCode(app::Settings.ThumbnailSize); }
+  int16_t ThumbnailPercent(int16_t) override { return ThumbnailPercentOfCode(app::Settings.ThumbnailSize); }
   void MarkDirty(int16_t doc) override {
     if (app::DocModel* model = docs->Doc(doc)) model->MarkDirty();
   }
