@@ -97,6 +97,9 @@ struct ATX45::View {
     if (selectionPending) ShowSelection(true);
   }
   void UserMovedCursor();
+  // A key that removed a selection and left its line empty types on in the
+  // format of the first character removed, not the empty line's own.
+  void KeepRemovedFormat(const QTextCharFormat& removed);
   void UserChangedText(int position, int removed, int added);
   void UpdateMarks();
   void ApplyPointers();
@@ -159,7 +162,11 @@ class BoxWidget final : public QTextEdit {
   void keyPressEvent(QKeyEvent* e) override {
     if (view && view->KeyPressed(e)) return;
     if (ForeignEditingKey(e)) return;  // taken, and nothing done
+    const QTextCursor before = textCursor();
+    const bool selected = view && before.hasSelection();
+    const QTextCharFormat first = selected ? view->d->FormatAt(before.selectionStart()) : QTextCharFormat();
     QTextEdit::keyPressEvent(e);
+    if (selected) view->KeepRemovedFormat(first);
   }
   void keyReleaseEvent(QKeyEvent* e) override {
     if (!view || !view->KeyReleased(e)) QTextEdit::keyReleaseEvent(e);
@@ -223,6 +230,18 @@ class BoxWidget final : public QTextEdit {
 };
 
 }  // namespace
+
+void ATX45::View::KeepRemovedFormat(const QTextCharFormat& removed) {
+  const QTextCursor c = widget->textCursor();
+  if (c.hasSelection() || c.block().length() != 1) return;
+  QTextCharFormat typing = removed;
+  typing.clearProperty(kPropHidden);
+  typing.clearProperty(kPropUserMark);
+  d->typing = typing;
+  syncing = true;
+  widget->setCurrentCharFormat(typing);
+  syncing = false;
+}
 
 void ATX45::View::UserMovedCursor() {
   if (syncing || d->programDepth > 0) return;
