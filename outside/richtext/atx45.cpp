@@ -97,8 +97,7 @@ struct ATX45::View {
     if (selectionPending) ShowSelection(true);
   }
   void UserMovedCursor();
-  // A key that removed a selection and left its line empty types on in the
-  // format of the first character removed, not the empty line's own.
+  // After a key that removed a selection (see Impl::KeepRemovedFormat).
   void KeepRemovedFormat(const QTextCharFormat& removed);
   void UserChangedText(int position, int removed, int added);
   void UpdateMarks();
@@ -232,14 +231,9 @@ class BoxWidget final : public QTextEdit {
 }  // namespace
 
 void ATX45::View::KeepRemovedFormat(const QTextCharFormat& removed) {
-  const QTextCursor c = widget->textCursor();
-  if (c.hasSelection() || c.block().length() != 1) return;
-  QTextCharFormat typing = removed;
-  typing.clearProperty(kPropHidden);
-  typing.clearProperty(kPropUserMark);
-  d->typing = typing;
+  if (!d->KeepRemovedFormat(removed)) return;
   syncing = true;
-  widget->setCurrentCharFormat(typing);
+  widget->setCurrentCharFormat(*d->typing);
   syncing = false;
 }
 
