@@ -197,6 +197,7 @@ void TextDocument::SetText(const std::string& text) {
   d_->InsertPlain(c, text, f, false);
   BreakOverlongParagraphs(d_->doc, 0, c.position());
   c.endEditBlock();
+  d_->typing.reset();
   d_->SetSelection(0, 0);
 }
 
@@ -290,6 +291,7 @@ void TextDocument::ClearAll() {
   d_->pictures.clear();
   d_->linkTags.clear();
   d_->Touch();
+  d_->typing.reset();
   d_->SetSelection(0, 0);
 }
 

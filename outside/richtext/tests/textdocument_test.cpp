@@ -342,6 +342,19 @@ TEST(TextDocumentFormats, ALineEmptiedByACutTypesOnInTheRemovedFormat) {
     EXPECT_EQ(d.SelText(), "X");
     EXPECT_EQ(d.FontSize(), c.size);
   }
+  // A new text or a cleared box does not keep the format for the caret.
+  TextDocument fresh;
+  fresh.SetText("Fresh");
+  for (const bool clear : {false, true}) {
+    TextDocument d;
+    d.SetText("Hello");
+    Select(d, 0, 5);
+    d.SetFontSize(22);
+    d.SetSelText("");
+    if (clear) d.ClearAll();
+    d.SetText("Fresh");
+    EXPECT_EQ(d.FontSize(), fresh.FontSize()) << clear;
+  }
 }
 
 TEST(TextDocumentFormats, Paragraphs) {
