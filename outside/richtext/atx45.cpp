@@ -97,6 +97,8 @@ struct ATX45::View {
     if (selectionPending) ShowSelection(true);
   }
   void UserMovedCursor();
+  // After a key that removed a selection (see Impl::KeepRemovedFormat).
+  void KeepRemovedFormat(const QTextCharFormat& removed);
   void UserChangedText(int position, int removed, int added);
   void UpdateMarks();
   void ApplyPointers();
@@ -159,7 +161,11 @@ class BoxWidget final : public QTextEdit {
   void keyPressEvent(QKeyEvent* e) override {
     if (view && view->KeyPressed(e)) return;
     if (ForeignEditingKey(e)) return;  // taken, and nothing done
+    const QTextCursor before = textCursor();
+    const bool selected = view && before.hasSelection();
+    const QTextCharFormat first = selected ? view->d->FormatAt(before.selectionStart()) : QTextCharFormat();
     QTextEdit::keyPressEvent(e);
+    if (selected) view->KeepRemovedFormat(first);
   }
   void keyReleaseEvent(QKeyEvent* e) override {
     if (!view || !view->KeyReleased(e)) QTextEdit::keyReleaseEvent(e);
@@ -223,6 +229,13 @@ class BoxWidget final : public QTextEdit {
 };
 
 }  // namespace
+
+void ATX45::View::KeepRemovedFormat(const QTextCharFormat& removed) {
+  if (!d->KeepRemovedFormat(removed)) return;
+  syncing = true;
+  widget->setCurrentCharFormat(*d->typing);
+  syncing = false;
+}
 
 void ATX45::View::UserMovedCursor() {
   if (syncing || d->programDepth > 0) return;

@@ -439,6 +439,7 @@ void TextDocument::SetFileLoad(int16_t run) {
   // The caret goes to the start while nothing is laid out: the window
   // scrolls to it without laying out the text up to where the load left
   // its caret (the end).
+  d.typing.reset();
   d.SetSelection(d.ToCtl(from), 0);
   if (inSteps) {
     d.doc.setPageSize(pageSize);

@@ -86,6 +86,15 @@ QTextCharFormat TextDocument::Impl::CaretFormat() const {
   return f;
 }
 
+bool TextDocument::Impl::KeepRemovedFormat(const QTextCharFormat& removed) {
+  if (selLength != 0 || doc.findBlock(QtStart()).length() != 1) return false;
+  QTextCharFormat f = PlainCharFormat(removed);
+  f.clearProperty(kPropHidden);
+  f.clearProperty(kPropUserMark);
+  typing = f;
+  return true;
+}
+
 void TextDocument::Impl::SetSelection(int32_t start, int32_t length, bool notify) {
   start = Clamp(start);
   if (BetweenCrLf(start)) --start;
@@ -96,9 +105,11 @@ void TextDocument::Impl::SetSelection(int32_t start, int32_t length, bool notify
     const BlockSpan& b = Spans()[static_cast<std::size_t>(BlockOf(start))];
     if (start == b.ctl + b.len && start + 2 <= total) end = start + 2;
   }
+  // A caret put back where it stands (a program's step that keeps the
+  // selection) keeps the format typed next.
+  if (start != selStart || end != start || selLength != 0) typing.reset();
   selStart = start;
   selLength = end - start;
-  typing.reset();
   if (notify) self->SelectionMoved();
 }
 
@@ -186,6 +197,7 @@ void TextDocument::SetText(const std::string& text) {
   d_->InsertPlain(c, text, f, false);
   BreakOverlongParagraphs(d_->doc, 0, c.position());
   c.endEditBlock();
+  d_->typing.reset();
   d_->SetSelection(0, 0);
 }
 
@@ -230,6 +242,8 @@ void TextDocument::SetSelText(const std::string& text) {
   const int end = c.position();
   c.endEditBlock();
   d_->SelectQt(from, end);
+  // A cut to an empty line: the caret takes the format kept for it.
+  if (text.empty() && to > from && d_->KeepRemovedFormat(f)) SelectionMoved();
 }
 
 void TextDocument::SetSelect(bool select) {
@@ -277,6 +291,7 @@ void TextDocument::ClearAll() {
   d_->pictures.clear();
   d_->linkTags.clear();
   d_->Touch();
+  d_->typing.reset();
   d_->SetSelection(0, 0);
 }
 

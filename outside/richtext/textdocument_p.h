@@ -155,6 +155,10 @@ struct TextDocument::Impl {
   void SetSelection(int32_t start, int32_t length, bool notify = true);
   QTextCharFormat FormatAt(int q) const;   // of the character at q
   QTextCharFormat CaretFormat() const;     // what typing at the caret gets
+  // A removal that left the caret's line empty types on in the format of
+  // the first character removed, not the empty line's own: true when it
+  // became the typing format.
+  bool KeepRemovedFormat(const QTextCharFormat& removed);
   QTextCursor Cursor(int from, int to) const;
 
   // --- formats (formats.cpp) ---

@@ -114,6 +114,45 @@ TEST_F(BoxTest, EnterOnAnEmptyLineEndsAParagraphInItsFormat) {
   EXPECT_EQ(box.Text(), "One\r\n\r\n\r\nX");
 }
 
+// Removing a selection with a key that leaves its line empty keeps the
+// removed text's format for what is typed next, and the box reads it at
+// the caret: the whole text or a middle line, by Backspace or Delete.
+TEST_F(BoxTest, ALineEmptiedByAKeyTypesOnInTheRemovedFormat) {
+  struct Case {
+    const char* text;
+    int32_t from, length;
+    int key;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"Hello", 0, 5, 8, "X"},
+      {"Hello", 0, 5, 46, "X"},
+      {"One\r\nTwo\r\nThree", 5, 3, 8, "One\r\nX\r\nThree"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " key " + std::to_string(c.key));
+    box.SetText(c.text);
+    box.SetSelStart(c.from);
+    box.SetSelLength(c.length);
+    box.SetFontName("Courier New");
+    box.SetFontSize(22);
+    box.SetFontBold(kTrue);
+    Pump();
+    box.SendKey(c.key, 0);
+    Pump();
+    EXPECT_EQ(box.FontName(), "Courier New");
+    EXPECT_EQ(box.FontSize(), 22);
+    box.SendKey('X', 1);
+    Pump();
+    EXPECT_EQ(box.Text(), c.after);
+    box.SetSelStart(c.from);
+    box.SetSelLength(1);
+    EXPECT_EQ(box.FontName(), "Courier New");
+    EXPECT_EQ(box.FontSize(), 22);
+    EXPECT_EQ(box.FontBold(), kTrue);
+  }
+}
+
 TEST_F(BoxTest, KeysTheProgramSwallowsAndTheProtection) {
   box.SetText("ab");
   box.SetSelStart(2);

@@ -313,6 +313,50 @@ TEST(TextDocumentFormats, EmptyLinesOfAFormattedSelectionTypeInItsFormat) {
   }
 }
 
+// A cut that leaves its line empty (the whole text, or a middle line)
+// types on in the removed text's format, also after the caret is put back
+// where it stands; one that leaves text on the line types in the format
+// beside the caret.
+TEST(TextDocumentFormats, ALineEmptiedByACutTypesOnInTheRemovedFormat) {
+  struct Case {
+    const char* text;
+    int32_t from, length;
+    int32_t size;  // of what is typed at the caret after the cut
+  };
+  for (const Case& c : {Case{"Hello", 0, 5, 22}, Case{"One\r\nTwo\r\nThree", 5, 3, 22},
+                        Case{"Hello world", 0, 6, 12}}) {
+    SCOPED_TRACE(c.text);
+    TextDocument d;
+    d.SetText(c.text);
+    Select(d, 0, d.TextLength());
+    d.SetFontSize(12);
+    Select(d, c.from, c.length);
+    d.SetFontName("Courier New");
+    d.SetFontSize(22);
+    d.SetSelText("");
+    EXPECT_EQ(d.FontSize(), c.size);
+    d.SetSelStart(d.SelStart());  // the caret put back, as a spelling check does
+    EXPECT_EQ(d.FontSize(), c.size);
+    d.SetSelText("X");
+    Select(d, c.from, 1);
+    EXPECT_EQ(d.SelText(), "X");
+    EXPECT_EQ(d.FontSize(), c.size);
+  }
+  // A new text or a cleared box does not keep the format for the caret.
+  TextDocument fresh;
+  fresh.SetText("Fresh");
+  for (const bool clear : {false, true}) {
+    TextDocument d;
+    d.SetText("Hello");
+    Select(d, 0, 5);
+    d.SetFontSize(22);
+    d.SetSelText("");
+    if (clear) d.ClearAll();
+    d.SetText("Fresh");
+    EXPECT_EQ(d.FontSize(), fresh.FontSize()) << clear;
+  }
+}
+
 TEST(TextDocumentFormats, Paragraphs) {
   TextDocument d;
   d.SetText("first\r\nsecond\r\nthird");
