@@ -54,7 +54,9 @@ class SettingsForm final : public zt::forms::Form {
 
   void OnLoad() override {
     for (const InstalledApplication& app : model_.installed) apps_->AddItem(app.displayName);
-    if (model_.selected >= 0) apps_->SetListIndex(model_.selected);
+    // A list takes its first item when it is filled: a command of no
+    // listed program must show, and save, no selection.
+    apps_->SetListIndex(model_.selected);
     reduction_->AddItem(messages::kFast);
     reduction_->AddItem(messages::kThorough);
     reduction_->SetListIndex(model_.colorReduction ? 1 : 0);

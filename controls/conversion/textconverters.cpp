@@ -27,7 +27,7 @@ constexpr uint16_t kPdfConverter = 53;
 const std::vector<TextConverterFormat>& Table() {
   static const std::vector<TextConverterFormat> table = {
       {19, 0, 'F', "Rich Text Format", "rtf", ""},
-      {19, 0, 'T', "Rich Text Format", "rtf", "rtf"},
+      {19, 0, 'T', "Rich Text Format", "rtf", kOfficeRtfFilter},
       {49, 0, 'F', "MS Word 97-2003", "doc", ""},
       {49, 0, 'T', "MS Word 97-2003", "doc", "doc:MS Word 97"},
       {50, 0, 'F', "MS Word 2007", "docx", ""},

@@ -29,6 +29,10 @@
 
 namespace transmuto {
 
+// The office suite's RTF export by its name: the short "rtf" finds no
+// filter for a web page, which the suite opens in its web editor.
+inline constexpr const char* kOfficeRtfFilter = "rtf:Rich Text Format";
+
 struct TextConverterFormat {
   uint16_t number;
   uint16_t index;

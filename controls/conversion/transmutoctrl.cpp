@@ -232,7 +232,7 @@ struct CTransmutoCtrl::Impl {
     const std::string ext = ExtensionOf(from);
     if (std::find(wordExtensions.begin(), wordExtensions.end(), ext) == wordExtensions.end())
       return false;
-    const char* filter = toId == kRtfOutputIdentifier      ? "rtf"
+    const char* filter = toId == kRtfOutputIdentifier      ? kOfficeRtfFilter
                          : toId == kMsWordOutputIdentifier ? "doc:MS Word 97"
                                                            : "docx:MS Word 2007 XML";
     return Office(from, to, filter);
@@ -247,7 +247,7 @@ struct CTransmutoCtrl::Impl {
              WriteWhole(to, TextConverters::RtfOfText(text));
     }
     if (!IsOfficeKind(kind) && kind != DocumentKind::kText) return false;
-    return Office(from, to, "rtf");
+    return Office(from, to, kOfficeRtfFilter);
   }
 
   // A PDF's text straight into the target: text for a text target, RTF for

@@ -6,6 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/forms/buttons.h"
+#include "platform/forms/dialogscript.h"
+#include "platform/forms/form.h"
+#include "platform/forms/lists.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/userinput.h"
 #include "platform/testing/testroots.h"
 #include "router/router.h"
 #include "router/settingsdialog.h"
@@ -85,6 +91,38 @@ TEST(RouterSettings, TheDialogsModelReadsSelectsAndSaves) {
   ASSERT_TRUE(RouterSettingsModel::Save(m.CommandFor(-1), 0));
   EXPECT_EQ(RouterSettings::RouterCommand(Scope::kUser), "");
   EXPECT_EQ(RouterSettings::ColorReduction(Scope::kUser), 0);
+}
+
+// A command of a program the list does not hold, chosen by browsing: the
+// dialog shows no application and OK saves none, never the first one listed.
+TEST(RouterSettings, TheDialogShowsNoApplicationForACommandOfAnotherProgram) {
+  zt::forms::Runtime::Start();
+  zt::testing::ScopedRoots roots;
+  testing::ScopedProgramDir alone(zt::testing::MakeTempDir("router"));
+  const std::string bin = zt::testing::MakeTempDir("bin");
+  testing::WriteProgram(bin + "/zandrel-tessaly");
+  testing::WriteProgram(bin + "/viewer");
+  ScopedPath path(bin);
+  RouterSettings::SetRouterCommand(Scope::kMachine, bin + "/zandrel-tessaly %s -d");
+  RouterSettings::SetRouterCommand(Scope::kUser, bin + "/viewer %s");
+
+  testing::FakeDesktop desktop;
+  desktop.screen = true;
+  zt::forms::DialogScript script;
+  int shownIndex = 99;
+  script.OnModal([&](zt::forms::Form& form) {
+    auto* apps = dynamic_cast<zt::forms::ComboBox*>(form.FindControl("cboApplication"));
+    auto* ok = dynamic_cast<zt::forms::CommandButton*>(form.FindControl("cmdOK"));
+    ASSERT_TRUE(apps && ok);
+    ASSERT_EQ(apps->ListCount(), 1);
+    shownIndex = apps->ListIndex();
+    zt::forms::user::Press(*ok);
+  });
+  ShowSettingsDialog(desktop);
+  EXPECT_EQ(shownIndex, -1);
+  // No selection saves no command: the machine's one counts again.
+  EXPECT_EQ(RouterSettings::RouterCommand(Scope::kUser), "");
+  EXPECT_EQ(RouterSettings::RouterCommand(Scope::kMachine), bin + "/zandrel-tessaly %s -d");
 }
 
 TEST(RouterSettings, RunFromTheBuildTreeTheProgramBuiltBesideIsInstalled) {

@@ -165,6 +165,26 @@ TEST(TextConversion, AWordDocumentBecomesTextAndRtfThroughTheOfficeSuite) {
   EXPECT_EQ(zt::testing::ReadFile(dir + "/essay.rtf").rfind("{\\rtf", 0), 0u);
 }
 
+// A web page, also one saved under a word processor's name, opens in the
+// office suite's web editor: its RTF export is asked for by name.
+TEST(TextConversion, AWebPageBecomesRtfThroughTheOfficeSuite) {
+  ScopedOffice office(nullptr);
+  if (!HaveOffice()) GTEST_SKIP() << "no office suite";
+  CTransmutoCtrl control;
+  const std::string dir = zt::testing::MakeTempDir("html");
+  for (const char* name : {"page.html", "saved-page.doc"}) {
+    SCOPED_TRACE(name);
+    const std::string from = dir + "/" + name;
+    const std::string to = from + ".rtf";
+    zt::testing::WriteFile(from, "<html><body><p>The weather is <b>nice</b> today.</p></body></html>\n");
+    EXPECT_GE(control.ConvertFileEx(from, to, 0, control.RTFOutputIdentifier(), 0), 0)
+        << control.LastError();
+    const std::string rtf = zt::testing::ReadFile(to);
+    EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(rtf.find("nice"), std::string::npos) << rtf;
+  }
+}
+
 TEST(TextConversion, WhatCannotBeADocumentIsRefusedBeforeTheOfficeSuiteStarts) {
   const std::string dir = zt::testing::MakeTempDir("refused");
   // An office suite that notes each run and reads nothing.
