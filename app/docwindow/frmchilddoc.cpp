@@ -852,11 +852,13 @@ void frmChildDoc::OnUnload() {
   });
   unloading_ = true;
   if (activation_->latest == this) activation_->latest = nullptr;
-  // The add-on hears of the close; pending events are not run here, so no
+  // The add-on hears of the close: "W ;", then "W ;X" when the whole
+  // program goes or "W ;" again.  Pending events are not run here, so no
   // other handler runs inside the unload.
   step([&] {
-    if (nMozillaSocket > 0)
-      n_.Browser().MozSendData(nMozillaSocket, app::ProgramClosing ? "W ;X" : "W ;");
+    if (nMozillaSocket <= 0) return;
+    n_.Browser().MozSendData(nMozillaSocket, "W ;");
+    n_.Browser().MozSendData(nMozillaSocket, app::ProgramClosing ? "W ;X" : "W ;");
   });
   step([&] {
     if (n_.Online().OnlineRefArticleDocTag() == tag) n_.Online().SetOnlineRefArticleDocTag(-1);

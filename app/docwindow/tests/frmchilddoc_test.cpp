@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/core/usersettings.h"
+#include "app/core/usagelog.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/documents/model/filemodule.h"
 #include "app/docwindow/docstatefacts.h"
@@ -539,6 +540,28 @@ TEST_F(ChildDocTest, TheUnloadRunsNoPendingEvents) {
   EXPECT_TRUE(fakes.Saw("Moz 3 W ;"));
   zt::forms::Runtime::DoEvents();
   EXPECT_TRUE(ran);
+}
+
+// The add-on hears two goodbye texts, the second telling it whether the
+// whole program is going.
+TEST_F(ChildDocTest, ALentWindowSaysGoodbyeTwice) {
+  const struct {
+    bool programClosing;
+    std::vector<std::string> texts;
+  } cases[] = {{false, {"Moz 4 W ;", "Moz 4 W ;"}}, {true, {"Moz 4 W ;", "Moz 4 W ;X"}}};
+  for (const auto& c : cases) {
+    frmChildDoc& w = Open(Rtf("lent.rtf", "x"));
+    w.nMozillaSocket = 4;
+    w.MarkClean();
+    fakes.log.clear();
+    app::ProgramClosing = c.programClosing;
+    EXPECT_TRUE(windows->CloseDocument(w.DocTag()));
+    app::ProgramClosing = false;
+    std::vector<std::string> sent;
+    for (const std::string& line : fakes.log)
+      if (line.rfind("Moz ", 0) == 0) sent.push_back(line);
+    EXPECT_EQ(sent, c.texts) << c.programClosing;
+  }
 }
 
 // The program whose text a window showed is let go with the window.

@@ -185,7 +185,7 @@ TEST_F(LinkWiring, AnAddOnPageFillsItsWindowFollowsItsSelectionAndEndsWithIt) {
   EXPECT_TRUE(Until([&] {
     return peer->ReceiveSome(got, 65536, 0) == zt::ipc::LocalConnection::Status::kClosed;
   }));
-  EXPECT_EQ(got, "W ;");  // the window's goodbye, then the connection closes
+  EXPECT_EQ(got, "W ;W ;");  // the window's goodbye, then the connection closes
 }
 
 // The browser's end of the add-on's host: framed JSON strings on pipes.
