@@ -65,7 +65,15 @@ QImage Drawn(const QRect& area, const QPainter& like, Draw&& draw) {
 // fills and lines would only paint the same pixels again, pixel by pixel.
 class TextOnly final : public QPaintDevice {
  public:
-  explicit TextOnly(QPainter& onto) : onto_(*onto.device()), engine_(onto) {}
+  // A stroke of each text item handed on: its pen and how far it is moved.
+  struct Stroke {
+    QColor colour;
+    QPointF by;
+  };
+  // strokes: each text item as these, in their order; none, as the style
+  // drew it.
+  explicit TextOnly(QPainter& onto, std::vector<Stroke> strokes = {})
+      : onto_(*onto.device()), engine_(onto, std::move(strokes)) {}
   QPaintEngine* paintEngine() const override { return &engine_; }
 
  protected:
@@ -103,7 +111,8 @@ class TextOnly final : public QPaintDevice {
  private:
   class Engine final : public QPaintEngine {
    public:
-    explicit Engine(QPainter& onto) : QPaintEngine(AllFeatures), onto_(onto) {}
+    Engine(QPainter& onto, std::vector<Stroke> strokes)
+        : QPaintEngine(AllFeatures), onto_(onto), strokes_(std::move(strokes)) {}
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     Type type() const override { return User; }
@@ -113,9 +122,15 @@ class TextOnly final : public QPaintDevice {
     }
     void drawTextItem(const QPointF& at, const QTextItem& text) override {
       onto_.save();
-      onto_.setPen(pen_);
       onto_.setTransform(transform_, true);
-      onto_.drawTextItem(at, text);
+      if (strokes_.empty()) {
+        onto_.setPen(pen_);
+        onto_.drawTextItem(at, text);
+      }
+      for (const Stroke& stroke : strokes_) {
+        onto_.setPen(stroke.colour);
+        onto_.drawTextItem(at + stroke.by, text);
+      }
       onto_.restore();
     }
     // Everything else the style paints is dropped.
@@ -137,6 +152,7 @@ class TextOnly final : public QPaintDevice {
 
    private:
     QPainter& onto_;
+    const std::vector<Stroke> strokes_;
     QPen pen_;
     QTransform transform_;
   };
@@ -395,11 +411,20 @@ class SubWindowStyle final : public QProxyStyle {
     QStyleOptionTitleBar text = *bar;
     text.subControls = SC_TitleBarLabel;
     text.activeSubControls = SC_None;
+    // An active bar's text is its shadow, one pixel down and to the right,
+    // with white over it: laid out once, as an inactive bar's, and stroked
+    // twice.  Each lay-out shapes the title anew.
+    std::vector<TextOnly::Stroke> strokes;
+    if (bar->titleBarState & State_Active) {
+      text.titleBarState &= ~State_Active;
+      text.state &= ~State_Active;
+      strokes = {{bar->palette.text().color().lighter(120), QPointF(0, 0)}, {Qt::white, QPointF(-1, -1)}};
+    }
     painter->save();
     painter->setClipRect(place, Qt::IntersectClip);
     // The place holds the bar as the style paints it there but for the
     // text (the picture): the style's text alone goes over it.
-    TextOnly textOnly(*painter);
+    TextOnly textOnly(*painter, std::move(strokes));
     {
       QPainter p(&textOnly);
       p.setRenderHints(painter->renderHints());
