@@ -20,9 +20,11 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <charconv>  // std::to_chars
 #include <initializer_list>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -180,57 +182,58 @@ void Lay(QPainter& painter, const QPoint& at, const QPixmap& picture) {
 // for other colours): every look's name holds it, and the pixmap cache
 // hashes and compares the whole name at each look-up, each paint.  Paints
 // run on the user-interface thread alone, as that cache does.
-QString PaletteName(const QPalette& palette) {
+std::string PaletteName(const QPalette& palette) {
   // A palette's key stands for its colours as they are: asked again, the
   // same palette is not read again.
-  static QHash<qint64, QString> byKey;
-  static QHash<QByteArray, QString> byColours;
+  static QHash<qint64, std::string> byKey;
+  static QHash<QByteArray, std::string> byColours;
   static qint64 numbered = 0;
   if (const auto known = byKey.constFind(palette.cacheKey()); known != byKey.constEnd()) return *known;
-  QByteArray colours;
-  colours.reserve(static_cast<int>(QPalette::NColorGroups) * static_cast<int>(QPalette::NColorRoles) * 4);
+  // Gathered in place and made a key once: every window's palette is a
+  // copy of its own, read at its first paint.
+  std::array<QRgb, std::size_t{QPalette::NColorGroups} * QPalette::NColorRoles> colours;
+  std::size_t at = 0;
   for (int group = 0; group < QPalette::NColorGroups; ++group) {
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
       const QBrush& brush = palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
       if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush)
-        return QLatin1Char('k') + QString::number(palette.cacheKey());
-      const QRgb rgba = brush.style() == Qt::NoBrush ? 0 : brush.color().rgba();
-      colours.append(reinterpret_cast<const char*>(&rgba), sizeof rgba);
+        return 'k' + std::to_string(palette.cacheKey());
+      colours[at++] = brush.style() == Qt::NoBrush ? 0 : brush.color().rgba();
     }
   }
+  const QByteArray key(reinterpret_cast<const char*>(colours.data()), static_cast<qsizetype>(sizeof colours));
   // A program meets a few sets of colours; should it meet many, the names
   // given go on standing for theirs, and the colours met again take new ones.
   if (byKey.size() >= 1024 || byColours.size() >= 256) {
     byKey.clear();
     byColours.clear();
   }
-  auto named = byColours.constFind(colours);
-  if (named == byColours.constEnd())
-    named = byColours.insert(colours, QLatin1Char('c') + QString::number(++numbered));
+  auto named = byColours.constFind(key);
+  if (named == byColours.constEnd()) named = byColours.insert(key, 'c' + std::to_string(++numbered));
   byKey.insert(palette.cacheKey(), *named);
   return *named;
 }
 
 // The name of a look: everything the style draws it from.  Written into
-// one string made once, each number in place: a name is made at every
-// look-up of every paint, and a string for each of its numbers, joined one
-// by one, was most of a look-up.
+// one buffer, each number in place, and made a string once: a name is made
+// at every look-up of every paint, and a string for each of its numbers,
+// joined one by one, was most of a look-up.
 QString LookName(const char* what, const QStyleOption& o, std::initializer_list<qint64> more) {
-  QString name;
-  name.reserve(192);
-  name += QLatin1String(what);
+  std::string name;
+  name.reserve(256);
+  name += what;
   auto add = [&name](qint64 v) {
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    name += QLatin1Char('-');
-    name += QLatin1String(digits, static_cast<qsizetype>(end - digits));
+    name += '-';
+    name.append(digits, static_cast<std::size_t>(end - digits));
   };
   for (qint64 v : {qint64{o.rect.width()}, qint64{o.rect.height()}, qint64{o.state}, qint64{o.direction}})
     add(v);
-  name += QLatin1Char('-');
+  name += '-';
   name += PaletteName(o.palette);
   for (qint64 v : more) add(v);
-  return name;
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 class PictureStyle final : public QProxyStyle {
