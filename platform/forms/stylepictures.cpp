@@ -20,9 +20,11 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <charconv>  // std::to_chars
 #include <initializer_list>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -65,7 +67,15 @@ QImage Drawn(const QRect& area, const QPainter& like, Draw&& draw) {
 // fills and lines would only paint the same pixels again, pixel by pixel.
 class TextOnly final : public QPaintDevice {
  public:
-  explicit TextOnly(QPainter& onto) : onto_(*onto.device()), engine_(onto) {}
+  // A stroke of each text item handed on: its pen and how far it is moved.
+  struct Stroke {
+    QColor colour;
+    QPointF by;
+  };
+  // strokes: each text item as these, in their order; none, as the style
+  // drew it.
+  explicit TextOnly(QPainter& onto, std::vector<Stroke> strokes = {})
+      : onto_(*onto.device()), engine_(onto, std::move(strokes)) {}
   QPaintEngine* paintEngine() const override { return &engine_; }
 
  protected:
@@ -103,7 +113,8 @@ class TextOnly final : public QPaintDevice {
  private:
   class Engine final : public QPaintEngine {
    public:
-    explicit Engine(QPainter& onto) : QPaintEngine(AllFeatures), onto_(onto) {}
+    Engine(QPainter& onto, std::vector<Stroke> strokes)
+        : QPaintEngine(AllFeatures), onto_(onto), strokes_(std::move(strokes)) {}
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     Type type() const override { return User; }
@@ -113,9 +124,15 @@ class TextOnly final : public QPaintDevice {
     }
     void drawTextItem(const QPointF& at, const QTextItem& text) override {
       onto_.save();
-      onto_.setPen(pen_);
       onto_.setTransform(transform_, true);
-      onto_.drawTextItem(at, text);
+      if (strokes_.empty()) {
+        onto_.setPen(pen_);
+        onto_.drawTextItem(at, text);
+      }
+      for (const Stroke& stroke : strokes_) {
+        onto_.setPen(stroke.colour);
+        onto_.drawTextItem(at + stroke.by, text);
+      }
       onto_.restore();
     }
     // Everything else the style paints is dropped.
@@ -137,6 +154,7 @@ class TextOnly final : public QPaintDevice {
 
    private:
     QPainter& onto_;
+    const std::vector<Stroke> strokes_;
     QPen pen_;
     QTransform transform_;
   };
@@ -164,57 +182,58 @@ void Lay(QPainter& painter, const QPoint& at, const QPixmap& picture) {
 // for other colours): every look's name holds it, and the pixmap cache
 // hashes and compares the whole name at each look-up, each paint.  Paints
 // run on the user-interface thread alone, as that cache does.
-QString PaletteName(const QPalette& palette) {
+std::string PaletteName(const QPalette& palette) {
   // A palette's key stands for its colours as they are: asked again, the
   // same palette is not read again.
-  static QHash<qint64, QString> byKey;
-  static QHash<QByteArray, QString> byColours;
+  static QHash<qint64, std::string> byKey;
+  static QHash<QByteArray, std::string> byColours;
   static qint64 numbered = 0;
   if (const auto known = byKey.constFind(palette.cacheKey()); known != byKey.constEnd()) return *known;
-  QByteArray colours;
-  colours.reserve(static_cast<int>(QPalette::NColorGroups) * static_cast<int>(QPalette::NColorRoles) * 4);
+  // Gathered in place and made a key once: every window's palette is a
+  // copy of its own, read at its first paint.
+  std::array<QRgb, std::size_t{QPalette::NColorGroups} * QPalette::NColorRoles> colours;
+  std::size_t at = 0;
   for (int group = 0; group < QPalette::NColorGroups; ++group) {
     for (int role = 0; role < QPalette::NColorRoles; ++role) {
       const QBrush& brush = palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
       if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush)
-        return QLatin1Char('k') + QString::number(palette.cacheKey());
-      const QRgb rgba = brush.style() == Qt::NoBrush ? 0 : brush.color().rgba();
-      colours.append(reinterpret_cast<const char*>(&rgba), sizeof rgba);
+        return 'k' + std::to_string(palette.cacheKey());
+      colours[at++] = brush.style() == Qt::NoBrush ? 0 : brush.color().rgba();
     }
   }
+  const QByteArray key(reinterpret_cast<const char*>(colours.data()), static_cast<qsizetype>(sizeof colours));
   // A program meets a few sets of colours; should it meet many, the names
   // given go on standing for theirs, and the colours met again take new ones.
   if (byKey.size() >= 1024 || byColours.size() >= 256) {
     byKey.clear();
     byColours.clear();
   }
-  auto named = byColours.constFind(colours);
-  if (named == byColours.constEnd())
-    named = byColours.insert(colours, QLatin1Char('c') + QString::number(++numbered));
+  auto named = byColours.constFind(key);
+  if (named == byColours.constEnd()) named = byColours.insert(key, 'c' + std::to_string(++numbered));
   byKey.insert(palette.cacheKey(), *named);
   return *named;
 }
 
 // The name of a look: everything the style draws it from.  Written into
-// one string made once, each number in place: a name is made at every
-// look-up of every paint, and a string for each of its numbers, joined one
-// by one, was most of a look-up.
+// one buffer, each number in place, and made a string once: a name is made
+// at every look-up of every paint, and a string for each of its numbers,
+// joined one by one, was most of a look-up.
 QString LookName(const char* what, const QStyleOption& o, std::initializer_list<qint64> more) {
-  QString name;
-  name.reserve(192);
-  name += QLatin1String(what);
+  std::string name;
+  name.reserve(256);
+  name += what;
   auto add = [&name](qint64 v) {
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    name += QLatin1Char('-');
-    name += QLatin1String(digits, static_cast<qsizetype>(end - digits));
+    name += '-';
+    name.append(digits, static_cast<std::size_t>(end - digits));
   };
   for (qint64 v : {qint64{o.rect.width()}, qint64{o.rect.height()}, qint64{o.state}, qint64{o.direction}})
     add(v);
-  name += QLatin1Char('-');
+  name += '-';
   name += PaletteName(o.palette);
   for (qint64 v : more) add(v);
-  return name;
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 class PictureStyle final : public QProxyStyle {
@@ -395,11 +414,20 @@ class SubWindowStyle final : public QProxyStyle {
     QStyleOptionTitleBar text = *bar;
     text.subControls = SC_TitleBarLabel;
     text.activeSubControls = SC_None;
+    // An active bar's text is its shadow, one pixel down and to the right,
+    // with white over it: laid out once, as an inactive bar's, and stroked
+    // twice.  Each lay-out shapes the title anew.
+    std::vector<TextOnly::Stroke> strokes;
+    if (bar->titleBarState & State_Active) {
+      text.titleBarState &= ~State_Active;
+      text.state &= ~State_Active;
+      strokes = {{bar->palette.text().color().lighter(120), QPointF(0, 0)}, {Qt::white, QPointF(-1, -1)}};
+    }
     painter->save();
     painter->setClipRect(place, Qt::IntersectClip);
     // The place holds the bar as the style paints it there but for the
     // text (the picture): the style's text alone goes over it.
-    TextOnly textOnly(*painter);
+    TextOnly textOnly(*painter, std::move(strokes));
     {
       QPainter p(&textOnly);
       p.setRenderHints(painter->renderHints());
