@@ -144,6 +144,15 @@ bool IsBlock(const std::string& n) {
   return blocks.count(n) > 0;
 }
 
+// A DAISY 3 page number: <pagenum> and any longer name it begins, spelled
+// in lower case as the book's grammar writes it (<PageNum> is not one).
+bool IsPageNumElement(const pugi::xml_node& node) {
+  std::string_view n = node.name();
+  const std::size_t colon = n.find(':');
+  if (colon != std::string_view::npos) n.remove_prefix(colon + 1);
+  return n.substr(0, 7) == "pagenum";
+}
+
 // A DAISY 2.02 page number: <span class="page-normal"> and its kin.
 bool IsXhtmlPageNumber(const pugi::xml_node& node) {
   return LocalName(node.name()) == "span" &&
@@ -175,7 +184,7 @@ void Walk(const pugi::xml_node& node, PageWriter& out,
     }
     if (child.type() != pugi::node_element) continue;
     const std::string n = LocalName(child.name());
-    if (n == "pagenum" || IsXhtmlPageNumber(child)) {
+    if (IsPageNumElement(child) || IsXhtmlPageNumber(child)) {
       out.PageBreak();
       continue;
     }

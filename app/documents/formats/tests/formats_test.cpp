@@ -765,6 +765,31 @@ TEST_F(FormatsTest, Daisy3BookSplitsAtItsPrintPageNumbers) {
   EXPECT_NE(doc.View().TextBox().Text().find("quick brown fox"), std::string::npos);
 }
 
+TEST_F(FormatsTest, DaisyPageNumbersAreKnownByTheirLowerCaseName) {
+  struct Case {
+    const char* tag;
+    std::size_t pages;
+  } cases[] = {
+      {"pagenum", 2},
+      {"dtb:pagenum", 2},
+      {"pagenumber", 2},  // a longer name that begins with it
+      {"PAGENUM", 1},
+      {"PageNum", 1},
+  };
+  for (const Case& c : cases) {
+    const std::string tag = c.tag;
+    std::string safe = dir_ + "/tag-" + tag;
+    std::replace(safe.begin(), safe.end(), ':', '_');
+    WriteDaisy3(safe, "book.xml",
+                "<dtbook xmlns:dtb=\"urn:x\"><book><p>Before.</p><" + tag + ">2</" + tag +
+                    "><p>After.</p></book></dtbook>\n");
+    const DaisyBook book = ReadDaisyBook(safe + "/book.opf");
+    ASSERT_EQ(book.pages.size(), c.pages) << c.tag;
+    EXPECT_NE(PlainText(book.pages[0]).find("Before."), std::string::npos) << c.tag;
+    EXPECT_NE(PlainText(book.pages.back()).find("After."), std::string::npos) << c.tag;
+  }
+}
+
 TEST_F(FormatsTest, DaisyBooksNeverReadOutsideTheirFolder) {
   const std::string secret = dir_ + "/secret.xml";
   zt::testing::WriteFile(secret, "<dtbook><book><p>Private words.</p></book></dtbook>\n");
