@@ -110,6 +110,9 @@ class PageWriter {
     hasText_ = false;
   }
   std::vector<std::string> Finish() {
+    // A book that ends with a page number ends with that page, empty.
+    EndParagraph();
+    if (!hasText_ && !pages_.empty()) pages_.push_back(Rtf(""));
     PageBreak();
     return std::move(pages_);
   }
