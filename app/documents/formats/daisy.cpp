@@ -109,10 +109,11 @@ class PageWriter {
     page_.clear();
     hasText_ = false;
   }
+  static std::string EmptyPage() { return Rtf(""); }
   std::vector<std::string> Finish() {
     // A book that ends with a page number ends with that page, empty.
     EndParagraph();
-    if (!hasText_ && !pages_.empty()) pages_.push_back(Rtf(""));
+    if (!hasText_ && !pages_.empty()) pages_.push_back(EmptyPage());
     PageBreak();
     return std::move(pages_);
   }
@@ -445,6 +446,8 @@ DaisyBook ReadDaisyBook(const std::string& path, bool pictures) {
   book.title = reader.title;
   book.pages = reader.writer.Finish();
   book.problems = std::move(reader.problems);
+  // Read without fault but holding no text: one empty page.
+  if (book.pages.empty() && book.problems.empty()) book.pages.push_back(PageWriter::EmptyPage());
   return book;
 }
 

@@ -802,6 +802,7 @@ TEST_F(FormatsTest, DaisyStretchesWithoutTextAddNoPageButTheLastStays) {
        {"One.", "Three."}},
       {"ends-with-number", "<p>One.</p><pagenum>2</pagenum><p>Two.</p><pagenum>3</pagenum>",
        {"One.", "Two.", ""}},
+      {"no-text", "<level1><p> </p></level1>", {""}},
   };
   for (const Case& c : cases) {
     const std::string folder = dir_ + "/" + c.name;
