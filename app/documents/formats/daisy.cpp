@@ -109,7 +109,11 @@ class PageWriter {
     page_.clear();
     hasText_ = false;
   }
+  static std::string EmptyPage() { return Rtf(""); }
   std::vector<std::string> Finish() {
+    // A book that ends with a page number ends with that page, empty.
+    EndParagraph();
+    if (!hasText_ && !pages_.empty()) pages_.push_back(EmptyPage());
     PageBreak();
     return std::move(pages_);
   }
@@ -144,6 +148,15 @@ bool IsBlock(const std::string& n) {
   return blocks.count(n) > 0;
 }
 
+// A DAISY 3 page number: <pagenum> and any longer name it begins, spelled
+// in lower case as the book's grammar writes it (<PageNum> is not one).
+bool IsPageNumElement(const pugi::xml_node& node) {
+  std::string_view n = node.name();
+  const std::size_t colon = n.find(':');
+  if (colon != std::string_view::npos) n.remove_prefix(colon + 1);
+  return n.substr(0, 7) == "pagenum";
+}
+
 // A DAISY 2.02 page number: <span class="page-normal"> and its kin.
 bool IsXhtmlPageNumber(const pugi::xml_node& node) {
   return LocalName(node.name()) == "span" &&
@@ -175,7 +188,7 @@ void Walk(const pugi::xml_node& node, PageWriter& out,
     }
     if (child.type() != pugi::node_element) continue;
     const std::string n = LocalName(child.name());
-    if (n == "pagenum" || IsXhtmlPageNumber(child)) {
+    if (IsPageNumElement(child) || IsXhtmlPageNumber(child)) {
       out.PageBreak();
       continue;
     }
@@ -433,6 +446,8 @@ DaisyBook ReadDaisyBook(const std::string& path, bool pictures) {
   book.title = reader.title;
   book.pages = reader.writer.Finish();
   book.problems = std::move(reader.problems);
+  // Read without fault but holding no text: one empty page.
+  if (book.pages.empty() && book.problems.empty()) book.pages.push_back(PageWriter::EmptyPage());
   return book;
 }
 

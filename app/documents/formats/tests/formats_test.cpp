@@ -765,6 +765,61 @@ TEST_F(FormatsTest, Daisy3BookSplitsAtItsPrintPageNumbers) {
   EXPECT_NE(doc.View().TextBox().Text().find("quick brown fox"), std::string::npos);
 }
 
+TEST_F(FormatsTest, DaisyPageNumbersAreKnownByTheirLowerCaseName) {
+  struct Case {
+    const char* tag;
+    std::size_t pages;
+  } cases[] = {
+      {"pagenum", 2},
+      {"dtb:pagenum", 2},
+      {"pagenumber", 2},  // a longer name that begins with it
+      {"PAGENUM", 1},
+      {"PageNum", 1},
+  };
+  for (const Case& c : cases) {
+    const std::string tag = c.tag;
+    std::string safe = dir_ + "/tag-" + tag;
+    std::replace(safe.begin(), safe.end(), ':', '_');
+    WriteDaisy3(safe, "book.xml",
+                "<dtbook xmlns:dtb=\"urn:x\"><book><p>Before.</p><" + tag + ">2</" + tag +
+                    "><p>After.</p></book></dtbook>\n");
+    const DaisyBook book = ReadDaisyBook(safe + "/book.opf");
+    ASSERT_EQ(book.pages.size(), c.pages) << c.tag;
+    EXPECT_NE(PlainText(book.pages[0]).find("Before."), std::string::npos) << c.tag;
+    EXPECT_NE(PlainText(book.pages.back()).find("After."), std::string::npos) << c.tag;
+  }
+}
+
+TEST_F(FormatsTest, DaisyStretchesWithoutTextAddNoPageButTheLastStays) {
+  struct Case {
+    const char* name;
+    const char* body;
+    std::vector<std::string> pages;  // each page's text, "" for an empty one
+  } cases[] = {
+      {"opens-with-number", "<pagenum>1</pagenum><p>One.</p><pagenum>2</pagenum><p>Two.</p>",
+       {"One.", "Two."}},
+      {"numbers-in-a-row", "<p>One.</p><pagenum>2</pagenum><pagenum>3</pagenum><p>Three.</p>",
+       {"One.", "Three."}},
+      {"ends-with-number", "<p>One.</p><pagenum>2</pagenum><p>Two.</p><pagenum>3</pagenum>",
+       {"One.", "Two.", ""}},
+      {"no-text", "<level1><p> </p></level1>", {""}},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = dir_ + "/" + c.name;
+    WriteDaisy3(folder, "book.xml", std::string("<dtbook><book>") + c.body + "</book></dtbook>\n");
+    const DaisyBook book = ReadDaisyBook(folder + "/book.opf");
+    ASSERT_EQ(book.pages.size(), c.pages.size()) << c.name;
+    for (std::size_t i = 0; i < c.pages.size(); ++i) {
+      const std::string text = PlainText(book.pages[i]);
+      if (c.pages[i].empty()) {
+        EXPECT_EQ(text.find_first_not_of(" \r\n\t"), std::string::npos) << c.name << " page " << i + 1 << ": " << text;
+      } else {
+        EXPECT_NE(text.find(c.pages[i]), std::string::npos) << c.name << " page " << i + 1;
+      }
+    }
+  }
+}
+
 TEST_F(FormatsTest, DaisyBooksNeverReadOutsideTheirFolder) {
   const std::string secret = dir_ + "/secret.xml";
   zt::testing::WriteFile(secret, "<dtbook><book><p>Private words.</p></book></dtbook>\n");
