@@ -239,14 +239,25 @@ void EventLoop::StopTimer(TimerId id) {
 bool EventLoop::TimerActive(TimerId id) const { return d_->timers.count(id) != 0; }
 
 int EventLoop::RunPending() {
-  std::deque<Impl::Posted> batch;
+  std::size_t waiting = 0;
   {
     std::lock_guard<std::mutex> lock(d_->mutex);
-    batch.swap(d_->queue);
+    waiting = d_->queue.size();
   }
   Impl::PassScope pass(*d_, &kRunPendingPass);
   int ran = 0;
-  for (auto& p : batch) {
+  // One call at a time from the front, as many as waited when the pass
+  // began (what they post runs in the next pass): a call that runs a pass
+  // of its own (a modal box) leaves it the calls posted before its own, in
+  // their order, rather than the ones posted after.
+  for (std::size_t i = 0; i < waiting; ++i) {
+    Impl::Posted p;
+    {
+      std::lock_guard<std::mutex> lock(d_->mutex);
+      if (d_->queue.empty()) break;
+      p = std::move(d_->queue.front());
+      d_->queue.pop_front();
+    }
     Impl::CallScope timing(*d_, p.name);
     Guard(p.name, p.call);
     ++ran;

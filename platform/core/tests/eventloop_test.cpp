@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -37,6 +38,33 @@ TEST(EventLoop, CallsFromWorkersRunInOrderOnTheLoopThread) {
     EXPECT_EQ(i, last[w] + 1);
     last[w] = i;
   }
+}
+
+// A call that runs a pass of its own, as a modal box does, lets the calls
+// posted before it run first, and what it posted after them: a progress
+// notice posted before the end of a search came last and overwrote the end.
+TEST(EventLoop, ANestedPassRunsTheCallsPostedEarlierFirst) {
+  ManualClock clock;
+  EventLoop loop(&clock);
+  std::vector<std::string> ran;
+  loop.Post([&] {
+    ran.push_back("modal");
+    loop.Post([&] { ran.push_back("posted by it"); });
+    loop.RunPending();  // the modal box's own loop
+  });
+  loop.Post([&] { ran.push_back("posted before it"); });
+  loop.RunPending();
+  EXPECT_EQ(ran, (std::vector<std::string>{"modal", "posted before it", "posted by it"}));
+  // A pass runs what waited when it began; what those post waits for the next.
+  ran.clear();
+  loop.Post([&] {
+    ran.push_back("first");
+    loop.Post([&] { ran.push_back("next pass"); });
+  });
+  EXPECT_EQ(loop.RunPending(), 1);
+  EXPECT_EQ(ran, std::vector<std::string>{"first"});
+  EXPECT_EQ(loop.RunPending(), 1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "next pass"}));
 }
 
 TEST(EventLoop, TimersFollowTheManualClock) {
