@@ -441,6 +441,9 @@ void ChildDocNotes::CheckNoteEditingEnabled() {
 void ChildDocNotes::DeleteSelectedStickyOrTextNote() {
   zt::Guard("DeleteSelectedStickyOrTextNote", [&] {
     if (!Data() || !Data()->Fields.objSelectedNote) return;
+    // The question takes the keyboard from the note, and the note's losing
+    // it clears the selection: the note chosen is the one selected now.
+    const AnnotationRef selected = Data()->Fields.objSelectedNote;
     if (!app::Settings.DeleteNoteWarningDisabled) {
       std::string prompt = "Press Enter to delete the selected note";
       if (n_.Documents().Dialogs().ZNDLBox(
@@ -455,7 +458,7 @@ void ChildDocNotes::DeleteSelectedStickyOrTextNote() {
     app::AnnotationTables& t = Data()->Tables();
     int32_t id = -1;
     for (int32_t i = 1; i <= t.GetNumNotes(); ++i) {
-      if (t.GetNoteObject(i) != Data()->Fields.objSelectedNote) continue;
+      if (t.GetNoteObject(i) != selected) continue;
       id = t.GetNoteIdent(i);
       t.SetNoteIdent(i, -1);
       break;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,8 +25,11 @@
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/richtext/textservices.h"
 #include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/hostedcontrol.h"
 #include "platform/forms/runtime.h"
+#include "platform/forms/userinput.h"
 #include "platform/gdi/clipboard.h"
 
 namespace docwindow {
@@ -303,6 +307,29 @@ TEST_F(StickyNoteTest, DeletingAsksAndNoKeepsTheNote) {
   EXPECT_EQ(T().GetNoteIdent(1), 2);
   EXPECT_FALSE(w->Notes().StickyOrTextNoteIsSelected());
   EXPECT_TRUE(fakes.Saw("AnnotateNotes")) << "the page's notes are drawn again";
+}
+
+// The question is a window of its own: it takes the keyboard from the
+// note being written, which so stops being the selected one.  Enter on it
+// (Yes) still deletes the note chosen; the note stayed on the page.
+TEST_F(StickyNoteTest, YesDeletesTheNoteWhoseFocusTheQuestionTook) {
+  Make(nt::kSticky, 1, 100, 200, "keep me");
+  const app::AnnotationRef a = Make(nt::kText, 2, 100, 600, "delete me");
+  w->Show();
+  w->ImageControl().Window()->TakeFocus();
+  ASSERT_EQ(a->SetFocus(), Docuvant::S_OK);
+  ASSERT_TRUE(w->Notes().StickyOrTextNoteIsSelected());
+  // Enter once the question holds the keyboard.
+  const std::string page = w->Name() + ".";
+  std::function<void()> answer = [&] {
+    const std::string focus = zt::forms::user::FocusedControl();
+    if (focus.empty() || focus.rfind(page, 0) == 0) return zt::EventLoop::Ui().Post(answer);
+    zt::forms::user::PressKeyAtFocus(13);
+  };
+  zt::EventLoop::Ui().Post(answer);
+  w->Notes().DeleteSelectedStickyOrTextNote();
+  ASSERT_EQ(T().GetNumNotes(), 1) << "the note went";
+  EXPECT_EQ(T().GetNoteIdent(1), 1) << "the other one stayed";
 }
 
 TEST_F(StickyNoteTest, FocusCountsAndEscapeEndsTheEditing) {
