@@ -52,8 +52,13 @@ void ChangeUser(frmMDI& frame) {
     app::UserFolderPrediction& prediction =
         n.prediction ? static_cast<app::UserFolderPrediction&>(*n.prediction) : none;
     if (varModule::UserLogon(app::CurrentUserName, changeUser, *n.startup, n.users, prediction,
-                             n.prefs))
+                             n.prefs)) {
       ReloadUserSettings(frame);
+      // The server may have left sets and messages for the new user.
+      zt::Guard("mnuChangeUser_Click", [&n] {
+        if (n.network) n.network->GetServerRequests();
+      });
+    }
   }
   frame.SetMDICaption();
 }

@@ -15,6 +15,7 @@
 
 #include "app/highlights/highlightsface.h"
 #include "app/core/application.h"
+#include "app/core/apppaths.h"
 #include "app/core/tests/nullcore.h"
 #include "app/core/tests/nullspeech.h"
 #include "app/docwindow/docwindowface.h"
@@ -722,14 +723,22 @@ struct LateFrameControls : app::FrameControls {
   app::FrameControls* to = nullptr;
 };
 
-// The network client without a server: the log-on option a test sets,
-// the usage events the server would get.
+// The network client: the log-on option a test sets, the usage events
+// the server would get; connected, the log-on window logs on networkName.
 struct FakeUsers : app::testing::NullUserPorts {
   int NetworkLogonOption() override { return logonOption; }
   void LogServerEvent(int code, const std::string& text) override {
     events.push_back(std::to_string(code) + " " + text);
   }
+  bool IsConnectedToServer() override { return connected; }
+  bool GetNetworkUserName(const std::string&) override {
+    if (networkName.empty()) return false;
+    app::CurrentUserName = networkName;
+    return true;
+  }
   int logonOption = 0;
+  bool connected = false;
+  std::string networkName;
   std::vector<std::string> events;
 };
 

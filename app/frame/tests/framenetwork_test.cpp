@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "app/core/apppaths.h"
 #include "app/core/registrysettings.h"
+#include "app/core/tests/nullcore.h"
 #include "app/frame/tests/framefixture.h"
 
 namespace mainframe {
@@ -30,6 +32,20 @@ TEST_F(NetworkFrameTest, TheFirstActivationFetchesWhatTheServerLeftAndTheUnloadL
   EXPECT_FALSE(Ran("NetworkModule.LogOffOfServer"));
   f.Unload();
   EXPECT_TRUE(Ran("NetworkModule.LogOffOfServer"));
+}
+
+TEST_F(NetworkFrameTest, ANewUserGetsWhatTheServerLeftForThem) {
+  frmMDI& f = ShowFrame();
+  app::testing::NullStartupWindows windows;
+  fakes.neighbours.startup = &windows;
+  fakes.users.connected = true;
+  docs.closeAllCloses = true;
+  fakes.users.networkName = "BOB";
+  ran.clear();
+  f.Dispatcher().HandleMenuItem("mnuChangeUser", "", 0, false);
+  EXPECT_EQ(app::CurrentUserName, "BOB");
+  EXPECT_TRUE(Ran("NetworkModule.GetServerRequests"));
+  fakes.neighbours.startup = nullptr;
 }
 
 TEST_F(NetworkFrameTest, TheServerDecidesWhetherTheCaptionNamesTheUser) {
