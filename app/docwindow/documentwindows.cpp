@@ -145,6 +145,9 @@ class ChildDocView : public app::DocView {
     if (w.ImageControl().SetPictureFromFilePage(path, page > 0 ? page - 1 : 0) < 0)
       throw zt::Error(zt::errnum::kPathFileAccess, Docuvant::GetErrorInfo().description);
     if (!placing) layOut();
+    // A page shown anew starts with the caret before its first word: the
+    // selection of the page left numbers words of another page.
+    w.Ports().PageView().SetImageSelection(w.DocTag(), 1, 0);
     if (!picture.zoomAfterWords) w.Ports().PageView().ApplyZoomDecision(w.DocTag(), picture.firstDisplay);
   }
 

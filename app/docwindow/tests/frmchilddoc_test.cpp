@@ -1193,6 +1193,20 @@ TEST_F(ChildDocTest, EachPageTurnShowsItsPageAndAsksForItsPaint) {
   EXPECT_EQ(Shown(w), second);
 }
 
+// The page turned to starts with the caret before its first word, never
+// at the word number the page left had it: reading from there reads it.
+TEST_F(ChildDocTest, APageTurnedToHasTheCaretBeforeItsFirstWord) {
+  frmChildDoc& w = OpenBook();
+  const int16_t tag = w.DocTag();
+  for (const char* turn : {"next", "back"}) {
+    fakes.pageView.start = 17, fakes.pageView.length = 0;  // after the last word read
+    std::string(turn) == "next" ? fileModule::GoToNextPage(**docs, tag)
+                                : fileModule::GoToPreviousPage(**docs, tag);
+    EXPECT_EQ(fakes.pageView.start, 1) << turn;
+    EXPECT_EQ(fakes.pageView.length, 0) << turn;
+  }
+}
+
 // A page kept decoded for the next turn is never shown once its picture
 // changed: a rotation or an edit stores another picture, which is read.
 TEST_F(ChildDocTest, APageKeptForTheNextTurnIsReadAgainOnceItsPictureChanged) {
