@@ -624,7 +624,11 @@ bool OpenTextPictureFile(app::Documents& docs, const std::string& pathIn, bool a
   }
   // A file of no page is refused here, with its reason, rather than left
   // to the queue, which would find nothing to add.
-  const auto [pages, cutShort] = app::pictures::CountPagesOf(path);
+  // Named, not bound: a lambda below takes them, which clang 14 refuses
+  // for structured bindings.
+  const auto counted = app::pictures::CountPagesOf(path);
+  const auto pages = counted.pages;
+  const bool cutShort = counted.cutShort;
   if (pages <= 0) {
     SafeKill(converted);
     if (deleteWhenDone) SafeKill(pathIn);
