@@ -140,7 +140,6 @@ struct FakeDocPorts final : NullDocPorts, NetworkModule::FrameNetwork, app::Pred
   std::function<bool(int16_t, const std::shared_ptr<zt::docstore::Page>&, const std::string&)>
       readAddedPage;
   std::function<bool(int16_t)> isDocInFileQueue;
-  std::function<bool(int16_t, int32_t)> bringInQueuedPages;
   std::function<bool()> isServerLost;
   std::function<bool()> twoPageMode;
   std::function<bool(int16_t, const std::string&, const std::string&)> openDaisyBook;
@@ -167,14 +166,6 @@ struct FakeDocPorts final : NullDocPorts, NetworkModule::FrameNetwork, app::Pred
                          : NullDocPorts::ReadAddedPage(tag, page, colourFile);
   }
   bool IsDocInFileQueue(int16_t tag) override { return isDocInFileQueue && isDocInFileQueue(tag); }
-  // A file being added whose pages can come in ahead, when bringing them
-  // in is given.
-  QueuedPage AskQueuedPage(int16_t, int32_t) override {
-    return bringInQueuedPages ? QueuedPage::kBroughtIn : QueuedPage::kNone;
-  }
-  bool BringInQueuedPages(int16_t tag, int32_t through) override {
-    return bringInQueuedPages && bringInQueuedPages(tag, through);
-  }
   void HandOn(app::Documents& table) {
     NullDocPorts::HandOn(table);
     table.later.server = this;

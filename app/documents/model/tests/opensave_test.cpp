@@ -1352,6 +1352,27 @@ TEST_F(DocTest, APageTurnCommitsOnlyTheChangesOfThePageLeftAndBeforeTheNextPage)
             "2");
 }
 
+// The working copy's pages, and the marks of its first page.
+std::pair<int32_t, int32_t> WorkingCopy(app::Documents& docs, const std::string& working) {
+  auto kept = docs.Store().OpenDocument(working);
+  auto pages = kept->RootSection()->Pages();
+  return {pages->Count(), pages->Item(1)->Highlights()->Count()};
+}
+
+// A book still being added, whose pages up to the one asked for come in
+// as the file queue adds them; what the working copy held at that moment.
+struct BookStillComing final : doctest::NullDocPorts {
+  app::Documents* docs = nullptr;
+  std::string book, working;
+  int32_t pagesBefore = -1, notesBefore = -1;
+  QueuedPage AskQueuedPage(int16_t, int32_t) override { return QueuedPage::kBroughtIn; }
+  bool BringInQueuedPages(int16_t tag, int32_t through) override {
+    std::tie(pagesBefore, notesBefore) = WorkingCopy(*docs, working);
+    EXPECT_EQ(fileModule::AddTIFFPagesAhead(*docs, tag, book, 4, through).size(), 2u);
+    return false;
+  }
+};
+
 // A page asked for past those of a book still being added: the user's
 // changes on the page left reach the disk before the book's pages up to it
 // come in, and those pages, copies of the file, are written by their
@@ -1359,34 +1380,29 @@ TEST_F(DocTest, APageTurnCommitsOnlyTheChangesOfThePageLeftAndBeforeTheNextPage)
 // page asked for back).
 TEST_F(DocTest, APageBroughtInPastABooksPagesCommitsThePageLeftBeforeThePagesComeIn) {
   const std::string path = MakeZnd("book.znd", 3);
-  const std::string book = dir_ + "/book.tif";
-  WriteTiff(book, 6);
-  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
-  const int16_t tag = Docs().ActiveDocTag();
+  BookStillComing ports;
+  ports.book = dir_ + "/book.tif";
+  WriteTiff(ports.book, 6);
+  const std::string user = dir_ + "/reader";
+  ::mkdir(user.c_str(), 0700);
+  app::ScopedDocuments table(ports, user, temp_);
+  ports.docs = &*table;
+  ports.HandOn(*table);
+  ASSERT_GT(fileModule::OpenFile(*table, path), 0);
+  const int16_t tag = table->ActiveDocTag();
+  app::DocModel& doc = *table->Doc(tag);
   MarkCache cache;
-  Doc(tag).AddObserver(&cache);
+  doc.AddObserver(&cache);
   cache.unstored = "Note=on page 1";
-  const std::string working = Doc(tag).ZNDLFile()->TempFileName();
-  // The working copy's pages, and the marks of its first page.
-  auto onDisk = [&] {
-    auto kept = Docs().Store().OpenDocument(working);
-    auto pages = kept->RootSection()->Pages();
-    return std::pair{pages->Count(), pages->Item(1)->Highlights()->Count()};
-  };
-  int32_t notesBefore = -1, pagesBefore = -1;
-  services.bringInQueuedPages = [&](int16_t t, int32_t through) {
-    std::tie(pagesBefore, notesBefore) = onDisk();
-    EXPECT_EQ(fileModule::AddTIFFPagesAhead(Docs(), t, book, 4, through).size(), 2u);
-    return false;
-  };
-  fileModule::GoToPage(Docs(), tag, 5);
-  EXPECT_EQ(notesBefore, 1) << "the page left was not written before the pages came in";
-  EXPECT_EQ(pagesBefore, 3);
-  EXPECT_EQ(PageCount(tag), 5);
-  EXPECT_EQ(Doc(tag).CurrentPage() ? Doc(tag).CurrentPage()->PageNumber() : 0, 5);
+  ports.working = doc.ZNDLFile()->TempFileName();
+  fileModule::GoToPage(*table, tag, 5);
+  EXPECT_EQ(ports.notesBefore, 1) << "the page left was not written before the pages came in";
+  EXPECT_EQ(ports.pagesBefore, 3);
+  EXPECT_EQ(doc.CurrentSection->Pages()->Count(), 5);
+  EXPECT_EQ(doc.CurrentPage() ? doc.CurrentPage()->PageNumber() : 0, 5);
   // Their adding writes them once the page is shown (at once, headless).
-  EXPECT_EQ(onDisk().first, 5);
-  Doc(tag).RemoveObserver(&cache);
+  EXPECT_EQ(WorkingCopy(*table, ports.working).first, 5);
+  doc.RemoveObserver(&cache);
 }
 
 TEST_F(DocTest, NotePagesAreMadeOnDemandAndNumbered) {
