@@ -25,6 +25,7 @@
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
 #include "app/ocrglue/ocrglue.h"
+#include "app/program/bench/benchfigures.h"
 #include "app/program/tests/wholeprogram.h"
 #include "outside/docstore/pagivane.h"
 #include "outside/docstore/section.h"
@@ -238,19 +239,10 @@ void OpenAndMeasure(ProgramRun& run, const Input& input, const std::string& figu
 }
 
 void BM_HeavyInput(benchmark::State& state, const Input& input) {
-  const std::string figures = zt::testing::TestRootDir() + "/figures";
-  std::map<std::string, std::string> got;
-  for (auto _ : state) {
-    std::filesystem::remove(figures);
-    InWholeProgram([&](ProgramRun& run) { OpenAndMeasure(run, input, figures); });
-    std::ifstream in(figures);
-    std::string line;
-    while (std::getline(in, line)) {
-      const std::size_t space = line.find(' ');
-      if (space != std::string::npos) got[line.substr(0, space)] = line.substr(space + 1);
-    }
-  }
-  std::filesystem::remove(figures);
+  std::map<std::string, std::string> got =
+      program::testing::FiguresOfRuns(state, [&](ProgramRun& run, const std::string& figures) {
+        OpenAndMeasure(run, input, figures);
+      });
   if (got["opened"] != (input.refused ? "0" : "1")) {
     state.SkipWithError(input.refused ? "the file was not refused" : "the file did not open in time");
     return;

@@ -17,20 +17,20 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/docwindow/documentwindows.h"
-#include "app/docwindow/frmchilddoc.h"
 #include "app/documents/model/docwindows.h"
 #include "app/documents/model/filemodule.h"
+#include "app/docwindow/documentwindows.h"
+#include "app/docwindow/frmchilddoc.h"
 #include "app/frame/combobars.h"
 #include "app/frame/frameports.h"
 #include "app/frame/frmmdi.h"
+#include "app/program/bench/benchfigures.h"
 #include "app/program/tests/wholeprogram.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "outside/ocr/tests/testpictures.h"
@@ -54,7 +54,8 @@ double Median(std::vector<double> v) {
 }
 
 double NowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -78,7 +79,8 @@ double DecodePage(const std::string& tiff, int page) {
 // Across the book and back: never the page in view, the last page and the
 // first among them.
 std::vector<int> Jumps(int pages, int count) {
-  const int kFractions[][2] = {{1, 2}, {1, 1}, {0, 1}, {4, 5}, {1, 5}, {3, 5}, {2, 5}, {9, 10}, {1, 10}};
+  const int kFractions[][2] = {{1, 2}, {1, 1}, {0, 1},  {4, 5}, {1, 5},
+                               {3, 5}, {2, 5}, {9, 10}, {1, 10}};
   std::vector<int> jumps;
   int shown = 1;
   for (int i = 0; static_cast<int>(jumps.size()) < count; ++i) {
@@ -149,19 +151,10 @@ void JumpAndMeasure(ProgramRun& run, int pages, int count, const std::string& fi
 void BM_PageAskedForWhileABookIsRecognised(benchmark::State& state) {
   const int pages = static_cast<int>(state.range(0));
   const int count = static_cast<int>(zt::testing::BenchRounds(9));
-  const std::string figures = zt::testing::TestRootDir() + "/figures";
-  std::map<std::string, std::string> got;
-  for (auto _ : state) {
-    std::filesystem::remove(figures);
-    InWholeProgram([&](ProgramRun& run) { JumpAndMeasure(run, pages, count, figures); });
-    std::ifstream in(figures);
-    std::string line;
-    while (std::getline(in, line)) {
-      const std::size_t space = line.find(' ');
-      if (space != std::string::npos) got[line.substr(0, space)] = line.substr(space + 1);
-    }
-  }
-  std::filesystem::remove(figures);
+  std::map<std::string, std::string> got =
+      program::testing::FiguresOfRuns(state, [&](ProgramRun& run, const std::string& figures) {
+        JumpAndMeasure(run, pages, count, figures);
+      });
   if (got["jumped"] != "1") {
     state.SkipWithError("the book was not opened to its jumps");
     return;

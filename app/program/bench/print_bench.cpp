@@ -26,6 +26,7 @@
 #include "app/docwindow/data/childdocdata.h"
 #include "app/docwindow/documentwindows.h"
 #include "app/docwindow/frmchilddoc.h"
+#include "app/program/bench/benchfigures.h"
 #include "app/program/tests/wholeprogram.h"
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
@@ -157,19 +158,10 @@ void PrintAndMeasure(ProgramRun& run, int pages, const std::string& figures) {
 // Arg: the pages.
 void BM_PrintRecognisedBookInTheProgram(benchmark::State& state) {
   const int pages = static_cast<int>(state.range(0));
-  const std::string figures = zt::testing::TestRootDir() + "/figures";
-  std::map<std::string, std::string> got;
-  for (auto _ : state) {
-    std::filesystem::remove(figures);
-    InWholeProgram([&](ProgramRun& run) { PrintAndMeasure(run, pages, figures); });
-    std::ifstream in(figures);
-    std::string line;
-    while (std::getline(in, line)) {
-      const std::size_t space = line.find(' ');
-      if (space != std::string::npos) got[line.substr(0, space)] = line.substr(space + 1);
-    }
-  }
-  std::filesystem::remove(figures);
+  std::map<std::string, std::string> got =
+      program::testing::FiguresOfRuns(state, [&](ProgramRun& run, const std::string& figures) {
+        PrintAndMeasure(run, pages, figures);
+      });
   if (got["printed"] != "1") {
     state.SkipWithError("the book was not printed");
     return;
