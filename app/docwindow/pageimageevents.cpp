@@ -379,6 +379,12 @@ void PageImageEvents::DraggingStarted() {
   });
 }
 
+void PageImageEvents::EndSelectionDrag() {
+  S().imageDragSelecting = false;
+  S().imageInteractionState = kInteractionIdle;
+  host_.CaptureMouse(false);
+}
+
 // ---- drops ----------------------------------------------------------------------
 
 bool PageImageEvents::DropAllowedAt(int32_t x, int32_t y) const {
