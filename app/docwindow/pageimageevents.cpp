@@ -409,7 +409,8 @@ int32_t PageImageEvents::OLEDragOver(bool hasText, int16_t shift, int32_t x, int
     const double extentUnits = half ? 2 * units : units;
     const auto scrollTo = [&](int32_t p, int32_t position, int32_t extent, int32_t max) {
       const int32_t from = Whole(position * units);
-      const int32_t z = DragOverScroll(p, zoom, from, Whole(extent * extentUnits), Whole(max * units), half);
+      const int32_t z =
+          DragOverScroll(p, zoom, from, Whole(extent * extentUnits), Whole(max * units), half);
       return z == from ? position : Whole(z / units);
     };
     const int32_t ny = scrollTo(y, host_.YScroll(), host_.VisibleHeight(), host_.MaxYScroll());
