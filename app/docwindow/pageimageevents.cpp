@@ -379,6 +379,12 @@ void PageImageEvents::DraggingStarted() {
   });
 }
 
+void PageImageEvents::EndSelectionDrag() {
+  S().imageDragSelecting = false;
+  S().imageInteractionState = kInteractionIdle;
+  host_.CaptureMouse(false);
+}
+
 // ---- drops ----------------------------------------------------------------------
 
 bool PageImageEvents::DropAllowedAt(int32_t x, int32_t y) const {
@@ -395,11 +401,21 @@ int32_t PageImageEvents::OLEDragOver(bool hasText, int16_t shift, int32_t x, int
   return zt::GuardValue("ImageControl: OLDDragOver", int32_t{0}, [&] {
     const double zoom = host_.ZoomFactor();
     const bool half = host_.Displaying150DPIColor();
-    const int32_t ny = DragOverScroll(y, zoom, host_.YScroll(), host_.VisibleHeight(),
-                                      host_.MaxYScroll(), half);
+    // The rule counts in zoomed units; the scroll bars count screen pixels.
+    const double scale = host_.PictureScale();
+    const double units = scale > 0 ? zoom / scale : 1.0;
+    // The control's extent as the rule takes it: at the full resolution's
+    // units, which it halves itself for the half-resolution picture.
+    const double extentUnits = half ? 2 * units : units;
+    const auto scrollTo = [&](int32_t p, int32_t position, int32_t extent, int32_t max) {
+      const int32_t from = Whole(position * units);
+      const int32_t z =
+          DragOverScroll(p, zoom, from, Whole(extent * extentUnits), Whole(max * units), half);
+      return z == from ? position : Whole(z / units);
+    };
+    const int32_t ny = scrollTo(y, host_.YScroll(), host_.VisibleHeight(), host_.MaxYScroll());
     if (ny != host_.YScroll()) host_.ScrollImageToY(ny);
-    const int32_t nx = DragOverScroll(x, zoom, host_.XScroll(), host_.VisibleWidth(),
-                                      host_.MaxXScroll(), half);
+    const int32_t nx = scrollTo(x, host_.XScroll(), host_.VisibleWidth(), host_.MaxXScroll());
     if (nx != host_.XScroll()) host_.ScrollImageToX(nx);
     if (!hasText || !DropAllowedAt(x, y)) return int32_t{0};
     return (shift & 2) || n_.PageView().InternalTextDrag() ? int32_t{1} : int32_t{2};

@@ -85,6 +85,9 @@ class PageImageEvents {
   void MouseUpImage(int16_t button, int16_t shift, int32_t x, int32_t y);
   void DoubleClickImage(int32_t x, int32_t y);
   void DraggingStarted();
+  // The selected words were dragged out of the page: the selection drag
+  // that the press began is over.
+  void EndSelectionDrag();
   // Text dropped or dragged over the page.  keyShift: 1 Shift, 2 Ctrl,
   // 4 Alt.  Each answers the effect (0 none, 1 copy, 2 move).
   int32_t OLEDragOver(bool hasText, int16_t shift, int32_t x, int32_t y);

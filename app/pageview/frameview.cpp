@@ -81,6 +81,7 @@ void FrameView::FitOpenedPage(int16_t doc) {
     Imaging::ImgControlZoomTo(site_, site_.Zoom().factor, *w);
   }
 }
+void FrameView::UpdateThumbnail(int16_t doc) { Imaging::UpdateThumbnail(site_, WindowFor(doc)); }
 void FrameView::ImgControlZoomTo(int16_t doc, int32_t percent) {
   if (PageWindow* w = WindowFor(doc)) Imaging::ImgControlZoomTo(site_, percent / 100.0, *w);
 }

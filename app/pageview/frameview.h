@@ -60,6 +60,7 @@ class FrameView final : public FramePageView,
   void ClearFitToText(int16_t doc) override;
   void ImgControlFitToCommand(int16_t doc, bool byHeight) override;
   void FitOpenedPage(int16_t doc) override;
+  void UpdateThumbnail(int16_t doc) override;
   void ImgControlZoomTo(int16_t doc, int32_t percent) override;
   int32_t ImageHeight(int16_t doc) override;
   int32_t ImageWidth(int16_t doc) override;

@@ -150,6 +150,9 @@ class PageWindow {
   // that ends before the call returns.
   virtual std::string ImageSelString() = 0;
   virtual void DragOutText(const std::string& text) = 0;
+  // The words were dragged out: the press that began it selects no more,
+  // so its release leaves the selection as it is.
+  virtual void EndSelectionDrag() = 0;
   virtual int32_t GetNotePosition(int32_t note) = 0;
   // A note of the page's table, by index: its type and Ident; FocusNote
   // gives its annotation the keyboard (a sticky or text note then takes

@@ -309,6 +309,7 @@ void MouseSelection(PageViewSite& site, PageWindow& window, int16_t kind, int16_
           }
           s.DraggingSelection = false;
           site.Ports().State().rubberBandMode = 0;
+          w->EndSelectionDrag();
           site.Ports().UpdateNoteTools(tag);
           return;
         }

@@ -240,6 +240,7 @@ class ChildDocWindow final : public PageWindow, public docwindow::WindowPageView
   void DragOutText(const std::string& text) override {
     if (zt::forms::HostedControl* control = w_.ImageControl().Window()) control->DragText(text);
   }
+  void EndSelectionDrag() override { w_.PageEvents().EndSelectionDrag(); }
   int32_t GetNotePosition(int32_t note) override {
     return w_.Data() ? w_.Data()->Tables().GetNotePosition(note) : 0;
   }

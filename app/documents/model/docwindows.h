@@ -158,6 +158,8 @@ class DocPageFit {
   // the page's one zoom decision, its saved view, else the default fit with
   // the fits to the text allowed.
   virtual void FitOpenedPage(int16_t tag) = 0;
+  // The navigator pane shows the page the window turned to.
+  virtual void UpdateThumbnail(int16_t tag) = 0;
 };
 
 // The documents' own answers, which a test gives in their place: what a

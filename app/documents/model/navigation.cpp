@@ -108,6 +108,9 @@ void GoToPage(app::Documents& docs, int16_t tag, int32_t p, bool force) {
   // left was at.
   if (shown) zt::Guard("GoToPage", [&] { docs.PageView().FitOpenedPage(tag); });
   zt::Guard("GoToPage", [&] { docs.Editors().EditorPageChanged(tag); });
+  // The navigator follows the active window, at the zoom just decided.
+  if (docs.ActiveDocTag() == tag)
+    zt::Guard("GoToPage", [&] { docs.PageView().UpdateThumbnail(tag); });
   if (shown || fallback == 0 || fallback == p) return;
   const std::string ps = std::to_string(p);
   const int answer = zt::ShowPromptedNotice(

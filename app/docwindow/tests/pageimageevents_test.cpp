@@ -382,6 +382,22 @@ TEST_F(PageEventsTest, DragOverScrollsTheView) {
   EXPECT_EQ(host.ys, 370);
 }
 
+// The view ran away under a drag anywhere below its top quarter: the
+// point's zoomed units were set against the scroll bar's screen pixels.
+TEST_F(PageEventsTest, DragOverScrollsOnlyNearTheEdgesOfTheView) {
+  host.scale = 0.25;  // a 300-dpi page at 100 %: four zoomed units a pixel
+  struct Case {
+    int32_t y, scrolledTo;
+  };
+  // The view starts at picture row 1600 and is 800 pixels high.
+  const Case cases[] = {{2000, 400}, {4000, 400}, {1608, 392}, {4780, 405}};
+  for (const Case& c : cases) {
+    host.ys = 400;
+    events.OLEDragOver(true, 0, 1200, c.y);
+    EXPECT_EQ(host.ys, c.scrolledTo) << c.y;
+  }
+}
+
 TEST_F(PageEventsTest, DoubleClickJoinsAWordHyphenatedAtTheLineEnd) {
   app::Settings.ReadDoubleClick = true;
   struct Case {

@@ -157,6 +157,10 @@ class FakeImageControl : public ImageControl {
 class FakeWindow : public NullPageWindow {
  public:
   explicit FakeWindow(int16_t tag) : tag_(tag) {}
+  // The selected words dragged out, and the window's selection drag ended.
+  void DragOutText(const std::string&) override { ++draggedOut; }
+  void EndSelectionDrag() override { ++selectionDragsEnded; }
+  int draggedOut = 0, selectionDragsEnded = 0;
   int16_t Tag() override { return tag_; }
   WindowViewState View() override { return view; }
   void SetView(const WindowViewState& v) override { view = v; }

@@ -112,6 +112,7 @@ class NullPageWindow : public PageWindow {
   bool CopyProtected() override { return false; }
   std::string ImageSelString() override { return {}; }
   void DragOutText(const std::string&) override {}
+  void EndSelectionDrag() override {}
   int32_t GetNotePosition(int32_t) override { return 0; }
   int16_t NoteType(int32_t) override { return 0; }
   void ZoomTextAt(int32_t, int32_t, int32_t) override {}

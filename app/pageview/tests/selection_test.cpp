@@ -165,6 +165,17 @@ TEST_F(SelectionTest, PressInsideTheSelectionArmsADrag) {
   EXPECT_EQ(Sel(), std::make_pair(1, 0));
 }
 
+// Dragging words out left the window selecting: the release at the drop
+// point then stretched the selection there.
+TEST_F(SelectionTest, DraggingTheSelectionOutEndsTheSelectionDrag) {
+  Selection::SetImageSelection(site, *win, 5, 3);
+  Press(6);
+  Mouse(Selection::kMouseMove, CentreX(6) + 21, CentreY(6));
+  EXPECT_EQ(win->draggedOut, 1);
+  EXPECT_EQ(win->selectionDragsEnded, 1);
+  EXPECT_EQ(Sel(), std::make_pair(5, 3));
+}
+
 TEST_F(SelectionTest, NothingWhileReadingOrWithoutARecognisedPage) {
   host.reading = true;
   Press(5);

@@ -196,6 +196,11 @@ struct FakeDocPorts final : NullDocPorts, NetworkModule::FrameNetwork, app::Pred
   void SetStatusText(const std::string& text) override { statuses.push_back(text); }
   bool IsMouseHourglass() override { return hourglass; }
   void ShowHourglass(bool on) override { hourglass = on; }
+  // The page each navigator update found current.
+  std::vector<int32_t> navigatorPages;
+  void UpdateThumbnail(int16_t tag) override {
+    navigatorPages.push_back(docs->Doc(tag)->CurrentPage()->PageNumber());
+  }
   bool OpenDaisyBook(int16_t tag, const std::string& path, const std::string& caption) override {
     if (openDaisyBook) return openDaisyBook(tag, path, caption);
     zt::ShowNotice("The selected file type is not supported.", zt::mb::kOk | zt::mb::kExclamation);

@@ -78,6 +78,7 @@ class NullDocPorts : public app::DocAnswers,
   bool OpenURL(int16_t, const std::string&) override { return false; }
   void UpgradeColour(int16_t) override {}
   void FitOpenedPage(int16_t) override {}
+  void UpdateThumbnail(int16_t) override {}
   app::ConvertedDocument ConvertToRtf(app::Documents&, const std::string&) override {
     return {{}, "There is no converter for the format of the file."};
   }

@@ -1151,6 +1151,16 @@ TEST_F(DocTest, TheLeftoversOfAKilledSaveGoWhenAFileBesideThemFailsToOpen) {
   EXPECT_EQ(Matching(dir_, "*Z~T*"), std::vector<std::string>{});
 }
 
+// The navigator kept the page left after a turn.
+TEST_F(DocTest, APageTurnedToIsShownInTheNavigator) {
+  ASSERT_GT(fileModule::OpenFile(Docs(), MakeZnd("three.znd", 3)), 0);
+  const int16_t tag = Docs().ActiveDocTag();
+  services.navigatorPages.clear();
+  fileModule::GoToPage(Docs(), tag, 3);
+  fileModule::GoToPreviousPage(Docs(), tag);
+  EXPECT_EQ(services.navigatorPages, (std::vector<int32_t>{3, 2}));
+}
+
 TEST_F(DocTest, PageChangesClampAndADamagedPageCanBeRemoved) {
   const std::string path = MakeZnd("five.znd", 5);
   ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
