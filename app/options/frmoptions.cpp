@@ -113,13 +113,13 @@ frmOptions::frmOptions(const Options::OptionsPortSet& ports)
     });
   };
   cmdOptionsApply.Click = [this] {
-    if (OptionsBusy) return;
+    if (OptionsBusy || !LeaveTypedBox(cmdOptionsApply)) return;
     ports_.frame.ClearStatusText();
     SayOption("Saving new options");
     SaveNewOptions();
   };
   cmdOptionsOK.Click = [this] {
-    if (OptionsBusy) return;
+    if (OptionsBusy || !LeaveTypedBox(cmdOptionsOK)) return;
     ports_.frame.ClearStatusText();
     SayOption(cmdOptionsApply.Enabled() ? "Saving new options" : "Unloading options dialog");
     // Cancel at the colours question goes back to the dialog, its changes
@@ -273,6 +273,14 @@ void frmOptions::RestoreDialogPointers() {
   SetMousePointer(MousePointer::Default);
   ports_.program.SetDocumentBusy(false);
   SetControlsPointer(MousePointer::Default);
+}
+
+bool frmOptions::LeaveTypedBox(CommandButton& pressed) {
+  // Enter presses the button without leaving the box it was typed in: the
+  // button takes the focus first, as a click gives it, so the box's check
+  // on leaving takes its value or refuses it and takes the focus back.
+  pressed.SetFocus();
+  return pressed.IsWindowFocus();
 }
 
 void frmOptions::RecordChange(OptionsPane& pane) {

@@ -137,6 +137,10 @@ class frmOptions : public zt::forms::Form {
   zt::forms::CommandButton& cmdOptionsHelp;
 
  private:
+  // The pressed button has the focus once the box being typed in is left;
+  // false when that box refused its text and kept the focus.
+  bool LeaveTypedBox(zt::forms::CommandButton& pressed);
+
   Options::OptionsPortSet ports_;
   std::array<zt::forms::Frame*, Options::kPaneCount> frames_{};
   std::array<std::unique_ptr<Options::OptionsPane>, Options::kPaneCount> panes_;

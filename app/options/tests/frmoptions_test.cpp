@@ -414,6 +414,52 @@ TEST_F(OptionsTest, MyZoomAndRecentFilesAreCheckedOnLeaving) {
   EXPECT_EQ(ports.recent, 0);
 }
 
+// Enter presses OK without leaving the box being typed in: the box is
+// checked all the same, and a refused value keeps the dialog open.
+TEST_F(OptionsTest, EnterInABoxCheckedOnLeavingTakesOrRefusesItsValue) {
+  using zt::forms::TextBox;
+  struct Case {
+    int16_t pane;
+    TextBox& (*box)(frmOptions&);
+    const char* text;
+    bool accepted;
+    int16_t app::UserSettings::*setting;
+    int16_t stored;
+  };
+  auto zoom = [](frmOptions& f) -> TextBox& { return f.PaneAs<GeneralPane>(Options::kGeneral).txtMyZoom; };
+  auto backup = [](frmOptions& f) -> TextBox& {
+    return f.PaneAs<Options::TextPane>(Options::kText).txtAutoBackupTextInterval;
+  };
+  auto confidence = [](frmOptions& f) -> TextBox& {
+    return f.PaneAs<Options::ScanningPane>(Options::kScanning).txtMyConfidence;
+  };
+  const Case cases[] = {
+      {Options::kGeneral, zoom, "200", true, &app::UserSettings::MyZoomValue, 200},
+      {Options::kGeneral, zoom, "3000", false, &app::UserSettings::MyZoomValue, 100},
+      {Options::kText, backup, "30", true, &app::UserSettings::AutoBackupTextInterval, 30},
+      {Options::kText, backup, "61", false, &app::UserSettings::AutoBackupTextInterval, 5},
+      {Options::kScanning, confidence, "80", true, &app::UserSettings::MyConfidenceValue, 80},
+      {Options::kScanning, confidence, "0", false, &app::UserSettings::MyConfidenceValue, 95}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    app::Settings = app::UserSettings{};
+    frmOptions f(ports);
+    script.OnModal([&](zt::forms::Form&) {
+      f.ShowTab(c.pane);
+      TextBox& box = c.box(f);
+      zt::forms::user::Focus(box);
+      box.SetText(c.text);
+      if (!c.accepted) script.AnswerMessage(1);
+      zt::forms::user::PressKey(f, 13);
+      EXPECT_EQ(script.PendingMessageAnswers(), 0);
+      EXPECT_EQ(f.Visible(), !c.accepted);
+      if (f.Visible()) zt::forms::user::Press(f.cmdOptionsCancel);
+    });
+    f.Show(true);
+    EXPECT_EQ(app::Settings.*c.setting, c.stored);
+  }
+}
+
 TEST_F(OptionsTest, UnaskingForTheUserStoresTheSignOnUser) {
   frmOptions f(ports);
   script.OnModal([&](zt::forms::Form&) {
