@@ -37,6 +37,7 @@
 #include "app/prediction/predictionface.h"
 #include "app/spelling/spellingsettings.h"
 #include "outside/prefs/preferencefile.h"
+#include "platform/core/eventloop.h"
 #include "platform/core/text.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/runtime.h"
@@ -457,6 +458,45 @@ TEST_F(OptionsTest, EnterInABoxCheckedOnLeavingTakesOrRefusesItsValue) {
     });
     f.Show(true);
     EXPECT_EQ(app::Settings.*c.setting, c.stored);
+  }
+}
+
+// Going to another pane leaves the box being typed in first: a refused
+// value keeps its pane in front, told once, with the focus back in the box.
+TEST_F(OptionsTest, AnotherPaneWaitsForTheBoxBeingTypedIn) {
+  struct Case {
+    bool byTree;  // else Ctrl+Tab
+    const char* text;
+    bool accepted;
+  };
+  const Case cases[] = {{true, "3000", false}, {false, "3000", false}, {true, "200", true}, {false, "200", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.byTree ? "tree " : "Ctrl+Tab ") + c.text);
+    frmOptions f(ports);
+    script.OnModal([&](zt::forms::Form&) {
+      auto& g = f.PaneAs<GeneralPane>(Options::kGeneral);
+      zt::forms::user::Focus(g.txtMyZoom);
+      g.txtMyZoom.SetText(c.text);
+      const std::size_t told = script.Messages().size();
+      if (!c.accepted) script.AnswerMessage(1);
+      if (c.byTree) {
+        zt::forms::user::Focus(f.tvCategories);  // the press gives the tree the focus first
+        zt::forms::user::ClickNode(f.tvCategories, Options::kReading);
+        zt::EventLoop::Ui().RunPending();  // the press is over
+      } else {
+        zt::forms::user::PressKey(f, 9, 2);
+      }
+      EXPECT_EQ(script.PendingMessageAnswers(), 0);
+      EXPECT_EQ(script.Messages().size(), told + (c.accepted ? 0 : 1));
+      EXPECT_EQ(f.PaneActive(Options::kGeneral), !c.accepted);
+      EXPECT_EQ(f.PaneActive(Options::kReading), c.accepted);
+      EXPECT_EQ(f.Caption(), c.accepted ? "Options: Reading" : "Options: General");
+      EXPECT_EQ(f.tvCategories.SelectedIndex(), c.accepted ? Options::kReading : Options::kGeneral);
+      EXPECT_EQ(g.txtMyZoom.IsWindowFocus(), !c.accepted);
+      zt::forms::user::Press(f.cmdOptionsCancel);
+    });
+    f.Show(true);
+    Options::CurrentOptionPane = 1;
   }
 }
 
