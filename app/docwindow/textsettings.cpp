@@ -38,12 +38,11 @@ void ApplyStoredTextSettings(app::Documents& table, FrameDocuments& documents) {
       // takes it over its whole text, while it is the pane in use (a
       // footnote being written in the lower pane leaves it as it is); any
       // other pane, and a rich text, which keeps its own fonts (its
-      // headings, its sizes), on the selection: at a caret only what is
-      // typed next takes the font.
+      // headings, its sizes), on the selection, once it is put back: at a
+      // caret only what is typed next takes the font.
       const bool plainText = w->Model() && w->Model()->FormFileIsASCIIText();
       const bool wholeText = box == &w->Text().TextBox1() && plainText;
       const bool takesFont = entry.docTag == active && !(wholeText && w->Text().BoxInUse() == 2);
-      if (takesFont && !wholeText) storedFont();
       box->SetSelStart(0);
       box->SetSelLength(box->TextLength());
       if (takesFont && wholeText) storedFont();
@@ -59,6 +58,7 @@ void ApplyStoredTextSettings(app::Documents& table, FrameDocuments& documents) {
       box->SetSpaceWidthAdjustment(s.TextWordSpacing);
       box->SetSelStart(start);
       box->SetSelLength(length);
+      if (takesFont && !wholeText) storedFont();
       box->SetScrollVert(scroll);
       box->SetWriteProtect(protect);
     }

@@ -10,6 +10,7 @@
 #include "app/options/generalpane.h"
 #include "app/options/otherpanes.h"
 #include "platform/core/errors.h"
+#include "platform/core/eventloop.h"
 #include "platform/core/notices.h"
 #include "platform/core/text.h"
 
@@ -107,19 +108,31 @@ frmOptions::frmOptions(const Options::OptionsPortSet& ports)
 
   tvCategories.NodeClick = [this](int index) {
     zt::Guard("frmOptions::tvCategories_NodeClick()", [&] {
+      // The press gave the tree the focus; a box of the shown pane that
+      // refused its text on leaving took it back, and its pane stays.  The
+      // press goes on to select the row it hit, so the tree is turned back
+      // to the pane once the press is over.
+      if (ShownPaneHasFocus()) {
+        zt::EventLoop::Ui().Post(
+            [this, open = std::weak_ptr<char>(open_)] {
+              if (!open.expired()) tvCategories.SelectNode(Options::CurrentOptionPane);
+            },
+            "frmOptions::tvCategories_NodeClick()");
+        return;
+      }
       zt::Guard("frmOptions::tvCategories_NodeClick()",
                 [&] { SetCaption("Options: " + tvCategories.NodeText(index)); });
       if (index >= 1 && index <= Options::kPaneCount) ShowPane(static_cast<int16_t>(index));
     });
   };
   cmdOptionsApply.Click = [this] {
-    if (OptionsBusy) return;
+    if (OptionsBusy || !LeaveTypedBox(cmdOptionsApply)) return;
     ports_.frame.ClearStatusText();
     SayOption("Saving new options");
     SaveNewOptions();
   };
   cmdOptionsOK.Click = [this] {
-    if (OptionsBusy) return;
+    if (OptionsBusy || !LeaveTypedBox(cmdOptionsOK)) return;
     ports_.frame.ClearStatusText();
     SayOption(cmdOptionsApply.Enabled() ? "Saving new options" : "Unloading options dialog");
     // Cancel at the colours question goes back to the dialog, its changes
@@ -227,8 +240,21 @@ bool frmOptions::PaneActive(int16_t pane) const {
                         [&] { return frames_[pane - 1]->Visible(); });
 }
 
+bool frmOptions::ShownPaneHasFocus() const {
+  const int16_t shown = Options::CurrentOptionPane;
+  return shown >= 1 && shown <= Options::kPaneCount && frames_[shown - 1]->IsWindowFocus();
+}
+
+bool frmOptions::LeaveShownPane() {
+  if (!ShownPaneHasFocus()) return true;
+  // The box being typed in checks its text while its pane is still in front.
+  tvCategories.SetFocus();
+  return !ShownPaneHasFocus();
+}
+
 void frmOptions::GoToNextTab() {
   zt::Guard("frmOptions::GoToNextTab()", [&] {
+    if (!LeaveShownPane()) return;
     int16_t next = static_cast<int16_t>(Options::CurrentOptionPane + 1);
     if (next > Options::kPaneCount) next = 1;
     ShowTab(next);
@@ -237,6 +263,7 @@ void frmOptions::GoToNextTab() {
 
 void frmOptions::GoToPreviousTab() {
   zt::Guard("frmOptions::GoToPreviousTab()", [&] {
+    if (!LeaveShownPane()) return;
     int16_t previous = static_cast<int16_t>(Options::CurrentOptionPane - 1);
     if (previous <= 0) previous = Options::kPaneCount;
     ShowTab(previous);
@@ -273,6 +300,14 @@ void frmOptions::RestoreDialogPointers() {
   SetMousePointer(MousePointer::Default);
   ports_.program.SetDocumentBusy(false);
   SetControlsPointer(MousePointer::Default);
+}
+
+bool frmOptions::LeaveTypedBox(CommandButton& pressed) {
+  // Enter presses the button without leaving the box it was typed in: the
+  // button takes the focus first, as a click gives it, so the box's check
+  // on leaving takes its value or refuses it and takes the focus back.
+  pressed.SetFocus();
+  return pressed.IsWindowFocus();
 }
 
 void frmOptions::RecordChange(OptionsPane& pane) {

@@ -137,7 +137,17 @@ class frmOptions : public zt::forms::Form {
   zt::forms::CommandButton& cmdOptionsHelp;
 
  private:
+  // The pressed button has the focus once the box being typed in is left;
+  // false when that box refused its text and kept the focus.
+  bool LeaveTypedBox(zt::forms::CommandButton& pressed);
+  // The keyboard focus is in the pane shown; leaving it for the tree runs
+  // the check of the box being typed in, false when that box refused.
+  bool ShownPaneHasFocus() const;
+  bool LeaveShownPane();
+
   Options::OptionsPortSet ports_;
+  // Expires with the dialog: a call posted for later finds it gone.
+  std::shared_ptr<char> open_ = std::make_shared<char>();
   std::array<zt::forms::Frame*, Options::kPaneCount> frames_{};
   std::array<std::unique_ptr<Options::OptionsPane>, Options::kPaneCount> panes_;
 };

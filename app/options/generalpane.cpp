@@ -393,7 +393,6 @@ bool GeneralPane::ValidateMyZoom() {
 void GeneralPane::Save() {
   PrefFileModule::PrefFiles& prefs = f_.Ports().Prefs();
   if (!initialised) return;
-  OptionsPorts& ports = f_.Ports();
   auto step = [this](Setting s, auto&& body) {
     if (!flags_[s]) return;
     zt::Guard("SaveGeneralTabChanges", body);

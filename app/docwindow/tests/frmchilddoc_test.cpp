@@ -713,6 +713,28 @@ TEST_F(ChildDocTest, StoredTextSettingsReachTheOpenTextWindows) {
   app::Settings = kept;
 }
 
+// At the caret of the active rich text the stored font waits for what is
+// typed next; the text already there keeps its own.
+TEST_F(ChildDocTest, TheStoredFontWaitsAtTheCaretForWhatIsTypedNext) {
+  frmChildDoc& rich = Open(Rtf("rich.rtf", "rich words"));
+  rich.Model()->DocEditingEnabled = true;
+  const app::UserSettings kept = app::Settings;
+  app::Settings.FontName = "Stored Serif";
+  ATX45Lib::ATX45& box = rich.Text().TextBox();
+  box.SetSelStart(5);
+  box.SetSelLength(0);
+  ApplyStoredTextSettings(**docs, *windows);
+  EXPECT_EQ(box.SelStart(), 5);
+  box.SetSelText("new ");
+  box.SetSelStart(5);
+  box.SetSelLength(3);
+  EXPECT_EQ(box.FontName(), "Stored Serif");
+  box.SetSelStart(0);
+  box.SetSelLength(4);
+  EXPECT_NE(box.FontName(), "Stored Serif");
+  app::Settings = kept;
+}
+
 TEST_F(ChildDocTest, CutCopyAndPasteOfATextDocument) {
   const std::string txt = user + "/words.txt";
   zt::testing::WriteFile(txt, "plain words\n");

@@ -37,6 +37,7 @@
 #include "app/prediction/predictionface.h"
 #include "app/spelling/spellingsettings.h"
 #include "outside/prefs/preferencefile.h"
+#include "platform/core/eventloop.h"
 #include "platform/core/text.h"
 #include "platform/forms/dialogscript.h"
 #include "platform/forms/runtime.h"
@@ -412,6 +413,91 @@ TEST_F(OptionsTest, MyZoomAndRecentFilesAreCheckedOnLeaving) {
   });
   f.Show(true);
   EXPECT_EQ(ports.recent, 0);
+}
+
+// Enter presses OK without leaving the box being typed in: the box is
+// checked all the same, and a refused value keeps the dialog open.
+TEST_F(OptionsTest, EnterInABoxCheckedOnLeavingTakesOrRefusesItsValue) {
+  using zt::forms::TextBox;
+  struct Case {
+    int16_t pane;
+    TextBox& (*box)(frmOptions&);
+    const char* text;
+    bool accepted;
+    int16_t app::UserSettings::*setting;
+    int16_t stored;
+  };
+  auto zoom = [](frmOptions& f) -> TextBox& { return f.PaneAs<GeneralPane>(Options::kGeneral).txtMyZoom; };
+  auto backup = [](frmOptions& f) -> TextBox& {
+    return f.PaneAs<Options::TextPane>(Options::kText).txtAutoBackupTextInterval;
+  };
+  auto confidence = [](frmOptions& f) -> TextBox& {
+    return f.PaneAs<Options::ScanningPane>(Options::kScanning).txtMyConfidence;
+  };
+  const Case cases[] = {
+      {Options::kGeneral, zoom, "200", true, &app::UserSettings::MyZoomValue, 200},
+      {Options::kGeneral, zoom, "3000", false, &app::UserSettings::MyZoomValue, 100},
+      {Options::kText, backup, "30", true, &app::UserSettings::AutoBackupTextInterval, 30},
+      {Options::kText, backup, "61", false, &app::UserSettings::AutoBackupTextInterval, 5},
+      {Options::kScanning, confidence, "80", true, &app::UserSettings::MyConfidenceValue, 80},
+      {Options::kScanning, confidence, "0", false, &app::UserSettings::MyConfidenceValue, 95}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    app::Settings = app::UserSettings{};
+    frmOptions f(ports);
+    script.OnModal([&](zt::forms::Form&) {
+      f.ShowTab(c.pane);
+      TextBox& box = c.box(f);
+      zt::forms::user::Focus(box);
+      box.SetText(c.text);
+      if (!c.accepted) script.AnswerMessage(1);
+      zt::forms::user::PressKey(f, 13);
+      EXPECT_EQ(script.PendingMessageAnswers(), 0);
+      EXPECT_EQ(f.Visible(), !c.accepted);
+      if (f.Visible()) zt::forms::user::Press(f.cmdOptionsCancel);
+    });
+    f.Show(true);
+    EXPECT_EQ(app::Settings.*c.setting, c.stored);
+  }
+}
+
+// Going to another pane leaves the box being typed in first: a refused
+// value keeps its pane in front, told once, with the focus back in the box.
+TEST_F(OptionsTest, AnotherPaneWaitsForTheBoxBeingTypedIn) {
+  struct Case {
+    bool byTree;  // else Ctrl+Tab
+    const char* text;
+    bool accepted;
+  };
+  const Case cases[] = {{true, "3000", false}, {false, "3000", false}, {true, "200", true}, {false, "200", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.byTree ? "tree " : "Ctrl+Tab ") + c.text);
+    frmOptions f(ports);
+    script.OnModal([&](zt::forms::Form&) {
+      auto& g = f.PaneAs<GeneralPane>(Options::kGeneral);
+      zt::forms::user::Focus(g.txtMyZoom);
+      g.txtMyZoom.SetText(c.text);
+      const std::size_t told = script.Messages().size();
+      if (!c.accepted) script.AnswerMessage(1);
+      if (c.byTree) {
+        zt::forms::user::Focus(f.tvCategories);  // the press gives the tree the focus first
+        zt::forms::user::ClickNode(f.tvCategories, Options::kReading);
+        zt::EventLoop::Ui().RunPending();  // the press is over
+      } else {
+        zt::forms::user::PressKey(f, 9, 2);
+      }
+      EXPECT_EQ(script.PendingMessageAnswers(), 0);
+      EXPECT_EQ(script.Messages().size(), told + (c.accepted ? 0 : 1));
+      EXPECT_EQ(f.PaneActive(Options::kGeneral), !c.accepted);
+      EXPECT_EQ(f.PaneActive(Options::kReading), c.accepted);
+      EXPECT_EQ(f.Caption(), c.accepted ? "Options: Reading" : "Options: General");
+      EXPECT_EQ(f.tvCategories.SelectedIndex(), c.accepted ? Options::kReading : Options::kGeneral);
+      EXPECT_EQ(g.txtMyZoom.IsWindowFocus(), !c.accepted);
+      zt::forms::user::Press(f.cmdOptionsCancel);
+    });
+    f.Show(true);
+    Options::CurrentOptionPane = 1;
+  }
 }
 
 TEST_F(OptionsTest, UnaskingForTheUserStoresTheSignOnUser) {
