@@ -22,6 +22,10 @@ void SetNoteBoxSelection(const app::AnnotationRef& note, int32_t start, int32_t 
 void ReplaceNoteBoxSelection(const app::AnnotationRef& note, const std::string& text);
 // In points; 0 when the note has no font.
 double NoteBoxFontSize(const app::AnnotationRef& note);
+// The top left of the note's caret, which it draws over the page image
+// control, in screen pixels; false for a note that holds no text box or
+// is not on a shown page.
+bool NoteBoxCaretOnScreen(const app::AnnotationRef& note, int32_t& x, int32_t& y);
 
 }  // namespace docwindow
 

@@ -85,8 +85,11 @@ void PredictionDocWindows::TextReplaced(int16_t doc, int32_t first, int32_t last
 }
 bool PredictionDocWindows::CaretOnScreen(int16_t doc, int32_t& x, int32_t& y) {
   frmChildDoc* w = lookup_.WindowOfTag(doc);
+  if (!w) return false;
   int32_t height = 0;
-  return w && w->Text().TextBox().CaretOnScreen(x, y, height);
+  // A page shows no text box: the caret is the note's being typed in.
+  if (w->Text().TextBox().CaretOnScreen(x, y, height)) return true;
+  return w->Data() && NoteBoxCaretOnScreen(w->Data()->Fields.objSelectedNote, x, y);
 }
 int32_t PredictionDocWindows::ImageSelectionLength(int16_t doc) {
   return windows_.PageView().SelectLength(doc);

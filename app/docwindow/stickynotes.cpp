@@ -25,10 +25,13 @@
 #include "app/reading/text/positions.h"
 #include "app/textedit/speaktyping.h"
 #include "controls/pageimage/annotations/annotationfont.h"
+#include "controls/pageimage/annotations/textannotation.h"
 #include "controls/pageimage/annotationsite.h"
+#include "controls/pageimage/docuvantctrl.h"
 #include "outside/docstore/page.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/forms/hostedcontrol.h"
 #include "platform/gdi/clipboard.h"
 
 using namespace docwindow;
@@ -560,6 +563,18 @@ void SetNoteBoxSelection(const AnnotationRef& note, int32_t start, int32_t end) 
 
 void ReplaceNoteBoxSelection(const AnnotationRef& note, const std::string& text) {
   if (note) note->SetProperty("SelText", Docuvant::AnnotationValue(text));
+}
+
+bool NoteBoxCaretOnScreen(const AnnotationRef& note, int32_t& x, int32_t& y) {
+  const auto* text = dynamic_cast<const Docuvant::CTextAnnotation*>(note.get());
+  Docuvant::CDocuvantCtrl* page = text ? text->Owner() : nullptr;
+  zt::forms::HostedControl* view = page ? page->Window() : nullptr;
+  if (!view || !text->Services()) return false;
+  const zt::gdi::Rect caret = text->Services()->CaretRect();
+  const zt::gdi::Point p = view->ClientToScreen({caret.left, caret.top});
+  x = p.x;
+  y = p.y;
+  return true;
 }
 
 double NoteBoxFontSize(const AnnotationRef& note) {

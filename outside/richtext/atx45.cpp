@@ -278,10 +278,12 @@ void ATX45::View::UserChangedText(int position, int removed, int added) {
   if (d->programDepth > 0 || syncing) return;
   const int32_t first = d->ToCtl(position);
   const int32_t last = d->ToCtl(position + added);
-  const bool typed = removed == 0 && added == 1;
-  QTimer::singleShot(0, widget, [this, first, last, typed] {
+  // A removal leaves no new text to check again, only the place where two
+  // pieces met: it is told at that place, as a typed character is.
+  const bool atPlace = added == 0 || (removed == 0 && added == 1);
+  QTimer::singleShot(0, widget, [this, first, last, atPlace] {
     if (!box->ATXChange) return;
-    if (typed) Fire([&] { box->ATXChange(kChangeTyped, first, first); }, "ATXChange");
+    if (atPlace) Fire([&] { box->ATXChange(kChangeTyped, first, first); }, "ATXChange");
     else Fire([&] { box->ATXChange(kChangeText, first, last); }, "ATXChange");
   });
 }

@@ -36,7 +36,10 @@ namespace ATX45Lib {
 inline constexpr int16_t kChangeCaret = 5;
 inline constexpr int16_t kChangeSelection = 6;
 inline constexpr int16_t kChangeParagraph = 9;
+// Text put in from the first position to the second (a paste, a typed-over
+// selection).
 inline constexpr int16_t kChangeText = 19;
+// An edit at one place: a typed character, or text removed there.
 inline constexpr int16_t kChangeTyped = 20;
 
 class ATX45 : public zt::forms::WidgetControl, public TextDocument {

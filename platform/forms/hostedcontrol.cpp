@@ -588,6 +588,11 @@ gdi::Point HostedControl::ScreenToClient(gdi::Point screen) const {
   return {p.x(), p.y()};
 }
 
+gdi::Point HostedControl::ClientToScreen(gdi::Point client) const {
+  const QPoint p = window_->viewport->mapToGlobal(QPoint(client.x, client.y));
+  return {p.x(), p.y()};
+}
+
 void HostedControl::SetCursorPos(gdi::Point client) {
   QCursor::setPos(window_->viewport->mapToGlobal(QPoint(client.x, client.y)));
 }

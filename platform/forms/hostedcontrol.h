@@ -183,6 +183,7 @@ class HostedControl : public Control {
   // The mouse pointer, in client pixels.
   gdi::Point CursorPos() const;
   gdi::Point ScreenToClient(gdi::Point screen) const;
+  gdi::Point ClientToScreen(gdi::Point client) const;
   void SetCursorPos(gdi::Point client);
 
   void CreateCaret(int width, int height);

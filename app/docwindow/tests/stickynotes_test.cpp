@@ -19,7 +19,10 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/notebox.h"
+#include "app/docwindow/predictionwindows.h"
 #include "app/docwindow/tests/fakeports.h"
+#include "app/docwindow/windowlookup.h"
+#include "app/docwindow/windowwords.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "controls/pageimage/annotations/annotationfont.h"
 #include "controls/pageimage/docuvantctrl.h"
@@ -452,6 +455,36 @@ TEST_F(StickyNoteTest, ANotesBoxGivesItsTextSelectionAndFont) {
   EXPECT_GT(NoteBoxFontSize(a), 0.0);
   NoteBoxSelection(nullptr, start, end);
   EXPECT_EQ(start + end, 0) << "no note, no selection";
+}
+
+// Word prediction's window follows the caret of the note being typed on a
+// page: the page's window shows no text box whose caret could stand in.
+TEST_F(StickyNoteTest, ThePredictionWindowFindsTheCaretOfTheNoteBeingTyped) {
+  using Kind = Docuvant::AnnotationInput::Kind;
+  struct Lookup : WindowLookup, WindowWords {
+    frmChildDoc* window = nullptr;
+    frmChildDoc* WindowOfTag(int16_t) override { return window; }
+    std::string SelectedWords(int16_t) override { return {}; }
+    bool PageHasRecognisedText(int16_t, int32_t) override { return false; }
+    std::string RecognisedTextOfPage(int16_t, int32_t) override { return {}; }
+    void RestoreShownPage(int16_t) override {}
+  } lookup;
+  lookup.window = w;
+  PredictionDocWindows prediction(*neighbours, lookup, lookup);
+  const app::AnnotationRef a = Make(nt::kText, 1, 100, 200, "");
+  ASSERT_EQ(a->SetFocus(), Docuvant::S_OK);
+  zt::forms::Runtime::DoEvents();
+  int32_t x = -1, y = -1;
+  ASSERT_TRUE(prediction.CaretOnScreen(w->DocTag(), x, y)) << "the note's caret is read";
+  int32_t noteX = -1, noteY = -1;
+  ASSERT_TRUE(NoteBoxCaretOnScreen(a, noteX, noteY));
+  EXPECT_EQ(x, noteX);
+  EXPECT_EQ(y, noteY);
+  for (char c : std::string("www")) Key(a, Kind::Char, c);
+  int32_t typedX = -1, typedY = -1;
+  ASSERT_TRUE(prediction.CaretOnScreen(w->DocTag(), typedX, typedY));
+  EXPECT_GT(typedX, x) << "the caret moved on with the typing";
+  EXPECT_EQ(typedY, y);
 }
 
 // With word prediction on, a note tells it of its focus, keys, characters

@@ -300,6 +300,29 @@ TEST_F(BoxTest, ADoubleClickEndsWithItsReleaseAndNoSecondClick) {
   EXPECT_EQ(told, (std::vector<std::string>{"down", "up", "click"}));
 }
 
+// A removal is told at the place where the text closed up, never as text
+// put in there: spell-as-you-type checks put-in text as one word, and took
+// "This is" for one misspelling after Backspace had corrected "Thiss".
+TEST_F(BoxTest, ARemovalIsToldAtItsPlace) {
+  struct Case {
+    int key;  // Backspace, Delete
+    int32_t caret;
+  };
+  for (const Case c : {Case{8, 5}, Case{46, 4}}) {
+    SCOPED_TRACE(c.key);
+    box.SetText("Thiss is");
+    box.SetSelStart(c.caret);
+    Pump();
+    events.clear();
+    box.SendKey(c.key, 0);
+    Pump();
+    EXPECT_EQ(box.Text(), "This is");
+    ASSERT_FALSE(events.empty());
+    for (const Event& e : events) EXPECT_NE(e.code, kChangeText);
+    EXPECT_EQ(events.front(), (Event{kChangeTyped, 4, 4}));
+  }
+}
+
 TEST_F(BoxTest, UserPasteKeepsFormattingAndIsTold) {
   box.SetFText("{\\rtf1 {\\b bold} plain}");
   box.SetSelStart(0);
