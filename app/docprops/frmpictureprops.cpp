@@ -168,6 +168,8 @@ frmPictureProps::~frmPictureProps() = default;
 
 void frmPictureProps::SizeChanged(TextBox& box, std::string& last) {
   const std::string text = box.Text();
+  // Putting back the text a refused key changed is no change of the box.
+  if (text == last) return;
   if (!SizeText(text)) {
     // A character the box does not take: the text stays as it was.
     const std::size_t at = box.SelStart();

@@ -447,6 +447,22 @@ TEST_F(PicturePropsTest, ApplyWritesOnlyWhatChangedAndTheBoxesTakeOnlyASize) {
   EXPECT_TRUE(script.Messages().empty());
 }
 
+// A refused key leaves the box as it was, so there is nothing to apply.
+TEST_F(PicturePropsTest, ARefusedKeyLeavesApplyOff) {
+  for (const char* key : {"x", ".", "-"}) {
+    SCOPED_TRACE(key);
+    frmPictureProps dialog(ports);
+    dialog.Load();
+    dialog.TextBoxHeight.SetSelection(dialog.TextBoxHeight.Text().size(), 0);
+    user::Type(dialog.TextBoxHeight, key);
+    EXPECT_EQ(dialog.TextBoxHeight.Text(), "0.10");
+    EXPECT_FALSE(dialog.ApplyButton.Enabled());
+    user::Type(dialog.TextBoxHeight, "5");
+    EXPECT_TRUE(dialog.ApplyButton.Enabled());
+    user::Press(dialog.CancelButton);
+  }
+}
+
 TEST_F(PicturePropsTest, WithoutASelectedPictureEverythingIsDisabled) {
   Select(0);
   EXPECT_FALSE(DocProps::SinglePictureSelected(Docs()));

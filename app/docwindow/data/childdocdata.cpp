@@ -11,6 +11,9 @@ namespace app {
 ChildDocData::ChildDocData(DocModel& model, Ports& ports)
     : model_(model), ports_(ports), dirty_(model, ports) {
   noteOptions_.LoadNoteOptionsFromGlobalValues();
+  // A window is bound to its model on first use, after an opened
+  // document may have arrived: its own options are read now.
+  DocumentChanged(model_, docchange::kDocument);
   model_.AddObserver(this);
 }
 

@@ -89,6 +89,37 @@ TEST_F(DocPropsWindowsTest, AnOpenedDocumentKeepsItsPageNumberOffset) {
   EXPECT_EQ(ports.PageBoxText(m.CurrentPage()->PageNumber(), m.nPageOffset), "3");
 }
 
+// The note options a document carries in its tag are its window's once
+// it is open: the panes show them, and the next save keeps them.
+TEST_F(DocPropsWindowsTest, AnOpenedDocumentKeepsItsOwnNoteOptions) {
+  const std::string tiff = user + "/page.tif";
+  doctest::WriteTiff(tiff, 1);
+  const std::string path = user + "/notes.znd";
+  {
+    auto doc = (*docs)->Store().CreateDocument();
+    doc->RootSection()->Pages()->Add()->CopyTextPictureToPage(tiff, false);
+    doc->SetTag(
+        "StickyNoteFont=Georgia;StickyNoteFontSize=20;StickyNoteFontBold=False;"
+        "StickyNoteFontItalic=True;StickyNoteForeColor=4;StickyNoteBackColor=11;"
+        "StickyNoteReadingOrder=Before Primary Text;TextNoteFont=Georgia;TextNoteFontSize=14;"
+        "TextNoteFontBold=False;TextNoteFontItalic=True;TextNoteForeColor=2;"
+        "TextNoteReadingOrder=Never Read");
+    doc->SetFileName(path);
+    doc->SaveFile();
+  }
+  const int16_t tag = Open(path);
+  ASSERT_GT(tag, 0);
+  app::DocumentNoteOptions* o = ports.NoteOptions(tag);
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->GetDocStickyAnnFontName(), "Georgia");
+  EXPECT_EQ(o->GetDocStickyAnnFontSize(), 20);
+  EXPECT_TRUE(o->GetDocStickyAnnFontItalic());
+  EXPECT_EQ(o->GetDocStickyAnnBackColor(), 11);
+  EXPECT_EQ(o->GetDocStickyAnnReadingOrder(), "Before Primary Text");
+  EXPECT_EQ(o->GetDocTextAnnForeColor(), 2);
+  EXPECT_EQ(o->GetDocTextAnnReadingOrder(), "Never Read");
+}
+
 TEST_F(DocPropsWindowsTest, WritingFontsAreTheWritingRowsFirstCopy) {
   EXPECT_EQ(ports.WritingFonts(), (std::vector<std::string>{"Arial", "Verdana"}));
   EXPECT_FALSE(ports.WritingSizesListed());

@@ -2,6 +2,7 @@
 #include "controls/pageimage/image/tiffio.h"
 
 #include "controls/pageimage/image/bytepacking.h"
+#include "controls/pageimage/image/group4.h"
 #include "controls/pageimage/image/imagefile.h"
 #include "controls/pageimage/image/tiffclient.h"
 #include "platform/core/files.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -464,53 +466,24 @@ void CopyInverted(uint8_t* to, const uint8_t* from, std::size_t bytes) {
 
 // A fax-coded row written from its runs (white, black, white, ... in
 // pixels from the left) as libtiff's decoder hands them to its fill
-// routine: the row's bytes each written once, 64 pixels at a time, in the
-// page's own sense (set bits white when kWhiteIsOne, else black), the bits
-// past the width white.  Runs past the width are cut to it in place, as
-// libtiff's own routine does (the decoder reads them as the next row's
-// reference); pixels the runs leave out are white.
+// routine, in the page's own sense (set bits white when kWhiteIsOne, else
+// black).  Runs past the width are cut to it in place, as libtiff's own
+// routine does (the decoder reads them as the next row's reference);
+// pixels the runs leave out are white.
 template <bool kWhiteIsOne>
 void FillFaxRow(unsigned char* row, uint32_t* runs, uint32_t* end, uint32_t width) {
   if ((end - runs) & 1) *end++ = 0;  // the row ends on a white run
-  constexpr uint64_t kWhite = kWhiteIsOne ? ~uint64_t{0} : 0;
-  constexpr uint64_t kAll = ~uint64_t{0};
-  const uint32_t bytes = (width + 7) / 8;
-  uint64_t word = kWhite;  // pixels [at, at + 64), the first in the top bit
-  uint32_t at = 0;
-  auto put = [&](uint64_t v) {
-    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
-    std::memcpy(row + at / 8, &v, 8);
-    at += 64;
-  };
+  RowOfSpans<!kWhiteIsOne> spans(row, width);
   uint32_t x = 0;
   for (uint32_t* r = runs; r < end; r += 2) {
     if (r[0] > width - x) r[0] = width - x;
     x += r[0];
     if (r[1] > width - x) r[1] = width - x;
     if (r[1] == 0) continue;
-    const uint32_t black = x + r[1];  // black pixels [x, black), inside the width
-    while (x - at >= 64) {
-      put(word);
-      word = kWhite;
-    }
-    const uint32_t from = x - at;
-    if (black - at <= 64) {
-      const uint32_t to = black - at;
-      word ^= (kAll >> from) ^ (to < 64 ? kAll >> to : 0);
-    } else {
-      put(word ^ (kAll >> from));
-      while (black - at >= 64) put(~kWhite);
-      const uint32_t to = black - at;
-      word = kWhite ^ (to > 0 ? ~(kAll >> to) : 0);
-    }
-    x = black;
+    spans.Black(x, x + r[1]);
+    x += r[1];
   }
-  while (at / 8 + 8 <= bytes) {
-    put(word);
-    word = kWhite;
-  }
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  std::memcpy(row + at / 8, &word, bytes - at / 8);
+  spans.End();
 }
 
 // Whether the current page is fax-coded, its rows filled through the fill
@@ -520,6 +493,33 @@ bool FaxCoded(TIFF* tif) {
   TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
   return compression == COMPRESSION_CCITTFAX4 || compression == COMPRESSION_CCITTFAX3 ||
          compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW;
+}
+
+// The code of the current page when it is one Group 4 strip the
+// program's own decoder may take, with its bit order; none otherwise (or
+// when the strip's bytes do not lie inside the file).
+struct StripCode {
+  std::unique_ptr<uint8_t[]> bytes;  // written whole by the read: not cleared first
+  std::size_t size = 0;
+  bool lowBitFirst = false;
+};
+StripCode OneGroup4Strip(TIFF* tif) {
+  uint16_t compression = COMPRESSION_NONE, fill = FILLORDER_MSB2LSB;
+  uint32_t options = 0;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_FILLORDER, &fill);
+  if (compression != COMPRESSION_CCITTFAX4 || TIFFNumberOfStrips(tif) != 1 ||
+      (fill != FILLORDER_MSB2LSB && fill != FILLORDER_LSB2MSB))
+    return {};
+  if (TIFFGetField(tif, TIFFTAG_GROUP4OPTIONS, &options) == 1 && (options & GROUP4OPT_UNCOMPRESSED) != 0)
+    return {};
+  const uint64_t offset = TIFFGetStrileOffset(tif, 0), size = TIFFGetStrileByteCount(tif, 0);
+  const uint64_t fileSize = TIFFGetSizeProc(tif)(TIFFClientdata(tif));
+  if (size == 0 || offset > fileSize || size > fileSize - offset) return {};
+  StripCode code{std::make_unique_for_overwrite<uint8_t[]>(size), size, fill == FILLORDER_LSB2MSB};
+  if (TIFFReadRawStrip(tif, 0, code.bytes.get(), static_cast<tmsize_t>(size)) != static_cast<tmsize_t>(size))
+    return {};
+  return code;
 }
 
 // The current page of an opened file read as kind (a bilevel page as
@@ -613,14 +613,34 @@ bool ReadCurrentPage(TiffHandle& handle, TiffPage& out, int alignment, PixelAllo
                                    invert ? static_cast<FaxFill>(&FillFaxRow<true>)
                                           : static_cast<FaxFill>(&FillFaxRow<false>)) == 1;
   std::vector<uint8_t> decoded(bilevelKind && !filled ? rowBytes : 0);
+  // A Group 4 page, as pages are scanned and kept, goes through the
+  // program's own decoder; at a row it does not take, libtiff decodes the
+  // page again from its first row.
+  const StripCode code = filled ? OneGroup4Strip(tif) : StripCode{};
+  std::optional<Group4Rows> own;
+  if (code.bytes) own.emplace(code.bytes.get(), code.size, code.lowBitFirst, width);
+  uint32_t handedOn = 0;  // rows passed on to rowsRead
+  std::vector<uint8_t> again;
   for (uint32_t y = 0; y < height; ++y) {
     uint8_t* row = out.pixels + stride * y;
     uint8_t* into = decoded.empty() ? row : decoded.data();
-    if (TIFFReadScanline(tif, into, y, 0) != 1) {
+    if (own && !own->Next(row, !invert)) {
+      own.reset();
+      y = 0;
+      row = out.pixels;
+      into = decoded.empty() ? row : decoded.data();
+      again.resize(rowBytes + 8);
+    }
+    // Rows passed on already may be read by another thread: libtiff
+    // decodes them again aside, only to reach the rows after them.
+    const bool aside = !own && y < handedOn;
+    if (aside) into = again.data();
+    if (!own && TIFFReadScanline(tif, into, y, 0) != 1) {
       // libtiff's own words name strips and byte counts.
       out.error = "The file is damaged: the page's picture is cut short or missing.";
       return false;
     }
+    if (aside) continue;
     if (filled) {
       // Written in the page's sense already.
     } else if (invert) {
@@ -632,7 +652,10 @@ bool ReadCurrentPage(TiffHandle& handle, TiffPage& out, int alignment, PixelAllo
       for (std::size_t i = rowBytes; i < stride; ++i) row[i] = blackIsZero || invert ? 0xFF : 0x00;
       // Handed on eight rows at a time: a call for each row cost a tenth
       // of the fill.
-      if (rowsRead != nullptr && ((y + 1) % 8 == 0 || y + 1 == height)) (*rowsRead)(out, y + 1);
+      if (rowsRead != nullptr && y + 1 > handedOn && ((y + 1) % 8 == 0 || y + 1 == height)) {
+        handedOn = y + 1;
+        (*rowsRead)(out, handedOn);
+      }
     } else if (kind == PageKind::Gray) {
       if (!blackIsZero) {
         for (std::size_t x = 0; x < rowBytes; ++x) row[x] = static_cast<uint8_t>(~row[x]);

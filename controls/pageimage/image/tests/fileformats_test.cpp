@@ -12,6 +12,10 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -345,6 +349,83 @@ void* StaleMemory(std::size_t bytes) {
   return block;
 }
 
+// A bilevel page as rows of bytes, set bits black.
+struct BitRows {
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> bytes;
+  std::size_t Stride() const { return (width + 7) / 8; }
+};
+
+// A one-strip bilevel file opened for writing, its tags set.
+TIFF* NewBilevelTiff(const std::string& path, uint32_t width, uint32_t height, uint16_t compression,
+                     uint16_t photometric, uint16_t fill = FILLORDER_MSB2LSB) {
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  if (tif == nullptr) return nullptr;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+  TIFFSetField(tif, TIFFTAG_FILLORDER, fill);
+  return tif;
+}
+
+// A one-strip Group 4 file of the page, or of code as given.
+void WriteGroup4(const std::string& path, uint32_t width, uint32_t height, uint16_t fill,
+                 const BitRows* page, const std::vector<uint8_t>* code = nullptr) {
+  TIFF* tif = NewBilevelTiff(path, width, height, COMPRESSION_CCITTFAX4, PHOTOMETRIC_MINISWHITE, fill);
+  ASSERT_NE(tif, nullptr);
+  if (code != nullptr) {
+    ASSERT_GE(TIFFWriteRawStrip(tif, 0, const_cast<uint8_t*>(code->data()), static_cast<tmsize_t>(code->size())), 0);
+  } else {
+    for (uint32_t y = 0; y < height; ++y)
+      ASSERT_EQ(TIFFWriteScanline(tif, const_cast<uint8_t*>(page->bytes.data()) + page->Stride() * y, y, 0), 1);
+  }
+  TIFFClose(tif);
+}
+
+// What libtiff decodes of a file's page: its rows, or none when a row fails.
+std::optional<std::vector<uint8_t>> LibtiffRows(const std::string& path) {
+  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  if (tif == nullptr) return std::nullopt;
+  const auto stride = static_cast<std::size_t>(TIFFScanlineSize(tif));
+  uint32_t height = 0;
+  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+  std::vector<uint8_t> rows(stride * height);
+  bool read = true;
+  for (uint32_t y = 0; y < height && read; ++y) read = TIFFReadScanline(tif, rows.data() + stride * y, y, 0) == 1;
+  TIFFClose(tif);
+  if (!read) return std::nullopt;
+  return rows;
+}
+
+// The page reader against libtiff's decode: read or refused alike, the
+// same rows when read, and the rows passed on as they come, ever more,
+// the last the whole page.
+void ExpectReadAsLibtiffDoes(const std::string& path) {
+  const std::optional<std::vector<uint8_t>> want = LibtiffRows(path);
+  std::vector<uint32_t> passedOn;
+  BilevelReading reading;
+  reading.rowsRead = [&](const TiffPage&, uint32_t rows) { passedOn.push_back(rows); };
+  TiffPage page;
+  int bits = 0;
+  CDiskFile in(path, CDiskFile::Mode::Read);
+  const bool read = ReadTIFFPage(&in, 0, page, bits, 1, &StaleMemory, &StaleMemory, &reading);
+  ASSERT_EQ(read, want.has_value()) << page.error;
+  if (read) {
+    ASSERT_TRUE(std::equal(want->begin(), want->end(), page.pixels));
+    ASSERT_FALSE(passedOn.empty());
+    EXPECT_TRUE(std::is_sorted(passedOn.begin(), passedOn.end()) &&
+                std::adjacent_find(passedOn.begin(), passedOn.end()) == passedOn.end());
+    EXPECT_EQ(passedOn.back(), page.height);
+  } else {
+    EXPECT_EQ(page.error, "The file is damaged: the page's picture is cut short or missing.");
+  }
+  std::free(page.pixels);
+}
+
 // A bilevel page reads as libtiff decodes it, row by row, in every coding,
 // sense and width: set bits white where the reader asks for that, else as
 // the file holds them (a fax-coded row's bits past the width white), and
@@ -368,17 +449,10 @@ TEST(TiffFiles, BilevelPagesReadAsTheirDecodeInEveryCodingAndWidth) {
         SCOPED_TRACE(std::string(coding.name) + " photometric " + std::to_string(photometric) +
                      " width " + std::to_string(width));
         const std::string path = dir + "/page.tif";
-        TIFF* tif = TIFFOpen(path.c_str(), "w");
+        TIFF* tif = NewBilevelTiff(path, width, kHeight, coding.compression, photometric);
         ASSERT_NE(tif, nullptr);
-        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
-        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kHeight);
-        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
-        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, kHeight);
-        TIFFSetField(tif, TIFFTAG_COMPRESSION, coding.compression);
         if (coding.compression == COMPRESSION_CCITTFAX3)
           TIFFSetField(tif, TIFFTAG_GROUP3OPTIONS, coding.group3);
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
         std::vector<uint8_t> row((width + 7) / 8);
         for (uint32_t y = 0; y < kHeight; ++y) {
           for (std::size_t b = 0; b < row.size(); ++b) {
@@ -418,6 +492,103 @@ TEST(TiffFiles, BilevelPagesReadAsTheirDecodeInEveryCodingAndWidth) {
           std::free(page.pixels);
         }
       }
+}
+
+// A Group 4 page reads as libtiff decodes it whatever its runs: single
+// pixels, runs of every make-up code up to the longest (2560, pages wider
+// than that), rows like the row above, rows starting black, either bit
+// order.
+TEST(TiffFiles, AGroup4PageReadsAsLibtiffDecodesItWhateverItsRuns) {
+  const std::string dir = zt::testing::MakeTempDir("group4read");
+  struct Case {
+    const char* name;
+    uint32_t width, height, longestRun;
+    bool likeAbove;
+    uint16_t fill;
+  };
+  const Case cases[] = {{"single pixels", 301, 40, 3, false, FILLORDER_MSB2LSB},
+                        {"short runs, rows alike", 2550, 60, 40, true, FILLORDER_MSB2LSB},
+                        {"every make-up code", 7000, 30, 6000, false, FILLORDER_MSB2LSB},
+                        {"one pixel wide", 1, 20, 2, false, FILLORDER_MSB2LSB},
+                        {"bits lowest first", 1000, 40, 300, true, FILLORDER_LSB2MSB}};
+  std::mt19937 random(4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BitRows page{c.width, c.height, {}};
+    page.bytes.assign(page.Stride() * c.height, 0);
+    for (uint32_t y = 0; y < c.height; ++y) {
+      uint8_t* row = page.bytes.data() + page.Stride() * y;
+      if (c.likeAbove && y > 0 && random() % 2 == 0) {
+        std::memcpy(row, row - page.Stride(), page.Stride());
+        row[random() % page.Stride()] ^= 0x18;  // a little off the row above
+        continue;
+      }
+      bool black = random() % 2 == 0;
+      for (uint32_t x = 0; x < c.width; black = !black) {
+        const uint32_t run = 1 + random() % c.longestRun;
+        for (uint32_t end = std::min(c.width, x + run); x < end; ++x)
+          if (black) row[x / 8] |= static_cast<uint8_t>(0x80 >> x % 8);
+      }
+    }
+    for (uint32_t y = 0; y < c.height && c.width % 8; ++y)
+      page.bytes[page.Stride() * (y + 1) - 1] &= static_cast<uint8_t>(0xFF << (8 - c.width % 8));
+    const std::string path = dir + "/page.tif";
+    WriteGroup4(path, c.width, c.height, c.fill, &page);
+    ASSERT_EQ(LibtiffRows(path), page.bytes);
+    ExpectReadAsLibtiffDoes(path);
+  }
+}
+
+// A damaged Group 4 page reads as libtiff reads it, wherever the damage
+// lies: its code cut short, bytes spoilt, an end of block too early, an
+// extension code, noise.
+TEST(TiffFiles, ADamagedGroup4PageReadsAsLibtiffReadsIt) {
+  const std::string dir = zt::testing::MakeTempDir("group4damaged");
+  constexpr uint32_t kWidth = 640, kHeight = 96;
+  BitRows page{kWidth, kHeight, {}};
+  page.bytes.assign(page.Stride() * kHeight, 0);
+  for (uint32_t y = 0; y < kHeight; ++y)
+    for (std::size_t b = 0; b < page.Stride(); ++b)
+      page.bytes[page.Stride() * y + b] = (y / 12 + b / 5) % 3 ? 0 : static_cast<uint8_t>(0xF0 >> y % 4);
+  const std::string good = dir + "/good.tif";
+  WriteGroup4(good, kWidth, kHeight, FILLORDER_MSB2LSB, &page);
+  std::vector<uint8_t> code;
+  {
+    TIFF* tif = TIFFOpen(good.c_str(), "r");
+    ASSERT_NE(tif, nullptr);
+    code.resize(static_cast<std::size_t>(TIFFRawStripSize(tif, 0)));
+    ASSERT_GT(TIFFReadRawStrip(tif, 0, code.data(), static_cast<tmsize_t>(code.size())), 0);
+    TIFFClose(tif);
+  }
+  ASSERT_GT(code.size(), 64u);
+  struct Damage {
+    const char* name;
+    std::vector<uint8_t> code;
+  };
+  std::vector<Damage> damages;
+  for (std::size_t keep : {std::size_t{1}, code.size() / 3, code.size() - 2})
+    damages.push_back({"cut short", {code.begin(), code.begin() + static_cast<std::ptrdiff_t>(keep)}});
+  for (std::size_t at : {std::size_t{0}, code.size() / 2, code.size() - 1}) {
+    Damage d{"a byte spoilt", code};
+    d.code[at] ^= 0xA5;
+    damages.push_back(d);
+  }
+  Damage early{"an end of block half way", {code.begin(), code.begin() + static_cast<std::ptrdiff_t>(code.size() / 2)}};
+  early.code.insert(early.code.end(), {0x00, 0x10, 0x01});
+  damages.push_back(early);
+  Damage extension{"an extension code", code};
+  extension.code[code.size() / 4] = 0x02;
+  damages.push_back(extension);
+  Damage noise{"noise", std::vector<uint8_t>(code.size())};
+  std::mt19937 random(9);
+  for (uint8_t& b : noise.code) b = static_cast<uint8_t>(random());
+  damages.push_back(noise);
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.name);
+    const std::string path = dir + "/damaged.tif";
+    WriteGroup4(path, kWidth, kHeight, FILLORDER_MSB2LSB, nullptr, &d.code);
+    ExpectReadAsLibtiffDoes(path);
+  }
 }
 
 // Counts the reads libtiff and the page readers make of a file.
