@@ -11,6 +11,7 @@
 #include "app/docwindow/frmchilddoc.h"
 #include "app/docwindow/frmchilddoc_p.h"
 #include "app/docwindow/windowstate.h"
+#include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
 #include "platform/core/errors.h"
 #include "platform/forms/runtime.h"
@@ -124,7 +125,7 @@ void ChildDocPage::BecomeActiveWindow() {
 
 void ChildDocPage::ImageControlActivated() {
   zt::Guard("ImageControlActivated", [&] {
-    n_.State().comboBarHasFocus = false;
+    app::ComboEntryHasFocus = false;
     if (w_.IsDisplayingText()) n_.ReadingAloud().ClearReadingSelections();
     w_.SetIsPicture();
     n_.ReadingAloud().ResetReadingString(true);

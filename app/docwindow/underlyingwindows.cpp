@@ -27,6 +27,7 @@
 #include "outside/docstore/document.h"
 #include "outside/docstore/page.h"
 #include "outside/richtext/atx45.h"
+#include "platform/forms/runtime.h"
 #include "platform/forms/textcontrols.h"
 
 namespace docwindow {
@@ -260,6 +261,11 @@ int16_t UnderlyingCacheWindows::ShowConflict(int16_t doc,
       EditOCR::TwipsRect r;
       windows_.PageView().ImageSelectionRect(doc_, r.left, r.top, r.right, r.bottom);
       return r;
+    }
+    EditOCR::WorkArea ScreenWorkArea() override {
+      int32_t left = 0, top = 0, right = 0, bottom = 0;
+      zt::forms::Runtime::WorkArea(left, top, right, bottom);
+      return {left, top, right - left, bottom - top};
     }
     bool Confirm(const std::string& text, const std::string& prompt, zt::forms::Form& owner) override {
       return docwindow::Ask(dialogs_, text, prompt, EditOCR::kButtonsYesNo,

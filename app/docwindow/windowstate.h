@@ -63,7 +63,6 @@ struct WindowState {
   // The program's current document (CurrentDocumentTag).
   int16_t currentDocumentTag = 0;
   bool colorPickMode = false;
-  bool comboBarHasFocus = false;
 
   int16_t imageInteractionState = kInteractionIdle;
   bool imageDragSelecting = false;

@@ -30,6 +30,7 @@
 #include "app/toolbars/toolbarsface.h"
 #include "app/frameface/messagebox.h"
 #include "app/modes/commandsets.h"
+#include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -43,7 +44,6 @@
 
 namespace app {
 int16_t ComboUpdateDepth = 0;
-bool ComboEntryHasFocus = false;
 }  // namespace app
 
 namespace mainframe {

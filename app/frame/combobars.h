@@ -39,9 +39,6 @@ class FrameControls;
 // Raised while code sets the bars' lists; the bars' click procedures do
 // nothing meanwhile.
 extern int16_t ComboUpdateDepth;
-// A speed, zoom or page box has had the focus since a page image was last
-// activated: the editors' key handlers leave keys alone.
-extern bool ComboEntryHasFocus;
 
 }  // namespace app
 

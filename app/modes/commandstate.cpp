@@ -8,5 +8,6 @@ int16_t MenuOpenDepth = 0;
 bool StartupInProgress = false;
 bool ReadTheWebSessionEnded = false;
 bool MainWindowClosing = false;
+bool ComboEntryHasFocus = false;
 
 }  // namespace app

@@ -26,6 +26,11 @@ extern bool ReadTheWebSessionEnded;
 // From the moment the main window is asked to close; the document command
 // sets change nothing meanwhile.
 extern bool MainWindowClosing;
+// A speed, zoom or page box of the frame's bars has had the focus since a
+// page image was last activated: the zone and header/footer editors leave
+// every key alone, so what is typed there is no editor's command.  Set by
+// the boxes' focus, cleared only by a page image's activation.
+extern bool ComboEntryHasFocus;
 
 }  // namespace app
 

@@ -25,6 +25,7 @@
 #include "app/docwindow/windowstate.h"
 #include "app/frameface/frameface.h"
 #include "app/frameface/messagebox.h"
+#include "app/modes/commandstate.h"
 #include "app/modes/statemodule.h"
 #include "app/ocrglue/ocrengines.h"
 #include "app/ocrglue/ocrglue.h"
@@ -94,7 +95,7 @@ class ZoneEditorWindowPorts final : public zones::EditorPorts {
     return w && w->IsDisplayingPicture() ? doc : 0;
   }
   bool QueueRecognizing() override { return ocr_.ImageQueueBusy(); }
-  bool KeysResting() override { return app::ModalDialogDepth() > 0; }
+  bool KeysResting() override { return app::ModalDialogDepth() > 0 || app::ComboEntryHasFocus; }
   bool ZoneEditorWarningDisabled() override {
     return docs_.Prefs().GetBoolFromPrefFile(varModule::SettingsKey("HiddenSettings"),
                                                      "ZoneEditorWarningDisabled", false);

@@ -7,7 +7,6 @@
 #include "app/core/help.h"
 #include "app/underlying/markup.h"
 #include "platform/core/errors.h"
-#include "platform/forms/runtime.h"
 
 using zt::forms::Alignment;
 using zt::forms::BorderStyle;
@@ -216,10 +215,8 @@ int16_t frmRestoreOCREdit::ShowConflict(int32_t wordIndex, const std::string& ol
     wordIndex_ = wordIndex;
     txtOther.SetText("");
     const EditOCR::TwipsRect r = ports_.WordRect();
-    const EditOCR::WorkArea area{0, 0, zt::forms::Runtime::ScreenWidthTwips(),
-                                 zt::forms::Runtime::ScreenHeightTwips()};
     int32_t x = Left(), y = Top();
-    EditOCR::PositionOff(x, y, Width(), Height(), r, area);
+    EditOCR::PositionOff(x, y, Width(), Height(), r, ports_.ScreenWorkArea());
     Move(x, y);
   });
   app::ModalDialogGuard modal;

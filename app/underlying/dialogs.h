@@ -72,6 +72,8 @@ class frmRestoreOCREdit : public zt::forms::Form {
     virtual void WriteWord(int32_t wordIndex, const std::string& text) = 0;
     // The selected word's screen rectangle (all 0 when none).
     virtual EditOCR::TwipsRect WordRect() = 0;
+    // The screen less the desktop's panels: where the dialog may go.
+    virtual EditOCR::WorkArea ScreenWorkArea() = 0;
     // The program's question, Yes/No: true for Yes.
     virtual bool Confirm(const std::string& text, const std::string& prompt, zt::forms::Form& owner) = 0;
   };

@@ -167,8 +167,6 @@ class Editor final : public underlying::UnderlyingFace,
   void LayOutEditOCRTools(bool show);
   void ShowEditOCRTools(bool show) override;
   bool ResizeEditOCRDocument(int32_t x, int32_t y) override;
-  // The window closes in the mode: the mode ends without asking.
-  void WindowClosing(int16_t doc);
 
   // The change-underlying-word command: the word the page's selection
   // starts with, replaced by what the user types (a change of case alone

@@ -11,6 +11,7 @@
 #include "app/core/registrysettings.h"
 #include "app/frame/tests/readfixture.h"
 #include "app/modes/commandsets.h"
+#include "app/modes/commandstate.h"
 #include "app/pageview/pagenumbers.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/containers.h"

@@ -16,6 +16,7 @@
 #include "app/core/usersettings.h"
 #include "app/frame/readcommands.h"
 #include "app/frame/tests/framefixture.h"
+#include "app/modes/commandstate.h"
 #include "app/modes/statefacts.h"
 #include "app/modes/tests/nullmodes.h"
 

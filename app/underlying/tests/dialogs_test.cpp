@@ -82,14 +82,17 @@ TEST(RestoreOCREditTest, TheDialogMovesOffTheWordToTheNearestSideThatFits) {
 }
 
 // The word of the conflict: what is written into it, the questions asked
-// and their answer; no word selected.
+// and their answer; no word selected unless a test places one.
 struct ConflictWord : frmRestoreOCREdit::Ports {
   explicit ConflictWord(bool answer) : answer(answer) {}
   void WriteWord(int32_t n, const std::string& t) override {
     EXPECT_EQ(n, 7);
     written = t;
   }
-  EditOCR::TwipsRect WordRect() override { return {}; }
+  EditOCR::TwipsRect WordRect() override { return word; }
+  EditOCR::WorkArea ScreenWorkArea() override { return area; }
+  EditOCR::TwipsRect word;
+  EditOCR::WorkArea area{0, 0, 20000, 12000};
   bool Confirm(const std::string& text, const std::string&, zt::forms::Form&) override {
     questions.push_back(text);
     return answer;
@@ -147,6 +150,26 @@ TEST(RestoreOCREditTest, EachButtonAndKeySettlesAsItSays) {
   d.OnKeyDown(other, 0);
   EXPECT_EQ(other, 65);
   EXPECT_FALSE(d.HandleKey(65));
+}
+
+// A panel along the foot of the screen leaves no room below the word:
+// the dialog goes to the word's right rather than under the panel.  It
+// was placed against the whole screen.
+TEST(RestoreOCREditTest, TheDialogMovesOffTheWordWithinTheWorkArea) {
+  zt::forms::DialogScript script;
+  ConflictWord ports{true};
+  ports.word = {600, 600, 1050, 900};  // under the dialog's start at 600, 600
+  ports.area = {0, 0, 8000, 2500};
+  frmRestoreOCREdit d(ports);
+  int32_t x = 0, y = 0;
+  script.OnModal([&](zt::forms::Form&) {
+    x = d.Left();
+    y = d.Top();
+    user::Press(d.cmdUseNew);
+  });
+  d.ShowConflict(7, "old", "new");
+  EXPECT_EQ(x, 1050);
+  EXPECT_EQ(y, 600);
 }
 
 }  // namespace
