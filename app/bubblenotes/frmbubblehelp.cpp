@@ -411,6 +411,8 @@ void frmBubbleHelp::LayoutBubble() {
   mainHelp.SetFontSize(n.bubbleFontSize);
   mainHelp.SetFontBold(1);
   if (n.keyword.empty()) {
+    // Left-aligned even after a note whose keyword centred the box's line.
+    mainHelp.SetAlignment(0);
     mainHelp.SetSelText(n.helpText);
   } else {
     mainHelp.SetSelText(n.keyword);
@@ -418,7 +420,8 @@ void frmBubbleHelp::LayoutBubble() {
     mainHelp.SetAlignment(2);
     if (!n.helpText.empty()) {
       mainHelp.SetSelStart(mainHelp.TextLength());
-      mainHelp.SetSelText("\n\n");
+      // Two paragraph ends: the keyword keeps a centred paragraph of its own.
+      mainHelp.SetSelText("\r\n\r\n");
       mainHelp.SetSelStart(mainHelp.TextLength());
       mainHelp.SetAlignment(0);
       mainHelp.SetSelText(n.helpText);
