@@ -271,6 +271,18 @@ bool frmTeacherNoteEdit::editTeacherNote(std::string& noteText) {
   TeacherNote n;
   codec_.decodeNote(noteText, n);
   optionCount_ = n.numOpts;
+  // Each opening starts from the dialog as designed: nothing of the note
+  // edited before (its captions, its answer, its kinds of question and of
+  // opening) carries over into this one.
+  for (int i = 0; i < kMaxOptions; ++i) {
+    optionCaption[i]->SetText("");
+    matchRHS[i]->SetText("");
+  }
+  TextAnswer.SetText("");
+  TextAnswer.Move(TextAnswer.Left(), TextAnswer.Top(), TextAnswer.Width(), kOneLineHeight);
+  for (OptionButton* b : optMultipleChoiceType) b->SetValue(false);
+  for (OptionButton* b : optTextSize) b->SetValue(false);
+  for (OptionButton* b : OptionOpen) b->SetValue(false);
   textKeyword.SetText(n.keyword);
   textMain.SetText(n.helpText);
   joins_.fill(-1);

@@ -152,6 +152,28 @@ TEST_F(TeacherNoteEditTest, MatchRowsAreJoinedByDraggingTheirLines) {
   EXPECT_EQ(text, "29830,1,1,10,4,1,5,1,3,4,0,5,3;Pairscatbark-1,");
 }
 
+// Each opening starts from the dialog as designed: a new note shows
+// nothing of the match question edited before it.
+TEST_F(TeacherNoteEditTest, ANewNoteShowsNothingOfTheNoteEditedBefore) {
+  std::string match = "29830,1,1,10,4,1,5,2,3,3,4,4,0,5,5;Pairscatdogbarkmeow1,-1,";
+  EXPECT_TRUE(Edit(match, [](frmTeacherNoteEdit& e) { zt::forms::user::Press(e.OKButton); }));
+  std::string answer = "29830,1,1,10,4,1,4,0,0,3,7;WhyBecause";
+  EXPECT_TRUE(Edit(answer, [](frmTeacherNoteEdit& e) { zt::forms::user::Press(e.OKButton); }));
+  std::string text;
+  EXPECT_TRUE(Edit(text, [](frmTeacherNoteEdit& e) {
+    zt::forms::user::Press(*e.optQuestionType[2]);
+    EXPECT_TRUE(e.optMultipleChoiceType[0]->Value());
+    EXPECT_EQ(e.optionCaption[0]->Text(), "");
+    zt::forms::user::Press(e.cmdMore);
+    EXPECT_EQ(e.optionCaption[1]->Text(), "");
+    zt::forms::user::Press(*e.optQuestionType[3]);
+    EXPECT_TRUE(e.optTextSize[0]->Value());
+    EXPECT_EQ(e.TextAnswer.Text(), "");
+    zt::forms::user::Press(e.OKButton);
+  }));
+  EXPECT_EQ(text, "29830,1,1,10,4,1,3,0,0,0,0;");
+}
+
 }  // namespace
 
 namespace {
