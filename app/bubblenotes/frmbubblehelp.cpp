@@ -321,6 +321,8 @@ void frmBubbleHelp::PrepareCaption(int i, const std::string& text, int32_t& wide
   box.SetWrapWidth(captionMaxWidth_ - 150);
   box.SetWriteProtect(kProgram);
   box.SetText("");
+  // A caption that was a match question's left one keeps no right alignment.
+  box.SetAlignment(0);
   box.SetBackColor(back);
   box.SetFontName("Arial");
   box.SetFontSize(note_.bubbleFontSize);

@@ -200,6 +200,30 @@ TEST_F(BubbleHelpTest, TheKeywordIsACentredLineAboveTheHelpText) {
   }
 }
 
+// Only a match question's left captions stand right-aligned; every other
+// caption is left-aligned, whatever the note shown before it.
+TEST_F(BubbleHelpTest, OnlyLeftMatchCaptionsStandRightAligned) {
+  struct Case {
+    TeacherNote note;
+    std::vector<int32_t> alignments;  // per caption shown: 0 left, 1 right
+  };
+  const Case cases[] = {
+      {{kBalloon, kSmall, 4, 0, kMatch, 2, "", "Match", "0,1,"}, {1, 1, 0, 0}},
+      {{kBalloon, kSmall, 4, 0, kSingleChoice, 2, "", "Pick", ""}, {0, 0}},
+      {{kBalloon, kSmall, 4, 0, kMatch, 2, "", "Match", ""}, {1, 1, 0, 0}},
+      {{kBalloon, kSmall, 4, 0, kMatch, 1, "", "Match", ""}, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note.questFlag * 10 + c.note.numOpts);
+    Show(Note(c.note, {"cat", "dog"}, {"bark", "meow"}), [&](frmBubbleHelp& b) {
+      std::vector<int32_t> alignments;
+      for (std::size_t i = 0; i < c.alignments.size(); ++i) alignments.push_back(b.optionCaption[i]->Alignment());
+      EXPECT_EQ(alignments, c.alignments);
+      zt::forms::user::Press(b.CancelButton);
+    });
+  }
+}
+
 TEST_F(BubbleHelpTest, OkWritesTheAnswerAndCancelKeepsTheNote) {
   const std::string single =
       Note({kBalloon, kSmall, 4, 1, kSingleChoice, 3, "", "Pick", "1,"}, {"&Red", "&Green", "&Blue"});
