@@ -321,6 +321,8 @@ void frmBubbleHelp::PrepareCaption(int i, const std::string& text, int32_t& wide
   box.SetWrapWidth(captionMaxWidth_ - 150);
   box.SetWriteProtect(kProgram);
   box.SetText("");
+  // A caption that was a match question's left one keeps no right alignment.
+  box.SetAlignment(0);
   box.SetBackColor(back);
   box.SetFontName("Arial");
   box.SetFontSize(note_.bubbleFontSize);
@@ -411,6 +413,8 @@ void frmBubbleHelp::LayoutBubble() {
   mainHelp.SetFontSize(n.bubbleFontSize);
   mainHelp.SetFontBold(1);
   if (n.keyword.empty()) {
+    // Left-aligned even after a note whose keyword centred the box's line.
+    mainHelp.SetAlignment(0);
     mainHelp.SetSelText(n.helpText);
   } else {
     mainHelp.SetSelText(n.keyword);
@@ -418,7 +422,8 @@ void frmBubbleHelp::LayoutBubble() {
     mainHelp.SetAlignment(2);
     if (!n.helpText.empty()) {
       mainHelp.SetSelStart(mainHelp.TextLength());
-      mainHelp.SetSelText("\n\n");
+      // Two paragraph ends: the keyword keeps a centred paragraph of its own.
+      mainHelp.SetSelText("\r\n\r\n");
       mainHelp.SetSelStart(mainHelp.TextLength());
       mainHelp.SetAlignment(0);
       mainHelp.SetSelText(n.helpText);

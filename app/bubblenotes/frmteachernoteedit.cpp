@@ -9,6 +9,7 @@
 #include "app/core/help.h"
 #include "app/modes/featurelocks.h"
 #include "platform/core/text.h"
+#include "platform/forms/framewindow.h"
 #include "platform/forms/runtime.h"
 
 using namespace zt::forms;
@@ -245,7 +246,9 @@ frmTeacherNoteEdit::frmTeacherNoteEdit(TeacherNoteText& codec, RefusalSound& ref
   PreviewButton.Click = [this] {
     result_ = CollectNote();
     if (!preview_) return;
-    const int32_t x1 = Left() + PreviewButton.Left(), y1 = Top() + PreviewButton.Top();
+    // The form's top is its frame's; the button stands below the caption.
+    const int32_t x1 = Left() + PreviewButton.Left();
+    const int32_t y1 = Top() + PreviewButton.Top() + MeasureFrame(*this).caption * Runtime::TwipsPerPixelY();
     preview_(result_, x1, y1, x1 + PreviewButton.Width(), y1 + PreviewButton.Height());
   };
 }
@@ -271,6 +274,18 @@ bool frmTeacherNoteEdit::editTeacherNote(std::string& noteText) {
   TeacherNote n;
   codec_.decodeNote(noteText, n);
   optionCount_ = n.numOpts;
+  // Each opening starts from the dialog as designed: nothing of the note
+  // edited before (its captions, its answer, its kinds of question and of
+  // opening) carries over into this one.
+  for (int i = 0; i < kMaxOptions; ++i) {
+    optionCaption[i]->SetText("");
+    matchRHS[i]->SetText("");
+  }
+  TextAnswer.SetText("");
+  TextAnswer.Move(TextAnswer.Left(), TextAnswer.Top(), TextAnswer.Width(), kOneLineHeight);
+  for (OptionButton* b : optMultipleChoiceType) b->SetValue(false);
+  for (OptionButton* b : optTextSize) b->SetValue(false);
+  for (OptionButton* b : OptionOpen) b->SetValue(false);
   textKeyword.SetText(n.keyword);
   textMain.SetText(n.helpText);
   joins_.fill(-1);

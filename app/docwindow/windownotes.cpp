@@ -246,13 +246,15 @@ std::optional<BubbleAnchorRect> ScreenAnchor(WindowNotes::PagePorts& page, TextB
       // The note keeps its OCR word number; the page's words stand in
       // reading order.
       const std::vector<NoteWord> words = page.PageWords(w);
-      // A position past the last word is the caret after it: that word's
-      // right edge.
+      // The word's top-left corner, or the right edge of the last word for
+      // a position past it (the caret after it); the rectangle reaches
+      // over a small anchor, and is that point for a large one.
       const int32_t word = page.ReadingIndexOf(doc, std::abs(w.Data()->Tables().GetNotePosition(index)));
       const auto n = static_cast<int32_t>(words.size());
       if (word < 1 || n == 0) return;
       const NoteWord& pw = words[static_cast<std::size_t>(std::min(word, n) - 1)];
-      BubbleAnchorRect a{word > n ? pw.right : pw.left, pw.top, pw.right, pw.bottom};
+      const int32_t x = word > n ? pw.right : pw.left, reach = page.BubbleAnchorReach(w);
+      BubbleAnchorRect a{x, pw.top, x + reach, pw.top + reach};
       if (w.Page().PageRectOnScreen(a.x1, a.y1, a.x2, a.y2)) out = a;
       return;
     }

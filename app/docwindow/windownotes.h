@@ -69,6 +69,9 @@ class WindowNotes final : public WindowNotesPorts,
     virtual int32_t ReadingIndexOf(int16_t doc, int32_t wordNumber) = 0;
     // The window has a page view that anchors are drawn on.
     virtual bool DrawsAnchors(frmChildDoc& window) = 0;
+    // How far (page pixels) a bubble's anchor reaches from its word's
+    // corner: the anchor's edge while anchors are small, 0 while large.
+    virtual int32_t BubbleAnchorReach(frmChildDoc& window) = 0;
     // A footnote's (or bubble note's) anchor for its word at (x, y), made
     // on the page view; null when the view made none it can file.
     virtual app::AnnotationRef CreateAnchor(frmChildDoc& window, bool bubble, int32_t x, int32_t y,

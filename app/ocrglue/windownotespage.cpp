@@ -40,6 +40,11 @@ bool WindowNotesPage::DrawsAnchors(frmChildDoc& window) {
   return pageview::WindowPartOf(window) != nullptr;
 }
 
+int32_t WindowNotesPage::BubbleAnchorReach(frmChildDoc& window) {
+  if (Imaging::GetAnchorSize(site_) == 0) return 0;
+  return Imaging::GetFootnoteAnchorDimension(site_, pageview::WindowPartOf(window));
+}
+
 app::AnnotationRef WindowNotesPage::CreateAnchor(frmChildDoc& window, bool bubble, int32_t x,
                                                  int32_t y, const std::string& label) {
   pageview::PageWindow& view = *pageview::WindowPartOf(window);

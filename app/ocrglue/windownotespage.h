@@ -32,6 +32,7 @@ class WindowNotesPage final : public docwindow::WindowNotes::PagePorts {
   std::vector<docwindow::NoteWord> PageWords(frmChildDoc& window) override;
   int32_t ReadingIndexOf(int16_t doc, int32_t wordNumber) override;
   bool DrawsAnchors(frmChildDoc& window) override;
+  int32_t BubbleAnchorReach(frmChildDoc& window) override;
   app::AnnotationRef CreateAnchor(frmChildDoc& window, bool bubble, int32_t x, int32_t y,
                                   const std::string& label) override;
   app::AnnotationRef SelectAnchor(frmChildDoc& window, const app::AnnotationRef& current, bool bubble,

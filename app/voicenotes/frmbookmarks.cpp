@@ -243,7 +243,12 @@ void frmBookmarks::AddClick() {
 void frmBookmarks::DeleteClick() {
   const std::string name = ChosenName();
   if (BookmarkListIndex(name) >= 0 && Bookmarks::DeleteBookmarkWithAnchor(ports_, name)) {
-    BookmarkList.RemoveItem(BookmarkListIndex(name));
+    const int index = BookmarkListIndex(name);
+    const bool chosen = index == BookmarkList.ListIndex();
+    BookmarkList.RemoveItem(index);
+    // The list hands its choice on to the next entry; the chosen one went,
+    // so none is chosen now.
+    if (chosen) BookmarkList.SetListIndex(-1);
     UpdateBookmarkButtons();
     return;
   }

@@ -172,6 +172,58 @@ TEST_F(BubbleHelpTest, SizeAndPlaceFollowTheNote) {
   EXPECT_EQ(script.PendingModalActions(), 0);
 }
 
+// The keyword is a centred line of its own, an empty line under it, then
+// the help text left-aligned.
+TEST_F(BubbleHelpTest, TheKeywordIsACentredLineAboveTheHelpText) {
+  struct Case {
+    std::string keyword, help;
+    std::vector<int32_t> alignments;  // per paragraph: 0 left, 2 centred
+  };
+  const Case cases[] = {
+      {"weather", "Is the weather nice?", {2, 2, 0}},
+      {"weather", "", {2}},
+      {"", "Is the weather nice?", {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword + "|" + c.help);
+    Show(Note({kBalloon, kSmall, kOpenAfterUnit, 0, kNoQuestion, 0, c.keyword, c.help, ""}), [&](frmBubbleHelp& b) {
+      ATX45Lib::ATX45& m = b.mainHelp;
+      std::vector<int32_t> alignments;
+      for (int32_t p = 0;; ++p) {
+        m.SetCurPar(p);
+        if (m.CurPar() != p) break;
+        alignments.push_back(m.Alignment());
+      }
+      EXPECT_EQ(alignments, c.alignments);
+      zt::forms::user::Press(b.CancelButton);
+    });
+  }
+}
+
+// Only a match question's left captions stand right-aligned; every other
+// caption is left-aligned, whatever the note shown before it.
+TEST_F(BubbleHelpTest, OnlyLeftMatchCaptionsStandRightAligned) {
+  struct Case {
+    TeacherNote note;
+    std::vector<int32_t> alignments;  // per caption shown: 0 left, 1 right
+  };
+  const Case cases[] = {
+      {{kBalloon, kSmall, 4, 0, kMatch, 2, "", "Match", "0,1,"}, {1, 1, 0, 0}},
+      {{kBalloon, kSmall, 4, 0, kSingleChoice, 2, "", "Pick", ""}, {0, 0}},
+      {{kBalloon, kSmall, 4, 0, kMatch, 2, "", "Match", ""}, {1, 1, 0, 0}},
+      {{kBalloon, kSmall, 4, 0, kMatch, 1, "", "Match", ""}, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note.questFlag * 10 + c.note.numOpts);
+    Show(Note(c.note, {"cat", "dog"}, {"bark", "meow"}), [&](frmBubbleHelp& b) {
+      std::vector<int32_t> alignments;
+      for (std::size_t i = 0; i < c.alignments.size(); ++i) alignments.push_back(b.optionCaption[i]->Alignment());
+      EXPECT_EQ(alignments, c.alignments);
+      zt::forms::user::Press(b.CancelButton);
+    });
+  }
+}
+
 TEST_F(BubbleHelpTest, OkWritesTheAnswerAndCancelKeepsTheNote) {
   const std::string single =
       Note({kBalloon, kSmall, 4, 1, kSingleChoice, 3, "", "Pick", "1,"}, {"&Red", "&Green", "&Blue"});

@@ -8,6 +8,8 @@
 #include "app/core/application.h"
 #include "app/modes/featurelocks.h"
 #include "platform/forms/dialogscript.h"
+#include "platform/forms/framewindow.h"
+#include "platform/forms/runtime.h"
 #include "platform/forms/userinput.h"
 
 namespace {
@@ -152,9 +154,56 @@ TEST_F(TeacherNoteEditTest, MatchRowsAreJoinedByDraggingTheirLines) {
   EXPECT_EQ(text, "29830,1,1,10,4,1,5,1,3,4,0,5,3;Pairscatbark-1,");
 }
 
+// Each opening starts from the dialog as designed: a new note shows
+// nothing of the match question edited before it.
+TEST_F(TeacherNoteEditTest, ANewNoteShowsNothingOfTheNoteEditedBefore) {
+  std::string match = "29830,1,1,10,4,1,5,2,3,3,4,4,0,5,5;Pairscatdogbarkmeow1,-1,";
+  EXPECT_TRUE(Edit(match, [](frmTeacherNoteEdit& e) { zt::forms::user::Press(e.OKButton); }));
+  std::string answer = "29830,1,1,10,4,1,4,0,0,3,7;WhyBecause";
+  EXPECT_TRUE(Edit(answer, [](frmTeacherNoteEdit& e) { zt::forms::user::Press(e.OKButton); }));
+  std::string text;
+  EXPECT_TRUE(Edit(text, [](frmTeacherNoteEdit& e) {
+    zt::forms::user::Press(*e.optQuestionType[2]);
+    EXPECT_TRUE(e.optMultipleChoiceType[0]->Value());
+    EXPECT_EQ(e.optionCaption[0]->Text(), "");
+    zt::forms::user::Press(e.cmdMore);
+    EXPECT_EQ(e.optionCaption[1]->Text(), "");
+    zt::forms::user::Press(*e.optQuestionType[3]);
+    EXPECT_TRUE(e.optTextSize[0]->Value());
+    EXPECT_EQ(e.TextAnswer.Text(), "");
+    zt::forms::user::Press(e.OKButton);
+  }));
+  EXPECT_EQ(text, "29830,1,1,10,4,1,3,0,0,0,0;");
+}
+
 }  // namespace
 
 namespace {
+
+// Preview shows the note at the Preview button: the form's top is its
+// frame's, so the caption bar lies between it and the button.
+TEST(TeacherNoteEditPreview, TheBubbleStandsAtThePreviewButton) {
+  TeacherNotes::TeacherNoteText codec;
+  SystemBeep beep;
+  std::string shown;
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  frmTeacherNoteEdit f{codec, beep, [&](const std::string& text, int32_t l, int32_t t, int32_t r, int32_t b) {
+                         shown = text, x1 = l, y1 = t, x2 = r, y2 = b;
+                       }};
+  zt::forms::DialogScript script;
+  script.OnModal([&](zt::forms::Form&) {
+    zt::forms::user::Press(f.PreviewButton);
+    const int32_t caption = zt::forms::MeasureFrame(f).caption * zt::forms::Runtime::TwipsPerPixelY();
+    EXPECT_EQ(x1, f.Left() + f.PreviewButton.Left());
+    EXPECT_EQ(y1, f.Top() + f.PreviewButton.Top() + caption);
+    EXPECT_EQ(x2, x1 + f.PreviewButton.Width());
+    EXPECT_EQ(y2, y1 + f.PreviewButton.Height());
+    zt::forms::user::Press(f.CancelButton);
+  });
+  std::string text;
+  f.editTeacherNote(text);
+  EXPECT_EQ(shown, "29830,1,1,10,4,1,0,0,0,0,0;");
+}
 
 // A character typed into a full option caption is refused with a beep;
 // Backspace still takes one off, and a shorter caption takes the key.

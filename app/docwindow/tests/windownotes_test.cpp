@@ -72,6 +72,8 @@ struct RecordedPage : WindowNotes::PagePorts {
   std::vector<NoteWord> PageWords(frmChildDoc&) override { return words; }
   int32_t ReadingIndexOf(int16_t, int32_t n) override { return n < 0 ? -n : n; }
   bool DrawsAnchors(frmChildDoc&) override { return true; }
+  int32_t reach = 0;
+  int32_t BubbleAnchorReach(frmChildDoc&) override { return reach; }
   app::AnnotationRef CreateAnchor(frmChildDoc&, bool bubble, int32_t x, int32_t y,
                                   const std::string& label) override {
     anchors.push_back({bubble, x, y, label});
@@ -213,30 +215,44 @@ TEST_F(WindowNotesTest, AFootnotesAnchorStandsAtItsWord) {
   }
 }
 
-// A bubble note placed with the caret after the page's last word pops up
-// at that word's right edge, as one on the last word does; the window's
-// middle is only for an anchor it does not show.
-TEST_F(WindowNotesTest, ABubbleNoteAfterTheLastWordPopsUpAtThatWordsRightEdge) {
+// A bubble note pops up beside its word's top-left corner, or beside the
+// last word's right edge for a caret after it (the window's middle is only
+// for an anchor it does not show); with small anchors the corner reaches
+// over the anchor's edge.
+TEST_F(WindowNotesTest, ABubbleNotePopsUpBesideItsWordsCorner) {
   page.words = {{10, 20, 50, 40, "one"}, {60, 25, 100, 45, "two"}};
   WindowNotes& n = Notes();
   TeacherNotes::TeacherNoteText codec;
   TeacherNotes::TeacherNote note;
   note.readFlag = 0;
   note.keyword = "Why?";
-  auto shownAt = [&](int32_t position) {
+  struct Case {
+    const char* what;
+    int32_t position, reach;
+    int32_t x, y;  // the anchor's corner on the page
+  };
+  const Case cases[] = {
+      {"large anchors: the word's corner", 2, 0, 60, 25},
+      {"small anchors: over the anchor's edge", 2, 32, 92, 57},
+      {"past the last word: its right edge", 3, 0, 100, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    page.reach = c.reach;
     T().SetNumNotes(0);
     const int32_t index = n.AddZNDLNoteRecord(doc);
-    T().SetNotePosition(index, position);
+    T().SetNotePosition(index, c.position);
     T().SetNoteText(index, codec.encodeNote(note));
-    std::pair<int32_t, int32_t> at{-1, -1};
+    int32_t left = -1, top = -1, height = 0;
     zt::forms::DialogScript script;
-    script.OnModal([&](zt::forms::Form& f) { at = {f.Left(), f.Top()}; });
+    script.OnModal([&](zt::forms::Form& f) { left = f.Left(), top = f.Top(), height = f.Height(); });
     n.PopupBubbleHelp(doc, static_cast<int16_t>(index), 0, 0);
-    return at;
-  };
-  const auto onLastWord = shownAt(2);
-  ASSERT_NE(onLastWord.first, -1);
-  EXPECT_EQ(shownAt(3), onLastWord);
+    int32_t x1 = c.position > 2 ? 100 : 60, y1 = 25, x2 = c.x, y2 = c.y;
+    ASSERT_TRUE(w->Page().PageRectOnScreen(x1, y1, x2, y2));
+    // Right of the anchor; above its corner or below its reach.
+    EXPECT_NEAR(left, x2, 15);
+    if (std::abs(top - (y1 - height)) > 15) EXPECT_NEAR(top, y2, 15);
+  }
 }
 
 // A sticky note whose text wraps onto a second line is drawn again whole

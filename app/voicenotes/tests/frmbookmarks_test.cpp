@@ -179,6 +179,25 @@ TEST(BookmarksDialog, TextBookmarksTakeTheNextIdAndLoseTheirAnchorWhenDeleted) {
   EXPECT_EQ(script.Messages()[0].text.find("Bookmark not found."), 0u);
 }
 
+// Deleting the chosen entry leaves no entry chosen: pressing Delete again
+// removes no other bookmark of the student's.
+TEST(BookmarksDialog, DeletingAnEntryChoosesNoOther) {
+  FakeBookmarkPorts ports;
+  zt::forms::DialogScript script;
+  ASSERT_TRUE(AddThrough(ports, "apple", 2));
+  ASSERT_TRUE(AddThrough(ports, "pear", 3));
+  frmBookmarks d(ports);
+  d.Load();
+  d.BookmarkList.SetListIndex(0);
+  user::Press(d.Delete);
+  EXPECT_EQ(Listed(d), (Names{"pear"}));
+  EXPECT_EQ(d.BookmarkList.ListIndex(), -1);
+  EXPECT_FALSE(d.Delete.Enabled());
+  user::Press(d.Delete);
+  ASSERT_EQ(Bookmarks::DocumentBookmarks(*ports.doc).size(), 1u);
+  EXPECT_EQ(Bookmarks::DocumentBookmarks(*ports.doc)[0].description, "pear");
+}
+
 // In a text the anchor's text is prepared with the description to write
 // where no word is; a selection that holds an anchor is refused.
 TEST(BookmarksDialog, ATextBookmarkOverAnotherAnchorIsRefused) {
