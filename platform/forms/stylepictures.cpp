@@ -17,6 +17,8 @@
 #include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTransform>
 
 #include <algorithm>
@@ -365,6 +367,48 @@ EdgeFills FillsOf(const QImage& drawn, int edge) {
   return out;
 }
 
+// A title bar's text as the style lays it out and strokes it (text is its
+// label's place, room what the title may take of it unshortened), each
+// stroke drawn over the one before: laid out once, where the style first
+// shortens the title to its room (shaping it) and then lays it out
+// (shaping it again).  Only a title that fits its room and holds nothing
+// the style's lay-out would turn into something else (line breaks, tabs,
+// mnemonics, a space at its end, variants of another length); false, and
+// nothing drawn, for any other.
+bool StrokeFittingTitle(QPainter& painter, const QRect& text, int room, const QString& title,
+                        const std::vector<TextOnly::Stroke>& strokes) {
+  if (title.isEmpty() || title.back().isSpace()) return false;
+  for (const QChar c : title)
+    if (c == u'&' || c == u'\t' || c == QChar(0x9c) || (c.isSpace() && c != u' ')) return false;
+  // As the style asks for it: centred both ways in its place one pixel
+  // down and to the right, wrapped at words to that width.
+  const QRectF r(text.adjusted(1, 1, 1, 1));
+  QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+  option.setAlignment(Qt::AlignLeft);  // aligned by the line's place, not within it
+  QTextLayout layout(title, painter.font());
+  layout.setTextOption(option);
+  layout.setCacheEnabled(true);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(std::max<qreal>(0, r.width()));
+  line.setPosition(QPointF(0, 0));
+  const bool oneLine = !layout.createLine().isValid();
+  layout.endLayout();
+  if (!oneLine || line.naturalTextWidth() > room) return false;
+  const qreal width = line.naturalTextWidth(), height = line.ascent() + line.descent();
+  const qreal top = r.y() + (r.height() - height) / 2;
+  const QPointF at(r.x() + (r.width() - line.horizontalAdvance()) / 2, top);
+  painter.save();
+  if (!r.contains(QRectF(r.x() + (r.width() - width) / 2, top, width, height)))
+    painter.setClipRect(r, Qt::IntersectClip);
+  for (const TextOnly::Stroke& stroke : strokes) {
+    painter.setPen(stroke.colour);
+    line.draw(&painter, at + stroke.by);
+  }
+  painter.restore();
+  return true;
+}
+
 // The application's style: the icons of a window's title bar made once,
 // and, under Fusion, a sub-window's title bar laid from its picture.
 // Every window opened in the frame paints it whole on its first paint,
@@ -447,9 +491,12 @@ class SubWindowStyle final : public QProxyStyle {
     painter->save();
     painter->setClipRect(place, Qt::IntersectClip);
     // The place holds the bar as the style paints it there but for the
-    // text (the picture): the style's text alone goes over it.
-    TextOnly textOnly(*painter, std::move(strokes));
-    {
+    // text (the picture): the style's text alone goes over it.  The style
+    // gives its text 14 pixels of margin.
+    const std::vector<TextOnly::Stroke> plain =
+        strokes.empty() ? std::vector<TextOnly::Stroke>{{bar->palette.text().color(), QPointF(0, 0)}} : strokes;
+    if (!StrokeFittingTitle(*painter, label, label.width() - 14, bar->text, plain)) {
+      TextOnly textOnly(*painter, std::move(strokes));
       QPainter p(&textOnly);
       p.setRenderHints(painter->renderHints());
       p.setFont(painter->font());
