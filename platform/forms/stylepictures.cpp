@@ -33,10 +33,7 @@
 namespace zt::forms {
 namespace {
 
-// Pictures only where a pixel of the painter is a pixel of the window (no
-// printer, no scaling), and of the style whose bars and edges are known to
-// paint opaque and to look the same for every widget (another one, asked
-// for by the desktop, draws as it would: it may animate them).
+// Whether style draws as Fusion, behind whatever proxies.
 bool DrawsAsFusion(const QStyle& style) {
   // The style a proxy (the program's own) draws with.
   const QStyle* drawing = &style;
@@ -44,6 +41,10 @@ bool DrawsAsFusion(const QStyle& style) {
   return drawing->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
 }
 
+// Pictures only where a pixel of the painter is a pixel of the window (no
+// printer, no scaling), and of the style whose bars and edges are known to
+// paint opaque and to look the same for every widget (another one, asked
+// for by the desktop, draws as it would: it may animate them).
 bool Pictured(const QPainter& painter, const QStyle& style) {
   return painter.device() && painter.device()->devicePixelRatioF() == 1.0 && painter.paintEngine() &&
          painter.paintEngine()->type() == QPaintEngine::Raster &&
@@ -379,14 +380,13 @@ bool StrokeFittingTitle(QPainter& painter, const QRect& text, int room, const QS
                         const std::vector<TextOnly::Stroke>& strokes) {
   if (title.isEmpty() || title.back().isSpace()) return false;
   for (const QChar c : title)
-    if (c == u'&' || c == u'\t' || c == QChar(0x9c) || (c.isSpace() && c != u' ')) return false;
+    if (c == u'&' || c == QChar(0x9c) || (c.isSpace() && c != u' ')) return false;
   // As the style asks for it: centred both ways in its place one pixel
   // down and to the right, wrapped at words to that width.
   const QRectF r(text.adjusted(1, 1, 1, 1));
-  QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
-  option.setAlignment(Qt::AlignLeft);  // aligned by the line's place, not within it
+  // The line is placed centred; its text is laid out from its left.
   QTextLayout layout(title, painter.font());
-  layout.setTextOption(option);
+  layout.setTextOption(QTextOption(Qt::AlignLeft));
   layout.setCacheEnabled(true);
   layout.beginLayout();
   QTextLine line = layout.createLine();
