@@ -40,7 +40,7 @@ void SetStream(Page& page, int kind, detail::Blob bytes) {
 }
 
 void SetStream(Page& page, int kind, std::string bytes) {
-  SetStream(page, kind, std::make_shared<const std::string>(std::move(bytes)));
+  SetStream(page, kind, std::make_shared<const zt::files::Bytes>(std::move(bytes)));
 }
 
 bool Has(const Page& page, int kind) { return (Loaded(page).present & (1u << kind)) != 0; }
@@ -56,7 +56,7 @@ void SetFlag(Page& page, uint32_t flag, bool on) {
   }
 }
 
-bool IsTiff(const std::string& b) {
+bool IsTiff(std::string_view b) {
   return b.size() >= 8 && ((b[0] == 'I' && b[1] == 'I' && b[2] == 42 && b[3] == 0) ||
                            (b[0] == 'M' && b[1] == 'M' && b[2] == 0 && b[3] == 42));
 }
@@ -72,7 +72,7 @@ std::shared_ptr<PageStream> StreamObject(Page& page, int kind) {
 std::string PageStream::Read() const {
   auto page = page_.lock();
   if (!page) Raise(kErrReleased, "The page of this stream has been released.");
-  return *Stream(*page, kind_);
+  return std::string(Stream(*page, kind_)->View());
 }
 
 void PageStream::Write(std::string_view bytes) {
@@ -154,17 +154,17 @@ void Page::SetASCIIText(const std::string& text) {
 
 std::string Page::CopyTextPictureFromPage() {
   if (!ContainsTextPicture()) Raise(errnum::kInvalidCall, "The page holds no text picture.");
-  return detail::WriteTempFile("tif", *Stream(*this, detail::kPicture));
+  return detail::WriteTempFile("tif", Stream(*this, detail::kPicture)->View());
 }
 std::string Page::CopyRTFTextFromPage() {
-  return detail::WriteTempFile("tmp", *Stream(*this, detail::kRtf));
+  return detail::WriteTempFile("tmp", Stream(*this, detail::kRtf)->View());
 }
 std::string Page::CopyASCIITextFromPage() {
-  return detail::WriteTempFile("tmp", *Stream(*this, detail::kAscii));
+  return detail::WriteTempFile("tmp", Stream(*this, detail::kAscii)->View());
 }
 std::string Page::UnpackWAVSoundFromPage() {
   if (!Has(*this, detail::kSound)) return {};
-  return detail::WriteTempFile("tmp", *Stream(*this, detail::kSound));
+  return detail::WriteTempFile("tmp", Stream(*this, detail::kSound)->View());
 }
 
 void Page::CopyTextPictureToPage(const std::string& path, bool) {
@@ -176,9 +176,9 @@ void Page::SetTextPicture(std::string tiffBytes) {
   if (!IsTiff(tiffBytes)) Raise(kErrTiffUnreadable, "The picture is not a TIFF file.");
   SetStream(*this, detail::kPicture, std::move(tiffBytes));
 }
-void Page::SetTextPicture(std::shared_ptr<const std::string> tiffBytes) {
-  if (!tiffBytes || !IsTiff(*tiffBytes)) Raise(kErrTiffUnreadable, "The picture is not a TIFF file.");
-  SetStream(*this, detail::kPicture, detail::Blob(std::move(tiffBytes)));
+void Page::SetTextPicture(std::shared_ptr<const zt::files::Bytes> tiffBytes) {
+  if (!tiffBytes || !IsTiff(tiffBytes->View())) Raise(kErrTiffUnreadable, "The picture is not a TIFF file.");
+  SetStream(*this, detail::kPicture, std::move(tiffBytes));
 }
 void Page::CopyRTFTextToPage(const std::string& path, bool) {
   SetStream(*this, detail::kRtf, detail::ReadWholeFile(path));
@@ -192,7 +192,7 @@ void Page::CopyWAVSoundToPage(const std::string& path, bool) {
 
 std::string Page::DecompressCPCTextBitmapToPicture() {
   if (!ContainsTextPicture()) Raise(errnum::kInvalidCall, "The page holds no text picture.");
-  return *Stream(*this, detail::kPicture);
+  return std::string(Stream(*this, detail::kPicture)->View());
 }
 
 std::shared_ptr<PageStream> Page::OCRStream() { return StreamObject(*this, detail::kOcr); }

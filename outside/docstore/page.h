@@ -19,6 +19,10 @@
 #include <string_view>
 #include <utility>
 
+namespace zt::files {
+class Bytes;
+}
+
 namespace zt::docstore {
 
 class Page;
@@ -114,7 +118,7 @@ class Page : public std::enable_shared_from_this<Page> {
   void SetTextPicture(std::string tiffBytes);
   // The same, the bytes shared with whoever else reads them (they never
   // change).
-  void SetTextPicture(std::shared_ptr<const std::string> tiffBytes);
+  void SetTextPicture(std::shared_ptr<const zt::files::Bytes> tiffBytes);
 
   std::shared_ptr<PageStream> OCRStream();
   std::shared_ptr<PageStream> OCRStream2();

@@ -235,7 +235,7 @@ std::shared_ptr<Page> DocCore::NewPage(const std::shared_ptr<Section>& section) 
   st->loaded = true;
   st->propsDirty = true;
   st->marks = std::make_shared<PageMarkCollection>(st->marksDirty);
-  for (auto& b : st->streams) b = std::make_shared<const std::string>();
+  for (auto& b : st->streams) b = std::make_shared<const zt::files::Bytes>();
   metaDirty = true;
   auto page = std::make_shared<Page>(std::move(st));
   pages.emplace(page->State().id, page);
@@ -279,7 +279,7 @@ Blob DocCore::LoadStream(PageState& p, int kind) {
   LoadProps(p);
   if (p.streams[kind]) return p.streams[kind];
   if ((p.present & (1u << kind)) == 0) {
-    p.streams[kind] = std::make_shared<const std::string>();
+    p.streams[kind] = std::make_shared<const zt::files::Bytes>();
     return p.streams[kind];
   }
   if (!db) Raise(kErrReleased, "The page's document has no file to read it from.");
@@ -288,7 +288,7 @@ Blob DocCore::LoadStream(PageState& p, int kind) {
   if (!s.Step()) Damaged("a page stream is missing");
   std::string data = s.Blob(0);
   if (ContentSum(data) != s.Int(1)) Damaged("page content");
-  p.streams[kind] = std::make_shared<const std::string>(std::move(data));
+  p.streams[kind] = std::make_shared<const zt::files::Bytes>(std::move(data));
   Blob read = p.streams[kind];
   HoldContent(p);
   return read;
@@ -389,7 +389,7 @@ void DocCore::WriteChanges(Db& target, bool all) {
         if (!(all ? has : dirty)) continue;
         if (has) {
           const Blob b = LoadStream(p, k);
-          put.Bind(1, p.id).Bind(2, int64_t{k}).BindBlob(3, *b).Bind(4, ContentSum(*b)).Run();
+          put.Bind(1, p.id).Bind(2, int64_t{k}).BindBlob(3, b->View()).Bind(4, ContentSum(b->View())).Run();
         } else {
           drop.Bind(1, p.id).Bind(2, int64_t{k}).Run();
         }
@@ -495,7 +495,7 @@ std::shared_ptr<Page> CopyPageInto(DocCore& dst, DocCore& src, const std::shared
   d.present = s.present & ~unreadable;
   d.streams = s.streams;  // shared, never changed in place
   for (int k = 0; k < kStreamKinds; ++k)
-    if (unreadable & (1u << k)) d.streams[k] = std::make_shared<const std::string>();
+    if (unreadable & (1u << k)) d.streams[k] = std::make_shared<const zt::files::Bytes>();
   d.streamDirty = d.present;
   for (int32_t i = 1; i <= s.marks->Count(); ++i) *d.marks->Add() = *s.marks->Item(i);
   section->State().pageIds.push_back(d.id);

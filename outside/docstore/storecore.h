@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "outside/docstore/sealedfile.h"
+#include "platform/core/files.h"
 #include "outside/docstore/sqlitedb.h"
 
 namespace zt::docstore {
@@ -66,7 +67,7 @@ enum PageFlag : uint32_t {
   kFlagColorJpeg = 32,
 };
 
-using Blob = std::shared_ptr<const std::string>;
+using Blob = std::shared_ptr<const zt::files::Bytes>;
 struct DocCore;
 
 struct PageState {

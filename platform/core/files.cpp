@@ -16,6 +16,7 @@
 #include <cstdio>  // rename, renameat2
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/core/tempnames.h"
@@ -295,11 +296,25 @@ int OpenRegular(const std::string& path, int* error) {
 
 namespace {
 
+// Room in a read's result for count bytes, the first keep of them kept;
+// a result cut to the count read.
+char* RoomIn(std::string& out, std::size_t count, std::size_t) {
+  out.resize(count);
+  return out.data();
+}
+char* RoomIn(Bytes& out, std::size_t count, std::size_t keep) {
+  out.Grow(count, keep);
+  return out.Filled();
+}
+void CutTo(std::string& out, std::size_t count) { out.resize(count); }
+void CutTo(Bytes& out, std::size_t count) { out.CutTo(count); }
+
 // The rest of a regular file opened for reading, which it closes; st is
 // what fstat said of it once opened.  A regular file's reads ignore
 // O_NONBLOCK on the common file systems, so it is cleared only where a
 // read answers EAGAIN.
-std::optional<std::string> ReadOpened(int fd, const struct stat& st, int* error, uint64_t maxBytes) {
+template <class Out>
+std::optional<Out> ReadOpened(int fd, const struct stat& st, int* error, uint64_t maxBytes) {
   // A file already longer than the limit is refused before a byte is read;
   // the check in the loop catches one that grows while it is read.
   if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes) {
@@ -311,14 +326,18 @@ std::optional<std::string> ReadOpened(int fd, const struct stat& st, int* error,
   // byte more, so that a file read whole takes one read and no copy; one
   // that grows meanwhile (or a length the file system does not know) takes
   // more room as it comes.
-  std::string out;
+  Out out;
   const uint64_t known = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
-  out.resize(static_cast<std::size_t>(std::min<uint64_t>(known, maxBytes) + 1));
+  std::size_t room = static_cast<std::size_t>(std::min<uint64_t>(known, maxBytes) + 1);
+  char* at = RoomIn(out, room, 0);
   std::size_t used = 0;
   bool nonBlocking = true;
   for (;;) {
-    if (used == out.size()) out.resize(std::max<std::size_t>(out.size() * 2, 1 << 16));
-    const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+    if (used == room) {
+      room = std::max<std::size_t>(room * 2, 1 << 16);
+      at = RoomIn(out, room, used);
+    }
+    const ssize_t n = ::read(fd, at + used, room - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN && nonBlocking) {
@@ -339,7 +358,7 @@ std::optional<std::string> ReadOpened(int fd, const struct stat& st, int* error,
     used += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  out.resize(used);
+  CutTo(out, used);
   SetError(error, 0);
   return out;
 }
@@ -385,7 +404,21 @@ std::optional<std::string> ReadFile(const std::string& path, int* error, uint64_
   struct stat st {};
   const int fd = OpenRegularFile(path, error, st);
   if (fd < 0) return std::nullopt;
-  return ReadOpened(fd, st, error, maxBytes);
+  return ReadOpened<std::string>(fd, st, error, maxBytes);
+}
+
+void Bytes::Grow(std::size_t count, std::size_t keep) {
+  auto larger = std::make_unique_for_overwrite<char[]>(count);
+  if (keep > 0) std::memcpy(larger.get(), raw_.get(), keep);
+  raw_ = std::move(larger);
+  rawSize_ = count;
+}
+
+std::optional<Bytes> ReadFileBytes(const std::string& path, int* error, uint64_t maxBytes) {
+  struct stat st {};
+  const int fd = OpenRegularFile(path, error, st);
+  if (fd < 0) return std::nullopt;
+  return ReadOpened<Bytes>(fd, st, error, maxBytes);
 }
 
 std::optional<std::string> ReadFileIn(const std::string& folder, const std::string& name, int* error,
@@ -414,7 +447,7 @@ std::optional<std::string> ReadFileIn(const std::string& folder, const std::stri
     ::close(fd);
     return std::nullopt;
   }
-  return ReadOpened(fd, st, error, maxBytes);
+  return ReadOpened<std::string>(fd, st, error, maxBytes);
 }
 
 bool CopyFile(const std::string& source, const std::string& target, int* error, int mode) {

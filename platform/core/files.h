@@ -14,10 +14,13 @@
 // ErrorText turns it into words.
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zt::files {
 
@@ -130,6 +133,34 @@ bool WhileNoWriterHolds(const std::string& folder, const std::function<void()>& 
 // longer than maxBytes.
 std::optional<std::string> ReadFile(const std::string& path, int* error = nullptr,
                                     uint64_t maxBytes = UINT64_MAX);
+
+// Bytes that stay as they were made: a string taken whole, or a file read
+// into memory that nothing cleared first (a page's file is read whole at
+// each open, and clearing its memory before the read wrote it twice).
+class Bytes {
+ public:
+  Bytes() = default;
+  explicit Bytes(std::string text) : text_(std::move(text)) {}
+  const char* data() const { return raw_ ? raw_.get() : text_.data(); }
+  std::size_t size() const { return raw_ ? rawSize_ : text_.size(); }
+  bool empty() const { return size() == 0; }
+  std::string_view View() const { return {data(), size()}; }
+  // Memory to be written before it is read: Grow gives room for count
+  // bytes, the first keep of them kept (none held so far: no text taken),
+  // and CutTo the count written.
+  char* Filled() { return raw_.get(); }
+  void Grow(std::size_t count, std::size_t keep);
+  void CutTo(std::size_t count) { rawSize_ = count; }
+
+ private:
+  std::string text_;
+  std::unique_ptr<char[]> raw_;
+  std::size_t rawSize_ = 0;
+};
+
+// ReadFile's bytes, in memory not cleared before the read.
+std::optional<Bytes> ReadFileBytes(const std::string& path, int* error = nullptr,
+                                   uint64_t maxBytes = UINT64_MAX);
 // The same of the file name (a plain name) right in folder, never through
 // a symbolic link (ELOOP): a name in a folder others can write reads that
 // folder's file, not one a planted link points at.

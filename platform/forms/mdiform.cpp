@@ -15,6 +15,7 @@
 
 #include "platform/forms/form_p.h"
 #include "platform/forms/mdiform_p.h"
+#include "platform/forms/stylepictures_p.h"
 
 namespace zt::forms {
 
@@ -247,7 +248,8 @@ void Form::PaintAroundNow() {
   // What Qt queued for the widgets just shown comes first; the updates of
   // their show would paint the frame whole once more after this.
   TakeInQueuedLayout();
-  d_->subWindow->repaint();  // with whatever else the parent's window has to paint
+  // With whatever else the parent's window has to paint.
+  PaintSubWindowWhole(*d_->subWindow, [this] { d_->subWindow->repaint(); });
   inner->setUpdatesEnabled(true);  // asks for the form's own paint
 }
 

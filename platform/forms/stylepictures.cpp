@@ -17,6 +17,8 @@
 #include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTransform>
 
 #include <algorithm>
@@ -31,18 +33,35 @@
 namespace zt::forms {
 namespace {
 
+// Whether style draws as Fusion, behind whatever proxies.
+bool DrawsAsFusion(const QStyle& style) {
+  // The style a proxy (the program's own) draws with.
+  const QStyle* drawing = &style;
+  while (const auto* proxy = qobject_cast<const QProxyStyle*>(drawing)) drawing = proxy->baseStyle();
+  return drawing->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
+
 // Pictures only where a pixel of the painter is a pixel of the window (no
 // printer, no scaling), and of the style whose bars and edges are known to
 // paint opaque and to look the same for every widget (another one, asked
 // for by the desktop, draws as it would: it may animate them).
 bool Pictured(const QPainter& painter, const QStyle& style) {
-  // The style a proxy (the program's own) draws with.
-  const QStyle* drawing = &style;
-  while (const auto* proxy = qobject_cast<const QProxyStyle*>(drawing)) drawing = proxy->baseStyle();
   return painter.device() && painter.device()->devicePixelRatioF() == 1.0 && painter.paintEngine() &&
          painter.paintEngine()->type() == QPaintEngine::Raster &&
-         painter.transform().type() <= QTransform::TxTranslate &&
-         drawing->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+         painter.transform().type() <= QTransform::TxTranslate && DrawsAsFusion(style);
+}
+
+// What a widget's background fill paints beneath it: its own opaque fill,
+// or the window's colour where it is painted as the root of a paint.
+QBrush Beneath(const QWidget& widget) {
+  const QBrush own = widget.palette().brush(widget.backgroundRole());
+  return widget.autoFillBackground() && own.isOpaque() ? own : widget.palette().brush(QPalette::Window);
+}
+
+// A sub-window painted whole (PaintSubWindowWhole): its background is not
+// filled beneath its frame, which paints what the fill would have shown.
+bool PaintedWhole(const QWidget* widget) {
+  return widget && widget->testAttribute(Qt::WA_OpaquePaintEvent) && qobject_cast<const QMdiSubWindow*>(widget);
 }
 
 // What draw paints into area, on transparency, in one pass.
@@ -301,9 +320,10 @@ bool LaySides(QPainter& painter, const QRect& r, int edge, const QString& name,
 }
 
 // What a frame drew into its edge (edge pixels wide), as rectangles of one
-// opaque colour each, in the frame's own coordinates; direct (none kept,
-// and the frame drawn as the style draws it) when it paints inside its
-// edge or a pixel that is not opaque.
+// opaque colour each, in the frame's own coordinates, and what it left
+// there as rectangles of colour 0 (no opaque pixel is 0); direct (none
+// kept, and the frame drawn as the style draws it) when it paints inside
+// its edge or a pixel that is neither opaque nor left.
 struct EdgeFills {
   bool direct = false;
   std::vector<std::pair<QRect, QRgb>> fills;
@@ -319,15 +339,16 @@ EdgeFills FillsOf(const QImage& drawn, int edge) {
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
     std::vector<std::pair<QRect, QRgb>> next;
+    auto colour = [row](int x) { return qAlpha(row[x]) == 0 ? QRgb{0} : row[x]; };
     for (int x = 0; x < w;) {
-      const QRgb c = row[x];
-      if (qAlpha(c) == 0) {
+      const QRgb c = colour(x);
+      if (c == 0 && inside(x, y)) {
         ++x;
         continue;
       }
-      if (qAlpha(c) != 255 || inside(x, y)) return {true, {}};
+      if (c != 0 && (qAlpha(c) != 255 || inside(x, y))) return {true, {}};
       int end = x + 1;
-      while (end < w && row[end] == c && !inside(end, y)) ++end;
+      while (end < w && colour(end) == c && !inside(end, y)) ++end;
       const QRect run(x, y, end - x, 1);
       auto above = std::find_if(open.begin(), open.end(), [&](const std::pair<QRect, QRgb>& o) {
         return o.second == c && o.first.left() == x && o.first.right() == end - 1;
@@ -345,6 +366,47 @@ EdgeFills FillsOf(const QImage& drawn, int edge) {
   }
   out.fills.insert(out.fills.end(), open.begin(), open.end());
   return out;
+}
+
+// A title bar's text as the style lays it out and strokes it (text is its
+// label's place, room what the title may take of it unshortened), each
+// stroke drawn over the one before: laid out once, where the style first
+// shortens the title to its room (shaping it) and then lays it out
+// (shaping it again).  Only a title that fits its room and holds nothing
+// the style's lay-out would turn into something else (line breaks, tabs,
+// mnemonics, a space at its end, variants of another length); false, and
+// nothing drawn, for any other.
+bool StrokeFittingTitle(QPainter& painter, const QRect& text, int room, const QString& title,
+                        const std::vector<TextOnly::Stroke>& strokes) {
+  if (title.isEmpty() || title.back().isSpace()) return false;
+  for (const QChar c : title)
+    if (c == u'&' || c == QChar(0x9c) || (c.isSpace() && c != u' ')) return false;
+  // As the style asks for it: centred both ways in its place one pixel
+  // down and to the right, wrapped at words to that width.
+  const QRectF r(text.adjusted(1, 1, 1, 1));
+  // The line is placed centred; its text is laid out from its left.
+  QTextLayout layout(title, painter.font());
+  layout.setTextOption(QTextOption(Qt::AlignLeft));
+  layout.setCacheEnabled(true);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(std::max<qreal>(0, r.width()));
+  line.setPosition(QPointF(0, 0));
+  const bool oneLine = !layout.createLine().isValid();
+  layout.endLayout();
+  if (!oneLine || line.naturalTextWidth() > room) return false;
+  const qreal width = line.naturalTextWidth(), height = line.ascent() + line.descent();
+  const qreal top = r.y() + (r.height() - height) / 2;
+  const QPointF at(r.x() + (r.width() - line.horizontalAdvance()) / 2, top);
+  painter.save();
+  if (!r.contains(QRectF(r.x() + (r.width() - width) / 2, top, width, height)))
+    painter.setClipRect(r, Qt::IntersectClip);
+  for (const TextOnly::Stroke& stroke : strokes) {
+    painter.setPen(stroke.colour);
+    line.draw(&painter, at + stroke.by);
+  }
+  painter.restore();
+  return true;
 }
 
 // The application's style: the icons of a window's title bar made once,
@@ -371,6 +433,9 @@ class SubWindowStyle final : public QProxyStyle {
                           const QWidget* widget) const override {
     const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(option);
     if (control != CC_TitleBar || !bar || !painter || !Pictured(*painter, *baseStyle()) || bar->rect.isEmpty()) {
+      // A bar painted directly over no background fill has it beneath.
+      if (control == CC_TitleBar && option && painter && PaintedWhole(widget))
+        painter->fillRect(option->rect, Beneath(*widget));
       QProxyStyle::drawComplexControl(control, option, painter, widget);
       return;
     }
@@ -426,9 +491,12 @@ class SubWindowStyle final : public QProxyStyle {
     painter->save();
     painter->setClipRect(place, Qt::IntersectClip);
     // The place holds the bar as the style paints it there but for the
-    // text (the picture): the style's text alone goes over it.
-    TextOnly textOnly(*painter, std::move(strokes));
-    {
+    // text (the picture): the style's text alone goes over it.  The style
+    // gives its text 14 pixels of margin.
+    const std::vector<TextOnly::Stroke> plain =
+        strokes.empty() ? std::vector<TextOnly::Stroke>{{bar->palette.text().color(), QPointF(0, 0)}} : strokes;
+    if (!StrokeFittingTitle(*painter, label, label.width() - 14, bar->text, plain)) {
+      TextOnly textOnly(*painter, std::move(strokes));
       QPainter p(&textOnly);
       p.setRenderHints(painter->renderHints());
       p.setFont(painter->font());
@@ -450,10 +518,21 @@ class SubWindowStyle final : public QProxyStyle {
     const bool sub = element == PE_FrameWindow && option && qobject_cast<const QMdiSubWindow*>(widget);
     const int edge = sub ? pixelMetric(PM_MdiSubWindowFrameWidth, option, widget) : 0;
     const QRect r = option ? option->rect : QRect();
+    const QRect sides[] = {{0, 0, r.width(), edge},
+                           {0, r.height() - edge, r.width(), edge},
+                           {0, edge, edge, r.height() - 2 * edge},
+                           {r.width() - edge, edge, edge, r.height() - 2 * edge}};
+    // A sub-window painted whole has its edge filled as its background
+    // would have been, beneath what the style draws there.
+    auto drawnDirectly = [&] {
+      if (painter && edge > 0 && PaintedWhole(widget))
+        for (const QRect& side : sides) painter->fillRect(side.translated(r.topLeft()), Beneath(*widget));
+      QProxyStyle::drawPrimitive(element, option, painter, widget);
+    };
     if (edge <= 0 || !painter || r.width() <= 2 * edge || r.height() <= 2 * edge ||
         !Pictured(*painter, *baseStyle()) || painter->opacity() != 1.0 ||
         painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
-      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      drawnDirectly();
       return;
     }
     const QString name = LookName("zt-framewindow", *option, {edge});
@@ -467,19 +546,20 @@ class SubWindowStyle final : public QProxyStyle {
     }
     const EdgeFills& look = found->second;
     if (look.direct) {
-      QProxyStyle::drawPrimitive(element, option, painter, widget);
+      drawnDirectly();
       return;
     }
-    const QRect sides[] = {{0, 0, r.width(), edge},
-                           {0, r.height() - edge, r.width(), edge},
-                           {0, edge, edge, r.height() - 2 * edge},
-                           {r.width() - edge, edge, edge, r.height() - 2 * edge}};
+    // What the style leaves of the edge shows the background, filled
+    // beneath it unless the sub-window is painted whole.
+    const bool whole = PaintedWhole(widget);
+    const QColor left = whole ? Beneath(*widget).color() : QColor();
     for (const QRect& side : sides) {
       painter->save();
       painter->setClipRect(side.translated(r.topLeft()), Qt::IntersectClip);
       for (const auto& [fill, colour] : look.fills) {
         const QRect part = fill & side;
-        if (!part.isEmpty()) painter->fillRect(part.translated(r.topLeft()), QColor::fromRgba(colour));
+        if (part.isEmpty() || (colour == 0 && !whole)) continue;
+        painter->fillRect(part.translated(r.topLeft()), colour == 0 ? left : QColor::fromRgba(colour));
       }
       painter->restore();
     }
@@ -492,6 +572,20 @@ class SubWindowStyle final : public QProxyStyle {
 };
 
 }  // namespace
+
+bool PaintSubWindowWhole(QMdiSubWindow& sub, const std::function<void()>& paint) {
+  const QWidget* client = sub.widget();
+  const bool whole = !sub.testAttribute(Qt::WA_OpaquePaintEvent) && dynamic_cast<const SubWindowStyle*>(sub.style()) &&
+                     DrawsAsFusion(*sub.style()) && Beneath(sub).style() == Qt::SolidPattern &&
+                     !(sub.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+                     !sub.isShaded() && client && client->isVisibleTo(&sub) && client->autoFillBackground() &&
+                     client->palette().brush(client->backgroundRole()).isOpaque() &&
+                     client->geometry() == sub.contentsRect();
+  if (whole) sub.setAttribute(Qt::WA_OpaquePaintEvent);
+  paint();
+  if (whole) sub.setAttribute(Qt::WA_OpaquePaintEvent, false);
+  return whole;
+}
 
 void KeepSubWindowLooks() {
   // Only a style the factory makes anew is put behind the proxy: another

@@ -17,6 +17,7 @@
 // and edges paint opaque or not at all and alike for every widget, so the
 // pixels are those it paints directly; any other style draws directly.
 
+#include <QMdiSubWindow>
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
@@ -37,6 +38,15 @@ QStyle* ScrollBarPictureStyle();
 // of its look, and fills its frame with the rectangles of one colour the
 // style drew for that look.  Before any widget.
 void KeepSubWindowLooks();
+
+// Runs paint, a paint of sub (its frame and its client widget), with sub's
+// own background left unfilled where the application's style paints
+// every pixel of its frame (under Fusion: the title bar whole, and the
+// edges with the background in what the style leaves of them) and its
+// client widget, in the normal state, fills its own place with an opaque
+// background; otherwise as sub always paints.  A new window's first
+// paint then writes its frame once, not twice.  True when it was so.
+bool PaintSubWindowWhole(QMdiSubWindow& sub, const std::function<void()>& paint);
 
 // Paints a frame's edge (edge pixels wide, look as the frame's
 // initStyleOption gives it) from its picture; draw paints the frame onto

@@ -76,7 +76,7 @@ namespace {
 struct ReadAhead {
   std::string path;
   zt::files::FileStamp stamp;
-  std::shared_ptr<const std::string> bytes;
+  std::shared_ptr<const zt::files::Bytes> bytes;
 };
 ReadAhead& LastReadAhead() {
   thread_local ReadAhead last;
@@ -94,10 +94,10 @@ void DecodeFirstPageAhead(const std::string& tiffPath) {
   // The store copies such a file whole: one read serves both.
   if (OneBilevelPage(probed.facts)) {
     const std::optional<zt::files::FileStamp>& before = probed.stamp;
-    std::optional<std::string> bytes =
-        before ? zt::files::ReadFile(tiffPath, nullptr, ZNDImage::kKeptFileBytes) : std::nullopt;
+    std::optional<zt::files::Bytes> bytes =
+        before ? zt::files::ReadFileBytes(tiffPath, nullptr, ZNDImage::kKeptFileBytes) : std::nullopt;
     if (bytes && zt::files::StampOf(tiffPath) == before) {
-      auto shared = std::make_shared<const std::string>(std::move(*bytes));
+      auto shared = std::make_shared<const zt::files::Bytes>(std::move(*bytes));
       LastReadAhead() = {tiffPath, *before, shared};
       ZNDImage::DecodeAhead(tiffPath, 0, std::move(shared), *before);
       return;
@@ -106,7 +106,7 @@ void DecodeFirstPageAhead(const std::string& tiffPath) {
   ZNDImage::DecodeAhead(tiffPath, 0);
 }
 
-std::shared_ptr<const std::string> TakePageFileReadAhead(const std::string& tiffPath) {
+std::shared_ptr<const zt::files::Bytes> TakePageFileReadAhead(const std::string& tiffPath) {
   ReadAhead last = std::exchange(LastReadAhead(), {});
   if (!last.bytes || last.path != tiffPath || zt::files::StampOf(tiffPath) != last.stamp) return nullptr;
   return last.bytes;

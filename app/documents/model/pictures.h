@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/files.h"
+
 namespace app::pictures {
 
 // Starts decoding the first page of a TIFF file on a thread of its own,
@@ -22,7 +24,7 @@ namespace app::pictures {
 void DecodeFirstPageAhead(const std::string& tiffPath);
 // The bytes of a one-page file DecodeFirstPageAhead read, taken (null
 // when it read none of that file, or the file changed since).
-std::shared_ptr<const std::string> TakePageFileReadAhead(const std::string& tiffPath);
+std::shared_ptr<const zt::files::Bytes> TakePageFileReadAhead(const std::string& tiffPath);
 // Lets go of a page decoded ahead that no page view took.
 void DropPageDecodedAhead();
 // Keeps these page pictures (each a whole one-page TIFF file's bytes)

@@ -171,7 +171,7 @@ class ZoomAlong {
 // the page is taken.  along, when given, is handed the page's rows.
 // bytes, when given, are the file's, read whole with the stamp it had
 // before they were read (stamp given).
-CIplImage* Decode(const std::string& path, uint32_t page, const std::shared_ptr<const std::string>& bytes,
+CIplImage* Decode(const std::string& path, uint32_t page, const std::shared_ptr<const zt::files::Bytes>& bytes,
                   std::optional<zt::files::FileStamp>& stamp, ZoomAlong* along) {
   if (!bytes) stamp = zt::files::StampOf(path);
   if (!stamp) return nullptr;
@@ -202,7 +202,7 @@ CIplImage* Decode(const std::string& path, uint32_t page, const std::shared_ptr<
 // decode.
 class Ahead {
  public:
-  void Request(const std::string& path, uint32_t page, std::shared_ptr<const std::string> bytes = nullptr,
+  void Request(const std::string& path, uint32_t page, std::shared_ptr<const zt::files::Bytes> bytes = nullptr,
                std::optional<zt::files::FileStamp> stamp = std::nullopt) {
     std::lock_guard<std::mutex> guard(lock_);
     DropLocked();
@@ -335,7 +335,7 @@ class Ahead {
       if (!stop.WaitFor(guard, changed_, zt::kNoLimit, [this] { return wanted_; })) continue;
       const std::string path = path_;
       const uint32_t page = page_;
-      const std::shared_ptr<const std::string> bytes = std::exchange(bytes_, nullptr);
+      const std::shared_ptr<const zt::files::Bytes> bytes = std::exchange(bytes_, nullptr);
       std::optional<zt::files::FileStamp> stamp = bytesStamp_;
       const uint64_t serial = serial_;
       const std::optional<ZoomRequest> asked = Asked(lastFirst_);
@@ -393,7 +393,7 @@ class Ahead {
   CIplImage* image_ = nullptr;
   CImage* shown_ = nullptr;  // in place of image_: the page made ready for its view
   // The file's bytes and their stamp, when the request gave them.
-  std::shared_ptr<const std::string> bytes_;
+  std::shared_ptr<const zt::files::Bytes> bytes_;
   std::optional<zt::files::FileStamp> bytesStamp_;
   ZoomAlong* along_ = nullptr;  // the zoom of the page being read, if one is made
   std::optional<zt::files::FileStamp> stamp_;  // the file's before the page was read
@@ -560,7 +560,7 @@ void DecodeAhead(const std::string& path, uint32_t page) {
   ProcessOwned<Ahead>().Request(path, page);
 }
 
-void DecodeAhead(const std::string& path, uint32_t page, std::shared_ptr<const std::string> bytes,
+void DecodeAhead(const std::string& path, uint32_t page, std::shared_ptr<const zt::files::Bytes> bytes,
                  const zt::files::FileStamp& stamp) {
   ProcessOwned<Ahead>().Request(path, page, std::move(bytes), stamp);
 }

@@ -29,7 +29,7 @@ void DecodeAhead(const std::string& path, uint32_t page);
 // The same from the file's bytes, read whole with the file's stamp as it
 // was before they were read: the decode reads no file, and the page is
 // taken only while the file keeps that stamp.
-void DecodeAhead(const std::string& path, uint32_t page, std::shared_ptr<const std::string> bytes,
+void DecodeAhead(const std::string& path, uint32_t page, std::shared_ptr<const zt::files::Bytes> bytes,
                  const zt::files::FileStamp& stamp);
 // The page decoded ahead for path and page, waiting for its decode if it
 // still runs; one reference, the caller's.  Null when there is none, or

@@ -97,7 +97,7 @@ std::size_t CMemFile::Read(void* buffer, std::size_t count) {
 }
 
 std::size_t CSharedBytesFile::Read(void* buffer, std::size_t count) {
-  const std::string& bytes = *bytes_;
+  const zt::files::Bytes& bytes = *bytes_;
   if (pos_ >= bytes.size()) return 0;
   const std::size_t n = std::min<std::size_t>(count, bytes.size() - static_cast<std::size_t>(pos_));
   std::memcpy(buffer, bytes.data() + pos_, n);

@@ -60,7 +60,7 @@ class CDiskFile : public CFile {
 // nothing.
 class CSharedBytesFile : public CFile {
  public:
-  explicit CSharedBytesFile(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)) {}
+  explicit CSharedBytesFile(std::shared_ptr<const zt::files::Bytes> bytes) : bytes_(std::move(bytes)) {}
   std::size_t Read(void* buffer, std::size_t count) override;
   void Write(const void* buffer, std::size_t count) override;
   uint64_t Seek(int64_t offset, SeekFrom from) override;
@@ -68,7 +68,7 @@ class CSharedBytesFile : public CFile {
   uint64_t GetLength() const override { return bytes_->size(); }
 
  private:
-  std::shared_ptr<const std::string> bytes_;
+  std::shared_ptr<const zt::files::Bytes> bytes_;
   uint64_t pos_ = 0;
 };
 

@@ -92,6 +92,37 @@ TEST(Files, ReadingRefusesAFifoAtOnceAndAFileOverTheLimit) {
   EXPECT_EQ(ReadFile(dir + "/big", &err, 100)->size(), 100u);
 }
 
+// Bytes read into memory not cleared first are the file's as a string
+// read has them, whatever the read's room had to become; the same
+// refusals.  /proc's files tell no length, so the room grows as they are
+// read.
+TEST(Files, ReadingIntoBytesGivesWhatReadingIntoAStringGives) {
+  const std::string dir = testing::MakeTempDir("files");
+  std::string large(300000, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 131 % 251);
+  testing::WriteFile(dir + "/empty", "");
+  testing::WriteFile(dir + "/small", "a page's bytes");
+  testing::WriteFile(dir + "/large", large);
+  ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    uint64_t limit;
+  };
+  for (const Case& c : {Case{dir + "/empty", UINT64_MAX}, Case{dir + "/small", UINT64_MAX},
+                        Case{dir + "/large", UINT64_MAX}, Case{dir + "/large", large.size()},
+                        Case{dir + "/large", large.size() - 1}, Case{dir + "/pipe", UINT64_MAX},
+                        Case{dir + "/missing", UINT64_MAX}, Case{"/proc/self/cmdline", UINT64_MAX},
+                        Case{"/proc/self/cmdline", 3}}) {
+    SCOPED_TRACE(c.path + " " + std::to_string(c.limit));
+    int stringError = -1, bytesError = -1;
+    const std::optional<std::string> text = ReadFile(c.path, &stringError, c.limit);
+    const std::optional<Bytes> bytes = ReadFileBytes(c.path, &bytesError, c.limit);
+    EXPECT_EQ(bytesError, stringError);
+    ASSERT_EQ(bytes.has_value(), text.has_value());
+    if (text) EXPECT_EQ(bytes->View(), *text);
+  }
+}
+
 TEST(Files, TheNextWriterOfAFileRemovesWhatAKilledWriterLeftAndNothingElse) {
   const std::string dir = testing::MakeTempDir("files");
   // A process that is gone: a child that has ended and was reaped.

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QImage>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -187,7 +188,9 @@ TEST_F(StylePictures, SubWindowsLookAsTheStyleDrawsThem) {
                        << size.width() << "x" << size.height() << " " << title.toStdString()
                        << (active ? " active" : "") << (coloured ? " coloured" : "")
                        << (opaque ? " opaque" : ""));
-          auto rendered = [&](QStyle* style, int times) {
+          // whole: painted with its background left unfilled beneath its
+          // frame, as a new window's first paint is.
+          auto rendered = [&](QStyle* style, int times, bool whole = false) {
             QMdiArea area;
             area.resize(size + QSize(60, 60));
             auto* sub = new QMdiSubWindow;
@@ -204,12 +207,17 @@ TEST_F(StylePictures, SubWindowsLookAsTheStyleDrawsThem) {
               area.setActiveSubWindow(sub);
             }
             QImage out;
-            for (int i = 0; i < times; ++i) out = Rendered(*sub);
+            if (whole) sub->layout()->activate();  // its client placed, as a shown window's is
+            for (int i = 0; i < times; ++i) {
+              if (!whole) out = Rendered(*sub);
+              else EXPECT_TRUE(PaintSubWindowWhole(*sub, [&] { out = Rendered(*sub); }));
+            }
             return out;
           };
           const QImage want = rendered(fusion.get(), 1);
           EXPECT_EQ(rendered(QApplication::style(), 1), want) << "drawn";
           EXPECT_EQ(rendered(QApplication::style(), 2), want) << "laid again";
+          if (opaque) EXPECT_EQ(rendered(QApplication::style(), 1, true), want) << "painted whole";
         }
       }
     }

@@ -767,7 +767,7 @@ TEST_F(DocTest, APageFileReadAheadServesItsStoreOnlyWhileItStands) {
   app::pictures::DecodeFirstPageAhead(tif);
   const auto bytes = app::pictures::TakePageFileReadAhead(tif);
   ASSERT_TRUE(bytes);
-  EXPECT_EQ(*bytes, ReadFile(tif));
+  EXPECT_EQ(bytes->View(), ReadFile(tif));
   EXPECT_FALSE(app::pictures::TakePageFileReadAhead(tif)) << "taken once";
   app::pictures::DropPageDecodedAhead();
   struct Case {
