@@ -505,6 +505,19 @@ ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {
 
     b.spnZoomOut->Click = [this, &b] { ZoomOutClicked(b.comboZoom->Text()); };
     b.spnZoomIn->Click = [this, &b] { ZoomInClicked(b.comboZoom->Text()); };
+    // A held speed or zoom spin button steps again on every tick of the
+    // repeat timer while the pointer stays on it.
+    struct Spinner {
+      CommandButton* button;
+      int16_t kind;
+    };
+    for (const Spinner s : {Spinner{b.spnWPMUp, kSpinSpeedUp}, Spinner{b.spnWPMDown, kSpinSpeedDown},
+                            Spinner{b.spnZoomIn, kSpinZoomIn}, Spinner{b.spnZoomOut, kSpinZoomOut}}) {
+      const int16_t kind = s.kind;
+      s.button->MouseDown = [this, kind](int, int, int32_t, int32_t) { StartSpinRepeat(kind); };
+      s.button->MouseMove = [this, kind](int, int, int32_t x, int32_t y) { TrackSpinPointer(kind, x, y); };
+      s.button->MouseUp = [this](int, int, int32_t, int32_t) { StopSpinRepeat(); };
+    }
     b.comboZoom->GotFocus = [this] {
       app::ComboEntryHasFocus = true;
       FramePorts& n = d_->frame.Ports();

@@ -380,6 +380,45 @@ TEST_F(ComboBarsTest, AHeldSpinButtonStepsOnEveryTickWhileThePointerIsOnIt) {
   EXPECT_EQ(steps, 4);
 }
 
+// The student's own hold: each spin button starts the repeat of its kind
+// as it is pressed and ends it as it is let go; held on "Increase reading
+// speed", the ticks step while the pointer is on the button, none while it
+// is off, and the release on it is one step more.
+TEST_F(ComboBarsTest, HoldingASpinButtonWithTheMouseRepeatsItsStepUntilItIsLetGo) {
+  using zt::forms::user::HoldMouse;
+  using zt::forms::user::MoveHeldMouse;
+  using zt::forms::user::ReleaseMouse;
+  zt::forms::Timer& timer = Bars().tmrSpinRepeat();
+  Bars().ResetSpinRepeat();
+  const struct {
+    zt::forms::CommandButton* button;
+    int16_t kind;
+  } spinners[] = {{B(0).spnWPMUp, kSpinSpeedUp}, {B(0).spnWPMDown, kSpinSpeedDown},
+                  {B(0).spnZoomIn, kSpinZoomIn}, {B(0).spnZoomOut, kSpinZoomOut}};
+  for (const auto& s : spinners) {
+    HoldMouse(*s.button, 150, 150);
+    EXPECT_EQ(Bars().SpinRepeatKind(), s.kind) << s.button->Name();
+    EXPECT_TRUE(timer.Enabled());
+    MoveHeldMouse(*s.button, 150, 150);
+    ReleaseMouse(*s.button, 9000, 150);  // let go off the button: no click
+    EXPECT_EQ(Bars().SpinRepeatKind(), kSpinNone);
+    EXPECT_FALSE(timer.Enabled());
+  }
+  std::vector<std::string> steps;
+  fakes.voices.onSpeedStep = [&](const std::string& direction) { steps.push_back(direction); };
+  zt::forms::CommandButton& up = *B(0).spnWPMUp;
+  HoldMouse(up, 150, 150);
+  timer.Tick();
+  timer.Tick();
+  MoveHeldMouse(up, 150, 9000);  // off the button
+  timer.Tick();
+  MoveHeldMouse(up, 150, 150);
+  timer.Tick();
+  ReleaseMouse(up, 150, 150);
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_EQ(steps, (std::vector<std::string>{"Up", "Up", "Up", "Up"}));
+}
+
 TEST_F(ComboBarsTest, TypedZoomsAreLimitedPerKindOfWindow) {
   struct Case {
     bool text;
