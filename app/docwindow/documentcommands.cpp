@@ -148,7 +148,9 @@ void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs,
       docs.SetShowAnns(t, g.flag, show);
       n.tools.CheckTool(g.id, show);
       Speak(feedback, show ? g.shown : g.hidden);
+      // Both kinds go, and those the window still shows are drawn again.
       docs.ImageControlRemoveHighlightAnnotations(t);
+      docs.AnnotateHighlights(t);
       docs.UpdateEditCommands(t);
     });
   }

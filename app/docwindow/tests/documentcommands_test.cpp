@@ -54,6 +54,7 @@ class RecordingDocuments final : public testing::NullFrameDocuments {
   void ImageControlRemoveHighlightAnnotations(int16_t doc) override {
     Say("ImageControlRemoveHighlightAnnotations " + std::to_string(doc));
   }
+  void AnnotateHighlights(int16_t doc) override { Say("AnnotateHighlights " + std::to_string(doc)); }
   void UpdateEditCommands(int16_t doc) override { Say("UpdateEditCommands " + std::to_string(doc)); }
   void ChangeWordSpacing(bool widen) override { Say(std::string("ChangeWordSpacing ") + (widen ? "wider" : "narrower")); }
   void MarkHypertext(int32_t tag, bool link) override {
@@ -192,7 +193,7 @@ TEST_F(DocumentCommandsTest, ShowingAnnotationKindsFlipsTheWindowsFlagAndTheChec
   EXPECT_EQ(log, (std::vector<std::string>{"SetShowAnns 1 ShowCircleAnns on",
                                            "CheckTool mnuShowAnnotationsCircles on",
                                            "ImageControlRemoveHighlightAnnotations 1",
-                                           "UpdateEditCommands 1"}));
+                                           "AnnotateHighlights 1", "UpdateEditCommands 1"}));
   EXPECT_EQ(speech.said, std::vector<std::string>{"Showing all circle annotations"});
   Clear();
   Run(Cmd::mnuShowAnnotationsBookmarks);

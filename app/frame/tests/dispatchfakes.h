@@ -150,6 +150,7 @@ class FakeDocuments : public docwindow::FrameDocuments {
   void ImageControlRemoveHighlightAnnotations(int16_t doc) override {
     Say("frmChildDoc.ImageControlRemoveHighlightAnnotations " + Num(doc));
   }
+  void AnnotateHighlights(int16_t doc) override { Say("Highlight.AnnotateHighlights " + Num(doc)); }
   int32_t TextSelLength(int16_t) override { return selLength; }
   void SetTextSelLength(int16_t doc, int32_t length) override {
     Say("frmChildDoc.SetTextSelLength " + Num(length) + " " + Num(doc));
