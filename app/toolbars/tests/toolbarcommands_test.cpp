@@ -117,6 +117,26 @@ TEST(ToolbarCommands, ASetIsAppliedWithWordPredictionOffAndOnAgain) {
   EXPECT_EQ(log, (std::vector<std::string>{"prepare", "set Gamma Set"}));
 }
 
+// The same while the toolbars are customised: the prediction window is
+// closed over the dialog and opens again when it closes.
+TEST(ToolbarCommands, TheToolbarsAreCustomisedWithWordPredictionOffAndOnAgain) {
+  std::vector<std::string> log;
+  RecordingToolbars toolbars{log};
+  RecordingCommandPorts ports{log};
+  app::testing::SpeechRecorder speech;
+  app::Dialogs dialogs;
+  app::CommandRegistry commands{speech, dialogs};
+  AddToolbarCommands(commands, toolbars, ports, ports);
+  const app::CommandTarget* run = commands.Find(app::CommandId::mnuCustomizeToolbars);
+  ASSERT_NE(run, nullptr);
+  (*run)(app::CommandCall{});
+  EXPECT_EQ(log, (std::vector<std::string>{"prediction off", "frmToolbars", "prediction on"}));
+  log.clear();
+  ports.predicting = false;
+  (*run)(app::CommandCall{});
+  EXPECT_EQ(log, std::vector<std::string>{"frmToolbars"});
+}
+
 class ToolbarPopupTest : public app::testing::CommandTest {
  protected:
   ToolbarPopupTest() {
