@@ -812,6 +812,7 @@ void ComboBars::ReadModeClicked(int index) {
     }
     FramePorts& n = d_->frame.Ports();
     const int16_t doc = ActiveDoc(n);
+    LeaveHighlighter(n, doc);
     app::Settings.ReadMode = d_->bars[0].comboReadMode->Text();
     n.voices.SaveReadMode();
     n.reading.StopReadingNoSelect();
@@ -840,6 +841,7 @@ void ComboBars::ReadByClicked(int index) {
     AnnounceIfActivated(n, "Reading unit set to " + unitName);
     if (!StoreReadUnit(n, unitName)) return;
     const int16_t doc = ActiveDoc(n);
+    LeaveHighlighter(n, doc);
     n.reading.StopReadingNoSelect();
     const int16_t unit = StateModule::ComboIndexToReadUnit(static_cast<int16_t>(d_->bars[0].comboReadBy->ListIndex()));
     n.modes.SetReadByMenu(unit);
