@@ -606,41 +606,24 @@ TEST_F(ComboBarsTest, TheThirdCharacterOfASpeedMovesOnAndAppliesIt) {
 }
 
 }  // namespace
-// A step of speed, zoom or page, and a chosen zoom, put the highlighter
-// pen down before they act.
-TEST_F(ComboBarsTest, SpeedZoomAndPageStepsPutTheHighlighterPenDown) {
+// A step of speed, zoom or page, a chosen zoom, and a chosen read mode or
+// new reading unit, put the highlighter pen down before they act.
+TEST_F(ComboBarsTest, ReadingRowStepsAndChoicesPutTheHighlighterPenDown) {
   fakes.neighbours.highlights = &fakes.highlights;
   docs.activeDoc = 2;
+  app::Settings.ReadUnit = "Sentence";
   const std::pair<const char*, std::function<void()>> steps[] = {
       {"speed up", [this] { Bars().WPMUpClicked(); }},
       {"zoom in", [this] { Bars().ZoomInClicked("100%"); }},
       {"zoom typed", [this] { Bars().ComboZoomClicked("150%"); }},
       {"next page", [this] { Bars().NextPageClicked(); }},
+      {"read mode", [this] { B(1).comboReadMode->SetListIndex(1); }},
+      {"reading unit", [this] { B(0).comboReadBy->SetListIndex(0); }},
   };
   for (const auto& [name, step] : steps) {
     fakes.highlights.active = true;
     ran.clear();
     step();
-    EXPECT_FALSE(fakes.highlights.active) << name;
-    EXPECT_EQ(Ran("Highlight.CancelHighlighter 2"), 1) << name;
-  }
-  fakes.neighbours.highlights = nullptr;
-}
-
-// Choosing a read mode, or a reading unit other than the current one,
-// puts the pen down too.
-TEST_F(ComboBarsTest, ChoosingAReadModeOrANewReadingUnitPutsTheHighlighterPenDown) {
-  fakes.neighbours.highlights = &fakes.highlights;
-  docs.activeDoc = 2;
-  app::Settings.ReadUnit = "Sentence";
-  const std::pair<const char*, std::function<void()>> choices[] = {
-      {"read mode", [this] { B(1).comboReadMode->SetListIndex(1); }},
-      {"reading unit", [this] { B(0).comboReadBy->SetListIndex(0); }},
-  };
-  for (const auto& [name, choose] : choices) {
-    fakes.highlights.active = true;
-    ran.clear();
-    choose();
     EXPECT_FALSE(fakes.highlights.active) << name;
     EXPECT_EQ(Ran("Highlight.CancelHighlighter 2"), 1) << name;
   }
