@@ -103,6 +103,10 @@ void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs,
       n.tools.CheckTool(Cmd::mnuShowAnnotationsNotes, show);
       if (show) {
         Speak(feedback, "Showing all note annotations");
+        if (n.facts.ImageControlVisible(t)) {
+          docs.AnnotateNotes(t);
+          docs.InvalidatePageCaches();
+        }
       } else {
         Speak(feedback, "Hiding all note annotations");
         if (docs.ActiveDocHasSelectedNote()) {
@@ -112,7 +116,10 @@ void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs,
             throw zt::Error(5, "a note is still selected after the notes were hidden");
           }
         }
-        if (n.facts.ImageControlVisible(t)) docs.ImageControlRemoveNoteAnnotations(t);
+        if (n.facts.ImageControlVisible(t)) {
+          docs.ImageControlRemoveNoteAnnotations(t);
+          docs.InvalidatePageCaches();
+        }
       }
       n.tools.UpdateNoteTools(t);
     });
@@ -148,7 +155,9 @@ void AddAnnotations(app::CommandRegistry& commands, FrameDocuments& docs,
       docs.SetShowAnns(t, g.flag, show);
       n.tools.CheckTool(g.id, show);
       Speak(feedback, show ? g.shown : g.hidden);
+      // Both kinds go, and those the window still shows are drawn again.
       docs.ImageControlRemoveHighlightAnnotations(t);
+      docs.AnnotateHighlights(t);
       docs.UpdateEditCommands(t);
     });
   }

@@ -751,6 +751,13 @@ void DocumentWindows::ImageControlRemoveHighlightAnnotations(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
   if (w && w->Data()) w->Data()->Tables().ImageControlRemoveHighlightAnnotations();
 }
+void DocumentWindows::AnnotateHighlights(int16_t doc) {
+  if (IsDisplayingPicture(doc)) n_.Highlights().RefreshImageHighlights(doc);
+}
+void DocumentWindows::AnnotateNotes(int16_t doc) {
+  if (Window(docs_, doc)) n_.Notes().AnnotateNotes(doc);
+}
+void DocumentWindows::InvalidatePageCaches() { n_.Ocr().InvalidatePageCaches(); }
 int32_t DocumentWindows::TextSelLength(int16_t doc) {
   frmChildDoc* w = Window(docs_, doc);
   return w ? w->Text().TextBox().SelLength() : 0;

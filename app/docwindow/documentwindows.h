@@ -233,6 +233,9 @@ class DocumentWindows final : public FrameDocuments,
   void SetShowAnns(int16_t doc, const std::string& flag, bool value) override;
   void ImageControlRemoveNoteAnnotations(int16_t doc) override;
   void ImageControlRemoveHighlightAnnotations(int16_t doc) override;
+  void AnnotateHighlights(int16_t doc) override;
+  void AnnotateNotes(int16_t doc) override;
+  void InvalidatePageCaches() override;
   int32_t TextSelLength(int16_t doc) override;
   void SetTextSelLength(int16_t doc, int32_t length) override;
   int16_t MozillaSocket(int16_t doc) override;

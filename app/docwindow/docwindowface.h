@@ -165,6 +165,12 @@ class FrameDocuments : public Extraction::ExtractionDocuments,
   // Removes the window's drawn notes or highlights from its page.
   virtual void ImageControlRemoveNoteAnnotations(int16_t doc) = 0;
   virtual void ImageControlRemoveHighlightAnnotations(int16_t doc) = 0;
+  // Draws the page's highlights and circles again, the kinds the window
+  // shows (a page image only); the same for its notes.
+  virtual void AnnotateHighlights(int16_t doc) = 0;
+  virtual void AnnotateNotes(int16_t doc) = 0;
+  // The shown page's words are read anew, with or without its notes.
+  virtual void InvalidatePageCaches() = 0;
   // The text box's selection length (a look-up without a selection).
   virtual int32_t TextSelLength(int16_t doc) = 0;
   virtual void SetTextSelLength(int16_t doc, int32_t length) = 0;

@@ -505,6 +505,19 @@ ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {
 
     b.spnZoomOut->Click = [this, &b] { ZoomOutClicked(b.comboZoom->Text()); };
     b.spnZoomIn->Click = [this, &b] { ZoomInClicked(b.comboZoom->Text()); };
+    // A held speed or zoom spin button steps again on every tick of the
+    // repeat timer while the pointer stays on it.
+    struct Spinner {
+      CommandButton* button;
+      int16_t kind;
+    };
+    for (const Spinner s : {Spinner{b.spnWPMUp, kSpinSpeedUp}, Spinner{b.spnWPMDown, kSpinSpeedDown},
+                            Spinner{b.spnZoomIn, kSpinZoomIn}, Spinner{b.spnZoomOut, kSpinZoomOut}}) {
+      const int16_t kind = s.kind;
+      s.button->MouseDown = [this, kind](int, int, int32_t, int32_t) { StartSpinRepeat(kind); };
+      s.button->MouseMove = [this, kind](int, int, int32_t x, int32_t y) { TrackSpinPointer(kind, x, y); };
+      s.button->MouseUp = [this](int, int, int32_t, int32_t) { StopSpinRepeat(); };
+    }
     b.comboZoom->GotFocus = [this] {
       app::ComboEntryHasFocus = true;
       FramePorts& n = d_->frame.Ports();
@@ -799,6 +812,7 @@ void ComboBars::ReadModeClicked(int index) {
     }
     FramePorts& n = d_->frame.Ports();
     const int16_t doc = ActiveDoc(n);
+    LeaveHighlighter(n, doc);
     app::Settings.ReadMode = d_->bars[0].comboReadMode->Text();
     n.voices.SaveReadMode();
     n.reading.StopReadingNoSelect();
@@ -827,6 +841,7 @@ void ComboBars::ReadByClicked(int index) {
     AnnounceIfActivated(n, "Reading unit set to " + unitName);
     if (!StoreReadUnit(n, unitName)) return;
     const int16_t doc = ActiveDoc(n);
+    LeaveHighlighter(n, doc);
     n.reading.StopReadingNoSelect();
     const int16_t unit = StateModule::ComboIndexToReadUnit(static_cast<int16_t>(d_->bars[0].comboReadBy->ListIndex()));
     n.modes.SetReadByMenu(unit);

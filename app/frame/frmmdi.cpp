@@ -297,14 +297,17 @@ frmMDI::frmMDI(FramePorts& neighbours, FrameRun& run, std::string cataloguePath,
     const int16_t bar = toggleBar[i];
     toggles[i]->Click = [this, bar] { ToolbarToggleClicked(*this, bar); };
   }
-  // A click on a collapsed bar's holder opens the bar again; the right
-  // button opens the toolbar pop-up.
-  zt::forms::Frame* const holders[4] = {&pctTB0Large, &pctTB0Small, &pctTB1Large, &pctTB1Small};
-  for (int i = 0; i < 4; ++i) {
-    const int16_t bar = static_cast<int16_t>(i / 2);
+  // A left click on a collapsed bar's holder opens the bar again; the right
+  // button opens the toolbar pop-up.  (A collapsed combo bar's hiding frame
+  // goes with its controls: its strip is the holder.)
+  zt::forms::Frame* const holders[6] = {&pctTB0Large, &pctTB0Small, &pctTB1Large,
+                                        &pctTB1Small, &pctTB2,      &pctTB3};
+  for (int i = 0; i < 6; ++i) {
+    const int16_t bar = static_cast<int16_t>(i < 4 ? i / 2 : i - 2);
     holders[i]->MouseUp = [this, bar](int button) {
-      const bool shown = bar == 0 ? Bars.buttonBarOneVisible : Bars.buttonBarTwoVisible;
-      if (button == 1 && !shown) {
+      const bool* shown[4] = {&Bars.buttonBarOneVisible, &Bars.buttonBarTwoVisible,
+                              &Bars.comboBarOneVisible, &Bars.comboBarTwoVisible};
+      if (button == 1 && !*shown[bar]) {
         ToolbarToggleClicked(*this, bar);
         return;
       }
@@ -317,8 +320,6 @@ frmMDI::frmMDI(FramePorts& neighbours, FrameRun& run, std::string cataloguePath,
   fraHideTB3.MouseUp = [this](int button) {
     if (button == 1 && !Bars.comboBarTwoVisible) ToolbarToggleClicked(*this, 3);
   };
-  for (zt::forms::Frame* holder : {&pctTB2, &pctTB3})
-    holder->MouseUp = [this](int button) { ShowToolbarPopup(static_cast<int16_t>(button)); };
   EnableToolbarToggles(true);
 
   sbrStatusBar.MouseUp = [this](int button) { ShowToolbarPopup(static_cast<int16_t>(button)); };

@@ -63,29 +63,37 @@ void AddLayoutCommands(app::CommandRegistry& commands, ToolbarsFace* t) {
   });
 }
 
+// Word prediction is off while the bars are customised or rebuilt from a
+// set, and on again afterwards when it was on (as noted before the work's
+// first step).
+template <typename Work>
+void WithPredictionOff(WPModule::PredictionSwitch& p, bool predicting, Work&& work) {
+  if (predicting) p.ToggleWordPrediction();
+  work();
+  if (predicting) p.ToggleWordPrediction();
+}
+
 }  // namespace
 
 void AddToolbarCommands(app::CommandRegistry& commands, ToolbarsFace& toolbars,
                         ToolbarCommandFrame& frame, WPModule::PredictionSwitch& prediction) {
   ToolbarsFace* t = &toolbars;
   app::SpeechPorts* s = &commands.Speech();
-  commands.Add(app::CommandId::mnuCustomizeToolbars, [t, s](const app::CommandCall&) {
+  ToolbarCommandFrame* f = &frame;
+  WPModule::PredictionSwitch* p = &prediction;
+  commands.Add(app::CommandId::mnuCustomizeToolbars, [t, s, p](const app::CommandCall&) {
     s->SpeakButtonName("Showing customize toolbars dialog");
-    t->CustomizeToolbars();
+    WithPredictionOff(*p, p->WordPredictionOn(), [t] { t->CustomizeToolbars(); });
   });
   commands.Add(app::CommandId::mnuCustomizeRMB, [t, s](const app::CommandCall&) {
     s->SpeakButtonName("Showing customize right mouse button dialog");
     t->CustomizeRightMouseButton();
   });
-  ToolbarCommandFrame* f = &frame;
-  WPModule::PredictionSwitch* p = &prediction;
   commands.Add(app::RunTimeCommand::kApplyToolbarSet, [t, s, f, p](const app::CommandCall& call) {
     const bool predicting = p->WordPredictionOn();
     f->PrepareForCommand();
     s->SpeakButtonName("Loading toolbar set " + call.text);
-    if (predicting) p->ToggleWordPrediction();
-    t->ApplyToolbarSet(call.text);
-    if (predicting) p->ToggleWordPrediction();
+    WithPredictionOff(*p, predicting, [t, &call] { t->ApplyToolbarSet(call.text); });
   });
   commands.Add(app::RunTimeCommand::kQuickPick,
                [t](const app::CommandCall& call) { t->OpenQuickPick(call.number); });

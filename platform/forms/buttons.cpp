@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 
+#include "platform/core/errors.h"
 #include "platform/forms/form_p.h"
+#include "platform/forms/runtime.h"
 
 namespace zt::forms {
 namespace {
@@ -19,6 +22,35 @@ W* WidgetOf(const Control& c) {
   return static_cast<W*>(c.Internals().widget.data());
 }
 constexpr const char* kCancelProperty = "ztCancel";
+
+// The button's mouse events, seen before the button takes them (which it
+// still does: its Click follows the release).
+class ButtonMouse final : public QObject {
+ public:
+  ButtonMouse(CommandButton& button, QPushButton* widget) : QObject(widget), button_(button) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    const auto* handler = type == QEvent::MouseButtonPress     ? &button_.MouseDown
+                          : type == QEvent::MouseMove          ? &button_.MouseMove
+                          : type == QEvent::MouseButtonRelease ? &button_.MouseUp
+                                                               : nullptr;
+    if (!handler || !*handler) return false;
+    const auto* m = static_cast<QMouseEvent*>(event);
+    const Qt::MouseButtons b = type == QEvent::MouseMove ? m->buttons() : Qt::MouseButtons(m->button());
+    const int buttons = (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
+                        (b & Qt::MiddleButton ? 4 : 0);
+    const int shift = ShiftFlagsOf(static_cast<int>(m->modifiers()));
+    const QPoint at = m->position().toPoint();
+    const int32_t x = PixelsToTwipsX(at.x()), y = PixelsToTwipsY(at.y());
+    static constexpr const char* kNames[] = {"MouseDown", "MouseMove", "MouseUp"};
+    const char* name = kNames[type == QEvent::MouseButtonPress ? 0 : type == QEvent::MouseMove ? 1 : 2];
+    zt::Guard(EventName(button_, name), [&] { (*handler)(buttons, shift, x, y); });
+    return false;
+  }
+
+ private:
+  CommandButton& button_;
+};
 }  // namespace
 
 CommandButton::CommandButton(Form& form, std::string name, Control* container)
@@ -26,6 +58,7 @@ CommandButton::CommandButton(Form& form, std::string name, Control* container)
   auto* b = WidgetOf<QPushButton>(*this);
   b->setAutoDefault(false);
   QObject::connect(b, &QPushButton::clicked, b, [this] { Fire(Click, "Click"); });
+  b->installEventFilter(new ButtonMouse(*this, b));
 }
 std::string CommandButton::Caption() const { return WidgetOf<QPushButton>(*this)->text().toStdString(); }
 void CommandButton::SetCaption(const std::string& caption) {

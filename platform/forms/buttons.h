@@ -5,6 +5,7 @@
 // Command buttons, check boxes, option buttons and sliders.  Option
 // buttons in one container exclude each other.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -28,6 +29,13 @@ class CommandButton : public Control {
   void SetValue(bool pressed);
 
   std::function<void()> Click;
+  // The mouse on the button: the button (1 left, 2 right, 4 middle; on a
+  // move the buttons held), the shift flags and the place in twips of the
+  // button.  A press holds the mouse: the moves and the release of that
+  // press come here even off the button, with places outside it.
+  std::function<void(int button, int shift, int32_t x, int32_t y)> MouseDown;
+  std::function<void(int button, int shift, int32_t x, int32_t y)> MouseMove;
+  std::function<void(int button, int shift, int32_t x, int32_t y)> MouseUp;
 };
 
 class CheckBox : public Control {

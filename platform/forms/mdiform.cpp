@@ -55,6 +55,21 @@ class ApplicationWatch final : public QObject {
   bool active_ = false;
 };
 
+// The children's area.  Moving between the children by the keyboard is
+// the program's keyboard layer's (Ctrl+Tab and Ctrl+F6, with the
+// refusals of its editors): the area's own Ctrl+Tab switching, which
+// hears every key of the application, is left out, or the two would
+// each move on and the student would land back where Ctrl+Tab began.
+class ChildArea final : public QMdiArea {
+ public:
+  using QMdiArea::QMdiArea;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+      return QAbstractScrollArea::eventFilter(watched, event);
+    return QMdiArea::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
 
 MdiForm::MdiForm(std::string name) : Form(std::move(name)), m_(std::make_unique<MdiImpl>()) {
@@ -62,10 +77,10 @@ MdiForm::MdiForm(std::string name) : Form(std::move(name)), m_(std::make_unique<
   FormWindow* window = Internals().window;
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(0, 0, 0, 0);
-  m_->area = new QMdiArea(window);
+  m_->area = new ChildArea(window);
   layout->addWidget(m_->area);
-  // A child the area makes active by itself (a click on it, its own
-  // Ctrl+Tab) is activated as the program's own choice of it is.
+  // A child the area makes active by itself (a click on it) is activated
+  // as the program's own choice of it is.
   QObject::connect(m_->area, &QMdiArea::subWindowActivated, m_->area, [this](QMdiSubWindow* sub) {
     if (!sub) return;
     for (Form* child : m_->children) {

@@ -18,12 +18,14 @@ namespace {
 class ReleaseWatcher final : public QObject {
  public:
   ReleaseWatcher(StatusBar& bar, QObject* parent) : QObject(parent), bar_(bar) {}
-  bool eventFilter(QObject*, QEvent* event) override {
+  bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::MouseButtonRelease || !bar_.MouseUp) return false;
     auto* m = static_cast<QMouseEvent*>(event);
     const int button = m->button() == Qt::LeftButton ? 1 : m->button() == Qt::RightButton ? 2 : 4;
     zt::Guard(EventName(bar_, "MouseUp"), [&] { bar_.MouseUp(button); });
-    return false;
+    // A panel ignores the release, which would then travel on to the bar
+    // and be told a second time: it ends at the panel.
+    return watched != parent();
   }
 
  private:

@@ -112,19 +112,36 @@ void ClickItem(ListView& view, int index) {
   QApplication::sendEvent(widget->viewport(), &release);
 }
 
-void Drag(Control& control, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+namespace {
+// The left button's press, a move with it held, or its release, at
+// (x, y) twips of the control.
+void SendMouse(Control& control, QEvent::Type type, int32_t x, int32_t y) {
   if (!Reachable(control)) return;
   QWidget* widget = control.Internals().widget.data();
-  auto send = [&](QEvent::Type type, int32_t x, int32_t y, Qt::MouseButton button,
-                  Qt::MouseButtons held) {
-    const QPointF at(TwipsToPixelsX(x), TwipsToPixelsY(y));
-    QMouseEvent e(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &e);
-  };
-  send(QEvent::MouseButtonPress, x1, y1, Qt::LeftButton, Qt::LeftButton);
-  send(QEvent::MouseMove, (x1 + x2) / 2, (y1 + y2) / 2, Qt::NoButton, Qt::LeftButton);
-  send(QEvent::MouseMove, x2, y2, Qt::NoButton, Qt::LeftButton);
-  send(QEvent::MouseButtonRelease, x2, y2, Qt::LeftButton, Qt::NoButton);
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  const QPointF at(TwipsToPixelsX(x), TwipsToPixelsY(y));
+  QMouseEvent e(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &e);
+}
+}  // namespace
+
+void HoldMouse(Control& control, int32_t x, int32_t y) {
+  SendMouse(control, QEvent::MouseButtonPress, x, y);
+}
+void MoveHeldMouse(Control& control, int32_t x, int32_t y) {
+  SendMouse(control, QEvent::MouseMove, x, y);
+}
+void ReleaseMouse(Control& control, int32_t x, int32_t y) {
+  SendMouse(control, QEvent::MouseButtonRelease, x, y);
+}
+
+void Drag(Control& control, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (!Reachable(control)) return;
+  HoldMouse(control, x1, y1);
+  MoveHeldMouse(control, (x1 + x2) / 2, (y1 + y2) / 2);
+  MoveHeldMouse(control, x2, y2);
+  ReleaseMouse(control, x2, y2);
 }
 
 namespace {

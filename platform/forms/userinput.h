@@ -43,6 +43,11 @@ void ClickItem(ListView& view, int index);
 // with it held and releases it there; twips of the control, as its mouse
 // events give them.
 void Drag(Control& control, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// The same gesture in its steps, for what happens while the button is
+// held: the press, a move with the button held, the release.
+void HoldMouse(Control& control, int32_t x, int32_t y);
+void MoveHeldMouse(Control& control, int32_t x, int32_t y);
+void ReleaseMouse(Control& control, int32_t x, int32_t y);
 // A key on the form's focused control: Windows key code, shift flags.
 void PressKey(Form& form, int keyCode, int shift = 0);
 // A key where the keyboard focus is, in whichever window holds it.

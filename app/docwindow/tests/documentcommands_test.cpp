@@ -54,6 +54,9 @@ class RecordingDocuments final : public testing::NullFrameDocuments {
   void ImageControlRemoveHighlightAnnotations(int16_t doc) override {
     Say("ImageControlRemoveHighlightAnnotations " + std::to_string(doc));
   }
+  void AnnotateHighlights(int16_t doc) override { Say("AnnotateHighlights " + std::to_string(doc)); }
+  void AnnotateNotes(int16_t doc) override { Say("AnnotateNotes " + std::to_string(doc)); }
+  void InvalidatePageCaches() override { Say("InvalidatePageCaches"); }
   void UpdateEditCommands(int16_t doc) override { Say("UpdateEditCommands " + std::to_string(doc)); }
   void ChangeWordSpacing(bool widen) override { Say(std::string("ChangeWordSpacing ") + (widen ? "wider" : "narrower")); }
   void MarkHypertext(int32_t tag, bool link) override {
@@ -179,8 +182,15 @@ TEST_F(DocumentCommandsTest, ShowingAnnotationKindsFlipsTheWindowsFlagAndTheChec
   Run(Cmd::mnuShowAnnotationsNotes);
   EXPECT_EQ(log, (std::vector<std::string>{"SetShowAnns 1 ShowNoteAnns off",
                                            "CheckTool mnuShowAnnotationsNotes off", "FocusDocument 1",
-                                           "ImageControlRemoveNoteAnnotations 1", "UpdateNoteTools 1"}));
+                                           "ImageControlRemoveNoteAnnotations 1", "InvalidatePageCaches",
+                                           "UpdateNoteTools 1"}));
   EXPECT_EQ(speech.said, std::vector<std::string>{"Hiding all note annotations"});
+  Clear();
+  Run(Cmd::mnuShowAnnotationsNotes);  // and back: the notes are drawn again
+  EXPECT_EQ(log, (std::vector<std::string>{"SetShowAnns 1 ShowNoteAnns on",
+                                           "CheckTool mnuShowAnnotationsNotes on", "AnnotateNotes 1",
+                                           "InvalidatePageCaches", "UpdateNoteTools 1"}));
+  EXPECT_EQ(speech.said, std::vector<std::string>{"Showing all note annotations"});
   Clear();
   Run(Cmd::mnuShowAnnotationsSounds);
   EXPECT_EQ(log, (std::vector<std::string>{"SetShowAnns 1 ShowSoundAnns on",
@@ -192,7 +202,7 @@ TEST_F(DocumentCommandsTest, ShowingAnnotationKindsFlipsTheWindowsFlagAndTheChec
   EXPECT_EQ(log, (std::vector<std::string>{"SetShowAnns 1 ShowCircleAnns on",
                                            "CheckTool mnuShowAnnotationsCircles on",
                                            "ImageControlRemoveHighlightAnnotations 1",
-                                           "UpdateEditCommands 1"}));
+                                           "AnnotateHighlights 1", "UpdateEditCommands 1"}));
   EXPECT_EQ(speech.said, std::vector<std::string>{"Showing all circle annotations"});
   Clear();
   Run(Cmd::mnuShowAnnotationsBookmarks);

@@ -76,6 +76,9 @@ class NullFrameDocuments : public FrameDocuments {
   void SetShowAnns(int16_t, const std::string&, bool) override {}
   void ImageControlRemoveNoteAnnotations(int16_t) override {}
   void ImageControlRemoveHighlightAnnotations(int16_t) override {}
+  void AnnotateHighlights(int16_t) override {}
+  void AnnotateNotes(int16_t) override {}
+  void InvalidatePageCaches() override {}
   int32_t TextSelLength(int16_t) override { return 0; }
   void SetTextSelLength(int16_t, int32_t) override {}
   int16_t MozillaSocket(int16_t) override { return 0; }

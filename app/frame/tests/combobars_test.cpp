@@ -381,6 +381,45 @@ TEST_F(ComboBarsTest, AHeldSpinButtonStepsOnEveryTickWhileThePointerIsOnIt) {
   EXPECT_EQ(steps, 4);
 }
 
+// The student's own hold: each spin button starts the repeat of its kind
+// as it is pressed and ends it as it is let go; held on "Increase reading
+// speed", the ticks step while the pointer is on the button, none while it
+// is off, and the release on it is one step more.
+TEST_F(ComboBarsTest, HoldingASpinButtonWithTheMouseRepeatsItsStepUntilItIsLetGo) {
+  using zt::forms::user::HoldMouse;
+  using zt::forms::user::MoveHeldMouse;
+  using zt::forms::user::ReleaseMouse;
+  zt::forms::Timer& timer = Bars().tmrSpinRepeat();
+  Bars().ResetSpinRepeat();
+  const struct {
+    zt::forms::CommandButton* button;
+    int16_t kind;
+  } spinners[] = {{B(0).spnWPMUp, kSpinSpeedUp}, {B(0).spnWPMDown, kSpinSpeedDown},
+                  {B(0).spnZoomIn, kSpinZoomIn}, {B(0).spnZoomOut, kSpinZoomOut}};
+  for (const auto& s : spinners) {
+    HoldMouse(*s.button, 150, 150);
+    EXPECT_EQ(Bars().SpinRepeatKind(), s.kind) << s.button->Name();
+    EXPECT_TRUE(timer.Enabled());
+    MoveHeldMouse(*s.button, 150, 150);
+    ReleaseMouse(*s.button, 9000, 150);  // let go off the button: no click
+    EXPECT_EQ(Bars().SpinRepeatKind(), kSpinNone);
+    EXPECT_FALSE(timer.Enabled());
+  }
+  std::vector<std::string> steps;
+  fakes.voices.onSpeedStep = [&](const std::string& direction) { steps.push_back(direction); };
+  zt::forms::CommandButton& up = *B(0).spnWPMUp;
+  HoldMouse(up, 150, 150);
+  timer.Tick();
+  timer.Tick();
+  MoveHeldMouse(up, 150, 9000);  // off the button
+  timer.Tick();
+  MoveHeldMouse(up, 150, 150);
+  timer.Tick();
+  ReleaseMouse(up, 150, 150);
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_EQ(steps, (std::vector<std::string>{"Up", "Up", "Up", "Up"}));
+}
+
 TEST_F(ComboBarsTest, TypedZoomsAreLimitedPerKindOfWindow) {
   struct Case {
     bool text;
@@ -568,16 +607,19 @@ TEST_F(ComboBarsTest, TheThirdCharacterOfASpeedMovesOnAndAppliesIt) {
 }
 
 }  // namespace
-// A step of speed, zoom or page, and a chosen zoom, put the highlighter
-// pen down before they act.
-TEST_F(ComboBarsTest, SpeedZoomAndPageStepsPutTheHighlighterPenDown) {
+// A step of speed, zoom or page, a chosen zoom, and a chosen read mode or
+// new reading unit, put the highlighter pen down before they act.
+TEST_F(ComboBarsTest, ReadingRowStepsAndChoicesPutTheHighlighterPenDown) {
   fakes.neighbours.highlights = &fakes.highlights;
   docs.activeDoc = 2;
+  app::Settings.ReadUnit = "Sentence";
   const std::pair<const char*, std::function<void()>> steps[] = {
       {"speed up", [this] { Bars().WPMUpClicked(); }},
       {"zoom in", [this] { Bars().ZoomInClicked("100%"); }},
       {"zoom typed", [this] { Bars().ComboZoomClicked("150%"); }},
       {"next page", [this] { Bars().NextPageClicked(); }},
+      {"read mode", [this] { B(1).comboReadMode->SetListIndex(1); }},
+      {"reading unit", [this] { B(0).comboReadBy->SetListIndex(0); }},
   };
   for (const auto& [name, step] : steps) {
     fakes.highlights.active = true;

@@ -150,6 +150,9 @@ class FakeDocuments : public docwindow::FrameDocuments {
   void ImageControlRemoveHighlightAnnotations(int16_t doc) override {
     Say("frmChildDoc.ImageControlRemoveHighlightAnnotations " + Num(doc));
   }
+  void AnnotateHighlights(int16_t doc) override { Say("Highlight.AnnotateHighlights " + Num(doc)); }
+  void AnnotateNotes(int16_t doc) override { Say("Highlight.AnnotateNotes " + Num(doc)); }
+  void InvalidatePageCaches() override { Say("OCR.InvalidatePageCaches"); }
   int32_t TextSelLength(int16_t) override { return selLength; }
   void SetTextSelLength(int16_t doc, int32_t length) override {
     Say("frmChildDoc.SetTextSelLength " + Num(length) + " " + Num(doc));

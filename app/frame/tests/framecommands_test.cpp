@@ -28,6 +28,7 @@
 #include "platform/forms/containers.h"
 #include "platform/forms/form.h"
 #include "platform/forms/menuinput.h"
+#include "platform/forms/userinput.h"
 
 namespace mainframe {
 namespace {
@@ -203,6 +204,18 @@ TEST_F(FrameCommandTest, TogglesShowAndHideTheirBarUnlessLocked) {
   app::FeatureLocks.CustomizableToolbarsEnabled = true;
   EXPECT_TRUE(Bars.comboBarOneVisible);
   EXPECT_TRUE(speech.said.empty());
+}
+
+// A collapsed combo bar is a strip under the student's mouse: a left
+// click on it, off its toggle, opens the bar again.
+TEST_F(FrameCommandTest, ALeftClickOnACollapsedComboBarsStripOpensIt) {
+  Bars.comboBarOneVisible = true;
+  frame->toggles[4]->Click();  // combo bar one collapses
+  ASSERT_FALSE(Bars.comboBarOneVisible);
+  zt::forms::user::HoldMouse(frame->pctTB2, 3000, 60);
+  zt::forms::user::ReleaseMouse(frame->pctTB2, 3000, 60);
+  EXPECT_TRUE(Bars.comboBarOneVisible);
+  EXPECT_EQ(frame->pctTB2.Height(), 450);
 }
 
 TEST_F(FrameCommandTest, HoldersOpenTheirCollapsedBarOrThePopup) {

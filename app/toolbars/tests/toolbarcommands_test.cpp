@@ -97,8 +97,10 @@ class RecordingCommandPorts final : public testing::NullToolbarCommandPorts {
 };
 
 // A set is applied with the frame settled and word prediction off while
-// the bars are rebuilt; prediction that was on is on again afterwards.
-TEST(ToolbarCommands, ASetIsAppliedWithWordPredictionOffAndOnAgain) {
+// the bars are rebuilt, and the toolbars are customised with the
+// prediction window closed over the dialog; prediction that was on is on
+// again afterwards.
+TEST(ToolbarCommands, SetsAndCustomisingRunWithWordPredictionOffAndOnAgain) {
   std::vector<std::string> log;
   RecordingToolbars toolbars{log};
   RecordingCommandPorts ports{log};
@@ -106,15 +108,32 @@ TEST(ToolbarCommands, ASetIsAppliedWithWordPredictionOffAndOnAgain) {
   app::Dialogs dialogs;
   app::CommandRegistry commands{speech, dialogs};
   AddToolbarCommands(commands, toolbars, ports, ports);
-  const app::CommandTarget* run = commands.Find(app::RunTimeCommand::kApplyToolbarSet);
-  ASSERT_NE(run, nullptr);
-  (*run)(app::CommandCall{"mnuButtonSet2", "&2 Gamma Set", 0, 2, "Gamma Set"});
-  EXPECT_EQ(log, (std::vector<std::string>{"prepare", "prediction off", "set Gamma Set",
-                                           "prediction on"}));
-  log.clear();
-  ports.predicting = false;
-  (*run)(app::CommandCall{"mnuButtonSet2", "&2 Gamma Set", 0, 2, "Gamma Set"});
-  EXPECT_EQ(log, (std::vector<std::string>{"prepare", "set Gamma Set"}));
+  const struct Case {
+    app::Procedure procedure;
+    app::CommandCall call;
+    std::vector<std::string> predicting, notPredicting;
+  } cases[] = {
+      {app::RunTimeCommand::kApplyToolbarSet,
+       {"mnuButtonSet2", "&2 Gamma Set", 0, 2, "Gamma Set"},
+       {"prepare", "prediction off", "set Gamma Set", "prediction on"},
+       {"prepare", "set Gamma Set"}},
+      {app::CommandId::mnuCustomizeToolbars,
+       {},
+       {"prediction off", "frmToolbars", "prediction on"},
+       {"frmToolbars"}},
+  };
+  for (const Case& c : cases) {
+    const app::CommandTarget* run = commands.Find(c.procedure);
+    ASSERT_NE(run, nullptr) << c.procedure.Name();
+    log.clear();
+    ports.predicting = true;
+    (*run)(c.call);
+    EXPECT_EQ(log, c.predicting) << c.procedure.Name();
+    log.clear();
+    ports.predicting = false;
+    (*run)(c.call);
+    EXPECT_EQ(log, c.notPredicting) << c.procedure.Name();
+  }
 }
 
 class ToolbarPopupTest : public app::testing::CommandTest {

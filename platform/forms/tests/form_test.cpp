@@ -308,7 +308,7 @@ TEST(FormTest, MdiChildrenLiveInTheParent) {
   EXPECT_EQ(frame.Children().size(), 1u);
 }
 
-// A child the area switches to by itself (a click, its own Ctrl+Tab) hears
+// A child the area switches to by itself (a click, its next-window call) hears
 // its activation once; one the program activates becomes the area's
 // active child.
 TEST(FormTest, MdiChildActivationFollowsTheArea) {

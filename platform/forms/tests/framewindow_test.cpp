@@ -149,6 +149,25 @@ TEST_F(FrameWindowTest, AWindowMaximisedBeforeItIsShownHasItsSizeAtOnce) {
   EXPECT_NEAR(heightAtActivation, OuterHeight(frame), 2 * frameSlack);
 }
 
+// A release over a panel is one release of the bar: the program's handler
+// (which opens a menu) runs once, not once for the panel and again for
+// the bar beneath it.
+TEST_F(FrameWindowTest, AReleaseOverAPanelReachesTheBarOnce) {
+  Form form("frmStatus");
+  auto& bar = form.Add<StatusBar>("sbr");
+  bar.AddPanel("status", PanelAutoSize::Spring);
+  bar.AddPanel("page");
+  std::vector<int> released;
+  bar.MouseUp = [&](int button) { released.push_back(button); };
+  form.Show();
+  QWidget* panel = bar.Internals().widget->findChild<QWidget*>("status");
+  ASSERT_NE(panel, nullptr);
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 5), panel->mapToGlobal(QPointF(5, 5)),
+                 Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(panel, &up);
+  EXPECT_EQ(released, (std::vector<int>{2}));
+}
+
 TEST_F(FrameWindowTest, StatusBarPanelsByKey) {
   Form form("frmStatus");
   auto& bar = form.Add<StatusBar>("sbr");

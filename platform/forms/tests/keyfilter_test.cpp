@@ -119,5 +119,38 @@ TEST_F(KeyFilterTest, KeypadKeysAndPunctuationHaveTheirCodes) {
 }
 
 
+// Ctrl+Tab between the documents is the keyboard layer's to decide (it
+// refuses to leave some): made before the frame, as the program makes it,
+// the filter still hears the press, and the frame's area does not move to
+// the other child by itself when Ctrl is let go.
+TEST(KeyFilterOrderTest, CtrlTabInAnMdiChildIsTheFiltersToDecide) {
+  std::vector<std::string> seen;
+  KeyFilter filter(
+      [&seen](int& key, int& shift) {
+        seen.push_back("down " + std::to_string(key) + "/" + std::to_string(shift));
+        return true;
+      },
+      [](int&, int&) { return false; });
+  MdiForm frame{"frmMDI"};
+  frame.Resize(9000, 6000);
+  frame.Show();
+  Form a{"frmA"}, b{"frmB"};
+  TextBox& box = b.Add<TextBox>("txtBox");
+  a.ShowAsMdiChild(frame);
+  b.ShowAsMdiChild(frame);
+  user::Focus(box);
+  ASSERT_EQ(frame.ActiveChild(), &b);
+  QWidget* target = QApplication::focusWidget();
+  ASSERT_NE(target, nullptr);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::ControlModifier);
+  QApplication::sendEvent(target, &release);
+  QKeyEvent ctrlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+  QApplication::sendEvent(target, &ctrlUp);
+  EXPECT_EQ(seen, std::vector<std::string>{"down 9/2"});
+  EXPECT_EQ(frame.ActiveChild(), &b);
+}
+
 }  // namespace
 }  // namespace zt::forms
