@@ -1,6 +1,7 @@
 // Zandrel Tessaly - GPL-3.0-or-later
 #include "platform/forms/textcontrols.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -73,6 +74,33 @@ bool HasAccessKey(const std::string& caption) {
   return false;
 }
 
+// Ctrl+D, Ctrl+E, Ctrl+U and Ctrl+Y are the program's keys (a definition,
+// the next page, underline, syllables), but Qt's single-line box takes
+// them as its own where the platform's key scheme says so (X11: delete,
+// end of line, clear; elsewhere Ctrl+Y redoes).  The box leaves them to
+// the window's shortcuts and, when no shortcut takes one, does nothing.
+class ProgramKeys final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) ||
+        !IsProgramKey(*static_cast<QKeyEvent*>(event)))
+      return QObject::eventFilter(watched, event);
+    if (type == QEvent::ShortcutOverride) event->ignore();  // no override: the shortcut runs
+    return true;
+  }
+
+ private:
+  static bool IsProgramKey(const QKeyEvent& k) {
+    if (k.modifiers() != Qt::ControlModifier) return false;
+    const int key = k.key();
+    return key == Qt::Key_D || key == Qt::Key_E || key == Qt::Key_U || key == Qt::Key_Y;
+  }
+};
+
 QLineEdit* LineOf(const Control& c) { return qobject_cast<QLineEdit*>(c.Internals().widget); }
 QPlainTextEdit* PlainOf(const Control& c) {
   return qobject_cast<QPlainTextEdit*>(c.Internals().widget);
@@ -142,6 +170,7 @@ TextBox::TextBox(Form& form, std::string name, Control* container, bool multiLin
   if (QLineEdit* line = LineOf(*this)) {
     QObject::connect(line, &QLineEdit::textChanged, line, [this] { Fire(Change, "Change"); });
     line->installEventFilter(new ClickWatch(line, click));
+    line->installEventFilter(new ProgramKeys(line));
   } else {
     QPlainTextEdit* plain = PlainOf(*this);
     plain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -254,6 +254,33 @@ TEST(WindowShortcutsTest, WindowTakesEnabledKeys) {
   EXPECT_EQ(pressed, (std::vector<std::string>{"79/2", "114/0"}));
 }
 
+// Ctrl with D, E, U or Y is a command's key even in a text box, whose
+// platform may read them as editing keys (end of line, redo, ...): the
+// window's shortcut gets the press, and without one the box ignores it.
+TEST(WindowShortcutsTest, ATextBoxLeavesTheProgramsKeysToTheWindow) {
+  MdiForm frame("frmFrame");
+  auto& box = frame.Add<TextBox>("txtBox");
+  frame.Show();
+  WindowShortcuts keys(frame);
+  std::vector<int> pressed;
+  keys.Pressed = [&](int code, int) { pressed.push_back(code); };
+  user::Focus(box);
+  for (const int code : {68, 69, 85, 89}) {  // D, E, U, Y
+    SCOPED_TRACE(code);
+    for (const bool shortcut : {true, false}) {
+      pressed.clear();
+      box.SetText("abcdef");
+      box.SetSelection(1, 0);
+      if (shortcut) keys.Set(code, 2, true);
+      else keys.Remove(code, 2);
+      user::Keystroke(frame, code, 2);
+      EXPECT_EQ(pressed, shortcut ? std::vector<int>{code} : std::vector<int>{});
+      EXPECT_EQ(box.Text(), "abcdef");
+      EXPECT_EQ(box.SelStart(), 1u);
+    }
+  }
+}
+
 TEST(ToolBarTest, ButtonsByKeyAndTheirEvents) {
   Form form("frmBar");
   auto& bar = form.Add<ToolBar>("tlbReading");
