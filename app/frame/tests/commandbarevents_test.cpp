@@ -331,6 +331,25 @@ TEST_F(FrameTest, ShortcutsReachTheirRowsFromADocumentWindow) {
   EXPECT_TRUE(doc.Visible());
 }
 
+// The keys the zone editor's help names as the window's: each reaches its
+// command, Ctrl+F5 switching the editor on and off.
+TEST_F(FrameTest, TheZoneEditorsHelpKeysReachTheirCommands) {
+  ASSERT_NE(fb, nullptr);
+  const struct {
+    int keyCode, shift;
+    const char* id;
+  } cases[] = {
+      {116, 2, "mnuZoneEditor"}, {'E', 2, "mnuNextPage"}, {'R', 2, "mnuPreviousPage"},
+      {'G', 2, "mnuGoToPage"},   {118, 0, "mnuZoomIn"},   {119, 0, "mnuZoomOut"},
+  };
+  for (const auto& c : cases) {
+    zt::forms::user::Keystroke(frame, c.keyCode, c.shift);
+    auto tool = Model().Tools(c.id);
+    ASSERT_NE(tool, nullptr) << c.id;
+    ExpectReached(*tool, "its key");
+  }
+}
+
 TEST_F(FrameTest, NullMenuAndBack) {
   ASSERT_NE(fb, nullptr);
   auto& menuBar = fb->View().WindowMenuBar();
