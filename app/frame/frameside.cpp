@@ -48,6 +48,15 @@ class FaceOf final : public app::FrameFace {
 
 // The frame's own controls as the page view and the text box operations
 // reach them.
+// From the frame's top down to its document area, as shown: the caption,
+// menu and strips summed leave out the separators between the strips and
+// the layout's spacing, which put places in the document windows too high.
+int32_t DocumentAreaBelowTop(const frmMDI& f) {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  if (!zt::forms::DocumentAreaOnScreen(f, left, top, right, bottom)) return f.GetToolbarAreaHeight();
+  return top - f.Top();
+}
+
 class FrameControlsOf final : public pageview::FrameControls, public TextBoxModule::TextFrame {
  public:
   explicit FrameControlsOf(frmMDI*& frame) : frame_(frame) {}
@@ -62,7 +71,7 @@ class FrameControlsOf final : public pageview::FrameControls, public TextBoxModu
     p.height = f->Height();
     zt::forms::DocumentAreaOnScreen(*f, p.documentsLeft, p.documentsTop, p.documentsRight,
                                     p.documentsBottom);
-    p.toolbarArea = f->GetToolbarAreaHeight();
+    p.toolbarArea = DocumentAreaBelowTop(*f);
     p.nonClientTop = f->NonClientTopHeight();
     p.toolbarsAtTop = mainframe::Bars.toolbarAlignment == 1;
     p.captionAndFrame = (m.caption + m.borderY) * zt::forms::Runtime::TwipsPerPixelY();
@@ -143,7 +152,7 @@ class FrameControlsOf final : public pageview::FrameControls, public TextBoxModu
   // TextBoxModule::TextFrame: the main window's place and strips, twips.
   int32_t MainLeft() override { return frame_ ? frame_->Left() : 0; }
   int32_t MainTop() override { return frame_ ? frame_->Top() : 0; }
-  int32_t ToolbarAreaHeight() override { return frame_ ? frame_->GetToolbarAreaHeight() : 0; }
+  int32_t ToolbarAreaHeight() override { return frame_ ? DocumentAreaBelowTop(*frame_) : 0; }
   int32_t CaptionAndFrameHeight() override {
     if (!frame_) return 0;
     const zt::forms::FrameMetrics m = zt::forms::MeasureFrame(*frame_);

@@ -309,6 +309,26 @@ TEST_F(MainFrameTest, TheToolbarAreaIsTheFrameTopAndTheShownStrips) {
   EXPECT_EQ(f.GetToolbarAreaHeight(), expected - 1215);
 }
 
+// Places inside the document windows start where the document area starts,
+// below the separators between the strips too, for the text and the page
+// views alike, with the bars at the top or at the bottom.
+TEST_F(MainFrameTest, PlacesInTheDocumentsStartBelowTheWholeBarArea) {
+  frmMDI& f = ShowFrame();
+  for (const int16_t alignment : {1, 2}) {
+    mainframe::Bars.toolbarAlignment = alignment;
+    f.ApplyToolbarLayout();
+    zt::forms::Runtime::DoEvents();
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(zt::forms::DocumentAreaOnScreen(f, left, top, right, bottom));
+    FrameSide& side = fakes.commandBar.side;
+    TextBoxModule::TextFrame& text = side.TextControls();
+    EXPECT_EQ(text.MainTop() + text.ToolbarAreaHeight(), top) << alignment;
+    const pageview::MainWindowPlace place = side.PageViewControls().MainPlace();
+    EXPECT_EQ(place.top + place.toolbarArea, top) << alignment;
+  }
+  mainframe::Bars.toolbarAlignment = 1;
+}
+
 TEST_F(MainFrameTest, APlacementOffEveryScreenComesBack) {
   const int32_t sw = zt::forms::Runtime::ScreenWidthTwips();
   WindowPlacement gone{200, sw + 5000, 6000, 8000, false, false};
