@@ -64,7 +64,6 @@ class FrameControlsOf final : public pageview::FrameControls, public TextBoxModu
     pageview::MainWindowPlace p;
     frmMDI* f = frame_;
     if (!f) return p;
-    const zt::forms::FrameMetrics m = zt::forms::MeasureFrame(*f);
     p.left = f->Left();
     p.top = f->Top();
     p.width = f->Width();
@@ -74,8 +73,9 @@ class FrameControlsOf final : public pageview::FrameControls, public TextBoxModu
     p.toolbarArea = DocumentAreaBelowTop(*f);
     p.nonClientTop = f->NonClientTopHeight();
     p.toolbarsAtTop = mainframe::Bars.toolbarAlignment == 1;
-    p.captionAndFrame = (m.caption + m.borderY) * zt::forms::Runtime::TwipsPerPixelY();
-    p.borderAndFrame = m.borderX * zt::forms::Runtime::TwipsPerPixelX();
+    const zt::forms::FrameMetrics child = zt::forms::MeasureChildFrame(*f);
+    p.captionAndFrame = (child.caption + child.borderY) * zt::forms::Runtime::TwipsPerPixelY();
+    p.borderAndFrame = child.borderX * zt::forms::Runtime::TwipsPerPixelX();
     return p;
   }
   void SetStatusPanel(const std::string& panel, const std::string& text) override {
@@ -153,13 +153,15 @@ class FrameControlsOf final : public pageview::FrameControls, public TextBoxModu
   int32_t MainLeft() override { return frame_ ? frame_->Left() : 0; }
   int32_t MainTop() override { return frame_ ? frame_->Top() : 0; }
   int32_t ToolbarAreaHeight() override { return frame_ ? DocumentAreaBelowTop(*frame_) : 0; }
+  // The document windows' frame, which the document area draws, not the
+  // window manager's frame around the main window.
   int32_t CaptionAndFrameHeight() override {
     if (!frame_) return 0;
-    const zt::forms::FrameMetrics m = zt::forms::MeasureFrame(*frame_);
+    const zt::forms::FrameMetrics m = zt::forms::MeasureChildFrame(*frame_);
     return (m.caption + m.borderY) * zt::forms::Runtime::TwipsPerPixelY();
   }
   int32_t BorderAndFrameWidth() override {
-    return frame_ ? zt::forms::MeasureFrame(*frame_).borderX * zt::forms::Runtime::TwipsPerPixelX() : 0;
+    return frame_ ? zt::forms::MeasureChildFrame(*frame_).borderX * zt::forms::Runtime::TwipsPerPixelX() : 0;
   }
   void SetTBPageNumber(int32_t page, int32_t offset) override {
     if (ComboBars* b = Bars()) b->SetTBPageNumber(page, offset);
