@@ -46,8 +46,6 @@ class FaceOf final : public app::FrameFace {
   frmMDI*& frame_;
 };
 
-// The frame's own controls as the page view and the text box operations
-// reach them.
 // From the frame's top down to its document area, as shown: the caption,
 // menu and strips summed leave out the separators between the strips and
 // the layout's spacing, which put places in the document windows too high.
@@ -57,6 +55,8 @@ int32_t DocumentAreaBelowTop(const frmMDI& f) {
   return top - f.Top();
 }
 
+// The frame's own controls as the page view and the text box operations
+// reach them.
 class FrameControlsOf final : public pageview::FrameControls, public TextBoxModule::TextFrame {
  public:
   explicit FrameControlsOf(frmMDI*& frame) : frame_(frame) {}
