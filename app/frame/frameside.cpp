@@ -46,6 +46,15 @@ class FaceOf final : public app::FrameFace {
   frmMDI*& frame_;
 };
 
+// From the frame's top down to its document area, as shown: the caption,
+// menu and strips summed leave out the separators between the strips and
+// the layout's spacing, which put places in the document windows too high.
+int32_t DocumentAreaBelowTop(const frmMDI& f) {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  if (!zt::forms::DocumentAreaOnScreen(f, left, top, right, bottom)) return f.GetToolbarAreaHeight();
+  return top - f.Top();
+}
+
 // The frame's own controls as the page view and the text box operations
 // reach them.
 class FrameControlsOf final : public pageview::FrameControls, public TextBoxModule::TextFrame {
@@ -55,18 +64,18 @@ class FrameControlsOf final : public pageview::FrameControls, public TextBoxModu
     pageview::MainWindowPlace p;
     frmMDI* f = frame_;
     if (!f) return p;
-    const zt::forms::FrameMetrics m = zt::forms::MeasureFrame(*f);
     p.left = f->Left();
     p.top = f->Top();
     p.width = f->Width();
     p.height = f->Height();
     zt::forms::DocumentAreaOnScreen(*f, p.documentsLeft, p.documentsTop, p.documentsRight,
                                     p.documentsBottom);
-    p.toolbarArea = f->GetToolbarAreaHeight();
+    p.toolbarArea = DocumentAreaBelowTop(*f);
     p.nonClientTop = f->NonClientTopHeight();
     p.toolbarsAtTop = mainframe::Bars.toolbarAlignment == 1;
-    p.captionAndFrame = (m.caption + m.borderY) * zt::forms::Runtime::TwipsPerPixelY();
-    p.borderAndFrame = m.borderX * zt::forms::Runtime::TwipsPerPixelX();
+    const zt::forms::FrameMetrics child = zt::forms::MeasureChildFrame(*f);
+    p.captionAndFrame = (child.caption + child.borderY) * zt::forms::Runtime::TwipsPerPixelY();
+    p.borderAndFrame = child.borderX * zt::forms::Runtime::TwipsPerPixelX();
     return p;
   }
   void SetStatusPanel(const std::string& panel, const std::string& text) override {
@@ -143,14 +152,16 @@ class FrameControlsOf final : public pageview::FrameControls, public TextBoxModu
   // TextBoxModule::TextFrame: the main window's place and strips, twips.
   int32_t MainLeft() override { return frame_ ? frame_->Left() : 0; }
   int32_t MainTop() override { return frame_ ? frame_->Top() : 0; }
-  int32_t ToolbarAreaHeight() override { return frame_ ? frame_->GetToolbarAreaHeight() : 0; }
+  int32_t ToolbarAreaHeight() override { return frame_ ? DocumentAreaBelowTop(*frame_) : 0; }
+  // The document windows' frame, which the document area draws, not the
+  // window manager's frame around the main window.
   int32_t CaptionAndFrameHeight() override {
     if (!frame_) return 0;
-    const zt::forms::FrameMetrics m = zt::forms::MeasureFrame(*frame_);
+    const zt::forms::FrameMetrics m = zt::forms::MeasureChildFrame(*frame_);
     return (m.caption + m.borderY) * zt::forms::Runtime::TwipsPerPixelY();
   }
   int32_t BorderAndFrameWidth() override {
-    return frame_ ? zt::forms::MeasureFrame(*frame_).borderX * zt::forms::Runtime::TwipsPerPixelX() : 0;
+    return frame_ ? zt::forms::MeasureChildFrame(*frame_).borderX * zt::forms::Runtime::TwipsPerPixelX() : 0;
   }
   void SetTBPageNumber(int32_t page, int32_t offset) override {
     if (ComboBars* b = Bars()) b->SetTBPageNumber(page, offset);

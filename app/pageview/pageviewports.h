@@ -226,7 +226,7 @@ struct MainWindowPlace {
   // The document area on the screen, between the bars; all 0 while the
   // window is not shown.
   int32_t documentsLeft = 0, documentsTop = 0, documentsRight = 0, documentsBottom = 0;
-  int32_t toolbarArea = 0;   // its caption, menu, frame and shown toolbar strips
+  int32_t toolbarArea = 0;   // its caption, menu, frame and bar area, down to the documents
   int32_t nonClientTop = 0;  // its caption, menu and frame alone
   bool toolbarsAtTop = true;  // the toolbar area lies above the document area
   // A document window's caption and frame above, and border and frame

@@ -85,7 +85,7 @@ class TextFrame {
   virtual int32_t MainLeft() = 0;
   virtual int32_t MainTop() = 0;
   virtual int32_t ToolbarAreaHeight() = 0;
-  // Caption and frame of a window in its normal state (system metrics).
+  // Caption and frame of a document window in its normal state.
   virtual int32_t CaptionAndFrameHeight() = 0;
   virtual int32_t BorderAndFrameWidth() = 0;
   // Both last-page buttons' caption, and the page boxes.

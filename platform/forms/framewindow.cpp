@@ -216,6 +216,23 @@ bool DocumentAreaOnScreen(const MdiForm& frame, int32_t& left, int32_t& top, int
   return true;
 }
 
+FrameMetrics MeasureChildFrame(const MdiForm& frame) {
+  FrameMetrics m;
+  const QMdiArea* area = frame.MdiInternals().area;
+  if (!area) return m;
+  for (const QMdiSubWindow* sub : area->subWindowList()) {
+    if (sub->isMaximized() || sub->isMinimized()) continue;
+    // The child's form sits inside the margins the frame leaves.
+    const QMargins g = sub->contentsMargins();
+    m.borderX = g.left();
+    m.borderY = g.bottom();
+    m.caption = g.top() - g.bottom();
+    m.measured = true;
+    break;
+  }
+  return m;
+}
+
 namespace {
 void KeepInArea(QMdiArea& area, QMdiSubWindow& sub) {
   const int areaHeight = area.viewport()->height();

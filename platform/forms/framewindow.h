@@ -67,6 +67,10 @@ void SetDockedExtent(Control& control, Dock side, int32_t extent);
 // on the screen in twips; false while the frame is not shown.
 bool DocumentAreaOnScreen(const MdiForm& frame, int32_t& left, int32_t& top, int32_t& right,
                           int32_t& bottom);
+// The frame the document area draws around its child windows, in
+// pixels, as MeasureFrame gives it for a top-level window: taken from a
+// child window in the normal state; the typical values while there is none.
+FrameMetrics MeasureChildFrame(const MdiForm& frame);
 // The document area does not scroll: a child window in the normal state
 // whose bottom edge lies below the area (the bars above grew, or it was
 // placed too tall) is made shorter, or moved up once it is as short as it

@@ -309,6 +309,49 @@ TEST_F(MainFrameTest, TheToolbarAreaIsTheFrameTopAndTheShownStrips) {
   EXPECT_EQ(f.GetToolbarAreaHeight(), expected - 1215);
 }
 
+// Places inside the document windows start where the document area starts,
+// below the separators between the strips too, for the text and the page
+// views alike, with the bars at the top or at the bottom.
+TEST_F(MainFrameTest, PlacesInTheDocumentsStartBelowTheWholeBarArea) {
+  frmMDI& f = ShowFrame();
+  for (const int16_t alignment : {1, 2}) {
+    mainframe::Bars.toolbarAlignment = alignment;
+    f.ApplyToolbarLayout();
+    zt::forms::Runtime::DoEvents();
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(zt::forms::DocumentAreaOnScreen(f, left, top, right, bottom));
+    FrameSide& side = fakes.commandBar.side;
+    TextBoxModule::TextFrame& text = side.TextControls();
+    EXPECT_EQ(text.MainTop() + text.ToolbarAreaHeight(), top) << alignment;
+    const pageview::MainWindowPlace place = side.PageViewControls().MainPlace();
+    EXPECT_EQ(place.top + place.toolbarArea, top) << alignment;
+  }
+  mainframe::Bars.toolbarAlignment = 1;
+}
+
+// Inside a document window in its normal state they start below the frame
+// the document area draws around it, not the main window's.
+TEST_F(MainFrameTest, PlacesInADocumentWindowStartInsideItsFrame) {
+  frmMDI& f = ShowFrame();
+  zt::forms::Form child("frmChild");
+  zt::forms::Frame& corner = child.Add<zt::forms::Frame>("pctCorner");
+  corner.Move(0, 0, 300, 300);
+  child.ShowAsMdiChild(f);
+  child.Move(600, 300);
+  zt::forms::SetOuterSize(child, 4000, 3000);
+  zt::forms::Runtime::DoEvents();
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  ASSERT_TRUE(zt::forms::DocumentAreaOnScreen(f, left, top, right, bottom));
+  int32_t x = 0, y = 0;
+  corner.ToScreen(x, y);
+  TextBoxModule::TextFrame& text = fakes.commandBar.side.TextControls();
+  EXPECT_EQ(left + child.Left() + text.BorderAndFrameWidth(), x);
+  EXPECT_EQ(top + child.Top() + text.CaptionAndFrameHeight(), y);
+  const pageview::MainWindowPlace place = fakes.commandBar.side.PageViewControls().MainPlace();
+  EXPECT_EQ(place.borderAndFrame, text.BorderAndFrameWidth());
+  EXPECT_EQ(place.captionAndFrame, text.CaptionAndFrameHeight());
+}
+
 TEST_F(MainFrameTest, APlacementOffEveryScreenComesBack) {
   const int32_t sw = zt::forms::Runtime::ScreenWidthTwips();
   WindowPlacement gone{200, sw + 5000, 6000, 8000, false, false};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMdiArea>
 #include <QMouseEvent>
 
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/forms/containers.h"
 #include "platform/forms/form_p.h"
 #include "platform/forms/mdiform.h"
+#include "platform/forms/mdiform_p.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/statusbar.h"
 
@@ -98,6 +100,32 @@ TEST_F(FrameWindowTest, ChildWindowsAreKeptInsideAShrunkenDocumentArea) {
   EXPECT_LE(small.Top() + OuterHeight(small) -
                 static_cast<int32_t>((2 * m.borderY + m.caption) * Runtime::TwipsPerPixelY()),
             shrunk + pixel);
+}
+
+// Places inside a child window are its place in the document area plus
+// the frame the area draws around it, whatever the window manager draws
+// around the main window.
+TEST_F(FrameWindowTest, AChildsFrameIsWhatTheDocumentAreaDrawsAroundIt) {
+  MdiForm frame("frmFrame");
+  frame.Resize(9000, 6000);
+  frame.Show();
+  Runtime::DoEvents();
+  EXPECT_FALSE(MeasureChildFrame(frame).measured);
+  Form child("frmChild");
+  child.ShowAsMdiChild(frame);
+  child.Move(600, 300);
+  SetOuterSize(child, 4000, 3000);
+  Runtime::DoEvents();
+  const FrameMetrics m = MeasureChildFrame(frame);
+  ASSERT_TRUE(m.measured);
+  const QPoint area = frame.MdiInternals().area->viewport()->mapToGlobal(QPoint(0, 0));
+  const QPoint client = child.Internals().window->mapToGlobal(QPoint(0, 0));
+  EXPECT_EQ(client.x() - area.x(), static_cast<int>(child.Left() / Runtime::TwipsPerPixelX()) + m.borderX);
+  EXPECT_EQ(client.y() - area.y(),
+            static_cast<int>(child.Top() / Runtime::TwipsPerPixelY()) + m.caption + m.borderY);
+  SetWindowState(child, WindowState::Maximized);
+  Runtime::DoEvents();
+  EXPECT_FALSE(MeasureChildFrame(frame).measured);  // no frame drawn
 }
 
 TEST_F(FrameWindowTest, WindowStateAndResizeEvents) {
