@@ -105,6 +105,7 @@ class ProgramOcr final : public Options::OptionsOcr,
   // made with, around a page turn.
   bool EditorPageChanging(int16_t tag, int32_t toPage) override;
   void EditorPageChanged(int16_t tag) override;
+  bool EditingUnderlyingText(int16_t tag) override;
   // ---- captureModule::CaptureRecognition: the engine of the user's
   // settings selected, the language warning and the two-page scanning.
   void LoadOCREngineCode() override;

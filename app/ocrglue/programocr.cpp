@@ -511,6 +511,10 @@ void ProgramOcr::EditorPageChanged(int16_t tag) {
   if (zones::ZonesFace* z = d_->glue.zones) z->PageChanged(tag);
   if (underlying::UnderlyingFace* u = d_->glue.underlying) u->PageChanged(tag);
 }
+bool ProgramOcr::EditingUnderlyingText(int16_t tag) {
+  underlying::UnderlyingFace* u = d_->glue.underlying;
+  return u && u->EditOCRModeOn() && u->EditOCRModeDoc() == tag;
+}
 void ProgramOcr::LoadOCREngineCode() {
   zt::Guard("LoadOCREngineCode", [this] {
     SelectOCREngine(Control(), d_->glue.documents.Prefs(), app::Settings.OCREngineCode,

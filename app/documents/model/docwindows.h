@@ -141,12 +141,15 @@ class DocFrame {
 
 // The zone and header/footer editors and the underlying-text editor
 // around a page turn of the window they work in: false keeps the page,
-// then the mode enters the page shown.
+// then the mode enters the page shown.  EditingUnderlyingText: the
+// underlying-text editor works on window tag now (its edits are not all in
+// the page yet, so a save leaves the document changed).
 class DocPageEditors {
  public:
   virtual ~DocPageEditors() = default;
   virtual bool EditorPageChanging(int16_t tag, int32_t toPage) = 0;
   virtual void EditorPageChanged(int16_t tag) = 0;
+  virtual bool EditingUnderlyingText(int16_t tag) = 0;
 };
 
 // What the documents ask of the page view.

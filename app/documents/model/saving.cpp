@@ -644,6 +644,7 @@ int16_t SaveFileAs(app::Documents& docs, int16_t tag, std::string& fileName, boo
   UserLog::logUserEventError(325, oldCaption + " -> " + fileName, "");
   docs.LogServerEvent(325, oldCaption + " -> " + fileName);
   doc->MarkClean();
+  if (docs.Editors().EditingUnderlyingText(tag)) doc->MarkDirty();
   docs.Modes().SetStateForDocument(tag, false);
   return kSaved;
 }

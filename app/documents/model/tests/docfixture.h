@@ -140,6 +140,7 @@ struct FakeDocPorts final : NullDocPorts, NetworkModule::FrameNetwork, app::Pred
   std::function<bool(int16_t, const std::shared_ptr<zt::docstore::Page>&, const std::string&)>
       readAddedPage;
   std::function<bool(int16_t)> isDocInFileQueue;
+  std::function<bool(int16_t)> editingUnderlyingText;
   std::function<bool()> isServerLost;
   std::function<bool()> twoPageMode;
   std::function<bool(int16_t, const std::string&, const std::string&)> openDaisyBook;
@@ -166,6 +167,9 @@ struct FakeDocPorts final : NullDocPorts, NetworkModule::FrameNetwork, app::Pred
                          : NullDocPorts::ReadAddedPage(tag, page, colourFile);
   }
   bool IsDocInFileQueue(int16_t tag) override { return isDocInFileQueue && isDocInFileQueue(tag); }
+  bool EditingUnderlyingText(int16_t tag) override {
+    return editingUnderlyingText && editingUnderlyingText(tag);
+  }
   void HandOn(app::Documents& table) {
     NullDocPorts::HandOn(table);
     table.later.server = this;

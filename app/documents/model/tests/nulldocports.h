@@ -99,6 +99,7 @@ class NullDocPorts : public app::DocAnswers,
   bool RefuseIfPageAnnotated(int16_t) override { return false; }
   bool EditorPageChanging(int16_t, int32_t) override { return true; }
   void EditorPageChanged(int16_t) override {}
+  bool EditingUnderlyingText(int16_t) override { return false; }
   int32_t TextBoxPageCount(int32_t) override { return 1; }
   void TextBoxGoTopage(int32_t, int32_t) override {}
   void TextBoxSelect(int32_t, int32_t, int32_t) override {}

@@ -1530,6 +1530,27 @@ TEST_F(DocTest, SaveAsOffersTheFormatsThatKeepWhatTheDocumentHolds) {
   }
 }
 
+// Save As while the underlying text of that very document is being
+// edited leaves it changed (the editor's edits are not all in the page);
+// the editor on another window, or none, leaves it clean.
+TEST_F(DocTest, SaveAsUnderAnUnderlyingTextEditLeavesThatDocumentChanged) {
+  const std::string path = MakeZnd("edited.znd", 1);
+  ASSERT_GT(fileModule::OpenFile(Docs(), path), 0);
+  const int16_t tag = Docs().ActiveDocTag();
+  struct Case {
+    const char* name;
+    int16_t editedTag;
+    bool changed;
+  } cases[] = {{"this", tag, true}, {"other", static_cast<int16_t>(tag + 1), false}, {"none", 0, false}};
+  for (const Case& c : cases) {
+    services.editingUnderlyingText = [&](int16_t t) { return c.editedTag != 0 && t == c.editedTag; };
+    Doc(tag).MarkDirty();
+    std::string target = dir_ + "/" + c.name + ".znd";
+    ASSERT_EQ(fileModule::SaveFileAs(Docs(), tag, target, true), fileModule::kSaved) << c.name;
+    EXPECT_EQ(Doc(tag).IsDirty(), c.changed) << c.name;
+  }
+}
+
 TEST_F(DocTest, SavingAsTextAsksAboutWhatIsLost) {
   const std::string path = dir_ + "/rich.rtf";
   WriteFile(path, "{\\rtf1\\ansi rich\\par}");
