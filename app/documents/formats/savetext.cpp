@@ -123,10 +123,11 @@ int16_t SaveAsTextFile(FormatsPorts& ports, app::Modes& modes, int16_t tag,
     if (images && !AskYes(docs, "All images will be lost!  Do you want to continue?"))
       return fileModule::kDeclined;
   }
-  // Only the word-processor names take rich text; every other name, a web
-  // page's too, gets the plain text.
+  // A web page is written as one (the text box writes HTML for its name
+  // from rich text): plain text under an .htm name would lose its lines.
   const bool rich = EndsWith(target, ".rtf") || EndsWith(target, ".docx") ||
-                    EndsWith(target, ".doc");
+                    EndsWith(target, ".doc") || EndsWith(target, ".htm") ||
+                    EndsWith(target, ".html");
   ATX45Lib::TextDocument& box = doc->View().TextBox();
   const int16_t format = rich ? ATX45Lib::kDataRtf : ATX45Lib::kDataPlain;
   const bool fromPages = doc->FormFileIsZNDLFile || !doc->IsDisplayingText();

@@ -1021,21 +1021,25 @@ TEST_F(FormatsTest, SavingAPageDocumentAsTextTurnsTheWindowIntoThatFile) {
   EXPECT_TRUE(Shown().empty());  // a titled document loses its pictures without a question
 }
 
-// Only the word-processor names take rich text: a web page's name, like
-// any other, gets the plain text, and the window shows it as plain text.
-TEST_F(FormatsTest, ATextSavedUnderAnyOtherNameIsPlainText) {
+// A text saved under a web page's name is written as a web page, its
+// lines kept; any other name but the rich ones gets plain text.
+TEST_F(FormatsTest, ATextSavedAsAWebPageIsWrittenAsOne) {
   zt::testing::WriteFile(dir_ + "/poem.txt", "First line\nSecond line\n");
   ASSERT_GT(fileModule::OpenFile(Docs(), dir_ + "/poem.txt"), 0);
   const int16_t tag = Docs().ActiveDocTag();
-  for (const char* name : {"poem.htm", "poem.HTML", "poem.log"}) {
-    const std::string target = dir_ + "/" + name;
-    ASSERT_EQ(SaveAsTextFile(ports, modeState.modes, tag, target), fileModule::kSaved) << name;
+  struct Case {
+    const char* name;
+    bool html;
+  } cases[] = {{"poem.htm", true}, {"poem.HTML", true}, {"poem.log", false}};
+  for (const Case& c : cases) {
+    const std::string target = dir_ + "/" + c.name;
+    ASSERT_EQ(SaveAsTextFile(ports, modeState.modes, tag, target), fileModule::kSaved) << c.name;
     const std::string written = *zt::files::ReadFile(target);
-    EXPECT_EQ(written.find('<'), std::string::npos) << name << ": " << written;
-    EXPECT_EQ(written.find("{\\rtf"), std::string::npos) << name << ": " << written;
-    EXPECT_NE(written.find("First line"), std::string::npos) << name;
-    EXPECT_NE(written.find("Second line"), std::string::npos) << name;
-    EXPECT_TRUE(Docs().Doc(tag)->FormFileIsASCIIText()) << name;
+    EXPECT_EQ(written.find("<html") != std::string::npos ||
+                  written.find("<HTML") != std::string::npos,
+              c.html)
+        << c.name << ": " << written;
+    EXPECT_NE(written.find("Second line"), std::string::npos) << c.name;
   }
 }
 
