@@ -32,7 +32,8 @@ namespace {
 
 // Whether the desktop's opener has a web browser to show a page in: it
 // starts and ends at once either way, so a missing browser is found out
-// here or never.
+// here or never. Debian's sensible-browser is no browser: it is there
+// without one and only hands on to x-www-browser and the like.
 bool DesktopHasBrowser() {
   if (zt::shell::FindProgram("xdg-open").empty()) return false;
   if (!zt::shell::FindProgram("xdg-mime").empty()) {
@@ -43,7 +44,7 @@ bool DesktopHasBrowser() {
     if (r.Succeeded() && r.output.find_first_not_of(" \t\r\n") != std::string::npos) return true;
   }
   if (const char* browser = std::getenv("BROWSER"); browser && *browser) return true;
-  for (const char* name : {"x-www-browser", "sensible-browser", "firefox", "firefox-esr", "chromium",
+  for (const char* name : {"x-www-browser", "firefox", "firefox-esr", "chromium",
                            "chromium-browser", "google-chrome", "epiphany-browser", "konqueror",
                            "falkon"}) {
     if (!zt::shell::FindProgram(name).empty()) return true;

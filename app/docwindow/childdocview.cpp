@@ -476,7 +476,7 @@ void ScaleRange(ATX45Lib::TextDocument& box, int32_t start, int32_t length, doub
   ScaleRange(box, start + half, length - half, ratio);
 }
 
-void ScaleText(ATX45Lib::TextDocument& box, bool plain, int32_t zoom, int32_t lastZoom) {
+void ScaleSizes(ATX45Lib::TextDocument& box, bool plain, int32_t zoom, int32_t lastZoom) {
   const int16_t saved = box.WriteProtect();
   const int32_t selStart = box.SelStart(), selLength = box.SelLength();
   box.SetWriteProtect(ATX45Lib::kProgramWrites);
@@ -490,6 +490,11 @@ void ScaleText(ATX45Lib::TextDocument& box, bool plain, int32_t zoom, int32_t la
   box.SetSelStart(selStart);
   box.SetSelLength(selLength);
   box.SetWriteProtect(saved);
+}
+
+// The zoom is no edit of the student's: undo passes over it.
+void ScaleText(ATX45Lib::TextDocument& box, bool plain, int32_t zoom, int32_t lastZoom) {
+  box.ChangeLook([&box, plain, zoom, lastZoom] { ScaleSizes(box, plain, zoom, lastZoom); });
 }
 
 }  // namespace

@@ -161,6 +161,15 @@ class BoxWidget final : public QTextEdit {
   void keyPressEvent(QKeyEvent* e) override {
     if (view && view->KeyPressed(e)) return;
     if (ForeignEditingKey(e)) return;  // taken, and nothing done
+    if (view && e->matches(QKeySequence::Undo)) {
+      // The document's own undo, which takes back edits only.
+      if (view->d->EditToUndo()) {
+        QTextCursor c = textCursor();
+        view->d->UndoEdit(c);
+        view->d->SelectQt(c.selectionStart(), c.selectionEnd());
+      }
+      return;
+    }
     const QTextCursor before = textCursor();
     const bool selected = view && before.hasSelection();
     const QTextCharFormat first = selected ? view->d->FormatAt(before.selectionStart()) : QTextCharFormat();

@@ -58,6 +58,11 @@ TextDocument::Impl::Impl(TextDocument* owner) : self(owner) {
   doc.documentLayout();
   QObject::connect(&doc, &QTextDocument::contentsChange, &doc, [this](int, int, int) { Touch(); });
   QObject::connect(&doc, &QTextDocument::contentsChanged, &doc, [this] { Touch(); });
+  QObject::connect(&doc, &QTextDocument::undoCommandAdded, &doc, [this] {
+    if (changingLook) return;
+    const int top = doc.availableUndoSteps();
+    std::erase_if(lookSteps, [top](const LookStep& l) { return l.to >= top; });
+  });
   ApplyWidth();
 }
 
@@ -295,15 +300,55 @@ void TextDocument::ClearAll() {
   d_->SetSelection(0, 0);
 }
 
-int16_t TextDocument::UnDoAction() const { return d_->doc.isUndoAvailable() ? 1 : 0; }
+bool TextDocument::Impl::EditToUndo() const {
+  int top = doc.availableUndoSteps();
+  for (auto l = lookSteps.rbegin(); l != lookSteps.rend(); ++l)
+    if (l->to == top) top = l->from;
+  return top > 0;
+}
+
+void TextDocument::Impl::UndoEdit(QTextCursor& c) {
+  std::vector<std::function<void()>> passed;  // newest first
+  for (;;) {
+    const int top = doc.availableUndoSteps();
+    auto l = std::find_if(lookSteps.begin(), lookSteps.end(), [top](const LookStep& s) { return s.to == top; });
+    if (l == lookSteps.end()) break;
+    passed.push_back(std::move(l->change));
+    lookSteps.erase(l);
+    doc.undo(&c);
+  }
+  if (doc.isUndoAvailable()) doc.undo(&c);
+  const int from = c.selectionStart(), to = c.selectionEnd();
+  for (auto change = passed.rbegin(); change != passed.rend(); ++change) self->ChangeLook(std::move(*change));
+  c.setPosition(from);
+  c.setPosition(to, QTextCursor::KeepAnchor);
+}
+
+void TextDocument::ChangeLook(std::function<void()> change) {
+  Impl& d = *d_;
+  const int from = d.doc.availableUndoSteps();
+  const bool outer = !std::exchange(d.changingLook, true);
+  QTextCursor c(&d.doc);
+  c.beginEditBlock();
+  change();
+  c.endEditBlock();
+  if (!outer) return;  // part of the change around it
+  d.changingLook = false;
+  const int to = d.doc.availableUndoSteps();
+  std::erase_if(d.lookSteps, [from](const Impl::LookStep& l) { return l.to > from; });
+  if (to > from) d.lookSteps.push_back({from, to, std::move(change)});
+}
+
+int16_t TextDocument::UnDoAction() const { return d_->EditToUndo() ? 1 : 0; }
 
 void TextDocument::SetUnDoAction(int16_t action) {
   if (action == 0) {
     d_->doc.clearUndoRedoStacks();
-  } else if (action == 1 && d_->doc.isUndoAvailable()) {
+    d_->lookSteps.clear();
+  } else if (action == 1 && d_->EditToUndo()) {
     ProgramChange change(*d_);
     QTextCursor c(&d_->doc);
-    d_->doc.undo(&c);
+    d_->UndoEdit(c);
     d_->SelectQt(c.selectionStart(), c.selectionEnd());
   }
 }

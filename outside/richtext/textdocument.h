@@ -27,6 +27,7 @@
 // never throws.  UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -132,6 +133,10 @@ class TextDocument {
   void SetClipboardAction(int16_t action);
   int16_t UnDoAction() const;        // 0: nothing to undo
   void SetUnDoAction(int16_t action);  // 0 forget, 1 undo once
+  // Runs a change of how the text looks that is no edit (a zoom's font
+  // scaling) as one step: undo passes over it to the edit below and then
+  // runs the change again, so that undo takes back edits only.
+  void ChangeLook(std::function<void()> change);
   // Every change up to the matching EndEditBlock is one step of undo;
   // blocks nest.
   void BeginEditBlock();

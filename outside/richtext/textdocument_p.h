@@ -127,6 +127,19 @@ struct TextDocument::Impl {
   mutable std::vector<FontTableEntry> fontEntries;
   mutable std::vector<FontRun> fontRuns;
   int programDepth = 0;  // above 0 while a member changes the text
+  // Look changes on the undo history, oldest first, each between two of
+  // its positions (availableUndoSteps); a new step above one drops it.
+  struct LookStep {
+    int from, to;
+    std::function<void()> change;
+  };
+  std::vector<LookStep> lookSteps;
+  bool changingLook = false;
+  // Whether an edit lies below the look changes on top of the history.
+  bool EditToUndo() const;
+  // Takes back the last edit, past the look changes above it, and makes
+  // those again; c ends where the edit was.
+  void UndoEdit(QTextCursor& c);
 
   // --- positions (positions.cpp) ---
   const std::vector<BlockSpan>& Spans() const;

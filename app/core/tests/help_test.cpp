@@ -86,27 +86,31 @@ TEST_F(HelpTest, AMissingPageOrViewerIsToldAndNothingStarts) {
 }
 
 // A desktop whose opener has no browser: xdg-open would start and fail
-// unseen, so the user is told at once.
+// unseen, so the user is told at once. Debian's sensible-browser is there
+// without any browser: it only hands on to one.
 TEST_F(HelpTest, NoBrowserOnTheDesktopIsTold) {
-  const std::string bin = folder + "/bin";
-  std::filesystem::create_directories(bin);
-  for (const char* name : {"xdg-open", "xdg-mime"}) {
-    const std::string path = bin + "/" + name;
-    zt::testing::WriteFile(path, std::string("#!/bin/sh\n") +
-                                     (std::string(name) == "xdg-open" ? "exit 3\n" : "exit 0\n"));
-    ::chmod(path.c_str(), 0755);
+  for (const std::vector<std::string>& programs :
+       {std::vector<std::string>{"xdg-open", "xdg-mime"},
+        std::vector<std::string>{"xdg-open", "xdg-mime", "sensible-browser"}}) {
+    const std::string bin = zt::testing::MakeTempDir("bin");
+    for (const std::string& name : programs) {
+      const std::string path = bin + "/" + name;
+      zt::testing::WriteFile(path, std::string("#!/bin/sh\n") + (name == "xdg-mime" ? "exit 0\n" : "exit 3\n"));
+      ::chmod(path.c_str(), 0755);
+    }
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const char* oldBrowser = std::getenv("BROWSER");
+    const std::string keptBrowser = oldBrowser ? oldBrowser : "";
+    ::setenv("PATH", bin.c_str(), 1);
+    ::unsetenv("BROWSER");
+    notices.texts.clear();
+    HelpModule::ShowHelpTopic("my topic");
+    ::setenv("PATH", oldPath.c_str(), 1);
+    if (oldBrowser) ::setenv("BROWSER", keptBrowser.c_str(), 1);
+    ASSERT_EQ(notices.texts.size(), 1u) << programs.back();
+    EXPECT_EQ(notices.texts[0], "There was an error launching the help viewer! Topic: my topic");
+    EXPECT_EQ(zt::shell::ReapStartedPrograms(), 0u);
   }
-  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-  const char* oldBrowser = std::getenv("BROWSER");
-  const std::string keptBrowser = oldBrowser ? oldBrowser : "";
-  ::setenv("PATH", bin.c_str(), 1);
-  ::unsetenv("BROWSER");
-  HelpModule::ShowHelpTopic("my topic");
-  ::setenv("PATH", oldPath.c_str(), 1);
-  if (oldBrowser) ::setenv("BROWSER", keptBrowser.c_str(), 1);
-  ASSERT_EQ(notices.texts.size(), 1u);
-  EXPECT_EQ(notices.texts[0], "There was an error launching the help viewer! Topic: my topic");
-  EXPECT_EQ(zt::shell::ReapStartedPrograms(), 0u);
 }
 
 TEST_F(HelpTest, EveryTopicOfTheShippedTopicsPageHasItsPage) {

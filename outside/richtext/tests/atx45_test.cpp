@@ -198,6 +198,25 @@ TEST_F(BoxTest, KeysTheBoxHandlesItself) {
   box.SendKey(45, 0);
 }
 
+// Ctrl+Z in the box takes back the typing and keeps a zoom made since.
+TEST_F(BoxTest, CtrlZTakesBackTheTypingAndKeepsAZoomMadeSince) {
+  box.SetText("ab");
+  box.SetUnDoAction(0);
+  box.SetSelStart(1);
+  box.SendKey('X', 1);
+  box.ChangeLook([this] {
+    box.SetSelStart(0);
+    box.SetSelLength(box.TextLength());
+    box.SetFontSize(30);
+    box.SetSelStart(2);
+  });
+  box.SendKey('Z', 2);
+  EXPECT_EQ(box.Text(), "ab");
+  box.SetSelStart(0);
+  box.SetSelLength(2);
+  EXPECT_EQ(box.FontSize(), 30);
+}
+
 TEST_F(BoxTest, ClipboardKeysGoToTheWindowsShortcutsWhenAsked) {
   box.SetText("one two");
   box.SetSelStart(0);

@@ -987,6 +987,46 @@ TEST(TextDocumentSearch, FontTableScalesEachSizeOnce) {
   EXPECT_FALSE(d.FontTableGet(99, e));
 }
 
+// A zoom scales every font size; undo takes back the student's typing on
+// either side of it and keeps the zoom, which is no edit.
+TEST(TextDocumentEditing, UndoTakesBackEditsAndKeepsTheLookChangedBetween) {
+  TextDocument d;
+  d.SetText("one");
+  d.SetUnDoAction(0);
+  Select(d, 0, 3);
+  const int32_t size = d.FontSize();
+  auto zoom = [&d](int32_t times) {
+    d.ChangeLook([&d, times] {
+      const int32_t start = d.SelStart(), length = d.SelLength();
+      Select(d, 0, d.TextLength());
+      d.SetFontSize(d.FontSize() * times);
+      Select(d, start, length);
+    });
+  };
+  auto sizeOfAll = [&d] {
+    Select(d, 0, d.TextLength());
+    return d.FontSize();
+  };
+  zoom(2);
+  EXPECT_EQ(d.UnDoAction(), 0);  // a zoom alone is nothing to undo
+  d.SetSelect(false);
+  d.SetSelStart(3);
+  d.SetSelText(" two");
+  zoom(2);
+  d.SetSelect(false);
+  d.SetSelStart(d.TextLength());
+  d.SetSelText(" three");
+  d.SetUnDoAction(1);
+  EXPECT_EQ(d.Text(), "one two");
+  EXPECT_EQ(sizeOfAll(), size * 4);
+  d.SetUnDoAction(1);
+  EXPECT_EQ(d.Text(), "one");
+  EXPECT_EQ(sizeOfAll(), size * 4);
+  EXPECT_EQ(d.UnDoAction(), 0);
+  d.SetUnDoAction(1);
+  EXPECT_EQ(sizeOfAll(), size * 4);
+}
+
 TEST(TextDocumentLayout, LinesPagesAndPoints) {
   TextDocument d;
   d.SetDocWidth(2880);  // two inches
