@@ -760,10 +760,9 @@ bool frmChildDoc::QueryUnload() {
   const int16_t tag = DocTag();
   bool keep = false;
   auto step = [](auto&& body) { zt::Guard("ChildDoc QueryUnload", body); };
-  // A window the running scan optimisation opened goes without a word,
-  // unless the user changed its document.
-  if (n_.Ocr().ScanOptimizationRunning() && n_.Ocr().OpenedByScanOptimization(tag) && !IsDirty())
-    return true;
+  // A window the running scan optimisation opened goes without a word:
+  // its test scans are what made it changed, and the run discards them.
+  if (n_.Ocr().ScanOptimizationRunning() && n_.Ocr().OpenedByScanOptimization(tag)) return true;
   if (CloseInterlock >= 1) return false;
   if (mainframe::TipOfTheDayShowing) return false;
   step([&] {

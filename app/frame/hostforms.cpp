@@ -135,6 +135,8 @@ void frmInvisibleControls::AdfStep() {
           "top.  Be careful not to remove any pages nor reorder the pages.  Click on 'OK' to "
           "begin scanning.";
     }
+    // The prompt waits with the loop running: the timer must not ask again.
+    tmrADF.SetEnabled(false);
     if (app::ShowCoreMessage(prompt, app::kOkCancel | app::kMbInformation,
                              "Press Enter to start scanning") == zt::mb::kAnswerCancel) {
       s.FeederLoaded = false;

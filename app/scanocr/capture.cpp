@@ -313,9 +313,14 @@ void Capture::ShowScannerTWAINUI(bool show, bool noSave) {
   Step("ShowScannerTWAINUI", [&] {
     const int32_t value = show && !bDuplexMode && !bDuplexSupported ? 1 : 0;
     if (!modes_.CanScan()) return;
-    capturon::CCapturonCtrl& s = Scanner();
-    const int16_t selected = s.SelectedSource();
-    if (selected > 0) s.SetOverrideValue(s.Sources(selected), "ShowUI", value);
+    // Before the start-up the control has no scan thread to name a source;
+    // its read would fail and the step be passed over, so the scanner is
+    // not started for it (the start-up applies the setting again).
+    if (scanner_ && scanner_->ScanThread()) {
+      capturon::CCapturonCtrl& s = Scanner();
+      const int16_t selected = s.SelectedSource();
+      if (selected > 0) s.SetOverrideValue(s.Sources(selected), "ShowUI", value);
+    }
     bShowTWAINUI = show;
     if (!noSave) settings_.SaveSetting("Scan", "ShowTWAINUI", show ? "True" : "False");
     for (app::CommandId id : {app::CommandId::mnuUseADF, app::CommandId::mnuUseADFSingle,

@@ -505,28 +505,30 @@ TEST_F(ChildDocTest, ActivationShowsColourExactlyWhenThePageHoldsItAndItIsWanted
   app::Settings.LoadColorAsBlackAndWhite = blackAndWhite;
 }
 
-TEST_F(ChildDocTest, ScanOptimisationClosesOnlyItsOwnUnchangedWindows) {
+// The run's window holds its test scans, so it is changed when the run
+// closes it; it still goes without a question.
+TEST_F(ChildDocTest, ScanOptimisationClosesOnlyItsOwnWindowsWithoutAQuestion) {
   fakes.ocr.scanOptimization = true;
-  frmChildDoc& own = Open(Tiff("scan.tif"));
-  const int16_t ownTag = own.DocTag();
-  fakes.ocr.openedByRun = {ownTag};
-  own.MarkClean();
-  EXPECT_TRUE(windows->CloseDocument(ownTag));
-  EXPECT_TRUE(notices.texts.empty()) << "no question for the run's own window";
-
-  frmChildDoc& changed = Open(Tiff("scan2.tif"));
-  const int16_t changedTag = changed.DocTag();
-  fakes.ocr.openedByRun = {changedTag};
-  changed.MarkDirty();
   notices.answer = [](const zt::Notice&) { return zt::mb::kAnswerCancel; };
-  EXPECT_FALSE(windows->CloseDocument(changedTag)) << "a changed document still asks";
-  ASSERT_EQ(notices.texts.size(), 1u);
-  EXPECT_NE(notices.texts[0].find("Do you want to save"), std::string::npos);
+  for (const bool scanned : {false, true}) {
+    frmChildDoc& own = Open(Tiff(scanned ? "scan2.tif" : "scan.tif"));
+    const int16_t ownTag = own.DocTag();
+    fakes.ocr.openedByRun = {ownTag};
+    if (scanned) {
+      own.MarkDirty();
+    } else {
+      own.MarkClean();
+    }
+    EXPECT_TRUE(windows->CloseDocument(ownTag)) << scanned;
+    EXPECT_TRUE(notices.texts.empty()) << "no question for the run's own window " << scanned;
+  }
+  fakes.ocr.openedByRun.clear();  // the closed windows' tags are free again
 
   frmChildDoc& mine = Open(Rtf("mine.rtf", "x"));
   mine.MarkDirty();
   EXPECT_FALSE(windows->CloseDocument(mine.DocTag())) << "a window of the user's asks";
-  EXPECT_EQ(notices.texts.size(), 2u);
+  ASSERT_EQ(notices.texts.size(), 1u);
+  EXPECT_NE(notices.texts[0].find("Do you want to save"), std::string::npos);
 }
 
 TEST_F(ChildDocTest, TheUnloadRunsNoPendingEvents) {

@@ -177,6 +177,26 @@ TEST_F(HostFormsTest, TheDuplexPromptStartsTheBackSidesBeforeTheRunEnds) {
   EXPECT_EQ(app::ScanRun.BackSideFirstPage, 0);
 }
 
+// The prompt waits for the student with the loop running: the feeder
+// timer does not ask again meanwhile, or one sheet's back side would be
+// scanned twice.
+TEST_F(HostFormsTest, TheDuplexPromptIsAskedOnceWhileItWaitsForTheStudent) {
+  frmInvisibleControls hosts(host, host);
+  host.duplex = true;
+  host.pages = 1;
+  bool tickingWhileAsked = true;
+  notices.answer = [&](const zt::Notice&) {
+    tickingWhileAsked = hosts.tmrADF.Enabled();
+    return zt::mb::kAnswerOk;
+  };
+  hosts.tmrADF.SetEnabled(true);
+  loop.AdvanceTime(2000);
+  EXPECT_FALSE(tickingWhileAsked);
+  EXPECT_EQ(notices.texts.size(), 1u);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"magnifier off", "next scan 3"}));
+  EXPECT_FALSE(hosts.tmrADF.Enabled());
+}
+
 // The scanned pages reach the document after the scan: the prompt and
 // the collate wait for them, or they would count and move too few.
 TEST_F(HostFormsTest, TheFeederTimerWaitsForTheScannedPages) {

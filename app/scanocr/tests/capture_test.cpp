@@ -459,6 +459,18 @@ TEST_F(CaptureTest, ABrightnessSetBeforeTheStartUpWaitsForIt) {
   EXPECT_EQ(capture_.Scanner().Brightness(), -400);
 }
 
+// The options' own-dialog switch before any scan keeps the choice and
+// sets the feeder commands by it; it does not start the scanner.
+TEST_F(CaptureTest, TheOwnDialogSwitchBeforeTheStartUpLeavesTheScannerAlone) {
+  for (const bool on : {true, false}) {
+    capture_.ShowScannerTWAINUI(on, false);
+    EXPECT_EQ(ports_.settings["Scan/ShowTWAINUI"], on ? "True" : "False");
+    EXPECT_EQ(capture_.GetScannerTWAINUISetting(), on);
+    EXPECT_EQ(ports_.tools[app::CommandId::mnuBatchMode], !on);
+    EXPECT_EQ(capture_.Scanner().ScanThread(), nullptr) << on;
+  }
+}
+
 // Insert Image File puts the file's pages before the current page; a
 // document without pages opens the file instead.
 TEST_F(CaptureTest, InsertImageFileGoesBeforeTheCurrentPage) {
