@@ -443,6 +443,7 @@ ComboBars::ComboBars(frmMDI& frame) : d_(std::make_unique<Impl>(frame)) {
     b.spnZoomOut = button("spnZoomOut", b.pctZoom, 0, 300, "-", "Zoom out");
     b.spnZoomIn = button("spnZoomIn", b.pctZoom, 300, 300, "+", "Zoom in");
     b.comboZoom = d.Make<ComboBox>("comboZoom" + sfx, b.pctZoom, ComboStyle::DropDownCombo);
+    b.comboZoom->StopCompletingFromList();
     b.comboZoom->Move(600, 0, 1245, kRowHeight);
     b.comboZoom->SetToolTipText("Zoom");
     b.pctPage = group("pctPage", 7560, 2315);

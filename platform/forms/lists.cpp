@@ -175,6 +175,8 @@ int32_t ComboBox::FittingWidth() const {
   box->setSizeAdjustPolicy(policy);
   return PixelsToTwipsX(pixels);
 }
+
+void ComboBox::StopCompletingFromList() { ComboOf(*this)->setCompleter(nullptr); }
 std::string ComboBox::List(int index) const {
   if (index < 0 || index >= ListCount()) return {};
   return ComboOf(*this)->itemText(index).toStdString();

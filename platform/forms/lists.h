@@ -50,6 +50,10 @@ class ComboBox : public Control {
   // The width (twips) the closed box needs to show its widest item whole,
   // in its own font, with its arrow and frame.
   int32_t FittingWidth() const;
+  // Typing no longer completes the edit field from the list's items, as an
+  // editable box does here: a box of typed numbers takes "50" as 50, not
+  // as the list's "500%".
+  void StopCompletingFromList();
 
   std::function<void()> Click;
   std::function<void()> Change;

@@ -453,6 +453,17 @@ TEST_F(ComboBarsTest, TypedZoomsAreLimitedPerKindOfWindow) {
   }
 }
 
+// A zoom typed stays as typed: "50" is not completed to the list's "500%".
+TEST_F(ComboBarsTest, AZoomTypedIsNotCompletedFromTheList) {
+  Open(false);
+  Bars().SetZoomList({"My Zoom", "80%", "100%", "500%"});
+  B(0).comboZoom->SetText("");
+  zt::forms::user::Type(*B(0).comboZoom, "50");
+  EXPECT_EQ(B(0).comboZoom->Text(), "50");
+  B(0).comboZoom->SetText("100%");
+  zt::forms::user::Focus(*B(0).comboReadMode);  // the box applies its zoom while the bars stand
+}
+
 TEST_F(ComboBarsTest, AZoomStepFromANameFirstShowsThePercent) {
   Open(false);
   fakes.view.zoom = 120;
