@@ -157,6 +157,13 @@ frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::DocWindowPorts& n)
   imagePrint->SetUserMode(true);
   imageSink = std::make_shared<ImageEvents>(w);
   image->Advise(imageSink);
+  // The page taking the keyboard (a click or Tab) makes it the active view;
+  // a window showing text keeps the control, empty, and its focus is none
+  // of the page's.
+  if (zt::forms::HostedControl* view = image->Window())
+    view->GotFocus = [&w] {
+      if (!w.IsUnloading() && w.PageShown()) w.PageEvents().GotFocus();
+    };
   separatorHandler = std::make_unique<SeparatorHandler>(w);
   separator = &w.Add<zt::forms::HostedControl>("lnNoteSep", separatorHandler.get());
   // The line is dragged up and down: the pointer over it says so.
@@ -436,6 +443,7 @@ frmChildDoc::~frmChildDoc() {
     box->MouseDown = box->MouseMove = box->MouseUp = nullptr;
     box->LayoutDone = nullptr;
   }
+  if (zt::forms::HostedControl* view = d_->image ? d_->image->Window() : nullptr) view->GotFocus = nullptr;
   d_->pageView.reset();
   if (d_->image) d_->image.reset();
 }

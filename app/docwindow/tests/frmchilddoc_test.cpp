@@ -28,6 +28,7 @@
 #include "app/docwindow/tests/testframe.h"
 #include "app/docwindow/tests/windowfacts.h"
 #include "app/frameface/frameface.h"
+#include "app/modes/commandstate.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/image/decodeahead.h"
@@ -1305,6 +1306,18 @@ TEST_F(ChildDocTest, TheFirstActivationDoesNotPaintThePageAgain) {
   ASSERT_FALSE(window->HasInvalidArea());
   w.OnActivate();
   EXPECT_FALSE(window->HasInvalidArea());
+}
+
+// A student who leaves a bar's box for the page with the keyboard alone
+// (Tab) gives the page's editors their keys back, as a click would.
+TEST_F(ChildDocTest, ThePageTakingTheKeyboardGivesTheEditorsTheirKeysBack) {
+  frmChildDoc& w = Open(Tiff("page.tif"));
+  zt::forms::HostedControl* view = w.ImageControl().Window();
+  ASSERT_NE(view, nullptr);
+  app::ComboEntryHasFocus = true;
+  view->SimulateFocus(true);
+  EXPECT_FALSE(app::ComboEntryHasFocus);
+  app::ComboEntryHasFocus = false;
 }
 
 }  // namespace
