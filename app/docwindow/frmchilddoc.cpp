@@ -646,13 +646,11 @@ void frmChildDoc::DefaultWindowData() {
 void frmChildDoc::OnActivate() {
   const int16_t tag = DocTag();
   if (app::ProgramClosing) return;
-  // The find bar searched the document before; a window that is active
-  // already keeps it (its own find moves the focus back into it).
-  const bool another = activation_->latest != this;
-  if (frmChildDoc* before = activation_->latest; before && before != this) before->Deactivate();
-  activation_->latest = this;
   const std::string name = "ChildDoc Activate: DocTag = " + std::to_string(tag);
   auto step = [&](auto&& body) { zt::Guard(name, body); };
+  // Refused before this window counts as the active one: the edited
+  // window is not deactivated, and stays the one the next activation
+  // leaves.
   if (n_.Ocr().EditUnderlyingTextActive() && n_.Ocr().EditUnderlyingTextDocTag() != tag) {
     step([&] {
       zt::ShowPromptedNotice("You must exit Edit Underlying Text before you can leave this document.\r\n"
@@ -662,6 +660,11 @@ void frmChildDoc::OnActivate() {
     });
     return;
   }
+  // The find bar searched the document before; a window that is active
+  // already keeps it (its own find moves the focus back into it).
+  const bool another = activation_->latest != this;
+  if (frmChildDoc* before = activation_->latest; before && before != this) before->Deactivate();
+  activation_->latest = this;
   step([&] {
     if (another) n_.Frame().HideFindBar();
   });

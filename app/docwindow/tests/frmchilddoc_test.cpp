@@ -487,6 +487,22 @@ TEST_F(ChildDocTest, ActivationIsRefusedWhileAnotherDocumentsTextIsEdited) {
   fakes.ocr.editUnderlying = false;
 }
 
+// A refused activation leaves the edited window as it was: not
+// deactivated, and still the window the next activation leaves.
+TEST_F(ChildDocTest, ARefusedActivationDoesNotDeactivateTheEditedWindow) {
+  frmChildDoc& edited = Open(Rtf("edited.rtf", "x"));
+  frmChildDoc& other = Open(Rtf("other.rtf", "y"));
+  edited.OnActivate();
+  ASSERT_FALSE(edited.BeingDeactivated());
+  fakes.ocr.editUnderlying = true;
+  fakes.ocr.editedDoc = edited.DocTag();
+  other.OnActivate();
+  EXPECT_FALSE(edited.BeingDeactivated());
+  fakes.ocr.editUnderlying = false;
+  other.OnActivate();
+  EXPECT_TRUE(edited.BeingDeactivated()) << "the mode over, leaving the edited window deactivates it";
+}
+
 // A picture window activated again shows its page's colour layer, unless
 // colour pages are to be shown black and white; a page without one does not.
 TEST_F(ChildDocTest, ActivationShowsColourExactlyWhenThePageHoldsItAndItIsWanted) {
