@@ -1325,14 +1325,22 @@ TEST_F(ChildDocTest, TheFirstActivationDoesNotPaintThePageAgain) {
 }
 
 // A student who leaves a bar's box for the page with the keyboard alone
-// (Tab) gives the page's editors their keys back, as a click would.
+// (Tab) gives the page's editors their keys back, as a click would; the
+// empty page control of a text window taking the keyboard is no page view.
 TEST_F(ChildDocTest, ThePageTakingTheKeyboardGivesTheEditorsTheirKeysBack) {
-  frmChildDoc& w = Open(Tiff("page.tif"));
-  zt::forms::HostedControl* view = w.ImageControl().Window();
-  ASSERT_NE(view, nullptr);
-  app::ComboEntryHasFocus = true;
-  view->SimulateFocus(true);
-  EXPECT_FALSE(app::ComboEntryHasFocus);
+  struct Case {
+    std::string file;
+    bool pageView;
+  };
+  for (const Case& c : {Case{Tiff("page.tif"), true}, Case{Rtf("essay.rtf", "x"), false}}) {
+    frmChildDoc& w = Open(c.file);
+    zt::forms::HostedControl* view = w.ImageControl().Window();
+    ASSERT_NE(view, nullptr);
+    app::ComboEntryHasFocus = true;
+    view->SimulateFocus(true);
+    EXPECT_EQ(app::ComboEntryHasFocus, !c.pageView) << c.file;
+    EXPECT_EQ(w.IsDisplayingPicture(), c.pageView) << c.file;
+  }
   app::ComboEntryHasFocus = false;
 }
 
