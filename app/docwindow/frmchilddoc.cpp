@@ -157,6 +157,13 @@ frmChildDoc::Impl::Impl(frmChildDoc& w, const docwindow::DocWindowPorts& n)
   imagePrint->SetUserMode(true);
   imageSink = std::make_shared<ImageEvents>(w);
   image->Advise(imageSink);
+  // The page taking the keyboard (a click or Tab) makes it the active view;
+  // a window showing text keeps the control, empty, and its focus is none
+  // of the page's.
+  if (zt::forms::HostedControl* view = image->Window())
+    view->GotFocus = [&w] {
+      if (!w.IsUnloading() && w.PageShown()) w.PageEvents().GotFocus();
+    };
   separatorHandler = std::make_unique<SeparatorHandler>(w);
   separator = &w.Add<zt::forms::HostedControl>("lnNoteSep", separatorHandler.get());
   // The line is dragged up and down: the pointer over it says so.
@@ -436,6 +443,7 @@ frmChildDoc::~frmChildDoc() {
     box->MouseDown = box->MouseMove = box->MouseUp = nullptr;
     box->LayoutDone = nullptr;
   }
+  if (zt::forms::HostedControl* view = d_->image ? d_->image->Window() : nullptr) view->GotFocus = nullptr;
   d_->pageView.reset();
   if (d_->image) d_->image.reset();
 }
@@ -638,13 +646,11 @@ void frmChildDoc::DefaultWindowData() {
 void frmChildDoc::OnActivate() {
   const int16_t tag = DocTag();
   if (app::ProgramClosing) return;
-  // The find bar searched the document before; a window that is active
-  // already keeps it (its own find moves the focus back into it).
-  const bool another = activation_->latest != this;
-  if (frmChildDoc* before = activation_->latest; before && before != this) before->Deactivate();
-  activation_->latest = this;
   const std::string name = "ChildDoc Activate: DocTag = " + std::to_string(tag);
   auto step = [&](auto&& body) { zt::Guard(name, body); };
+  // Refused before this window counts as the active one: the edited
+  // window is not deactivated, and stays the one the next activation
+  // leaves.
   if (n_.Ocr().EditUnderlyingTextActive() && n_.Ocr().EditUnderlyingTextDocTag() != tag) {
     step([&] {
       zt::ShowPromptedNotice("You must exit Edit Underlying Text before you can leave this document.\r\n"
@@ -654,6 +660,11 @@ void frmChildDoc::OnActivate() {
     });
     return;
   }
+  // The find bar searched the document before; a window that is active
+  // already keeps it (its own find moves the focus back into it).
+  const bool another = activation_->latest != this;
+  if (frmChildDoc* before = activation_->latest; before && before != this) before->Deactivate();
+  activation_->latest = this;
   step([&] {
     if (another) n_.Frame().HideFindBar();
   });

@@ -304,11 +304,15 @@ class HostedControl::Window::Viewport final : public QWidget {
     if (e->reason() == Qt::PopupFocusReason && w_->focused) return;
     w_->focused = true;
     w_->Call("GotFocus", [&](HostedControlHandler& h) { h.OnSetFocus(); });
+    // The keyboard is the viewport's, so the window's own focus watcher
+    // never hears of it: the control's focus events are raised here.
+    if (w_->owner && w_->owner->GotFocus) zt::Guard(w_->Name("GotFocus"), w_->owner->GotFocus);
   }
   void focusOutEvent(QFocusEvent* e) override {
     if (e->reason() == Qt::PopupFocusReason) return;
     w_->focused = false;
     w_->Call("LostFocus", [&](HostedControlHandler& h) { h.OnKillFocus(); });
+    if (w_->owner && w_->owner->LostFocus) zt::Guard(w_->Name("LostFocus"), w_->owner->LostFocus);
   }
   void dragEnterEvent(QDragEnterEvent* e) override { Drag(0, e); }
   void dragMoveEvent(QDragMoveEvent* e) override { Drag(1, e); }

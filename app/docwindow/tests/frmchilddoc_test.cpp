@@ -28,6 +28,7 @@
 #include "app/docwindow/tests/testframe.h"
 #include "app/docwindow/tests/windowfacts.h"
 #include "app/frameface/frameface.h"
+#include "app/modes/commandstate.h"
 #include "controls/pageimage/annotations/annotationfactory.h"
 #include "controls/pageimage/docuvantctrl.h"
 #include "controls/pageimage/image/decodeahead.h"
@@ -484,6 +485,22 @@ TEST_F(ChildDocTest, ActivationIsRefusedWhileAnotherDocumentsTextIsEdited) {
   EXPECT_EQ(notices.texts.size(), shown) << "the edited document itself activates";
   EXPECT_EQ(neighbours->State().currentDocumentTag, edited.DocTag());
   fakes.ocr.editUnderlying = false;
+}
+
+// A refused activation leaves the edited window as it was: not
+// deactivated, and still the window the next activation leaves.
+TEST_F(ChildDocTest, ARefusedActivationDoesNotDeactivateTheEditedWindow) {
+  frmChildDoc& edited = Open(Rtf("edited.rtf", "x"));
+  frmChildDoc& other = Open(Rtf("other.rtf", "y"));
+  edited.OnActivate();
+  ASSERT_FALSE(edited.BeingDeactivated());
+  fakes.ocr.editUnderlying = true;
+  fakes.ocr.editedDoc = edited.DocTag();
+  other.OnActivate();
+  EXPECT_FALSE(edited.BeingDeactivated());
+  fakes.ocr.editUnderlying = false;
+  other.OnActivate();
+  EXPECT_TRUE(edited.BeingDeactivated()) << "the mode over, leaving the edited window deactivates it";
 }
 
 // A picture window activated again shows its page's colour layer, unless
@@ -1307,6 +1324,26 @@ TEST_F(ChildDocTest, TheFirstActivationDoesNotPaintThePageAgain) {
   ASSERT_FALSE(window->HasInvalidArea());
   w.OnActivate();
   EXPECT_FALSE(window->HasInvalidArea());
+}
+
+// A student who leaves a bar's box for the page with the keyboard alone
+// (Tab) gives the page's editors their keys back, as a click would; the
+// empty page control of a text window taking the keyboard is no page view.
+TEST_F(ChildDocTest, ThePageTakingTheKeyboardGivesTheEditorsTheirKeysBack) {
+  struct Case {
+    std::string file;
+    bool pageView;
+  };
+  for (const Case& c : {Case{Tiff("page.tif"), true}, Case{Rtf("essay.rtf", "x"), false}}) {
+    frmChildDoc& w = Open(c.file);
+    zt::forms::HostedControl* view = w.ImageControl().Window();
+    ASSERT_NE(view, nullptr);
+    app::ComboEntryHasFocus = true;
+    view->SimulateFocus(true);
+    EXPECT_EQ(app::ComboEntryHasFocus, !c.pageView) << c.file;
+    EXPECT_EQ(w.IsDisplayingPicture(), c.pageView) << c.file;
+  }
+  app::ComboEntryHasFocus = false;
 }
 
 }  // namespace
