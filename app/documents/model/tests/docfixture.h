@@ -140,7 +140,7 @@ struct FakeDocPorts final : NullDocPorts, NetworkModule::FrameNetwork, app::Pred
   std::function<bool(int16_t, const std::shared_ptr<zt::docstore::Page>&, const std::string&)>
       readAddedPage;
   std::function<bool(int16_t)> isDocInFileQueue;
-  std::function<bool(int16_t)> editingUnderlyingText;
+  int16_t underlyingTextEdited = 0;  // the document whose underlying text is edited; 0 none
   std::function<bool()> isServerLost;
   std::function<bool()> twoPageMode;
   std::function<bool(int16_t, const std::string&, const std::string&)> openDaisyBook;
@@ -168,7 +168,7 @@ struct FakeDocPorts final : NullDocPorts, NetworkModule::FrameNetwork, app::Pred
   }
   bool IsDocInFileQueue(int16_t tag) override { return isDocInFileQueue && isDocInFileQueue(tag); }
   bool EditingUnderlyingText(int16_t tag) override {
-    return editingUnderlyingText && editingUnderlyingText(tag);
+    return underlyingTextEdited != 0 && tag == underlyingTextEdited;
   }
   void HandOn(app::Documents& table) {
     NullDocPorts::HandOn(table);

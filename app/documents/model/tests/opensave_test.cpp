@@ -1543,7 +1543,7 @@ TEST_F(DocTest, SaveAsUnderAnUnderlyingTextEditLeavesThatDocumentChanged) {
     bool changed;
   } cases[] = {{"this", tag, true}, {"other", static_cast<int16_t>(tag + 1), false}, {"none", 0, false}};
   for (const Case& c : cases) {
-    services.editingUnderlyingText = [&](int16_t t) { return c.editedTag != 0 && t == c.editedTag; };
+    services.underlyingTextEdited = c.editedTag;
     Doc(tag).MarkDirty();
     std::string target = dir_ + "/" + c.name + ".znd";
     ASSERT_EQ(fileModule::SaveFileAs(Docs(), tag, target, true), fileModule::kSaved) << c.name;
